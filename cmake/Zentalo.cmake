@@ -1,0 +1,37 @@
+# Every source folder is one static library whose files are picked up by glob, so adding
+# a file never needs an edit here.
+set(ZENTALO_COMMON_PCH <QString> <QStringList> <QVector> <QHash> <QMap> <QVariant> <QObject> <QDateTime>
+    <QDebug> <memory> <vector> <functional> <optional>)
+
+function(zentalo_library name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${folder}/*.cpp ${folder}/*.h ${folder}/*.c)
+  list(FILTER sources EXCLUDE REGEX "\\.h$")
+  if(NOT sources)
+    # A folder whose first file has not arrived yet still links as a target.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${folder}/*.h)
+  add_library(${name} STATIC ${sources} ${headers})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_precompile_headers(${name} PRIVATE ${ZENTALO_COMMON_PCH})
+endfunction()
+
+# One test executable per source folder: tests/<folder>/*.cpp, discovered by CTest one test at a time.
+function(zentalo_test name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE zentalo_test_support ${ARG_DEPS})
+  target_precompile_headers(${name} PRIVATE ${ZENTALO_COMMON_PCH} <gtest/gtest.h> <TestPrinters.h>)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300)
+endfunction()

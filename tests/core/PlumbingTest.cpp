@@ -1,0 +1,90 @@
+#include "core/Clock.h"
+#include "core/Localizer.h"
+#include "core/Log.h"
+#include "core/NotificationCenter.h"
+#include "core/Notifications.h"
+
+#include <QSignalSpy>
+
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+TEST(Clock, WholeSecondsRoundDownAlsoBeforeTheEpoch)
+{
+    FakeClock clock(1'500);
+    EXPECT_EQ(clock.now(), 1);
+    EXPECT_DOUBLE_EQ(clock.nowSeconds(), 1.5);
+    clock.setNowMs(-1'500);
+    EXPECT_EQ(clock.now(), -2);
+    clock.setNow(100);
+    clock.advanceMs(950);
+    EXPECT_EQ(clock.now(), 100);
+    clock.advance(2);
+    EXPECT_EQ(clock.nowMs(), 102'950);
+}
+
+TEST(Localizer, KnownKeyHasTextAndMissingKeyIsEmpty)
+{
+    EXPECT_EQ(Localizer::text(QStringLiteral("app.name")), QStringLiteral("Zentalo"));
+    EXPECT_TRUE(Localizer::text(QStringLiteral("no.such.key")).isEmpty());
+    EXPECT_FALSE(Localizer::has(QStringLiteral("no.such.key")));
+}
+
+TEST(NotificationCenter, DeliversByExactNameInOrderAndEndsWithContext)
+{
+    NotificationCenter center;
+    QStringList seen;
+    auto first = std::make_unique<QObject>();
+    QObject second;
+    center.observe(Notifications::productivityDisplayStateChanged, first.get(),
+                   [&](const Notification& n) { seen << QStringLiteral("first:") + n.userInfo.value("k").toString(); });
+    center.observe(Notifications::productivityDisplayStateChanged, &second,
+                   [&](const Notification&) { seen << QStringLiteral("second"); });
+
+    QSignalSpy spy(&center, &NotificationCenter::posted);
+    // Without the trailing blank it is another name.
+    center.post(QStringLiteral("productivityDisplayStateChanged"));
+    EXPECT_TRUE(seen.isEmpty());
+
+    center.post(Notifications::productivityDisplayStateChanged, nullptr, {{QStringLiteral("k"), 7}});
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("first:7"), QStringLiteral("second")}));
+
+    first.reset();
+    center.removeObserver(&second);
+    seen.clear();
+    center.post(Notifications::productivityDisplayStateChanged);
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(spy.count(), 3);
+}
+
+TEST(Log, ErrorsCarryThePrefix)
+{
+    std::ostringstream out;
+    auto previous = Log::logger();
+    auto logger = std::make_shared<spdlog::logger>("test", std::make_shared<spdlog::sinks::ostream_sink_mt>(out));
+    logger->set_pattern("%v");
+    Log::setLogger(logger);
+    Log::error(QStringLiteral("could not open %1").arg(QStringLiteral("x")));
+    Log::info(QStringLiteral("plain"));
+    Log::setLogger(previous);
+    EXPECT_EQ(out.str(), "~x~> could not open x\nplain\n");
+}
+
+#include "core/Title.h"
+
+TEST(Title, EmptyTextIsNoTitleAndDisplayFormsDecode)
+{
+    EXPECT_FALSE(Title::titleWithText(QString(), 111));
+    EXPECT_FALSE(Title::titleWithText(QStringLiteral(""), 111));
+    EXPECT_EQ(Title::titleWithText(QStringLiteral("xn--bcher-kva.example"), 222)->unicodeText(),
+              QStringLiteral("b\u00FCcher.example"));
+    EXPECT_EQ(Title::titleWithText(QStringLiteral("a%20b"), 111)->unicodeText(), QStringLiteral("a b"));
+    // A lone Latin-1 escape is not UTF-8.
+    EXPECT_EQ(Title::titleWithText(QStringLiteral("caf%E9"), 111)->unicodeText(), QStringLiteral("<NO NAME>"));
+    EXPECT_EQ(Title::titleWithText(QStringLiteral("a%20b"), 101)->unicodeText(), QStringLiteral("a%20b"));
+    EXPECT_FALSE(*Title::titleWithText(QStringLiteral("x"), 111) == *Title::titleWithText(QStringLiteral("x"), 101));
+}
