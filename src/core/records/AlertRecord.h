@@ -52,6 +52,14 @@ public:
     friend bool operator==(const AlertRecord&, const AlertRecord&) = default;
 
 private:
+    AlertRecord(int databaseId, qint64 thresholdSec, quint64 periodType, bool isSpecificCategory, int productivity,
+                int categoryId, const QString& daysMask)
+        : m_databaseId(databaseId), m_thresholdSec(thresholdSec), m_periodType(periodType),
+          m_isSpecificCategory(isSpecificCategory), m_productivity(productivity), m_categoryId(categoryId),
+          m_daysMask(daysMask)
+    {
+    }
+
     int m_databaseId = -1;
     qint64 m_thresholdSec = 0;
     quint64 m_periodType = periodToday;
