@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/Tools.h"
 #include "core/database/DatabaseBookkeeping.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseTools.h"
@@ -39,9 +40,13 @@ QString DatabaseBackups::backupFolder() const
     const QString chosen = m_settings ? m_settings().directoryPath : QString();
     if (chosen.isEmpty())
         return databaseFolder;
-    const QFileInfo info(chosen);
-    if (info.isDir() || (!info.exists() && FilePermissions::createOwnerOnlyFolder(chosen)))
+    const bool existed = QFileInfo(chosen).isDir();
+    if (Tools::directoryExistsOrCreated(chosen)) {
+        // A folder made here for backups is as private as the backups themselves.
+        if (!existed)
+            FilePermissions::createOwnerOnlyFolder(chosen);
         return chosen;
+    }
     Log::warn(QStringLiteral("Backup folder %1 is not available; this backup goes to %2").arg(chosen, databaseFolder));
     return databaseFolder;
 }
@@ -51,7 +56,10 @@ DatabaseBackups::Outcome DatabaseBackups::checkForBackup()
     const int hours = m_settings ? m_settings().frequencyInHours : BackupSettings().frequencyInHours;
     const qint64 period = std::max<qint64>(hours, 1) * secondsPerHour;
     const qint64 now = m_clock.now();
-    if (now - m_bookkeeping.lastBackupTime() < period)
+    const qint64 last = m_bookkeeping.lastBackupTime();
+    // A last backup "in the future" (the clock was wrong then) would hold off every backup until that
+    // day comes; it counts as due instead.
+    if (last <= now && now - last < period)
         return Outcome::NotDue;
     if (!DatabaseTools::passesIntegrityCheck(m_database)) {
         // The backup time stays, so the check runs again after the next write.

@@ -2,12 +2,14 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/TimeTools.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseTools.h"
 #include "core/database/DatabaseTransaction.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 namespace {
 
@@ -39,7 +41,7 @@ DatabaseHistoryTables::DatabaseHistoryTables(DatabaseConnection& userDatabase, c
 
 QString DatabaseHistoryTables::tableNameForTime(qint64 time)
 {
-    const QDate date = QDateTime::fromSecsSinceEpoch(time, Qt::UTC).date();
+    const QDate date = TimeTools::yearMonthDayFromDate(QDateTime::fromSecsSinceEpoch(time), QTimeZone::utc());
     return QStringLiteral("z_HistoryLog_%1_%2").arg(date.year()).arg(date.month());
 }
 

@@ -104,6 +104,16 @@ TEST_F(DatabaseBackupsTest, ABackupIsDueOncePerConfiguredPeriodOfAtLeastAnHour)
     }
 }
 
+TEST_F(DatabaseBackupsTest, ALastBackupTimeInTheFutureDoesNotHoldOffBackups)
+{
+    manager->lastBackupTime();
+    const qint64 nextYear = fixture.clock().now() + 365 * 86400;
+    ASSERT_TRUE(user().execute(QStringLiteral("UPDATE LastBackup SET timestamp=:t WHERE _id=1"), {nextYear}));
+    EXPECT_EQ(manager->checkForBackup(), Outcome::Written);
+    EXPECT_EQ(manager->lastBackupTime(), fixture.clock().now());
+    EXPECT_EQ(manager->checkForBackup(), Outcome::NotDue);
+}
+
 TEST_F(DatabaseBackupsTest, ANewBackupReplacesTheOldOneAndALeftoverTemporaryFile)
 {
     setMarker(QStringLiteral("old"));
