@@ -83,8 +83,9 @@ std::optional<QString> DatabaseBackups::createTimestampBackup()
         Log::error(QStringLiteral("Database is corrupted! (TS)"));
         return std::nullopt;
     }
-    const QString baseName = QStringLiteral("Backup_%1").arg(
-        QDateTime::fromSecsSinceEpoch(m_clock.now()).toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")));
+    const QString baseName =
+        QStringLiteral("Backup_%1")
+            .arg(QDateTime::fromSecsSinceEpoch(m_clock.now()).toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")));
     const QString folder = backupFolder();
     const std::optional<QString> temporary =
         copyToTemporaryFile(folder, baseName, QStringLiteral("Can't backup database (TS), code: %1"));

@@ -27,8 +27,8 @@ class DatabaseBackups {
 public:
     enum class Outcome { NotDue, Written, DatabaseCorrupted, Failed };
 
-    DatabaseBackups(DatabaseConnection& userDatabase, DatabaseBookkeeping& bookkeeping,
-                    BackupSettingsProvider settings, const Clock& clock);
+    DatabaseBackups(DatabaseConnection& userDatabase, DatabaseBookkeeping& bookkeeping, BackupSettingsProvider settings,
+                    const Clock& clock);
 
     // The periodic backup, when due.
     Outcome checkForBackup();

@@ -24,8 +24,7 @@ bool bindValue(sqlite3_stmt* statement, int position, const QVariant& value)
         return sqlite3_bind_int64(statement, position, value.toLongLong()) == SQLITE_OK;
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-        return sqlite3_bind_int64(statement, position, static_cast<sqlite3_int64>(value.toULongLong())) ==
-               SQLITE_OK;
+        return sqlite3_bind_int64(statement, position, static_cast<sqlite3_int64>(value.toULongLong())) == SQLITE_OK;
     case QMetaType::Double:
     case QMetaType::Float:
         return sqlite3_bind_double(statement, position, value.toDouble()) == SQLITE_OK;
@@ -212,16 +211,17 @@ bool DatabaseConnection::isInTransaction() const
 
 bool DatabaseConnection::tableExists(const QString& table)
 {
-    DatabaseCursor cursor = query(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=:name COLLATE NOCASE LIMIT 1;"), {table});
+    DatabaseCursor cursor =
+        query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=:name COLLATE NOCASE LIMIT 1;"),
+              {table});
     return cursor.next();
 }
 
 bool DatabaseConnection::columnExists(const QString& table, const QString& column)
 {
-    DatabaseCursor cursor = query(
-        QStringLiteral("SELECT 1 FROM pragma_table_info(:table) WHERE name=:column COLLATE NOCASE LIMIT 1;"),
-        {table, column});
+    DatabaseCursor cursor =
+        query(QStringLiteral("SELECT 1 FROM pragma_table_info(:table) WHERE name=:column COLLATE NOCASE LIMIT 1;"),
+              {table, column});
     return cursor.next();
 }
 

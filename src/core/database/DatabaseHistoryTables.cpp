@@ -235,8 +235,7 @@ bool DatabaseHistoryTables::dropTable(const QString& table)
     Savepoint savepoint(m_database);
     if (!savepoint.isActive())
         return false;
-    if (!m_database.execute(
-            QStringLiteral("DROP TABLE IF EXISTS %1;").arg(DatabaseTools::quoteIdentifier(table)))) {
+    if (!m_database.execute(QStringLiteral("DROP TABLE IF EXISTS %1;").arg(DatabaseTools::quoteIdentifier(table)))) {
         Log::error(QStringLiteral("Can't drop old table %1: %2").arg(table, m_database.lastErrorMessage()));
         return false;
     }

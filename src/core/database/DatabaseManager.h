@@ -19,8 +19,9 @@ class DatabaseHistoryTables;
 // into nothing.
 class DatabaseManager {
 public:
-    DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase, std::unique_ptr<DatabaseConnection> userDatabase,
-                    BackupSettingsProvider backupSettings, QStringList customAppBundles, const Clock& clock);
+    DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase,
+                    std::unique_ptr<DatabaseConnection> userDatabase, BackupSettingsProvider backupSettings,
+                    QStringList customAppBundles, const Clock& clock);
     ~DatabaseManager();
     DatabaseManager(const DatabaseManager&) = delete;
     DatabaseManager& operator=(const DatabaseManager&) = delete;

@@ -101,8 +101,7 @@ void createTable(const TableDefinition& table, DatabaseConnection& database)
     DatabaseTools::createTableIfNotExists(QString::fromLatin1(table.name), QString::fromLatin1(table.sql), database);
 }
 
-template <std::size_t N>
-void createTables(const TableDefinition (&tables)[N], DatabaseConnection& database)
+template <std::size_t N> void createTables(const TableDefinition (&tables)[N], DatabaseConnection& database)
 {
     for (const TableDefinition& table : tables)
         createTable(table, database);
@@ -116,11 +115,25 @@ void addColumn(const ColumnDefinition& column, DatabaseConnection& database)
 
 } // namespace
 
-const char* const DatabaseSchema::fixedTableNames[19] = {
-    "Categories", "Apps",          "Activities",   "HistoryTablesIndex", "LastScheduledExport",
-    "LastBackup", "Notes",         "Projects",     "Rules",              "Invoices",
-    "InvoiceRanges", "InvoiceItems", "InvoiceRates", "Alerts",          "AlertWebhooks",
-    "AlertWebhookParameters", "AlertScripts", "Reminders", "ManualActivities"};
+const char* const DatabaseSchema::fixedTableNames[19] = {"Categories",
+                                                         "Apps",
+                                                         "Activities",
+                                                         "HistoryTablesIndex",
+                                                         "LastScheduledExport",
+                                                         "LastBackup",
+                                                         "Notes",
+                                                         "Projects",
+                                                         "Rules",
+                                                         "Invoices",
+                                                         "InvoiceRanges",
+                                                         "InvoiceItems",
+                                                         "InvoiceRates",
+                                                         "Alerts",
+                                                         "AlertWebhooks",
+                                                         "AlertWebhookParameters",
+                                                         "AlertScripts",
+                                                         "Reminders",
+                                                         "ManualActivities"};
 
 void DatabaseSchema::checkUserTables(DatabaseConnection& userDatabase, DatabaseConnection& configDatabase,
                                      DatabaseHistoryTables& historyTables)
@@ -132,7 +145,8 @@ void DatabaseSchema::checkUserTables(DatabaseConnection& userDatabase, DatabaseC
 
     createTables(catalogueTables, userDatabase);
     if (!userDatabase.execute(QString::fromLatin1(historyTablesDatesIndex)))
-        Log::error(QStringLiteral("Failed to create index 'history_tables_dates': %1").arg(userDatabase.lastErrorMessage()));
+        Log::error(
+            QStringLiteral("Failed to create index 'history_tables_dates': %1").arg(userDatabase.lastErrorMessage()));
     createTables(bookkeepingAndProjectTables, userDatabase);
     for (const ColumnDefinition& column : invoiceTaxColumns)
         addColumn(column, userDatabase);

@@ -38,13 +38,13 @@ std::optional<DatabaseCursor> DatabaseTools::rowWithId(const QString& table, con
                                                        DatabaseConnection& database)
 {
     if (!isPlainIdentifier(table) || !isPlainIdentifier(primaryKey)) {
-        Log::error(QStringLiteral("Refused to read a row of a table with an unsafe name: %1.%2").arg(table, primaryKey));
+        Log::error(
+            QStringLiteral("Refused to read a row of a table with an unsafe name: %1.%2").arg(table, primaryKey));
         return std::nullopt;
     }
-    DatabaseCursor cursor =
-        database.query(QStringLiteral("SELECT * FROM %1 WHERE %2=:id LIMIT 1;")
-                           .arg(quoteIdentifier(table), quoteIdentifier(primaryKey)),
-                       {id});
+    DatabaseCursor cursor = database.query(QStringLiteral("SELECT * FROM %1 WHERE %2=:id LIMIT 1;")
+                                               .arg(quoteIdentifier(table), quoteIdentifier(primaryKey)),
+                                           {id});
     if (!cursor.next())
         return std::nullopt;
     return cursor;

@@ -38,11 +38,11 @@ protected:
 
 TEST_F(ConfigDatabaseTest, HoldsTheTwentyFiveBuiltInCategoriesInTheirOrder)
 {
-    const QStringList expected = {
-        "avproduction", "design", "development", "documents", "finances", "general", "management",
-        "reference",    "email",  "files",       "food",      "health",   "home",    "search",
-        "travel",       "utilities", "uncategorized", "games", "leisure", "music",   "news",
-        "shopping",     "social", "sports",      "videos"};
+    const QStringList expected = {"avproduction", "design",        "development", "documents", "finances",
+                                  "general",      "management",    "reference",   "email",     "files",
+                                  "food",         "health",        "home",        "search",    "travel",
+                                  "utilities",    "uncategorized", "games",       "leisure",   "music",
+                                  "news",         "shopping",      "social",      "sports",    "videos"};
     EXPECT_EQ(column(QStringLiteral("SELECT name FROM DefaultCategories ORDER BY _id")), expected);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM DefaultCategories WHERE productivity NOT IN (-1, 0, 1)")), 0);
     EXPECT_EQ(column(QStringLiteral("SELECT productivity FROM DefaultCategories WHERE name='development'")),
@@ -57,7 +57,8 @@ TEST_F(ConfigDatabaseTest, AppsAndDomainsAreManyLowerCaseAndFiledUnderExistingCa
 {
     EXPECT_GE(count(QStringLiteral("SELECT Count(*) FROM DefaultApps")), 150);
     EXPECT_GE(count(QStringLiteral("SELECT Count(*) FROM DefaultDomains")), 300);
-    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM DefaultApps WHERE bundle <> lower(bundle) OR bundle = ''")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM DefaultApps WHERE bundle <> lower(bundle) OR bundle = ''")),
+              0);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM DefaultDomains WHERE host <> lower(host) OR host NOT LIKE "
                                    "'%_._%' OR host LIKE '%/%' OR host LIKE '% %'")),
               0);
@@ -80,11 +81,20 @@ TEST_F(ConfigDatabaseTest, AppsAndDomainsAreManyLowerCaseAndFiledUnderExistingCa
 
 TEST_F(ConfigDatabaseTest, KnownBrowsersAndChatAppsAreListedUnderTheirCaptureProfileIds)
 {
-    const QStringList profileIds = {
-        "com.google.chrome", "com.google.chrome.canary", "org.chromium.chromium", "com.microsoft.edgemac",
-        "com.brave.browser", "com.brave.browser.beta", "org.mozilla.firefox", "org.mozilla.firefoxdeveloperedition",
-        "org.mozilla.firefox developer edition", "org.mozilla.nightly", "com.operasoftware.opera",
-        "ru.yandex.desktop.yandex-browser", "com.vivaldi.vivaldi", "com.tinyspeck.slackmacgap"};
+    const QStringList profileIds = {"com.google.chrome",
+                                    "com.google.chrome.canary",
+                                    "org.chromium.chromium",
+                                    "com.microsoft.edgemac",
+                                    "com.brave.browser",
+                                    "com.brave.browser.beta",
+                                    "org.mozilla.firefox",
+                                    "org.mozilla.firefoxdeveloperedition",
+                                    "org.mozilla.firefox developer edition",
+                                    "org.mozilla.nightly",
+                                    "com.operasoftware.opera",
+                                    "ru.yandex.desktop.yandex-browser",
+                                    "com.vivaldi.vivaldi",
+                                    "com.tinyspeck.slackmacgap"};
     for (const QString& id : profileIds) {
         DatabaseCursor cursor =
             config.query(QStringLiteral("SELECT category_id FROM DefaultApps WHERE bundle=:bundle"), {id});
@@ -109,7 +119,8 @@ TEST(DatabasePaths, TheConfigDatabaseIsFoundBesideTheProgramOrInItsShareFolder)
     ASSERT_TRUE(QDir().mkpath(bin));
     EXPECT_EQ(DatabasePaths::findConfigDatabase(bin), std::nullopt);
     EXPECT_EQ(DatabasePaths::configDatabaseCandidates(bin),
-              (QStringList{bin + QStringLiteral("/ConfigDB.sqlite"), root.filePath(QStringLiteral("share/zentalo/ConfigDB.sqlite"))}));
+              (QStringList{bin + QStringLiteral("/ConfigDB.sqlite"),
+                           root.filePath(QStringLiteral("share/zentalo/ConfigDB.sqlite"))}));
 
     const QString installed = root.filePath(QStringLiteral("share/zentalo/ConfigDB.sqlite"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(installed).path()));

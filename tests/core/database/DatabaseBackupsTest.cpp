@@ -41,8 +41,8 @@ protected:
 
     void setMarker(const QString& text)
     {
-        ASSERT_TRUE(user().execute(QStringLiteral("INSERT OR REPLACE INTO Notes(_id, timestamp, text) VALUES(1, 0, :t)"),
-                                   {text}));
+        ASSERT_TRUE(user().execute(
+            QStringLiteral("INSERT OR REPLACE INTO Notes(_id, timestamp, text) VALUES(1, 0, :t)"), {text}));
     }
 
     void corruptDatabase()
@@ -183,7 +183,8 @@ TEST_F(DatabaseBackupsTest, AnUnusableChosenFolderFallsBackToTheDatabaseFolderFo
     for (const QString& unusable : {file.fileName(), file.fileName() + QStringLiteral("/below")}) {
         settings.directoryPath = unusable;
         DatabaseBookkeeping bookkeeping(user(), fixture.clock());
-        DatabaseBackups backups(user(), bookkeeping, [this] { return settings; }, fixture.clock());
+        DatabaseBackups backups(
+            user(), bookkeeping, [this] { return settings; }, fixture.clock());
         EXPECT_EQ(backups.backupFolder(), fixture.folder()) << unusable.toStdString();
     }
     EXPECT_EQ(manager->checkForBackup(), Outcome::Written);
@@ -195,7 +196,8 @@ TEST_F(DatabaseBackupsTest, AnUnusableChosenFolderFallsBackToTheDatabaseFolderFo
 TEST_F(DatabaseBackupsTest, TimeStampedBackupsAreNamedByLocalTimeAndLeaveThePeriodicTimeAlone)
 {
     DatabaseBookkeeping bookkeeping(user(), fixture.clock());
-    DatabaseBackups backups(user(), bookkeeping, [this] { return settings; }, fixture.clock());
+    DatabaseBackups backups(
+        user(), bookkeeping, [this] { return settings; }, fixture.clock());
     setMarker(QStringLiteral("one"));
     const std::optional<QString> first = backups.createTimestampBackup();
     ASSERT_TRUE(first.has_value());

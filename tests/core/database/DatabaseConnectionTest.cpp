@@ -32,8 +32,8 @@ protected:
 TEST_F(DatabaseConnectionTest, BindsValuesByFirstAppearanceOfEachParameterWhateverItsName)
 {
     // ":b" appears first, so the first value fills it both times; ":a" gets the second value.
-    ASSERT_TRUE(database.execute(
-        QStringLiteral("INSERT INTO Things(name, amount, note) VALUES(:b, :a, :b);"), {QStringLiteral("x"), 7}));
+    ASSERT_TRUE(database.execute(QStringLiteral("INSERT INTO Things(name, amount, note) VALUES(:b, :a, :b);"),
+                                 {QStringLiteral("x"), 7}));
     DatabaseCursor cursor = database.query(QStringLiteral("SELECT * FROM Things"));
     ASSERT_TRUE(cursor.next());
     EXPECT_EQ(cursor.textValue(QStringLiteral("name")), QStringLiteral("x"));
@@ -103,8 +103,8 @@ TEST_F(DatabaseConnectionTest, InsertGivesTheNewRowIdOnlyWhenARowWasAdded)
     const std::optional<qint64> added =
         database.insert(QStringLiteral("INSERT INTO Things(_id, name) VALUES(:id, :name);"), {5, QStringLiteral("b")});
     ASSERT_EQ(added, 5); // not the greatest id (100)
-    std::optional<DatabaseCursor> row = DatabaseTools::rowWithId(QStringLiteral("Things"), QStringLiteral("_id"), 5,
-                                                                 database);
+    std::optional<DatabaseCursor> row =
+        DatabaseTools::rowWithId(QStringLiteral("Things"), QStringLiteral("_id"), 5, database);
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->textValue(QStringLiteral("name")), QStringLiteral("b"));
 }
@@ -226,9 +226,9 @@ TEST(DatabaseTools, IdentifiersAreCheckedAndQuoted)
         const char* name;
         bool plain;
     };
-    for (const Case& entry : {Case{"Categories", true}, Case{"z_HistoryLog_2019_3", true}, Case{"_x1", true},
-                              Case{"1abc", false}, Case{"a b", false}, Case{"a;DROP TABLE x", false},
-                              Case{"a\"b", false}, Case{"", false}}) {
+    for (const Case& entry :
+         {Case{"Categories", true}, Case{"z_HistoryLog_2019_3", true}, Case{"_x1", true}, Case{"1abc", false},
+          Case{"a b", false}, Case{"a;DROP TABLE x", false}, Case{"a\"b", false}, Case{"", false}}) {
         EXPECT_EQ(DatabaseTools::isPlainIdentifier(QString::fromLatin1(entry.name)), entry.plain) << entry.name;
     }
     EXPECT_EQ(DatabaseTools::quoteIdentifier(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));

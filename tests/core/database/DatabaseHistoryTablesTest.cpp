@@ -28,8 +28,8 @@ protected:
 
     std::optional<qint64> startDateOf(const QString& table)
     {
-        DatabaseCursor cursor = user().query(
-            QStringLiteral("SELECT start_date FROM HistoryTablesIndex WHERE table_name=:name"), {table});
+        DatabaseCursor cursor =
+            user().query(QStringLiteral("SELECT start_date FROM HistoryTablesIndex WHERE table_name=:name"), {table});
         if (!cursor.next())
             return std::nullopt;
         return cursor.int64Value(0);
@@ -167,7 +167,8 @@ TEST_F(DatabaseHistoryTablesTest, UnsafeNamesReadBackFromTheCatalogueAreSkipped)
 {
     listTable(QStringLiteral("Categories"), 100);
     listTable(QStringLiteral("z_HistoryLog_1970_1"), 200);
-    EXPECT_EQ(tables->tableNamesForTimeRange(TimeRange{0, 2147483647}), QStringList{QStringLiteral("z_HistoryLog_1970_1")});
+    EXPECT_EQ(tables->tableNamesForTimeRange(TimeRange{0, 2147483647}),
+              QStringList{QStringLiteral("z_HistoryLog_1970_1")});
     EXPECT_EQ(tables->allTableNames(), QStringList{QStringLiteral("z_HistoryLog_1970_1")});
 }
 

@@ -58,14 +58,15 @@ TEST(DatabaseSchema, BuiltInCategoriesAreCopiedWithTheirIds)
     int copied = 0;
     while (defaults.next()) {
         const QString name = *defaults.textValue(QStringLiteral("name"));
-        std::optional<DatabaseCursor> row = DatabaseTools::rowWithId(
-            QStringLiteral("Categories"), QStringLiteral("_id"), defaults.int64Value(QStringLiteral("_id")),
-            manager->userDatabase());
+        std::optional<DatabaseCursor> row =
+            DatabaseTools::rowWithId(QStringLiteral("Categories"), QStringLiteral("_id"),
+                                     defaults.int64Value(QStringLiteral("_id")), manager->userDatabase());
         ASSERT_TRUE(row.has_value()) << name.toStdString();
         EXPECT_EQ(row->textValue(QStringLiteral("name")), name);
         EXPECT_TRUE(row->isNull(QStringLiteral("display_name")));
         EXPECT_EQ(row->intValue(QStringLiteral("productivity")), defaults.intValue(QStringLiteral("productivity")));
-        EXPECT_EQ(row->boolValue(QStringLiteral("can_be_idle")), name != QStringLiteral("videos")) << name.toStdString();
+        EXPECT_EQ(row->boolValue(QStringLiteral("can_be_idle")), name != QStringLiteral("videos"))
+            << name.toStdString();
         EXPECT_TRUE(row->boolValue(QStringLiteral("is_default")));
         EXPECT_FALSE(row->boolValue(QStringLiteral("is_hidden")));
         ++copied;
@@ -148,7 +149,8 @@ TEST(DatabaseSchema, AMonthTableMissingFromTheCatalogueIsLeftAloneAtStart)
         "NOT NULL,duration INTEGER NOT NULL);")));
     const auto manager = fixture.openManager();
     ASSERT_TRUE(manager->isReady());
-    EXPECT_FALSE(manager->userDatabase().columnExists(QStringLiteral("z_HistoryLog_2018_1"), QStringLiteral("project_id")));
+    EXPECT_FALSE(
+        manager->userDatabase().columnExists(QStringLiteral("z_HistoryLog_2018_1"), QStringLiteral("project_id")));
 }
 
 TEST(DatabaseSchema, ASecondStartChangesNothing)
@@ -187,17 +189,18 @@ TEST(DatabaseSchema, ForeignKeysAreEnforcedAfterOpenAndAfterReopen)
         QStringLiteral("INSERT INTO Projects(_id,title,hex_color,is_archived,position) VALUES(1,'P','#112233',0,0);")));
     const std::optional<QString> table = manager->historyTables()->historyTableFor(1'560'000'000);
     ASSERT_TRUE(table.has_value());
-    ASSERT_TRUE(user.execute(
-        QStringLiteral("INSERT INTO Activities(_id,title,source,app_id,category_id,auto_category,is_ignored,latest_use) "
-                       "VALUES(1,'Code',101,1,3,1,0,0);")));
+    ASSERT_TRUE(user.execute(QStringLiteral(
+        "INSERT INTO Activities(_id,title,source,app_id,category_id,auto_category,is_ignored,latest_use) "
+        "VALUES(1,'Code',101,1,3,1,0,0);")));
     ASSERT_TRUE(user.execute(
         QStringLiteral("INSERT INTO %1(activity_id,start_time,duration,project_id) VALUES(1,1560000000,60,1);")
             .arg(*table)));
 
     EXPECT_TRUE(deleteFails(user, QStringLiteral("DELETE FROM Categories WHERE _id=3;")));
     EXPECT_TRUE(deleteFails(user, QStringLiteral("DELETE FROM Projects WHERE _id=1;")));
-    EXPECT_FALSE(user.execute(QStringLiteral("INSERT INTO Apps(bundle,localized_name,category_id,track_windows,"
-                                             "show_windows_as_activities,is_ignored,latest_use) VALUES('x','X',999,1,0,0,0);")));
+    EXPECT_FALSE(
+        user.execute(QStringLiteral("INSERT INTO Apps(bundle,localized_name,category_id,track_windows,"
+                                    "show_windows_as_activities,is_ignored,latest_use) VALUES('x','X',999,1,0,0,0);")));
 
     ASSERT_TRUE(manager->reopenDatabase());
     EXPECT_TRUE(DatabaseTools::checkForeignKeys(user));

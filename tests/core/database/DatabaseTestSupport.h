@@ -45,7 +45,8 @@ inline QStringList schemaDump(DatabaseConnection& database)
     DatabaseCursor cursor =
         database.query(QStringLiteral("SELECT type, name, IFNULL(sql, '') FROM sqlite_master ORDER BY type, name;"));
     while (cursor.next())
-        dump.append(cursor.textValue(0).value_or(QString()) + QLatin1Char('|') + cursor.textValue(1).value_or(QString()) +
-                    QLatin1Char('|') + cursor.textValue(2).value_or(QString()));
+        dump.append(cursor.textValue(0).value_or(QString()) + QLatin1Char('|') +
+                    cursor.textValue(1).value_or(QString()) + QLatin1Char('|') +
+                    cursor.textValue(2).value_or(QString()));
     return dump;
 }
