@@ -13,12 +13,12 @@ CREATE TABLE DefaultCategories(
 -- or the lower-case WM_CLASS class of any other window.
 CREATE TABLE DefaultApps(
     _id INTEGER PRIMARY KEY,
-    bundle TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (bundle = lower(bundle)),
+    bundle TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (bundle = lower(bundle) COLLATE BINARY),
     category_id INTEGER NOT NULL REFERENCES DefaultCategories(_id)
 );
 
 CREATE TABLE DefaultDomains(
     _id INTEGER PRIMARY KEY,
-    host TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (host = lower(host)),
+    host TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (host = lower(host) COLLATE BINARY),
     category_id INTEGER NOT NULL REFERENCES DefaultCategories(_id)
 );
