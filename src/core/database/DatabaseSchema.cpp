@@ -115,25 +115,19 @@ void addColumn(const ColumnDefinition& column, DatabaseConnection& database)
 
 } // namespace
 
-const char* const DatabaseSchema::fixedTableNames[19] = {"Categories",
-                                                         "Apps",
-                                                         "Activities",
-                                                         "HistoryTablesIndex",
-                                                         "LastScheduledExport",
-                                                         "LastBackup",
-                                                         "Notes",
-                                                         "Projects",
-                                                         "Rules",
-                                                         "Invoices",
-                                                         "InvoiceRanges",
-                                                         "InvoiceItems",
-                                                         "InvoiceRates",
-                                                         "Alerts",
-                                                         "AlertWebhooks",
-                                                         "AlertWebhookParameters",
-                                                         "AlertScripts",
-                                                         "Reminders",
-                                                         "ManualActivities"};
+QStringList DatabaseSchema::fixedTableNames()
+{
+    QStringList names{QString::fromLatin1(categoriesTable.name)};
+    const auto append = [&names](const auto& tables) {
+        for (const TableDefinition& table : tables)
+            names.append(QString::fromLatin1(table.name));
+    };
+    append(catalogueTables);
+    append(bookkeepingAndProjectTables);
+    append(invoicePartAndAlertTables);
+    append(alertPartAndManualTables);
+    return names;
+}
 
 void DatabaseSchema::checkUserTables(DatabaseConnection& userDatabase, DatabaseConnection& configDatabase,
                                      DatabaseHistoryTables& historyTables)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class DatabaseConnection;
 class DatabaseHistoryTables;
 
@@ -12,7 +14,7 @@ public:
                                 DatabaseHistoryTables& historyTables);
 
     // The nineteen fixed tables, in creation order.
-    static const char* const fixedTableNames[19];
+    static QStringList fixedTableNames();
 
 private:
     static void copyDefaultCategories(DatabaseConnection& userDatabase, DatabaseConnection& configDatabase);

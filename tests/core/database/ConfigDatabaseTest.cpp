@@ -57,10 +57,12 @@ TEST_F(ConfigDatabaseTest, AppsAndDomainsAreManyLowerCaseAndFiledUnderExistingCa
 {
     EXPECT_GE(count(QStringLiteral("SELECT Count(*) FROM DefaultApps")), 150);
     EXPECT_GE(count(QStringLiteral("SELECT Count(*) FROM DefaultDomains")), 300);
-    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM DefaultApps WHERE bundle <> lower(bundle) COLLATE BINARY OR bundle = ''")),
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT Count(*) FROM DefaultApps WHERE bundle <> lower(bundle) COLLATE BINARY OR bundle = ''")),
               0);
-    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM DefaultDomains WHERE host <> lower(host) COLLATE BINARY OR host NOT LIKE "
-                                   "'%_._%' OR host LIKE '%/%' OR host LIKE '% %'")),
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT Count(*) FROM DefaultDomains WHERE host <> lower(host) COLLATE BINARY OR host NOT LIKE "
+                  "'%_._%' OR host LIKE '%/%' OR host LIKE '% %'")),
               0);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM DefaultApps WHERE category_id NOT IN (SELECT _id FROM "
                                    "DefaultCategories)")),

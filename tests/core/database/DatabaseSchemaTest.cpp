@@ -25,9 +25,10 @@ QStringList namesOf(DatabaseConnection& database, const QString& type)
 
 QStringList fixedTables()
 {
-    QStringList names;
-    for (const char* name : DatabaseSchema::fixedTableNames)
-        names.append(QString::fromLatin1(name));
+    const QStringList names = DatabaseSchema::fixedTableNames();
+    EXPECT_EQ(names.size(), 19);
+    EXPECT_EQ(names.first(), QStringLiteral("Categories"));
+    EXPECT_EQ(names.last(), QStringLiteral("ManualActivities"));
     return names;
 }
 
