@@ -156,6 +156,8 @@ TEST_F(DatabaseHistoryTablesTest, NamesThatAreNotMonthTablesAreRefusedBeforeAnyS
         EXPECT_EQ(*count, 0) << name;
     }
     EXPECT_TRUE(user().tableExists(QStringLiteral("Categories")));
+    // A time whose year cannot form a table name gets no table.
+    EXPECT_EQ(tables->historyTableFor(-70'000'000'000), std::nullopt);
     // The counter does see the statements of a valid call.
     int* count = countStatements();
     tables->allTableNames();
