@@ -1,0 +1,20 @@
+#pragma once
+
+class DatabaseConnection;
+class DatabaseHistoryTables;
+
+// The user schema: creates what is missing and adds the columns older databases lack. There is no
+// version number; every step tests for a table or a column and makes it, so running it again on an
+// up-to-date database changes nothing. An existing table keeps its definition.
+class DatabaseSchema {
+public:
+    static void checkUserTables(DatabaseConnection& userDatabase, DatabaseConnection& configDatabase,
+                                DatabaseHistoryTables& historyTables);
+
+    // The nineteen fixed tables, in creation order.
+    static const char* const fixedTableNames[19];
+
+private:
+    static void copyDefaultCategories(DatabaseConnection& userDatabase, DatabaseConnection& configDatabase);
+    static void migrateMonthTables(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables);
+};
