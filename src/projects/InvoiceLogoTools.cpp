@@ -2,28 +2,13 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/database/DatabasePaths.h"
+#include "core/database/FilePermissions.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
-
-constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
-bool folderExistsOrCreated(const QString& path)
-{
-    if (QFileInfo(path).isDir())
-        return true;
-    if (!QDir().mkpath(path)) {
-        Log::error(QStringLiteral("Can't create the folder %1").arg(path));
-        return false;
-    }
-    QFile::setPermissions(path, ownerOnly);
-    return true;
-}
 
 // Only a plain file name of the logo folder, so a stored name can never reach another file.
 bool isPlainFileName(const QString& fileName)
@@ -36,15 +21,15 @@ bool isPlainFileName(const QString& fileName)
 
 std::optional<QString> InvoiceLogoTools::logoDirectoryPath()
 {
-    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dataFolder.isEmpty())
-        return std::nullopt;
-    const QString programFolder = dataFolder + QStringLiteral("/Zentalo");
+    // Logos may show the user's address; like the rest of the program folder, only the owner reads them.
+    const QString programFolder = DatabasePaths::programFolder();
     const QString assetsFolder = programFolder + QStringLiteral("/Assets");
     const QString logoFolder = assetsFolder + QStringLiteral("/Logos");
     for (const QString& folder : {programFolder, assetsFolder, logoFolder}) {
-        if (!folderExistsOrCreated(folder))
+        if (!QFileInfo(folder).isDir() && !FilePermissions::createOwnerOnlyFolder(folder)) {
+            Log::error(QStringLiteral("Can't create the folder %1").arg(folder));
             return std::nullopt;
+        }
     }
     return logoFolder;
 }
