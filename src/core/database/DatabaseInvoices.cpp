@@ -56,6 +56,14 @@ DatabaseInvoices::DatabaseInvoices(DatabaseConnection& userDatabase, const Clock
 {
 }
 
+bool DatabaseInvoices::executeOrLog(const QString& sql, const QVariantList& values, const QString& failure)
+{
+    if (m_database.execute(sql, values))
+        return true;
+    Log::error(QStringLiteral("%1: %2").arg(failure, m_database.lastErrorMessage()));
+    return false;
+}
+
 QVariant DatabaseInvoices::numberFromProjectId(qint32 projectId)
 {
     return projectId == noProject ? QVariant() : QVariant(static_cast<qint64>(projectId));
@@ -138,10 +146,8 @@ bool DatabaseInvoices::modifyInvoice(const InvoiceRecord& oldRecord, const Invoi
         return false;
     QVariantList values = headerValues(newRecord);
     values.append(newRecord.databaseId());
-    if (!m_database.execute(updateInvoiceSql, values)) {
-        Log::error(QStringLiteral("Can't modify invoice: %1").arg(m_database.lastErrorMessage()));
+    if (!executeOrLog(updateInvoiceSql, values, QStringLiteral("Can't modify invoice")))
         return false;
-    }
     if (!newRecord.isTemplate())
         updateTemplate(newRecord);
     return savepoint.release();
@@ -149,12 +155,8 @@ bool DatabaseInvoices::modifyInvoice(const InvoiceRecord& oldRecord, const Invoi
 
 bool DatabaseInvoices::setInvoiceWithId(qint32 invoiceId, bool paidState)
 {
-    if (!m_database.execute(QStringLiteral("UPDATE Invoices SET is_paid=:is_paid WHERE _id=:id;"),
-                            {paidState, invoiceId})) {
-        Log::error(QStringLiteral("Can't set invoice to paid state: %1").arg(m_database.lastErrorMessage()));
-        return false;
-    }
-    return true;
+    return executeOrLog(QStringLiteral("UPDATE Invoices SET is_paid=:is_paid WHERE _id=:id;"), {paidState, invoiceId},
+                        QStringLiteral("Can't set invoice to paid state"));
 }
 
 bool DatabaseInvoices::removeInvoice(const InvoiceRecord& record)
@@ -163,10 +165,9 @@ bool DatabaseInvoices::removeInvoice(const InvoiceRecord& record)
     if (!savepoint.isActive() || !removeRangesForInvoice(record.databaseId()) ||
         !removeItemsForInvoice(record.databaseId()))
         return false;
-    if (!m_database.execute(QStringLiteral("DELETE FROM Invoices WHERE _id=:invoice_id;"), {record.databaseId()})) {
-        Log::error(QStringLiteral("Can't remove invoice: %1").arg(m_database.lastErrorMessage()));
+    if (!executeOrLog(QStringLiteral("DELETE FROM Invoices WHERE _id=:invoice_id;"), {record.databaseId()},
+                      QStringLiteral("Can't remove invoice")))
         return false;
-    }
     return savepoint.release();
 }
 
@@ -181,13 +182,10 @@ bool DatabaseInvoices::removeInvoicesForProject(qint32 projectId)
     }
     if (!removeRatesForProject(projectId))
         return false;
-    if (!m_database.execute(QStringLiteral("DELETE FROM Invoices WHERE project_id=:project_id;"),
-                            {numberFromProjectId(projectId)})) {
-        Log::error(QStringLiteral("Can't remove invoices for project %1: %2")
-                       .arg(projectId)
-                       .arg(m_database.lastErrorMessage()));
+    if (!executeOrLog(QStringLiteral("DELETE FROM Invoices WHERE project_id=:project_id;"),
+                      {numberFromProjectId(projectId)},
+                      QStringLiteral("Can't remove invoices for project %1").arg(projectId)))
         return false;
-    }
     return savepoint.release();
 }
 
@@ -267,26 +265,19 @@ bool DatabaseInvoices::setRanges(const QList<InvoiceRange>& ranges, qint32 invoi
     if (!savepoint.isActive() || !removeRangesForInvoice(invoiceId))
         return false;
     for (const InvoiceRange& range : ranges) {
-        if (!m_database.execute(QStringLiteral("INSERT INTO InvoiceRanges(invoice_id, start_time, frame_length, "
-                                               "duration) VALUES(:invoice_id, :start_time, :frame_length, :duration);"),
-                                {invoiceId, range.startTime(), range.frameLength(), range.duration()})) {
-            Log::error(QStringLiteral("Can't insert new invoice range %1: %2")
-                           .arg(range.startTime())
-                           .arg(m_database.lastErrorMessage()));
+        if (!executeOrLog(QStringLiteral("INSERT INTO InvoiceRanges(invoice_id, start_time, frame_length, "
+                                         "duration) VALUES(:invoice_id, :start_time, :frame_length, :duration);"),
+                          {invoiceId, range.startTime(), range.frameLength(), range.duration()},
+                          QStringLiteral("Can't insert new invoice range %1").arg(range.startTime())))
             return false;
-        }
     }
     return savepoint.release();
 }
 
 bool DatabaseInvoices::removeRangesForInvoice(qint32 invoiceId)
 {
-    if (!m_database.execute(QStringLiteral("DELETE FROM InvoiceRanges WHERE invoice_id=:invoice_id;"), {invoiceId})) {
-        Log::error(
-            QStringLiteral("Can't remove ranges for invoice %1: %2").arg(invoiceId).arg(m_database.lastErrorMessage()));
-        return false;
-    }
-    return true;
+    return executeOrLog(QStringLiteral("DELETE FROM InvoiceRanges WHERE invoice_id=:invoice_id;"), {invoiceId},
+                        QStringLiteral("Can't remove ranges for invoice %1").arg(invoiceId));
 }
 
 QList<InvoiceItem> DatabaseInvoices::itemsForInvoice(qint32 invoiceId)
@@ -318,26 +309,20 @@ bool DatabaseInvoices::setItems(const QList<InvoiceItem>& items, qint32 invoiceI
         // A line without a description is kept with an empty one rather than failing the invoice.
         const QString name = item.name().value_or(QStringLiteral(""));
         const QString rate = item.rate().toString();
-        if (!m_database.execute(QStringLiteral("INSERT INTO InvoiceItems(invoice_id, name, duration, rate, position, "
-                                               "is_manual) VALUES(:invoice_id, :name, :duration, :rate, :position, "
-                                               ":is_manual);"),
-                                {invoiceId, name, item.duration(), rate, item.position(), item.isManual()})) {
-            Log::error(QStringLiteral("Can't insert new invoice item %1 %2: %3")
-                           .arg(name, rate, m_database.lastErrorMessage()));
+        if (!executeOrLog(QStringLiteral("INSERT INTO InvoiceItems(invoice_id, name, duration, rate, position, "
+                                         "is_manual) VALUES(:invoice_id, :name, :duration, :rate, :position, "
+                                         ":is_manual);"),
+                          {invoiceId, name, item.duration(), rate, item.position(), item.isManual()},
+                          QStringLiteral("Can't insert new invoice item %1 %2").arg(name, rate)))
             return false;
-        }
     }
     return savepoint.release();
 }
 
 bool DatabaseInvoices::removeItemsForInvoice(qint32 invoiceId)
 {
-    if (!m_database.execute(QStringLiteral("DELETE FROM InvoiceItems WHERE invoice_id=:invoice_id;"), {invoiceId})) {
-        Log::error(
-            QStringLiteral("Can't remove items for invoice %1: %2").arg(invoiceId).arg(m_database.lastErrorMessage()));
-        return false;
-    }
-    return true;
+    return executeOrLog(QStringLiteral("DELETE FROM InvoiceItems WHERE invoice_id=:invoice_id;"), {invoiceId},
+                        QStringLiteral("Can't remove items for invoice %1").arg(invoiceId));
 }
 
 QHash<QString, Decimal> DatabaseInvoices::ratesForProject(qint32 projectId)
@@ -366,25 +351,20 @@ bool DatabaseInvoices::setRates(const QHash<QString, Decimal>& rates, qint32 pro
     if (!savepoint.isActive() || !removeRatesForProject(projectId))
         return false;
     for (auto it = rates.begin(); it != rates.end(); ++it) {
-        if (!m_database.execute(
+        if (!executeOrLog(
                 QStringLiteral("INSERT INTO InvoiceRates(project_id, key, rate) VALUES(:project_id, :key, :rate);"),
-                {numberFromProjectId(projectId), it.key(), it.value().toString()})) {
-            Log::error(QStringLiteral("Can't insert new rate %1: %2").arg(it.key(), m_database.lastErrorMessage()));
+                {numberFromProjectId(projectId), it.key(), it.value().toString()},
+                QStringLiteral("Can't insert new rate %1").arg(it.key())))
             return false;
-        }
     }
     return savepoint.release();
 }
 
 bool DatabaseInvoices::removeRatesForProject(qint32 projectId)
 {
-    if (!m_database.execute(QStringLiteral("DELETE FROM InvoiceRates WHERE project_id=:project_id;"),
-                            {numberFromProjectId(projectId)})) {
-        Log::error(
-            QStringLiteral("Can't remove rates for project %1: %2").arg(projectId).arg(m_database.lastErrorMessage()));
-        return false;
-    }
-    return true;
+    return executeOrLog(QStringLiteral("DELETE FROM InvoiceRates WHERE project_id=:project_id;"),
+                        {numberFromProjectId(projectId)},
+                        QStringLiteral("Can't remove rates for project %1").arg(projectId));
 }
 
 InvoiceRecord DatabaseInvoices::invoiceRecordFromResult(const DatabaseCursor& row)

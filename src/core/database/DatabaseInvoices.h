@@ -67,6 +67,8 @@ public:
     static QVariant numberFromProjectId(qint32 projectId);
 
 private:
+    // Runs the statement; a failure logs "<failure>: <database error>".
+    bool executeOrLog(const QString& sql, const QVariantList& values, const QString& failure);
     bool insertInvoiceWithParts(const InvoiceRecord& record);
     QVariantList headerValues(const InvoiceRecord& record) const;
     QList<InvoiceRecord> invoicesFromQuery(const QString& sql, const QVariantList& values = {});

@@ -1,4 +1,4 @@
-#include "../money/LogCapture.h"
+#include "../money/MoneyTestSupport.h"
 #include "DatabaseTestSupport.h"
 #include "TestSupport.h"
 
@@ -10,11 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-Decimal dec(const char* text)
-{
-    return Decimal::fromString(QString::fromLatin1(text)).value();
-}
 
 constexpr qint32 projectSeven = 7;
 constexpr qint32 projectNine = 9;

@@ -1,5 +1,5 @@
 #include "core/money/CurrencyManager.h"
-#include "LogCapture.h"
+#include "MoneyTestSupport.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -9,15 +9,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-Decimal dec(const char* text)
-{
-    return Decimal::fromString(QString::fromLatin1(text)).value();
-}
-
-} // namespace
 
 TEST(CurrencyManager, LoadsTheCompleteTable)
 {

@@ -1,17 +1,11 @@
 #include "core/money/Decimal.h"
+#include "MoneyTestSupport.h"
 
 #include <QHash>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-Decimal dec(const char* text)
-{
-    const std::optional<Decimal> value = Decimal::fromString(QString::fromLatin1(text));
-    EXPECT_TRUE(value.has_value()) << text;
-    return value.value_or(Decimal());
-}
 
 struct TextCase {
     const char* input;

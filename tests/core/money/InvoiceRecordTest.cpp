@@ -1,4 +1,5 @@
 #include "core/money/InvoiceRecord.h"
+#include "MoneyTestSupport.h"
 #include "core/Clock.h"
 
 #include <QLocale>
@@ -8,11 +9,6 @@
 #include <clocale>
 
 namespace {
-
-Decimal dec(const char* text)
-{
-    return Decimal::fromString(QString::fromLatin1(text)).value();
-}
 
 const DecimalRounding cents{2, Decimal::Rounding::HalfAwayFromZero};
 

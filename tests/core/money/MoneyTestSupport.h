@@ -1,12 +1,23 @@
 #pragma once
 
 #include "core/Log.h"
+#include "core/money/Decimal.h"
+
+#include <gtest/gtest.h>
 
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <sstream>
 #include <string>
+
+// A decimal from plain text; text that does not parse fails the test and gives 0.
+inline Decimal dec(const char* text)
+{
+    const std::optional<Decimal> value = Decimal::fromString(QString::fromLatin1(text));
+    EXPECT_TRUE(value.has_value()) << text;
+    return value.value_or(Decimal());
+}
 
 // Collects the program's log lines while it lives, so tests can check what was reported.
 class LogCapture {
