@@ -12,7 +12,7 @@ namespace {
 
 const DecimalRounding cents{2, Decimal::Rounding::HalfAwayFromZero};
 
-// 2026-03-20 23:30 in Berlin (22:30 UTC): the local day differs from the UTC one an hour later.
+// 2026-03-20 23:30 in Berlin (22:30 UTC): late enough that a UTC date would be a different day soon after.
 constexpr qint64 fridayEvening = 1'774'045'800;
 
 InvoiceItem item(qint64 seconds, const char* rate)
