@@ -142,3 +142,30 @@ TEST(Nexador, LogRegisteredWritesOneLinePerClassBetweenRules)
     EXPECT_EQ(middle.filter(QStringLiteral(" for ReqNumber")).size(), 1);
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("<QObject: 0x")));
 }
+
+namespace {
+
+class CategoryCache : public QObject {
+public:
+    std::optional<CategoryRecord> onCategoryRecordRequest(const ReqCategoryRecord& request) const
+    {
+        if (request.categoryId() != 4)
+            return std::nullopt;
+        return CategoryRecord(4, QStringLiteral("videos"), QStringLiteral("Videos"), -1, true, true, false);
+    }
+};
+
+} // namespace
+
+TEST(Nexador, CategoryRecordRequestsGoToTheCache)
+{
+    Nexador locator;
+    // Before the cache exists there is no answer.
+    EXPECT_EQ(locator.request(ReqCategoryRecord(4)), std::nullopt);
+    CategoryCache cache;
+    ASSERT_TRUE(locator.registerMethod<ReqCategoryRecord>(&CategoryCache::onCategoryRecordRequest, &cache));
+    const std::optional<CategoryRecord> category = locator.request(ReqCategoryRecord(4));
+    ASSERT_TRUE(category);
+    EXPECT_EQ(category->name(), QStringLiteral("videos"));
+    EXPECT_FALSE(locator.request(ReqCategoryRecord(5)));
+}
