@@ -18,7 +18,7 @@ RuleRegex::RuleRegex(const QString& pattern, int timeLimit) : m_pattern(pattern)
 
 RuleRegex::~RuleRegex() = default;
 
-bool RuleRegex::compile()
+void RuleRegex::compile()
 {
     m_compiled = true;
     UErrorCode status = U_ZERO_ERROR;
@@ -28,10 +28,9 @@ bool RuleRegex::compile()
     if (U_FAILURE(status)) {
         Log::error(QStringLiteral("Rule pattern does not compile, it matches nothing: %1 (%2)")
                        .arg(m_pattern, QString::fromLatin1(u_errorName(status))));
-        return false;
+        return;
     }
     m_matcher = std::move(matcher);
-    return true;
 }
 
 bool RuleRegex::search(const QString& text)

@@ -29,7 +29,7 @@ public:
     bool search(const QString& text);
 
 private:
-    bool compile();
+    void compile();
 
     const QString m_pattern;
     const int m_timeLimit;

@@ -83,6 +83,8 @@ TEST(ProjectRecord, CreateWithRecordKeepsAllButThePosition)
     const ProjectRecord project(5, QStringLiteral("Website"), QStringLiteral("#12AB34"), true, 2);
     const ProjectRecord moved = ProjectRecord::createWithRecord(project, 8);
     EXPECT_EQ(moved, ProjectRecord(5, QStringLiteral("Website"), QStringLiteral("#12AB34"), true, 8));
+    EXPECT_EQ(moved.color(), (RgbaColor{0x12 / 255.0, 0xAB / 255.0, 0x34 / 255.0, 1}));
+    EXPECT_EQ(ProjectRecord(1, QStringLiteral("x"), QStringLiteral("#12ab34"), false, 0).color(), moved.color());
 }
 
 TEST(ReminderRecord, KeepsItsFields)
