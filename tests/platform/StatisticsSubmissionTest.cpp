@@ -66,11 +66,19 @@ TEST_F(StatisticsSubmissionTest, NothingReachesTheServerWhenSubmissionsAreOff)
     state->setAllowSubmissions(false);
     state->checkPrivateModeAndIdle();
     submitter.submitItem(QStringLiteral("org.gnome.Terminal"), QStringLiteral("development"), false);
-    // A request that was sent would be the first; a later allowed one proves the path works.
     state->setAllowSubmissions(true);
     submitter.submitItem(QStringLiteral("example.com"), QStringLiteral("news"), true);
-    ASSERT_TRUE(waitForRequests(1));
-    ASSERT_EQ(server.received().size(), 1u);
-    EXPECT_EQ(server.received()[0].path, QByteArray("/domains.json"));
-    EXPECT_EQ(server.received()[0].body, QByteArray(R"({"category":"news","host":"example.com"})"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(server.received().begin(), server.received().end(),
+                               [](const auto& request) { return request.path == "/domains.json"; });
+        },
+        20000));
+    // The store's own timer may send the statistics once they are allowed; the application choice
+    // made while they were off never goes out.
+    for (const LocalHttpServer::Received& request : server.received()) {
+        EXPECT_NE(request.path, QByteArray("/apps.json"));
+        if (request.path == "/domains.json")
+            EXPECT_EQ(request.body, QByteArray(R"({"category":"news","host":"example.com"})"));
+    }
 }
