@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/WindowSource.h"
+
+// A window source whose windows tests set directly. `activate` plays the window manager: it makes a
+// window the active one and reports the switch.
+class FakeWindowSource final : public WindowSource {
+    Q_OBJECT
+public:
+    using WindowSource::WindowSource;
+
+    bool isAvailable() const override { return m_available; }
+    std::optional<WindowInfo> activeWindow() override { return m_available ? m_activeWindow : std::nullopt; }
+    std::optional<QList<WindowInfo>> windowList() override { return m_available ? m_windowList : std::nullopt; }
+
+    void setActiveWindow(std::optional<WindowInfo> window) { m_activeWindow = std::move(window); }
+    void setWindowList(std::optional<QList<WindowInfo>> windows) { m_windowList = std::move(windows); }
+    void activate(std::optional<WindowInfo> window)
+    {
+        m_activeWindow = std::move(window);
+        emit activeWindowChanged();
+    }
+    // Behaves as if the window system went away.
+    void loseConnection()
+    {
+        m_available = false;
+        emit connectionLost();
+    }
+
+private:
+    bool m_available = true;
+    std::optional<WindowInfo> m_activeWindow;
+    std::optional<QList<WindowInfo>> m_windowList = QList<WindowInfo>();
+};

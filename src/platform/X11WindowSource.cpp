@@ -1,0 +1,181 @@
+#include "platform/X11WindowSource.h"
+
+#include <algorithm>
+
+namespace {
+
+// Deep enough for any real widget tree between a focused child and its top-level window.
+constexpr int maxTreeDepth = 64;
+
+} // namespace
+
+X11WindowSource::X11WindowSource(const QString& displayName, QObject* parent)
+    : WindowSource(parent), m_queries(displayName), m_events(displayName),
+      m_watcher(m_events, QStringLiteral("the active window"),
+                [this](const xcb_generic_event_t& event) { handleEvent(event); })
+{
+    connect(&m_watcher, &X11EventWatcher::stopped, this, &WindowSource::connectionLost);
+    if (!m_events.isConnected())
+        return;
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_events.handle(), m_events.root(), XCB_CW_EVENT_MASK, &mask);
+    m_events.roundTrip();
+    m_watcher.drain();
+}
+
+bool X11WindowSource::isAvailable() const
+{
+    return m_queries.isConnected() && m_watcher.isWatching();
+}
+
+void X11WindowSource::handleEvent(const xcb_generic_event_t& event)
+{
+    if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return;
+    const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+    if (notify.window == m_events.root() && notify.atom == m_events.atoms().netActiveWindow)
+        emit activeWindowChanged();
+}
+
+std::optional<WindowInfo> X11WindowSource::activeWindow()
+{
+    if (!isAvailable())
+        return std::nullopt;
+    const std::optional<xcb_window_t> window = activeWindowId();
+    if (!window)
+        return std::nullopt;
+    const auto reads = readWindows({*window});
+    if (!reads.front())
+        return std::nullopt;
+    return reads.front()->info;
+}
+
+std::optional<xcb_window_t> X11WindowSource::activeWindowId() const
+{
+    xcb_connection_t* connection = m_queries.handle();
+    const auto reply =
+        X11Property::reply(connection, X11Property::request(connection, m_queries.root(),
+                                                            m_queries.atoms().netActiveWindow, XCB_ATOM_WINDOW));
+    if (!reply)
+        return std::nullopt;
+    if (reply->type == XCB_ATOM_NONE) {
+        // No window manager publishes the active window: the window with the input focus stands in.
+        const xcb_window_t focused = focusedTopLevelWindow();
+        return focused == XCB_WINDOW_NONE ? std::nullopt : std::optional(focused);
+    }
+    const std::optional<uint32_t> active = X11Property::firstValue(reply.get(), XCB_ATOM_WINDOW);
+    if (!active || *active == XCB_WINDOW_NONE)
+        return std::nullopt;
+    return *active;
+}
+
+xcb_window_t X11WindowSource::focusedTopLevelWindow() const
+{
+    xcb_connection_t* connection = m_queries.handle();
+    const XcbReply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (!focus || focus->focus == XCB_INPUT_FOCUS_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
+        focus->focus == m_queries.root())
+        return XCB_WINDOW_NONE;
+    // The focus may sit on a child widget: climb to the first window with a class hint, at the latest
+    // to the child of the root.
+    xcb_window_t window = focus->focus;
+    for (int depth = 0; depth < maxTreeDepth; ++depth) {
+        const auto classCookie = X11Property::request(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+        const auto treeCookie = xcb_query_tree(connection, window);
+        const auto classReply = X11Property::reply(connection, classCookie);
+        const XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, treeCookie, nullptr));
+        if (!tree)
+            return XCB_WINDOW_NONE;
+        if (X11Property::classHint(classReply.get()) || tree->parent == m_queries.root() ||
+            tree->parent == XCB_WINDOW_NONE)
+            return window;
+        window = tree->parent;
+    }
+    return window;
+}
+
+QVector<std::optional<X11WindowSource::WindowRead>>
+X11WindowSource::readWindows(const QVector<xcb_window_t>& windows) const
+{
+    struct Cookies {
+        xcb_get_property_cookie_t classHint;
+        xcb_get_property_cookie_t pid;
+        xcb_get_property_cookie_t netName;
+        xcb_get_property_cookie_t name;
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_translate_coordinates_cookie_t origin;
+    };
+    xcb_connection_t* connection = m_queries.handle();
+    const X11Connection::Atoms& atoms = m_queries.atoms();
+    QVector<Cookies> cookies;
+    cookies.reserve(windows.size());
+    for (const xcb_window_t window : windows) {
+        cookies.append({X11Property::request(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING),
+                        X11Property::request(connection, window, atoms.netWmPid, XCB_ATOM_CARDINAL),
+                        X11Property::request(connection, window, atoms.netWmName, atoms.utf8String),
+                        X11Property::request(connection, window, XCB_ATOM_WM_NAME),
+                        xcb_get_window_attributes(connection, window), xcb_get_geometry(connection, window),
+                        xcb_translate_coordinates(connection, window, m_queries.root(), 0, 0)});
+    }
+
+    QVector<std::optional<WindowRead>> reads;
+    reads.reserve(windows.size());
+    for (qsizetype index = 0; index < windows.size(); ++index) {
+        const Cookies& cookie = cookies[index];
+        // Collect every reply, even after an error, so no reply stays queued.
+        const auto classReply = X11Property::reply(connection, cookie.classHint);
+        const auto pidReply = X11Property::reply(connection, cookie.pid);
+        const auto netNameReply = X11Property::reply(connection, cookie.netName);
+        const auto nameReply = X11Property::reply(connection, cookie.name);
+        const XcbReply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, cookie.attributes, nullptr));
+        const XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, cookie.geometry, nullptr));
+        const XcbReply<xcb_translate_coordinates_reply_t> origin(
+            xcb_translate_coordinates_reply(connection, cookie.origin, nullptr));
+        if (!classReply || !attributes || !geometry || !origin) {
+            reads.append(std::nullopt);
+            continue;
+        }
+        WindowRead read;
+        read.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        read.info.windowId = windows[index];
+        read.info.processId = X11Property::firstValue(pidReply.get(), XCB_ATOM_CARDINAL).value_or(0);
+        if (const auto hint = X11Property::classHint(classReply.get())) {
+            read.info.hasClassHint = true;
+            read.info.classInstance = hint->instance;
+            read.info.className = hint->className;
+        }
+        std::optional<QString> title = X11Property::text(netNameReply.get(), atoms.utf8String);
+        if (!title)
+            title = X11Property::text(nameReply.get(), atoms.utf8String);
+        read.info.title = title.value_or(QString());
+        read.info.bounds = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        reads.append(read);
+    }
+    return reads;
+}
+
+std::optional<QList<WindowInfo>> X11WindowSource::windowList()
+{
+    if (!isAvailable())
+        return std::nullopt;
+    xcb_connection_t* connection = m_queries.handle();
+    const auto reply =
+        X11Property::reply(connection, X11Property::request(connection, m_queries.root(),
+                                                            m_queries.atoms().netClientListStacking, XCB_ATOM_WINDOW));
+    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32)
+        return std::nullopt;
+    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    // The property runs bottom to top; callers want the front first.
+    QVector<xcb_window_t> windows(ids, ids + xcb_get_property_value_length(reply.get()) / 4);
+    std::reverse(windows.begin(), windows.end());
+
+    QList<WindowInfo> list;
+    for (const auto& read : readWindows(windows)) {
+        if (read && read->viewable)
+            list.append(read->info);
+    }
+    return list;
+}
