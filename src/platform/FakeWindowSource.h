@@ -11,7 +11,17 @@ public:
 
     bool isAvailable() const override { return m_available; }
     std::optional<WindowInfo> activeWindow() override { return m_available ? m_activeWindow : std::nullopt; }
-    std::optional<QList<WindowInfo>> windowList() override { return m_available ? m_windowList : std::nullopt; }
+    std::optional<QList<WindowInfo>> windowList(std::optional<qint64> ownerProcessId = std::nullopt) override
+    {
+        if (!m_available || !m_windowList)
+            return std::nullopt;
+        QList<WindowInfo> windows;
+        for (const WindowInfo& window : *m_windowList) {
+            if (!ownerProcessId || window.processId == *ownerProcessId)
+                windows.append(window);
+        }
+        return windows;
+    }
 
     void setActiveWindow(std::optional<WindowInfo> window) { m_activeWindow = std::move(window); }
     void setWindowList(std::optional<QList<WindowInfo>> windows) { m_windowList = std::move(windows); }

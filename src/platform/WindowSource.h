@@ -37,8 +37,9 @@ public:
     // The active window; none when no application is in front, the window just vanished, or the window
     // system is not available.
     virtual std::optional<WindowInfo> activeWindow() = 0;
-    // The viewable application windows, front to back; none when the window system gives no list.
-    virtual std::optional<QList<WindowInfo>> windowList() = 0;
+    // The viewable application windows, front to back; with an owner given, only that process's
+    // windows (cheaper than filtering afterwards). None when the window system gives no list.
+    virtual std::optional<QList<WindowInfo>> windowList(std::optional<qint64> ownerProcessId = std::nullopt) = 0;
 
 signals:
     // Another window became active (or none is). Emitted at once, in the event loop.

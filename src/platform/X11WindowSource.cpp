@@ -44,10 +44,10 @@ std::optional<WindowInfo> X11WindowSource::activeWindow()
     const std::optional<xcb_window_t> window = activeWindowId();
     if (!window)
         return std::nullopt;
-    const auto reads = readWindows({*window});
-    if (!reads.front())
+    const QList<WindowInfo> read = readWindows({*window}, ReadOptions{});
+    if (read.isEmpty())
         return std::nullopt;
-    return reads.front()->info;
+    return read.front();
 }
 
 std::optional<xcb_window_t> X11WindowSource::activeWindowId() const
@@ -95,69 +95,94 @@ xcb_window_t X11WindowSource::focusedTopLevelWindow() const
     return window;
 }
 
-QVector<std::optional<X11WindowSource::WindowRead>>
-X11WindowSource::readWindows(const QVector<xcb_window_t>& windows) const
+QList<WindowInfo> X11WindowSource::readWindows(const QVector<xcb_window_t>& windows, const ReadOptions& options) const
 {
+    // Every request is pipelined per batch, and every reply is collected even after an error, so none
+    // stays queued. Requests cost more than waiting for a batch, so only what is needed is asked.
+    xcb_connection_t* connection = m_queries.handle();
+    const X11Connection::Atoms& atoms = m_queries.atoms();
+
+    // With an owner given, a first batch finds that process's windows.
+    QVector<xcb_window_t> chosen;
+    if (options.ownerProcessId) {
+        QVector<xcb_get_property_cookie_t> pidCookies;
+        pidCookies.reserve(windows.size());
+        for (const xcb_window_t window : windows)
+            pidCookies.append(X11Property::request(connection, window, atoms.netWmPid, XCB_ATOM_CARDINAL));
+        for (qsizetype index = 0; index < windows.size(); ++index) {
+            const auto pid = X11Property::reply(connection, pidCookies[index]);
+            if (X11Property::firstValue(pid.get(), XCB_ATOM_CARDINAL) == *options.ownerProcessId)
+                chosen.append(windows[index]);
+        }
+    } else {
+        chosen = windows;
+    }
+
     struct Cookies {
-        xcb_get_property_cookie_t classHint;
-        xcb_get_property_cookie_t pid;
-        xcb_get_property_cookie_t netName;
-        xcb_get_property_cookie_t name;
         xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_property_cookie_t pid;
+        xcb_get_property_cookie_t classHint;
+        xcb_get_property_cookie_t netName;
         xcb_get_geometry_cookie_t geometry;
         xcb_translate_coordinates_cookie_t origin;
     };
-    xcb_connection_t* connection = m_queries.handle();
-    const X11Connection::Atoms& atoms = m_queries.atoms();
     QVector<Cookies> cookies;
-    cookies.reserve(windows.size());
-    for (const xcb_window_t window : windows) {
-        cookies.append({X11Property::request(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING),
+    cookies.reserve(chosen.size());
+    for (const xcb_window_t window : chosen) {
+        cookies.append({xcb_get_window_attributes(connection, window),
                         X11Property::request(connection, window, atoms.netWmPid, XCB_ATOM_CARDINAL),
+                        X11Property::request(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING),
                         X11Property::request(connection, window, atoms.netWmName, atoms.utf8String),
-                        X11Property::request(connection, window, XCB_ATOM_WM_NAME),
-                        xcb_get_window_attributes(connection, window), xcb_get_geometry(connection, window),
+                        xcb_get_geometry(connection, window),
                         xcb_translate_coordinates(connection, window, m_queries.root(), 0, 0)});
     }
-
-    QVector<std::optional<WindowRead>> reads;
-    reads.reserve(windows.size());
-    for (qsizetype index = 0; index < windows.size(); ++index) {
+    QList<WindowInfo> read;
+    QVector<qsizetype> untitled;
+    for (qsizetype index = 0; index < chosen.size(); ++index) {
         const Cookies& cookie = cookies[index];
-        // Collect every reply, even after an error, so no reply stays queued.
-        const auto classReply = X11Property::reply(connection, cookie.classHint);
-        const auto pidReply = X11Property::reply(connection, cookie.pid);
-        const auto netNameReply = X11Property::reply(connection, cookie.netName);
-        const auto nameReply = X11Property::reply(connection, cookie.name);
         const XcbReply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(connection, cookie.attributes, nullptr));
+        const auto pid = X11Property::reply(connection, cookie.pid);
+        const auto classHint = X11Property::reply(connection, cookie.classHint);
+        const auto netName = X11Property::reply(connection, cookie.netName);
         const XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, cookie.geometry, nullptr));
         const XcbReply<xcb_translate_coordinates_reply_t> origin(
             xcb_translate_coordinates_reply(connection, cookie.origin, nullptr));
-        if (!classReply || !attributes || !geometry || !origin) {
-            reads.append(std::nullopt);
+        // A window that vanished in the meantime is left out.
+        if (!attributes || !classHint || !geometry || !origin)
             continue;
+        if (options.viewableOnly && attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            continue;
+        WindowInfo info;
+        info.windowId = chosen[index];
+        info.processId = X11Property::firstValue(pid.get(), XCB_ATOM_CARDINAL).value_or(0);
+        if (const auto hint = X11Property::classHint(classHint.get())) {
+            info.hasClassHint = true;
+            info.classInstance = hint->instance;
+            info.className = hint->className;
         }
-        WindowRead read;
-        read.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        read.info.windowId = windows[index];
-        read.info.processId = X11Property::firstValue(pidReply.get(), XCB_ATOM_CARDINAL).value_or(0);
-        if (const auto hint = X11Property::classHint(classReply.get())) {
-            read.info.hasClassHint = true;
-            read.info.classInstance = hint->instance;
-            read.info.className = hint->className;
-        }
-        std::optional<QString> title = X11Property::text(netNameReply.get(), atoms.utf8String);
-        if (!title)
-            title = X11Property::text(nameReply.get(), atoms.utf8String);
-        read.info.title = title.value_or(QString());
-        read.info.bounds = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-        reads.append(read);
+        const std::optional<QString> title = X11Property::text(netName.get(), atoms.utf8String);
+        if (title)
+            info.title = *title;
+        else
+            untitled.append(read.size());
+        info.bounds = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        read.append(info);
     }
-    return reads;
+
+    // Windows without a UTF-8 title may still have the older one.
+    QVector<xcb_get_property_cookie_t> nameCookies;
+    nameCookies.reserve(untitled.size());
+    for (const qsizetype index : untitled)
+        nameCookies.append(X11Property::request(connection, read[index].windowId, XCB_ATOM_WM_NAME));
+    for (qsizetype step = 0; step < untitled.size(); ++step) {
+        const auto name = X11Property::reply(connection, nameCookies[step]);
+        read[untitled[step]].title = X11Property::text(name.get(), atoms.utf8String).value_or(QString());
+    }
+    return read;
 }
 
-std::optional<QList<WindowInfo>> X11WindowSource::windowList()
+std::optional<QList<WindowInfo>> X11WindowSource::windowList(std::optional<qint64> ownerProcessId)
 {
     if (!isAvailable())
         return std::nullopt;
@@ -171,11 +196,5 @@ std::optional<QList<WindowInfo>> X11WindowSource::windowList()
     // The property runs bottom to top; callers want the front first.
     QVector<xcb_window_t> windows(ids, ids + xcb_get_property_value_length(reply.get()) / 4);
     std::reverse(windows.begin(), windows.end());
-
-    QList<WindowInfo> list;
-    for (const auto& read : readWindows(windows)) {
-        if (read && read->viewable)
-            list.append(read->info);
-    }
-    return list;
+    return readWindows(windows, ReadOptions{ownerProcessId, true});
 }

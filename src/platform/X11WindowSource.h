@@ -17,22 +17,23 @@ public:
 
     bool isAvailable() const override;
     std::optional<WindowInfo> activeWindow() override;
-    std::optional<QList<WindowInfo>> windowList() override;
+    std::optional<QList<WindowInfo>> windowList(std::optional<qint64> ownerProcessId = std::nullopt) override;
 
     // Whether switches are still being watched (false once the server went away).
     bool isWatching() const { return m_watcher.isWatching(); }
 
 private:
-    struct WindowRead {
-        WindowInfo info;
-        bool viewable = false;
-    };
-
     void handleEvent(const xcb_generic_event_t& event);
     std::optional<xcb_window_t> activeWindowId() const;
     xcb_window_t focusedTopLevelWindow() const;
-    // Reads the given windows with one batch of requests; a window that vanished gives none.
-    QVector<std::optional<WindowRead>> readWindows(const QVector<xcb_window_t>& windows) const;
+    struct ReadOptions {
+        // Only this process's windows.
+        std::optional<qint64> ownerProcessId;
+        bool viewableOnly = false;
+    };
+    // Reads the windows with a few pipelined batches of requests, keeping their order. Windows that
+    // vanished are left out.
+    QList<WindowInfo> readWindows(const QVector<xcb_window_t>& windows, const ReadOptions& options) const;
 
     X11Connection m_queries;
     X11Connection m_events;

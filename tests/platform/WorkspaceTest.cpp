@@ -62,6 +62,19 @@ TEST(Workspace, LostWindowSystemMeansNoFrontmostApplication)
     EXPECT_FALSE(windows.windowList());
 }
 
+TEST(FakeWindowSource, FiltersTheListByOwner)
+{
+    FakeWindowSource windows;
+    windows.setWindowList(QList<WindowInfo>{window(1, QStringLiteral("A"), 5), window(2, QStringLiteral("B"), 6),
+                                            window(3, QStringLiteral("A"), 5)});
+    EXPECT_EQ(windows.windowList()->size(), 3);
+    const auto owned = windows.windowList(5);
+    ASSERT_TRUE(owned);
+    ASSERT_EQ(owned->size(), 2);
+    EXPECT_EQ(owned->at(0).windowId, 1u);
+    EXPECT_EQ(owned->at(1).windowId, 3u);
+}
+
 TEST(FakeInputSource, AnswersWhatTheTestSets)
 {
     FakeInputSource input;

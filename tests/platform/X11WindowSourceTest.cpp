@@ -176,6 +176,12 @@ TEST_F(X11WindowSourceTest, ListsViewableWindowsFrontToBackWithScreenBounds)
     EXPECT_EQ(list->at(1).processId, 3);
     EXPECT_EQ(list->at(1).title, QStringLiteral("framed"));
     EXPECT_EQ(list->at(1).bounds, QRect(304, 224, 392, 272));
+
+    const auto owned = source.windowList(3);
+    ASSERT_TRUE(owned);
+    ASSERT_EQ(owned->size(), 1);
+    EXPECT_EQ(owned->front(), list->at(1));
+    EXPECT_TRUE(source.windowList(12345)->isEmpty());
 }
 
 TEST_F(X11WindowSourceTest, NoStackingListGivesNoList)
