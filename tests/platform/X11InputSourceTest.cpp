@@ -1,5 +1,4 @@
-#include "X11Harness.h"
-#include "XvfbServer.h"
+#include "X11Fixture.h"
 
 #include "platform/X11InputSource.h"
 
@@ -12,18 +11,14 @@
 
 namespace {
 
-class X11InputSourceTest : public ::testing::Test {
+class X11InputSourceTest : public X11Fixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.start());
-        harness = std::make_unique<X11Harness>(server.display());
-        ASSERT_TRUE(harness->isConnected());
+        X11Fixture::SetUp();
         source = std::make_unique<X11InputSource>(server.display());
     }
 
-    XvfbServer server;
-    std::unique_ptr<X11Harness> harness;
     std::unique_ptr<X11InputSource> source;
 };
 
@@ -93,8 +88,7 @@ TEST_F(X11InputSourceTest, ScreenLockerWindowInFrontMakesTheUserIdle)
 
 TEST_F(X11InputSourceTest, LosingTheServerStopsWatchingKeys)
 {
-    harness.reset();
-    server.stop();
+    killServer();
     QTRY_VERIFY_WITH_TIMEOUT(!source->isWatchingKeys(), 5000);
     EXPECT_EQ(source->secondsSinceLastInput(), 0.0);
     EXPECT_FALSE(source->pointerLocation());

@@ -1,5 +1,4 @@
-#include "X11Harness.h"
-#include "XvfbServer.h"
+#include "X11Fixture.h"
 
 #include "platform/ApplicationIdentity.h"
 #include "platform/Workspace.h"
@@ -16,28 +15,7 @@
 
 namespace {
 
-class X11WindowSourceTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.start());
-        harness = std::make_unique<X11Harness>(server.display());
-        ASSERT_TRUE(harness->isConnected());
-    }
-
-    xcb_window_t makeWindow(const QString& className, uint32_t pid, const QString& title)
-    {
-        X11Harness::WindowSpec spec;
-        spec.instance = className.toLower();
-        spec.className = className;
-        spec.pid = pid;
-        spec.utf8Title = title;
-        return harness->createWindow(spec);
-    }
-
-    XvfbServer server;
-    std::unique_ptr<X11Harness> harness;
-};
+using X11WindowSourceTest = X11Fixture;
 
 double processCpuSeconds()
 {
@@ -229,9 +207,7 @@ TEST_F(X11WindowSourceTest, LosingTheServerStopsWatchingWithoutSpinning)
     X11WindowSource source(server.display());
     ASSERT_TRUE(source.isWatching());
     QSignalSpy lost(&source, &WindowSource::connectionLost);
-    harness.reset();
-
-    server.stop();
+    killServer();
     ASSERT_TRUE(lost.wait(5000));
     EXPECT_FALSE(source.isWatching());
     EXPECT_FALSE(source.isAvailable());
