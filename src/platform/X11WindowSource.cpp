@@ -33,8 +33,15 @@ void X11WindowSource::handleEvent(const xcb_generic_event_t& event)
     if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return;
     const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-    if (notify.window == m_events.root() && notify.atom == m_events.atoms().netActiveWindow)
-        emit activeWindowChanged();
+    if (notify.window != m_events.root())
+        return;
+    if (notify.atom == m_events.atoms().netClientListStacking) {
+        m_stackingKnown = false;
+        m_owners.clear();
+    } else if (notify.atom == m_events.atoms().netActiveWindow) {
+        // Queued: events are also read in the middle of a query, where listeners must not run.
+        QMetaObject::invokeMethod(this, &WindowSource::activeWindowChanged, Qt::QueuedConnection);
+    }
 }
 
 std::optional<WindowInfo> X11WindowSource::activeWindow()
@@ -95,28 +102,15 @@ xcb_window_t X11WindowSource::focusedTopLevelWindow() const
     return window;
 }
 
-QList<WindowInfo> X11WindowSource::readWindows(const QVector<xcb_window_t>& windows, const ReadOptions& options) const
+QList<WindowInfo> X11WindowSource::readWindows(const QVector<xcb_window_t>& windows, const ReadOptions& options)
 {
     // Every request is pipelined per batch, and every reply is collected even after an error, so none
     // stays queued. Requests cost more than waiting for a batch, so only what is needed is asked.
     xcb_connection_t* connection = m_queries.handle();
     const X11Connection::Atoms& atoms = m_queries.atoms();
 
-    // With an owner given, a first batch finds that process's windows.
-    QVector<xcb_window_t> chosen;
-    if (options.ownerProcessId) {
-        QVector<xcb_get_property_cookie_t> pidCookies;
-        pidCookies.reserve(windows.size());
-        for (const xcb_window_t window : windows)
-            pidCookies.append(X11Property::request(connection, window, atoms.netWmPid, XCB_ATOM_CARDINAL));
-        for (qsizetype index = 0; index < windows.size(); ++index) {
-            const auto pid = X11Property::reply(connection, pidCookies[index]);
-            if (X11Property::firstValue(pid.get(), XCB_ATOM_CARDINAL) == *options.ownerProcessId)
-                chosen.append(windows[index]);
-        }
-    } else {
-        chosen = windows;
-    }
+    const QVector<xcb_window_t> chosen =
+        options.ownerProcessId ? windowsOwnedBy(windows, *options.ownerProcessId) : windows;
 
     struct Cookies {
         xcb_get_window_attributes_cookie_t attributes;
@@ -182,19 +176,60 @@ QList<WindowInfo> X11WindowSource::readWindows(const QVector<xcb_window_t>& wind
     return read;
 }
 
-std::optional<QList<WindowInfo>> X11WindowSource::windowList(std::optional<qint64> ownerProcessId)
+QVector<xcb_window_t> X11WindowSource::windowsOwnedBy(const QVector<xcb_window_t>& windows, qint64 processId)
 {
-    if (!isAvailable())
-        return std::nullopt;
+    xcb_connection_t* connection = m_queries.handle();
+    QVector<xcb_window_t> unknown;
+    QVector<xcb_get_property_cookie_t> cookies;
+    for (const xcb_window_t window : windows) {
+        if (!m_owners.contains(window)) {
+            unknown.append(window);
+            cookies.append(X11Property::request(connection, window, m_queries.atoms().netWmPid, XCB_ATOM_CARDINAL));
+        }
+    }
+    for (qsizetype index = 0; index < unknown.size(); ++index) {
+        const auto pid = X11Property::reply(connection, cookies[index]);
+        // A window that has not told its owner yet may still do so: only known owners are kept.
+        if (const auto owner = X11Property::firstValue(pid.get(), XCB_ATOM_CARDINAL); owner && *owner != 0)
+            m_owners.insert(unknown[index], *owner);
+    }
+    QVector<xcb_window_t> owned;
+    for (const xcb_window_t window : windows) {
+        if (m_owners.value(window, 0) == processId)
+            owned.append(window);
+    }
+    return owned;
+}
+
+std::optional<QVector<xcb_window_t>> X11WindowSource::stackingFrontToBack()
+{
+    // Reported changes may wait unread in the socket.
+    m_watcher.drain();
+    if (m_stackingKnown)
+        return m_stacking;
     xcb_connection_t* connection = m_queries.handle();
     const auto reply =
         X11Property::reply(connection, X11Property::request(connection, m_queries.root(),
                                                             m_queries.atoms().netClientListStacking, XCB_ATOM_WINDOW));
-    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32)
+    if (!reply)
+        return std::nullopt; // the connection broke: nothing to remember
+    m_stackingKnown = true;
+    m_stacking.reset();
+    if (reply->type != XCB_ATOM_WINDOW || reply->format != 32)
         return std::nullopt;
     const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
     // The property runs bottom to top; callers want the front first.
-    QVector<xcb_window_t> windows(ids, ids + xcb_get_property_value_length(reply.get()) / 4);
-    std::reverse(windows.begin(), windows.end());
-    return readWindows(windows, ReadOptions{ownerProcessId, true});
+    m_stacking.emplace(ids, ids + xcb_get_property_value_length(reply.get()) / 4);
+    std::reverse(m_stacking->begin(), m_stacking->end());
+    return m_stacking;
+}
+
+std::optional<QList<WindowInfo>> X11WindowSource::windowList(std::optional<qint64> ownerProcessId)
+{
+    if (!isAvailable())
+        return std::nullopt;
+    const std::optional<QVector<xcb_window_t>> windows = stackingFrontToBack();
+    if (!windows)
+        return std::nullopt;
+    return readWindows(*windows, ReadOptions{ownerProcessId, true});
 }

@@ -162,6 +162,29 @@ TEST_F(X11WindowSourceTest, ListsViewableWindowsFrontToBackWithScreenBounds)
     EXPECT_TRUE(source.windowList(12345)->isEmpty());
 }
 
+TEST_F(X11WindowSourceTest, WindowListFollowsTheWindowManagersChanges)
+{
+    const xcb_window_t first = makeWindow(QStringLiteral("First"), 21, QStringLiteral("first"));
+    const xcb_window_t second = makeWindow(QStringLiteral("Second"), 22, QStringLiteral("second"));
+    harness->setStacking({first, second});
+    X11WindowSource source(server.display());
+    const auto frontIds = [&source](std::optional<qint64> owner = std::nullopt) {
+        std::vector<xcb_window_t> ids;
+        for (const WindowInfo& window : source.windowList(owner).value_or(QList<WindowInfo>()))
+            ids.push_back(window.windowId);
+        return ids;
+    };
+    ASSERT_EQ(frontIds(), (std::vector<xcb_window_t>{second, first}));
+    ASSERT_EQ(frontIds(21), (std::vector<xcb_window_t>{first}));
+
+    harness->setStacking({second, first});
+    QTRY_VERIFY_WITH_TIMEOUT((frontIds() == std::vector<xcb_window_t>{first, second}), 5000);
+
+    const xcb_window_t third = makeWindow(QStringLiteral("Third"), 21, QStringLiteral("third"));
+    harness->setStacking({second, first, third});
+    QTRY_VERIFY_WITH_TIMEOUT((frontIds(21) == std::vector<xcb_window_t>{third, first}), 5000);
+}
+
 TEST_F(X11WindowSourceTest, NoStackingListGivesNoList)
 {
     X11WindowSource source(server.display());
