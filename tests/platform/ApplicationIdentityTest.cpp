@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,29 @@ TEST(ApplicationIdentity, KnownBrowsersAndChatAppsGetTheirProfileIdentifiers)
         EXPECT_EQ(identity.bundleIdentifier(
                       windowWithClass(QString::fromLatin1(known.instance), QString::fromLatin1(known.className))),
                   QString::fromLatin1(known.identifier));
+    }
+}
+
+TEST(ApplicationIdentity, TableNamesOnlyCaptureProfileIdentifiers)
+{
+    const QSet<QString> profiles = {QStringLiteral("org.mozilla.firefox"),
+                                    QStringLiteral("org.mozilla.firefoxdeveloperedition"),
+                                    QStringLiteral("org.mozilla.nightly"),
+                                    QStringLiteral("org.chromium.chromium"),
+                                    QStringLiteral("com.google.chrome"),
+                                    QStringLiteral("com.brave.browser"),
+                                    QStringLiteral("com.vivaldi.vivaldi"),
+                                    QStringLiteral("com.operasoftware.opera"),
+                                    QStringLiteral("ru.yandex.desktop.yandex-browser"),
+                                    QStringLiteral("com.microsoft.edgemac"),
+                                    QStringLiteral("com.tinyspeck.slackmacgap"),
+                                    QStringLiteral("ru.keepcoder.telegram"),
+                                    QStringLiteral("com.skype.skype")};
+    const auto table = ApplicationIdentity::loadWindowClassTable(ApplicationIdentity::defaultTablePath());
+    ASSERT_FALSE(table.isEmpty());
+    for (auto entry = table.cbegin(); entry != table.cend(); ++entry) {
+        SCOPED_TRACE(entry.key().toStdString());
+        EXPECT_TRUE(profiles.contains(entry.value()));
     }
 }
 
