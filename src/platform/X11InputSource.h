@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <xcb/screensaver.h>
+
 // The input source of an X11 desktop: idle time and screen-saver state from the MIT-SCREEN-SAVER
 // extension, the pointer from the root window, key releases from XInput2 raw events read on a
 // dedicated connection.
@@ -27,6 +29,8 @@ public:
 
 private:
     bool isScreenSaverActive() const;
+    // None without the extension or the connection.
+    XcbReply<xcb_screensaver_query_info_reply_t> screenSaverInfo() const;
     bool isScreenLockerInFront() const;
     bool selectRawKeyReleases();
     void handleEvent(const xcb_generic_event_t& event);
