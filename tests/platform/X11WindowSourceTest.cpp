@@ -63,6 +63,39 @@ TEST_F(X11WindowSourceTest, TakesTheLegacyTitleAndToleratesMissingProperties)
     EXPECT_EQ(active->title, QStringLiteral("Café"));
 }
 
+TEST_F(X11WindowSourceTest, ReadsCarelessClassHints)
+{
+    X11Harness::WindowSpec spec;
+    spec.withClassHint = false;
+    const xcb_window_t window = harness->createWindow(spec);
+    harness->setActiveWindow(window);
+    X11WindowSource source(server.display());
+
+    struct Case {
+        QByteArray bytes;
+        const char* instance;
+        const char* className;
+    };
+    const Case cases[] = {
+        {QByteArray("inst\0Cls\0", 9), "inst", "Cls"},
+        {QByteArray("inst\0Cls", 8), "inst", "Cls"},
+        {QByteArray("OnlyInstance\0", 13), "OnlyInstance", ""},
+        {QByteArray("NoTerminator"), "NoTerminator", ""},
+        {QByteArray(), "", ""},
+    };
+    for (const Case& hint : cases) {
+        SCOPED_TRACE(hint.instance);
+        xcb_change_property(harness->connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            hint.bytes.size(), hint.bytes.constData());
+        harness->roundTrip();
+        const auto active = source.activeWindow();
+        ASSERT_TRUE(active);
+        EXPECT_TRUE(active->hasClassHint);
+        EXPECT_EQ(active->classInstance, QString::fromLatin1(hint.instance));
+        EXPECT_EQ(active->className, QString::fromLatin1(hint.className));
+    }
+}
+
 TEST_F(X11WindowSourceTest, NoActiveWindowMeansNoFrontmostApplication)
 {
     X11WindowSource source(server.display());
