@@ -1,0 +1,94 @@
+#include "shell/kit/TableHolder.h"
+
+#include "shell/kit/CustomTableHeader.h"
+#include "shell/kit/CustomTableRow.h"
+#include "shell/kit/KitPainting.h"
+#include "shell/kit/ThemeManager.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTableView>
+
+namespace {
+
+// Sits above everything inside a holder and draws its rounded border and the corners outside it,
+// so the content appears clipped to the rounded shape.
+class HolderBorder : public QWidget {
+public:
+    explicit HolderBorder(QWidget* holder) : QWidget(holder)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(holder->rect());
+        holder->installEventFilter(this);
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
+            setGeometry(parentWidget()->rect());
+            raise();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF bounds = rect();
+        QPainterPath outside;
+        outside.addRect(bounds);
+        QPainterPath inside;
+        inside.addRoundedRect(bounds, TableHolder::cornerRadius, TableHolder::cornerRadius);
+        const QWidget* behind = parentWidget()->parentWidget();
+        const QColor backdrop =
+            behind != nullptr ? behind->palette().color(QPalette::Window) : ThemeManager::sharedInstance().background();
+        painter.fillPath(outside.subtracted(inside), backdrop);
+        KitPainting::drawInnerBorder(painter, bounds, TableHolder::cornerRadius,
+                                     ThemeManager::sharedInstance().border());
+    }
+};
+
+} // namespace
+
+void TableHolder::styleTable(QTableView* table)
+{
+    if (table == nullptr)
+        return;
+    const ThemeManager& theme = ThemeManager::sharedInstance();
+    table->setFrameShape(QFrame::NoFrame);
+    table->setShowGrid(false);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setItemDelegate(new CustomTableRowDelegate(table));
+    QPalette palette = table->palette();
+    palette.setColor(QPalette::Base, theme.tableBackground());
+    palette.setColor(QPalette::Text, theme.generalText());
+    palette.setColor(QPalette::Highlight, theme.tableRowSelection());
+    palette.setColor(QPalette::HighlightedText, theme.generalText());
+    table->setPalette(palette);
+    table->setFont(KitPainting::controlFont(13));
+}
+
+void TableHolder::styleTableHeader(QTableView* table)
+{
+    if (table == nullptr)
+        return;
+    const QHeaderView* old = table->horizontalHeader();
+    auto* header = new CustomTableHeaderView(table);
+    if (old != nullptr)
+        header->setStretchLastSection(old->stretchLastSection());
+    table->setHorizontalHeader(header);
+}
+
+void TableHolder::styleTableHolder(QWidget* holder)
+{
+    if (holder == nullptr)
+        return;
+    new HolderBorder(holder);
+}
