@@ -69,7 +69,9 @@ void TableHolder::styleTable(QTableView* table)
     QPalette palette = table->palette();
     palette.setColor(QPalette::Base, theme.tableBackground());
     palette.setColor(QPalette::Text, theme.generalText());
-    palette.setColor(QPalette::Highlight, theme.tableRowSelection());
+    // Rows are filled by the row delegate; the style's own selection fill would ignore a table
+    // that shows no selection.
+    palette.setColor(QPalette::Highlight, Qt::transparent);
     palette.setColor(QPalette::HighlightedText, theme.generalText());
     table->setPalette(palette);
     table->setFont(KitPainting::controlFont(13));
