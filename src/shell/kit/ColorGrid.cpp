@@ -1,9 +1,10 @@
 #include "shell/kit/ColorGrid.h"
 
+#include "core/Tools.h"
+#include "shell/ColorConversion.h"
 #include "shell/kit/ColorButton.h"
 
 #include <QGridLayout>
-#include <QRandomGenerator>
 
 ColorGridSelection::ColorGridSelection(RandomInteger random) : m_random(std::move(random)) {}
 
@@ -20,12 +21,12 @@ const std::vector<QColor>& ColorGridSelection::colors()
 
 QString ColorGridSelection::hexText(const QColor& color)
 {
-    return color.name(QColor::HexRgb).toUpper();
+    return Tools::hexStringFromColor(ColorConversion::fromQColor(color));
 }
 
 ColorGridSelection::RandomInteger ColorGridSelection::uniformRandom()
 {
-    return [](qint64 from, qint64 to) { return from == to ? to : QRandomGenerator::global()->bounded(from, to); };
+    return [](qint64 from, qint64 to) { return Tools::getRandomIntegerFrom(from, to); };
 }
 
 std::optional<int> ColorGridSelection::selectHexColor(const std::optional<QString>& hexColor)

@@ -14,7 +14,7 @@ class ColorButton;
 // swatch chosen.
 class ColorGridSelection {
 public:
-    // Draws a whole number from `from` up to, not including, `to`.
+    // Draws a whole number from `from` up to, not including, `to` (equal ends give `to`).
     using RandomInteger = std::function<qint64(qint64 from, qint64 to)>;
 
     explicit ColorGridSelection(RandomInteger random = uniformRandom());
