@@ -2,6 +2,7 @@
 #include "shell/kit/OnlyDigitsFormatter.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -138,4 +139,34 @@ TEST(OnlyDigitsFormatter, FinishedEditPullsIntoRangeOrClears)
     QString junk = QStringLiteral("abc");
     formatter.fixup(junk);
     EXPECT_TRUE(junk.isEmpty());
+}
+
+TEST(OnlyDigitsFormatter, TypingIntoAFieldRefusesOnlyWhatCanNeverFit)
+{
+    QLineEdit field;
+    OnlyDigitsFormatter formatter;
+    formatter.setMinValue(10);
+    formatter.setMaxValue(60);
+    formatter.setMaxLength(2);
+    field.setValidator(&formatter);
+    QTest::keyClicks(&field, QStringLiteral("10"));
+    EXPECT_EQ(field.text(), QStringLiteral("10"));
+    QTest::keyClicks(&field, QStringLiteral("5"));
+    EXPECT_EQ(field.text(), QStringLiteral("10"));
+    field.clear();
+    // 7 could only grow to 70 and more.
+    QTest::keyClicks(&field, QStringLiteral("7"));
+    EXPECT_EQ(field.text(), QString());
+    QTest::keyClicks(&field, QStringLiteral("45"));
+    EXPECT_EQ(field.text(), QStringLiteral("45"));
+    EXPECT_TRUE(field.hasAcceptableInput());
+}
+
+TEST(HoursFormatter, TypingIntoAFieldStopsAtSixCharacters)
+{
+    QLineEdit field;
+    HoursFormatter formatter;
+    field.setValidator(&formatter);
+    QTest::keyClicks(&field, QStringLiteral("100:305"));
+    EXPECT_EQ(field.text(), QStringLiteral("100:30"));
 }
