@@ -33,20 +33,14 @@ bool ColorButton::hitButton(const QPoint& position) const
 
 void ColorButton::paintEvent(QPaintEvent* /*event*/)
 {
-    const ThemeManager& theme = ThemeManager::sharedInstance();
     QPainter painter(this);
-    painter.setOpacity(KitPainting::opacityFor(isEnabled()));
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
-    painter.save();
-    KitPainting::clipToRoundedRect(painter, bounds, KitPainting::frameRadius);
-    painter.fillRect(bounds, m_backgroundColor);
+    KitPainting::beginButtonFace(painter, bounds, m_backgroundColor, isEnabled());
     if (isChecked()) {
         const QImage mark = KitPainting::image(QStringLiteral("project-color-mark"));
         painter.drawImage(markOrigin(bounds.size(), mark.size()), mark);
     }
     if (isDown())
-        painter.fillRect(bounds, theme.tint());
-    painter.restore();
-    KitPainting::drawInnerBorder(painter, bounds, KitPainting::frameRadius, theme.buttonBorder());
+        painter.fillRect(bounds, ThemeManager::sharedInstance().tint());
+    KitPainting::endButtonFace(painter, bounds);
 }

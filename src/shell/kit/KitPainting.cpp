@@ -24,6 +24,21 @@ void KitPainting::drawInnerBorder(QPainter& painter, const QRectF& rect, double 
     painter.restore();
 }
 
+void KitPainting::beginButtonFace(QPainter& painter, const QRectF& bounds, const QColor& fill, bool enabled)
+{
+    painter.setOpacity(opacityFor(enabled));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.save();
+    clipToRoundedRect(painter, bounds, frameRadius);
+    painter.fillRect(bounds, fill);
+}
+
+void KitPainting::endButtonFace(QPainter& painter, const QRectF& bounds)
+{
+    painter.restore();
+    drawInnerBorder(painter, bounds, frameRadius, ThemeManager::sharedInstance().buttonBorder());
+}
+
 void KitPainting::drawStyledFrame(QPainter& painter, const QRectF& rect)
 {
     const ThemeManager& theme = ThemeManager::sharedInstance();

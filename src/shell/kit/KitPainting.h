@@ -20,6 +20,10 @@ public:
     // A one-pixel rounded border just inside the rectangle's edge.
     static void drawInnerBorder(QPainter& painter, const QRectF& rect, double radius, const QColor& color);
     static void clipToRoundedRect(QPainter& painter, const QRectF& rect, double radius);
+    // A button face in two halves around its content: the opacity for the enabled state, the
+    // rounded clip (radius 4) and the fill; then, after the content, the clip lifted and the border.
+    static void beginButtonFace(QPainter& painter, const QRectF& bounds, const QColor& fill, bool enabled);
+    static void endButtonFace(QPainter& painter, const QRectF& bounds);
     // Opacity of a control: full when enabled, half when disabled.
     static double opacityFor(bool enabled) { return enabled ? 1.0 : disabledOpacity; }
 

@@ -10,8 +10,7 @@
 // beep) and converts between the field's text and an exact decimal value. Values travel as decimal
 // text ("-1234.5": '.' as point, no grouping), never as floating point, so money stays exact.
 // Display text uses the locale's point (and its grouping when asked), rounds away from zero to the
-// maximum fraction digits
-// and pads to the minimum fraction digits.
+// maximum fraction digits and pads to the minimum fraction digits.
 class OnlyDigitsFormatter : public QValidator {
     Q_OBJECT
 public:

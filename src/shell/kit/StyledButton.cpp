@@ -96,18 +96,13 @@ void StyledButton::paintEvent(QPaintEvent* /*event*/)
 {
     const ThemeManager& theme = ThemeManager::sharedInstance();
     QPainter painter(this);
-    painter.setOpacity(KitPainting::opacityFor(isEnabled()));
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
-    painter.save();
-    KitPainting::clipToRoundedRect(painter, bounds, KitPainting::frameRadius);
-    painter.fillRect(bounds, m_backgroundColor);
+    KitPainting::beginButtonFace(painter, bounds, m_backgroundColor, isEnabled());
     if (isDown())
         painter.fillRect(bounds, theme.tint());
     painter.setPen(theme.generalText());
     painter.setFont(titleFont());
     // At the designed height of 21 pixels a centred line sits 2 pixels below the top edge.
     painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, m_cachedTitle);
-    painter.restore();
-    KitPainting::drawInnerBorder(painter, bounds, KitPainting::frameRadius, theme.buttonBorder());
+    KitPainting::endButtonFace(painter, bounds);
 }
