@@ -110,6 +110,28 @@ TEST(TableHolder, HolderGetsARoundedBorderAboveItsContent)
     EXPECT_TRUE(colorNear(image.pixelColor(0, 50), theme().border()));
     EXPECT_TRUE(colorNear(image.pixelColor(100, 99), theme().border()));
     EXPECT_TRUE(colorNear(image.pixelColor(100, 50), Qt::red));
+    // Outside the rounded corner: the window colour behind a holder without a card.
+    EXPECT_TRUE(colorNear(image.pixelColor(0, 0), theme().background()));
+}
+
+TEST(TableHolder, CornersOfAHolderOnACardShowTheCardsWhite)
+{
+    BorderedCard card;
+    card.resize(220, 120);
+    auto* holder = new QWidget(&card);
+    holder->setGeometry(10, 10, 200, 100);
+    auto* content = new QWidget(holder);
+    content->setGeometry(holder->rect());
+    content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    content->setPalette(palette);
+    TableHolder::styleTableHolder(holder);
+    card.show();
+    QApplication::processEvents();
+    const QImage image = card.grab().toImage();
+    EXPECT_TRUE(colorNear(image.pixelColor(10, 10), Qt::white));
+    EXPECT_TRUE(colorNear(image.pixelColor(110, 60), Qt::red));
 }
 
 TEST(CustomTableHeaderCell, TitleFromPrefixAndIdentifier)

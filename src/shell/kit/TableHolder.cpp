@@ -1,5 +1,6 @@
 #include "shell/kit/TableHolder.h"
 
+#include "shell/kit/Cards.h"
 #include "shell/kit/CustomTableHeader.h"
 #include "shell/kit/CustomTableRow.h"
 #include "shell/kit/KitPainting.h"
@@ -12,6 +13,18 @@
 #include <QTableView>
 
 namespace {
+
+// The colour showing around a holder: a card's white, or the first filled background behind it.
+QColor backdropColor(const QWidget* holder)
+{
+    for (const QWidget* behind = holder->parentWidget(); behind != nullptr; behind = behind->parentWidget()) {
+        if (qobject_cast<const BorderedCard*>(behind) != nullptr)
+            return Qt::white;
+        if (behind->autoFillBackground())
+            return behind->palette().color(behind->backgroundRole());
+    }
+    return ThemeManager::sharedInstance().background();
+}
 
 // Sits above everything inside a holder and draws its rounded border and the corners outside it,
 // so the content appears clipped to the rounded shape.
@@ -45,10 +58,7 @@ protected:
         outside.addRect(bounds);
         QPainterPath inside;
         inside.addRoundedRect(bounds, TableHolder::cornerRadius, TableHolder::cornerRadius);
-        const QWidget* behind = parentWidget()->parentWidget();
-        const QColor backdrop =
-            behind != nullptr ? behind->palette().color(QPalette::Window) : ThemeManager::sharedInstance().background();
-        painter.fillPath(outside.subtracted(inside), backdrop);
+        painter.fillPath(outside.subtracted(inside), backdropColor(parentWidget()));
         KitPainting::drawInnerBorder(painter, bounds, TableHolder::cornerRadius,
                                      ThemeManager::sharedInstance().border());
     }
