@@ -1,5 +1,6 @@
 #include "KitTestSupport.h"
 
+#include "core/Log.h"
 #include "shell/kit/ClickableImageView.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
@@ -15,6 +16,12 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <sstream>
 
 namespace {
 
@@ -57,6 +64,22 @@ TEST(StyledButton, IdentifierPicksTheLocalizedTitleUnlessItSaysNone)
     EXPECT_EQ(button.property("identifier").toString(), QStringLiteral("app.name"));
     button.setIdentifier(QStringLiteral("button.none.app.name"));
     EXPECT_TRUE(button.title().isEmpty());
+}
+
+TEST(StyledButton, StyledTitleIsLoggedAndItsPlainTextUsed)
+{
+    std::ostringstream out;
+    const auto previous = Log::logger();
+    auto logger = std::make_shared<spdlog::logger>("test", std::make_shared<spdlog::sinks::ostream_sink_mt>(out));
+    logger->set_pattern("%v");
+    Log::setLogger(logger);
+    StyledButton button;
+    QTextDocument title;
+    title.setHtml(QStringLiteral("<b>Bold</b> title"));
+    button.setAttributedTitle(title);
+    Log::setLogger(previous);
+    EXPECT_EQ(out.str(), "~x~> Styled button does not accept attributed titles!\n");
+    EXPECT_EQ(button.title(), QStringLiteral("Bold title"));
 }
 
 TEST(StyledButton, BorderInsideTheEdgeAndPressedTint)
