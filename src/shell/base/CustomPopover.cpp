@@ -54,7 +54,7 @@ QPoint CustomPopover::placement(const QRect& anchor, const QSize& size, const QR
     const bool fitsAbove = aboveY >= screen.top();
     int y = preferredEdge == Edge::below ? (fitsBelow || !fitsAbove ? belowY : aboveY)
                                          : (fitsAbove || !fitsBelow ? aboveY : belowY);
-    int x = anchor.center().x() - size.width() / 2;
+    int x = anchor.x() + anchor.width() / 2 - size.width() / 2;
     x = qMax(screen.left(), qMin(x, screen.right() + 1 - size.width()));
     y = qMax(screen.top(), qMin(y, screen.bottom() + 1 - size.height()));
     return {x, y};

@@ -46,7 +46,7 @@ int SectionController::updateTabs()
     m_delayedController = next;
     if (isVisible())
         attachDelayedController();
-    return oldHeight - next->sizeHint().height();
+    return oldHeight - next->height();
 }
 
 void SectionController::showEvent(QShowEvent* event)

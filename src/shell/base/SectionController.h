@@ -1,11 +1,12 @@
 #pragma once
 
+#include "shell/base/CommonViewModel.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-class CommonViewModel;
 class QVBoxLayout;
 class StyledSegmentedControl;
 
