@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/TimeRange.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTime>
+#include <QTimeZone>
+
+class Clock;
+
+// Calendar operations on Unix seconds: the user's day with its day-start shift, display periods
+// turned into ranges and recognised again, chart frame lengths, and durations and times of day as
+// text. Stateless: every call works from its arguments, the system time zone (or the zone it is
+// given) and the default locale of the moment.
+class TimeTools {
+public:
+    static constexpr qint64 secondsPerDay = 86400;
+    static constexpr qint64 secondsPerWeek = 604800;
+
+    // Calendar primitives.
+    static QDate yearMonthDayFromDate(const QDateTime& date, const QTimeZone& zone);
+    // Unix seconds of the start of the day that the date names in the zone.
+    static qint64 midnightTimestampFromComponents(const QDate& components, const QTimeZone& zone);
+    // Unix seconds of the start of the user's day that holds the moment: local midnight plus the
+    // shift, taken from the day before while the moment is still before the shift.
+    static qint64 userDayStartTimeStamp(qint64 timestamp, qint64 shift);
+    static qint64 userDayStartTimeStamp(const QDateTime& date, qint64 shift);
+    // Whole seconds since the start of the date's day in the zone, at most 86399 (a 25-hour day
+    // does not give more).
+    static qint64 secondsFromDayStart(const QDateTime& date, const QTimeZone& zone = QTimeZone::systemTimeZone());
+    // The time of day that many seconds after midnight (wrapping at whole days).
+    static QTime dateFromSecondsFromDayStart(qint64 seconds);
+
+    // Ranges. Periods count whole 86400-second days, also across daylight-saving changes.
+    // An unknown period code logs and gives the zero range {0, 0, 0, 0, 86399}.
+    static TimeRange rangeFromDisplayPeriod(qint64 period, qint64 dayStartShift, const Clock& clock);
+    // The calendar month after (or before) the month of the range's start, from its first day at
+    // the shift.
+    static TimeRange rangeFromAdjacentMonthFor(const TimeRange& range, qint64 dayStartShift, bool isNextMonth);
+    static bool rangeIsMonth(const TimeRange& range);
+    // False for no range, and for a today range of an earlier day.
+    static bool isValidTimeRange(const TimeRange& range, const Clock& clock);
+    // Bounds and hour interval equal; the period does not count.
+    static bool timeRangeIsEqualTo(const TimeRange& a, const TimeRange& b);
+    // Frame length in seconds for charts and totals over the range's span.
+    static qint64 timeFrameForRange(const TimeRange& range);
+    static qint64 periodFromRangeStarting(qint64 start, qint64 end, qint64 dayStartShift, const Clock& clock);
+
+    // Texts.
+    // Compact duration in the interface language ("1h 5m"); "–" for zero. Precision 1 to 4 prints
+    // days down to days, hours, minutes or seconds; 5 prints hours and minutes.
+    static QString localizedDurationStringFor(qint64 seconds, int precision);
+    // "HH:MM:SS" and "HH:MM", not wrapping at 24 hours.
+    static QString durationClockStringHMS(qint64 seconds);
+    static QString durationClockStringHM(qint64 seconds);
+    // A time of day in the default locale's clock style.
+    static QString timeStringFromSeconds(qint64 seconds, bool trimSeconds, bool trimAmPm);
+    static bool is24hLocale();
+    static bool is24hLocale(const QLocale& locale);
+    // Whether a formatted time of day shows a 24-hour clock: it holds neither the AM nor the PM text.
+    // A locale without those texts has no 12-hour clock.
+    static bool isTimeTextIn24hClock(const QString& timeText, const QString& amText, const QString& pmText);
+};

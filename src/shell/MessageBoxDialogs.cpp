@@ -1,0 +1,62 @@
+#include "shell/MessageBoxDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+std::unique_ptr<QMessageBox> MessageBoxDialogs::createMessageBox(const Alert& alert, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setIcon(alert.style == AlertStyle::critical ? QMessageBox::Critical : QMessageBox::Information);
+    box->setText(alert.message);
+    box->setInformativeText(alert.informativeText);
+    for (int i = 0; i < alert.buttonTitles.size(); ++i) {
+        // One role for every button keeps them in the alert's order.
+        QPushButton* button = box->addButton(alert.buttonTitles[i], QMessageBox::ActionRole);
+        // Only the alert's Return button takes Return, even when another button has the focus.
+        button->setAutoDefault(i == alert.returnButton);
+        if (i == alert.returnButton) {
+            box->setDefaultButton(button);
+            button->setFocus();
+        }
+        if (i == alert.escapeButton)
+            box->setEscapeButton(button);
+    }
+    return box;
+}
+
+int MessageBoxDialogs::answerFor(const QMessageBox& box, const Alert& alert)
+{
+    const qsizetype place = box.buttons().indexOf(box.clickedButton());
+    if (place >= 0)
+        return Alert::answerForButton(int(place));
+    // Ended without a button: as if dismissed.
+    return alert.answerForKey(Qt::Key_Escape).value_or(AlertAnswer::firstButton);
+}
+
+int MessageBoxDialogs::runAlert(const Alert& alert)
+{
+    const std::unique_ptr<QMessageBox> box = createMessageBox(alert, m_parent);
+    box->exec();
+    return answerFor(*box, alert);
+}
+
+std::optional<QString> MessageBoxDialogs::openDirectorySelectionPanel()
+{
+    const QString folder = QFileDialog::getExistingDirectory(m_parent, QString(), QString(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<QString> MessageBoxDialogs::openFileSelectionPanel(const QStringList& fileTypes)
+{
+    QStringList patterns;
+    for (const QString& type : fileTypes)
+        patterns << QStringLiteral("*.") + type;
+    const QString filter = patterns.isEmpty() ? QString() : QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' ')));
+    const QString file = QFileDialog::getOpenFileName(m_parent, QString(), QString(), filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}

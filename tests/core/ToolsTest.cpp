@@ -1,0 +1,285 @@
+#include "core/Tools.h"
+#include "core/ObjectPool.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+TEST(Tools, TextMatching)
+{
+    const QStringList list{QStringLiteral("java"), QStringLiteral("Wine")};
+    EXPECT_TRUE(Tools::stringIsEqualToAny(QStringLiteral("java"), list));
+    EXPECT_FALSE(Tools::stringIsEqualToAny(QStringLiteral("Java"), list));
+    EXPECT_FALSE(Tools::stringIsEqualToAny(QStringLiteral("java"), {}));
+    EXPECT_FALSE(Tools::stringIsEqualToAny(QString(), {QString()}));
+
+    EXPECT_TRUE(Tools::stringContainsAny(QStringLiteral("/usr/bin/java"), list));
+    EXPECT_FALSE(Tools::stringContainsAny(QStringLiteral("/usr/bin/wine"), list));
+    EXPECT_FALSE(Tools::stringContainsAny(QStringLiteral("abc"), {QString(), QStringLiteral("")}));
+    EXPECT_FALSE(Tools::stringContainsAny(QString(), list));
+
+    EXPECT_TRUE(Tools::stringEndsWith(QStringLiteral("jre/bin/java"), QStringLiteral("jre/bin/java")));
+    EXPECT_TRUE(Tools::stringEndsWith(QStringLiteral("/opt/jre/bin/java"), QStringLiteral("bin/java")));
+    EXPECT_FALSE(Tools::stringEndsWith(QStringLiteral("java"), QStringLiteral("bin/java")));
+    EXPECT_FALSE(Tools::stringEndsWith(QStringLiteral("java"), QString()));
+    EXPECT_FALSE(Tools::stringEndsWith(QString(), QStringLiteral("a")));
+
+    EXPECT_TRUE(Tools::nullableStringIsEqualTo(QString(), QString()));
+    EXPECT_FALSE(Tools::nullableStringIsEqualTo(QString(), QStringLiteral("")));
+    EXPECT_FALSE(Tools::nullableStringIsEqualTo(QStringLiteral(""), QString()));
+    EXPECT_TRUE(Tools::nullableStringIsEqualTo(QStringLiteral("a"), QStringLiteral("a")));
+    EXPECT_FALSE(Tools::nullableStringIsEqualTo(QStringLiteral("a"), QStringLiteral("A")));
+
+    EXPECT_TRUE(Tools::boolFromString(QStringLiteral("true")));
+    EXPECT_TRUE(Tools::boolFromString(QStringLiteral("YES")));
+    EXPECT_FALSE(Tools::boolFromString(QStringLiteral("yes")));
+    EXPECT_FALSE(Tools::boolFromString(QStringLiteral("1")));
+    EXPECT_DOUBLE_EQ(Tools::distanceBetween(QPointF(0, 0), QPointF(3, 4)), 5.0);
+}
+
+TEST(Tools, RandomIntegersStayInTheirRange)
+{
+    EXPECT_EQ(Tools::getRandomIntegerFrom(3, 3), 3);
+    // A reversed range gives its first value instead of wrapping around.
+    EXPECT_EQ(Tools::getRandomIntegerFrom(5, 3), 5);
+    EXPECT_EQ(Tools::getRandomIntegerFrom(-1, std::numeric_limits<qint64>::min()), -1);
+    std::set<qint64> seen;
+    for (int i = 0; i < 200; ++i)
+        seen.insert(Tools::getRandomIntegerFrom(3, 5));
+    EXPECT_EQ(seen, (std::set<qint64>{3, 4}));
+    for (int i = 0; i < 100; ++i) {
+        const qint64 wide =
+            Tools::getRandomIntegerFrom(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+        EXPECT_LT(wide, std::numeric_limits<qint64>::max());
+        const float f = Tools::getRandomFloatFrom(1.0f, 2.0f);
+        EXPECT_GE(f, 1.0f);
+        EXPECT_LT(f, 2.0f);
+    }
+}
+
+TEST(Tools, RandomTextsColoursAndShuffles)
+{
+    const QString text = Tools::genRandomStringWithLength(64);
+    EXPECT_EQ(text.size(), 64);
+    for (QChar c : text)
+        EXPECT_TRUE(c.isLetterOrNumber() && c.unicode() < 128) << int(c.unicode());
+    EXPECT_TRUE(Tools::genRandomStringWithLength(0).isEmpty());
+
+    for (int i = 0; i < 50; ++i) {
+        const RgbaColor color = Tools::randomColor();
+        EXPECT_EQ(color.alpha, 1.0);
+        for (double component : {color.red, color.green, color.blue}) {
+            EXPECT_GE(component, 0.0);
+            EXPECT_LE(component, 1.0);
+        }
+        // Brightness is at least one half.
+        EXPECT_GE(std::max({color.red, color.green, color.blue}), 0.5);
+    }
+
+    QList<int> items{1, 2, 3, 4, 5, 6, 7, 8};
+    QList<int> shuffled = Tools::shuffledArray(items);
+    std::sort(shuffled.begin(), shuffled.end());
+    EXPECT_EQ(shuffled, items);
+    EXPECT_TRUE(Tools::shuffledArray(QList<int>()).isEmpty());
+}
+
+TEST(Tools, RoundTruncates)
+{
+    EXPECT_FLOAT_EQ(Tools::round(1.999f, 2), 1.99f);
+    EXPECT_FLOAT_EQ(Tools::round(1.5f, 0), 1.0f);
+    EXPECT_FLOAT_EQ(Tools::round(-1.999f, 1), -1.9f);
+}
+
+TEST(Tools, SortedArrayByKey)
+{
+    const QVariantList items{QVariantMap{{"n", 2}, {"id", "b"}}, QVariantMap{{"n", 1}, {"id", "a"}},
+                             QVariantMap{{"n", 2}, {"id", "c"}}};
+    const auto ids = [](const QVariantList& list) {
+        QStringList result;
+        for (const QVariant& item : list)
+            result << item.toMap().value("id").toString();
+        return result;
+    };
+    EXPECT_EQ(ids(Tools::sortedArray(items, "n", true)), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(ids(Tools::sortedArray(items, "n", false)), (QStringList{"b", "c", "a"}));
+}
+
+TEST(Tools, FoldersAndFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString nested = dir.filePath(QStringLiteral("a/b/c"));
+    EXPECT_TRUE(Tools::directoryExistsOrCreated(nested));
+    EXPECT_TRUE(QFileInfo(nested).isDir());
+    EXPECT_TRUE(Tools::directoryExistsOrCreated(nested));
+    EXPECT_FALSE(Tools::directoryExistsOrCreated(QString()));
+
+    const QString file = dir.filePath(QStringLiteral("file.txt"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.close();
+    EXPECT_FALSE(Tools::directoryExistsOrCreated(file));
+    EXPECT_FALSE(Tools::directoryExistsOrCreated(file + QStringLiteral("/below")));
+    EXPECT_TRUE(Tools::fileExists(file));
+    EXPECT_FALSE(Tools::fileExists(nested));
+    EXPECT_FALSE(Tools::fileExists(dir.filePath(QStringLiteral("missing"))));
+}
+
+TEST(Tools, ProtectiveAlertsNeedAClickForTheAction)
+{
+    const Alert alert = Tools::createProtectiveAlert(QStringLiteral("Reset?"), QStringLiteral("All is lost."),
+                                                     QStringLiteral("Reset"), QStringLiteral("Keep"));
+    EXPECT_EQ(alert.style, AlertStyle::critical);
+    EXPECT_EQ(alert.buttonTitles, (QStringList{"Reset", "Keep"}));
+    EXPECT_EQ(alert.answerForKey(Qt::Key_Escape), AlertAnswer::secondButton);
+    EXPECT_EQ(alert.answerForKey(Qt::Key_Return), AlertAnswer::secondButton);
+    EXPECT_EQ(alert.answerForKey(Qt::Key_Enter), AlertAnswer::secondButton);
+    EXPECT_FALSE(alert.answerForKey(Qt::Key_Space));
+
+    const Alert deletion = Tools::createDeletionAlert(QStringLiteral("Delete?"), QStringLiteral("Gone."));
+    EXPECT_EQ(deletion.buttonTitles, (QStringList{"Delete", "Cancel"}));
+    EXPECT_EQ(deletion.answerForKey(Qt::Key_Return), AlertAnswer::secondButton);
+
+    const Alert saving = Tools::createSavingAlert(QStringLiteral("Save?"), QString());
+    EXPECT_EQ(saving.style, AlertStyle::informational);
+    EXPECT_EQ(saving.buttonTitles, (QStringList{"Save", "Cancel", "Don't Save"}));
+    EXPECT_EQ(saving.answerForKey(Qt::Key_Return), AlertAnswer::firstButton);
+    EXPECT_EQ(saving.answerForKey(Qt::Key_Escape), AlertAnswer::secondButton);
+    EXPECT_EQ(Alert::answerForButton(2), AlertAnswer::thirdButton);
+}
+
+TEST(Tools, ColoursFromAndToHexText)
+{
+    const RgbaColor lower = Tools::colorWithHexString(QStringLiteral("#3a7bd5"));
+    EXPECT_EQ(lower, Tools::colorWithHexString(QStringLiteral("3A7BD5")));
+    EXPECT_EQ(lower, Tools::colorFromHex(0x3A7BD5));
+    EXPECT_DOUBLE_EQ(lower.red, 0x3A / 255.0);
+    EXPECT_EQ(lower.alpha, 1.0);
+    EXPECT_EQ(Tools::hexStringFromColor(lower), QStringLiteral("#3A7BD5"));
+    EXPECT_EQ(Tools::hexStringFromColor(RgbaColor{0, 0, 0, 1}), QStringLiteral("#000000"));
+    EXPECT_EQ(Tools::hexStringFromColor(RgbaColor{1, 1, 1, 0.5}), QStringLiteral("#FFFFFF"));
+    // Halves round to the nearest step; out-of-range components stay within two digits.
+    EXPECT_EQ(Tools::hexStringFromColor(RgbaColor{0.5, 1.2, -0.1, 1}), QStringLiteral("#80FF00"));
+    // Non-hex digits read as 0; extra characters are ignored.
+    EXPECT_EQ(Tools::hexStringFromColor(Tools::colorWithHexString(QStringLiteral("#zz00FF99"))),
+              QStringLiteral("#0000FF"));
+}
+
+TEST(Tools, ShortColourTextsGiveBlack)
+{
+    for (const char* text : {"", "#", "#FFF", "#FFFFF", "FFFFF"}) {
+        EXPECT_EQ(Tools::colorWithHexString(QString::fromLatin1(text)), (RgbaColor{0, 0, 0, 1})) << text;
+    }
+}
+
+TEST(Tools, ColourComponents)
+{
+    EXPECT_DOUBLE_EQ(Tools::colorComponentFrom(QStringLiteral("FF0080"), 4, 2), 128 / 255.0);
+    // One digit is doubled.
+    EXPECT_DOUBLE_EQ(Tools::colorComponentFrom(QStringLiteral("F"), 0, 1), 1.0);
+    EXPECT_DOUBLE_EQ(Tools::colorComponentFrom(QStringLiteral("GG"), 0, 2), 0.0);
+    EXPECT_DOUBLE_EQ(Tools::colorComponentFrom(QStringLiteral("AB"), 5, 2), 0.0);
+}
+
+TEST(Tools, Md5Digests)
+{
+    EXPECT_EQ(Tools::md5FromString(QString()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+    EXPECT_EQ(Tools::md5FromString(QStringLiteral("abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    // The digest stops at a first zero byte.
+    EXPECT_EQ(Tools::md5FromString(QStringLiteral("abc") + QChar(0) + QStringLiteral("def")),
+              QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    // UTF-8 bytes of "é" (C3 A9).
+    EXPECT_EQ(Tools::md5FromString(QStringLiteral("\u00E9")),
+              QString::fromLatin1(QCryptographicHash::hash("\xC3\xA9", QCryptographicHash::Md5).toHex()));
+}
+
+TEST(Tools, SystemIdentityIsStable)
+{
+    const auto first = Tools::getSystemUUID();
+    EXPECT_EQ(first, Tools::getSystemUUID());
+    if (first) {
+        EXPECT_FALSE(first->isEmpty());
+    }
+}
+
+TEST(Tools, Lines)
+{
+    EXPECT_EQ(Tools::numberOfLines(QString()), 1);
+    EXPECT_EQ(Tools::numberOfLines(QStringLiteral("a\nb\u2028c")), 3);
+    // A carriage return and line feed together end one line.
+    EXPECT_EQ(Tools::numberOfLines(QStringLiteral("a\r\nb")), 2);
+    EXPECT_EQ(Tools::numberOfLines(QStringLiteral("a\r\rb")), 3);
+    EXPECT_EQ(Tools::numberOfLines(QStringLiteral("a\n")), 2);
+
+    EXPECT_EQ(Tools::stringByTrimmingToLineCount(QStringLiteral("one\rtwo\r\nthree"), 2), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(Tools::stringByTrimmingToLineCount(QStringLiteral("one\rtwo"), 2), QStringLiteral("one\rtwo"));
+    EXPECT_EQ(Tools::stringByTrimmingToLineCount(QStringLiteral("one\r\ntwo"), 2), QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(Tools::stringByTrimmingToLineCount(QStringLiteral("a\nb"), 0), QString());
+}
+
+TEST(Tools, OccurrencesDoNotOverlap)
+{
+    EXPECT_EQ(Tools::occurrencesCount(QStringLiteral("aaaa"), QStringLiteral("aa")), 2);
+    EXPECT_EQ(Tools::occurrencesCount(QStringLiteral("aaa"), QStringLiteral("aa")), 1);
+    EXPECT_EQ(Tools::occurrencesCount(QString(), QStringLiteral("a")), 0);
+    EXPECT_EQ(Tools::occurrencesCount(QStringLiteral("abc"), QString()), 0);
+    EXPECT_EQ(Tools::occurrencesCount(QStringLiteral("a;b;c"), QStringLiteral(";")), 2);
+}
+
+TEST(ObjectPool, GivesTheObjectReturnedLast)
+{
+    int made = 0;
+    auto pool = ObjectPool<int>::poolWithCreateBlock([&made](QString*) { return std::make_shared<int>(++made); });
+    const auto a = pool->objectFromPool();
+    const auto b = pool->objectFromPool();
+    EXPECT_EQ(*a, 1);
+    EXPECT_EQ(*b, 2);
+    pool->returnObjectToPool(a);
+    pool->returnObjectToPool(b);
+    EXPECT_EQ(pool->objectFromPool(), b);
+    EXPECT_EQ(pool->objectFromPool(), a);
+    EXPECT_EQ(*pool->objectFromPool(), 3);
+    EXPECT_EQ(pool->allObjects().size(), 3);
+}
+
+TEST(ObjectPool, FailedCreationGivesNothingAndTheError)
+{
+    ObjectPool<int> pool([](QString* error) -> std::shared_ptr<int> {
+        if (error)
+            *error = QStringLiteral("no memory");
+        return nullptr;
+    });
+    QString error;
+    EXPECT_EQ(pool.objectFromPool(&error), nullptr);
+    EXPECT_EQ(error, QStringLiteral("no memory"));
+    EXPECT_TRUE(pool.allObjects().isEmpty());
+}
+
+TEST(ObjectPool, SharedBetweenThreads)
+{
+    ObjectPool<int> pool([](QString*) { return std::make_shared<int>(0); });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&pool] {
+            for (int i = 0; i < 2000; ++i) {
+                auto object = pool.objectFromPool();
+                ++*object;
+                pool.returnObjectToPool(object);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    // Each thread holds at most one object at a time.
+    const auto all = pool.allObjects();
+    EXPECT_LE(all.size(), 4);
+    int total = 0;
+    for (const auto& object : all)
+        total += *object;
+    EXPECT_EQ(total, 8000);
+}

@@ -1,0 +1,98 @@
+#include "shell/MessageBoxDialogs.h"
+#include "core/Tools.h"
+#include "shell/ColorConversion.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the alert through the real message box and acts on it once it is up.
+int runAndAct(const Alert& alert, const std::function<void(QMessageBox*)>& act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        act(box);
+    });
+    MessageBoxDialogs dialogs;
+    return dialogs.runAlert(alert);
+}
+
+// Made after start-up, when the text tables are there.
+Alert deletionAlert()
+{
+    return Tools::createDeletionAlert(QStringLiteral("Delete the project?"), QStringLiteral("This cannot be undone."));
+}
+
+} // namespace
+
+TEST(MessageBoxDialogs, EscapeAndReturnCancelAProtectiveAlert)
+{
+    const Alert deletion = deletionAlert();
+    EXPECT_EQ(runAndAct(deletion, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }),
+              AlertAnswer::secondButton);
+    EXPECT_EQ(runAndAct(deletion, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }),
+              AlertAnswer::secondButton);
+    EXPECT_EQ(runAndAct(deletion, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Enter); }),
+              AlertAnswer::secondButton);
+    // Return still cancels after the focus moved to the destructive button.
+    EXPECT_EQ(runAndAct(deletion,
+                        [](QMessageBox* box) {
+                            box->buttons().first()->setFocus();
+                            QTest::keyClick(box->buttons().first(), Qt::Key_Return);
+                        }),
+              AlertAnswer::secondButton);
+}
+
+TEST(MessageBoxDialogs, TheDestructiveActionTakesAClick)
+{
+    const Alert deletion = deletionAlert();
+    EXPECT_EQ(deletion.buttonTitles, (QStringList{"Delete", "Cancel"}));
+    EXPECT_EQ(runAndAct(deletion, [](QMessageBox* box) { QTest::mouseClick(box->buttons().first(), Qt::LeftButton); }),
+              AlertAnswer::firstButton);
+}
+
+TEST(MessageBoxDialogs, ButtonsKeepTheirOrderAndTexts)
+{
+    const Alert saving = Tools::createSavingAlert(QStringLiteral("Save?"), QStringLiteral("Changes"));
+    const auto box = MessageBoxDialogs::createMessageBox(saving, nullptr);
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    const QList<QAbstractButton*> buttons = box->buttons();
+    ASSERT_EQ(buttons.size(), 3);
+    QStringList texts;
+    for (QAbstractButton* button : buttons)
+        texts << button->text();
+    EXPECT_EQ(texts, (QStringList{"Save", "Cancel", "Don't Save"}));
+    // Laid out left to right in the alert's order.
+    EXPECT_LT(buttons[0]->mapTo(box.get(), QPoint()).x(), buttons[1]->mapTo(box.get(), QPoint()).x());
+    EXPECT_LT(buttons[1]->mapTo(box.get(), QPoint()).x(), buttons[2]->mapTo(box.get(), QPoint()).x());
+    EXPECT_EQ(box->icon(), QMessageBox::Information);
+    EXPECT_EQ(box->text(), QStringLiteral("Save?"));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("Changes"));
+    box->hide();
+
+    EXPECT_EQ(runAndAct(saving, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }),
+              AlertAnswer::firstButton);
+    EXPECT_EQ(runAndAct(saving, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }),
+              AlertAnswer::secondButton);
+    EXPECT_EQ(runAndAct(saving, [](QMessageBox* box) { QTest::mouseClick(box->buttons().at(2), Qt::LeftButton); }),
+              AlertAnswer::thirdButton);
+}
+
+TEST(ColorConversion, RoundTripsThroughQColor)
+{
+    const RgbaColor color = Tools::colorWithHexString(QStringLiteral("#3366CC"));
+    const QColor qcolor = ColorConversion::toQColor(color);
+    EXPECT_EQ(qcolor, QColor(0x33, 0x66, 0xCC));
+    EXPECT_EQ(Tools::hexStringFromColor(ColorConversion::fromQColor(qcolor)), QStringLiteral("#3366CC"));
+    // A colour in another spec is read in RGB.
+    EXPECT_EQ(Tools::hexStringFromColor(ColorConversion::fromQColor(QColor::fromHsv(0, 255, 255))),
+              QStringLiteral("#FF0000"));
+}
