@@ -52,4 +52,4 @@ public:
 };
 
 // Profiles by lower-case application identifier.
-using CustomAppBehaviours = QHash<QString, std::shared_ptr<const CustomAppBehaviour>>;
+using CustomAppBehaviours = QHash<QString, std::shared_ptr<CustomAppBehaviour>>;
