@@ -75,6 +75,15 @@ TEST(TimeTools, DayStartInAHalfHourZone)
     EXPECT_EQ(TimeTools::userDayStartTimeStamp(QDateTime::fromSecsSinceEpoch(beforeShift + 1800), shift),
               localTime(2026, 3, 10, 5));
     EXPECT_EQ(TimeTools::userDayStartTimeStamp(beforeShift, 0), localTime(2026, 3, 10));
+
+    // Periods and times of day follow the system zone of the moment.
+    const FakeClock clock = clockAt(2026, 4, 1, 2);
+    EXPECT_EQ(TimeTools::rangeFromDisplayPeriod(DisplayPeriod::thisMonth, shift, clock).start,
+              TestSupport::utcTime(2026, 3, 31, 23, 30));
+    EXPECT_EQ(TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, shift, clock).start,
+              TestSupport::utcTime(2026, 3, 30, 23, 30));
+    EXPECT_EQ(TimeTools::secondsFromDayStart(QDateTime::fromSecsSinceEpoch(TestSupport::utcTime(2026, 3, 10, 0))),
+              5 * 3600 + 1800);
 }
 
 TEST(TimeTools, MonthAndYearPeriodsTakeThePlainCalendarDate)
