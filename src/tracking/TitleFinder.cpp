@@ -12,8 +12,7 @@
 
 namespace {
 
-template <typename Family>
-bool is(const CustomAppBehaviour& behaviour)
+template <typename Family> bool is(const CustomAppBehaviour& behaviour)
 {
     return dynamic_cast<const Family*>(&behaviour) != nullptr;
 }
@@ -30,7 +29,10 @@ bool isChat(const CustomAppBehaviour& behaviour)
            is<TelegramBehaviour>(behaviour);
 }
 
-bool isEmpty(const std::optional<QString>& text) { return !text || text->isEmpty(); }
+bool isEmpty(const std::optional<QString>& text)
+{
+    return !text || text->isEmpty();
+}
 
 QString trimmedOfBlanksAndTabs(const QString& text)
 {
@@ -62,8 +64,8 @@ const QStringList internalPageSchemes{QStringLiteral("chrome://"), QStringLitera
 TitleFinder::TitleFinder(State& state, const TitleFinderServices& services)
     : m_state(&state), m_ax(*services.accessibility), m_windowList(*services.windowList),
       m_userNotifier(services.userNotifier), m_clock(services.clock ? *services.clock : Clock::system()),
-      m_serverPort(services.serverPort), m_appleScripter(*services.scriptRunner),
-      m_appsWithImportantWindowTitles{QStringLiteral("com.panic.coda2")},
+      m_serverPort(services.serverPort),
+      m_appleScripter(*services.scriptRunner), m_appsWithImportantWindowTitles{QStringLiteral("com.panic.coda2")},
       m_appsWithJunkWindowTitles{QStringLiteral("com.apple.notes"), QStringLiteral("com.apple.mail"),
                                  QStringLiteral("com.sublimetext.2"), QStringLiteral("com.sublimetext.3")},
       m_appsWithJunkDocumentNames{QStringLiteral("com.freron.mailmate")}
@@ -72,7 +74,10 @@ TitleFinder::TitleFinder(State& state, const TitleFinderServices& services)
 
 TitleFinder::~TitleFinder() = default;
 
-bool TitleFinder::canPickWindowNamesForThisApp() const { return !m_appsWithJunkWindowTitles.contains(m_bundleId); }
+bool TitleFinder::canPickWindowNamesForThisApp() const
+{
+    return !m_appsWithJunkWindowTitles.contains(m_bundleId);
+}
 
 std::optional<Title> TitleFinder::findAppActivityTitle(const RunningApplication& application)
 {
@@ -111,6 +116,9 @@ std::optional<Title> TitleFinder::findAppActivityTitle(const RunningApplication&
             if (!m_appsWithJunkDocumentNames.contains(m_bundleId)) {
                 if (auto document = documentTitleFrom(application, window.bounds))
                     return document;
+                // A list without titles: the title the window itself just gave.
+                if (isEmpty(m_activityTitleText))
+                    m_activityTitleText = m_originalWindowTitle;
             }
             if (!isEmpty(m_activityTitleText) && canPickWindowNamesForThisApp())
                 found = TitleParser::titleFromWindowName(*m_activityTitleText);
@@ -130,8 +138,9 @@ Server& TitleFinder::ensureServer(const QString& appName)
     if (!uiState.browserExtensionSuggested()) {
         uiState.setBrowserExtensionSuggested(true);
         if (m_userNotifier) {
-            m_userNotifier->deliver(Localizer::text(QStringLiteral("notifications.extension-required.title")),
-                                    Localizer::text(QStringLiteral("notifications.extension-required.text")).arg(appName));
+            m_userNotifier->deliver(
+                Localizer::text(QStringLiteral("notifications.extension-required.title")),
+                Localizer::text(QStringLiteral("notifications.extension-required.text")).arg(appName));
         }
     }
     return *m_server;
@@ -164,8 +173,8 @@ AxElementRef TitleFinder::windowToRead(const AxElementRef& application, const QR
     return m_ax.findAXWindowBySizeAndTitle(application, m_activityTitleText, windowBounds);
 }
 
-std::optional<Title> TitleFinder::findCustomTitleIn(const RunningApplication& application,
-                                                    const QRectF& windowBounds, const CustomAppBehaviour& behaviour)
+std::optional<Title> TitleFinder::findCustomTitleIn(const RunningApplication& application, const QRectF& windowBounds,
+                                                    const CustomAppBehaviour& behaviour)
 {
     const auto* browser = dynamic_cast<const BrowserBehaviour*>(&behaviour);
     if (!m_state->trackChats() && isChat(behaviour))
