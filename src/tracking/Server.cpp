@@ -192,7 +192,10 @@ public:
             response.status = 403;
             return httplib::Server::HandlerResponse::Handled;
         });
-        m_http.Get(".*", [](const httplib::Request&, httplib::Response& response) {
+        m_http.Get(".*", [](const httplib::Request& request, httplib::Response& response) {
+            // An extension checking that we run may read the page; anyone else just sees it.
+            if (request.has_header("Origin"))
+                allowOrigin(request, response);
             response.set_content(runningPage, "text/html; charset=utf-8");
         });
         m_http.Post(".*", [&owner](const httplib::Request& request, httplib::Response& response) {

@@ -79,7 +79,11 @@ TEST_F(ServerTest, GetAnswersTheRunningPageOnAnyPath)
         EXPECT_EQ(response.status, 200);
         EXPECT_EQ(response.body, page);
         EXPECT_EQ(response.headers.value("content-type"), QByteArray("text/html; charset=utf-8"));
+        EXPECT_FALSE(response.headers.contains("access-control-allow-origin"));
     }
+    const RawResponse fromExtension = send("GET", "/", "Origin: moz-extension://abc\r\n");
+    EXPECT_EQ(fromExtension.body, page);
+    EXPECT_EQ(fromExtension.headers.value("access-control-allow-origin"), QByteArray("moz-extension://abc"));
 }
 
 TEST_F(ServerTest, PostStoresTheQueryParameters)
