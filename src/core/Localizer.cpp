@@ -8,6 +8,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+// Registers the tables even when a text is asked for during static initialisation, before the
+// resource's own initialiser has run. Outside any namespace, as the resource macro requires.
+static void registerTextResources()
+{
+    Q_INIT_RESOURCE(zentalo_strings);
+}
+
 namespace {
 
 QHash<QString, QString> loadTables()
@@ -36,7 +43,10 @@ QHash<QString, QString> loadTables()
 
 const QHash<QString, QString>& tables()
 {
-    static const QHash<QString, QString> texts = loadTables();
+    static const QHash<QString, QString> texts = [] {
+        registerTextResources();
+        return loadTables();
+    }();
     return texts;
 }
 

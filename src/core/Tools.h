@@ -18,7 +18,7 @@
 // A null QString stands for a missing text.
 class Tools {
 public:
-    // Text matching, literal and case-sensitive.
+    // Text matching, literal and case-sensitive; an empty part is never contained.
     static bool stringIsEqualToAny(const QString& text, const QStringList& candidates);
     static bool stringContainsAny(const QString& text, const QStringList& parts);
     static bool stringEndsWith(const QString& text, const QString& suffix);

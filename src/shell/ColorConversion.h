@@ -8,6 +8,6 @@
 class ColorConversion {
 public:
     static QColor toQColor(const RgbaColor& color);
-    // Any colour spec is read in RGB.
+    // A colour held as HSV, HSL or CMYK is converted to RGB.
     static RgbaColor fromQColor(const QColor& color);
 };

@@ -92,7 +92,7 @@ TEST(ColorConversion, RoundTripsThroughQColor)
     const QColor qcolor = ColorConversion::toQColor(color);
     EXPECT_EQ(qcolor, QColor(0x33, 0x66, 0xCC));
     EXPECT_EQ(Tools::hexStringFromColor(ColorConversion::fromQColor(qcolor)), QStringLiteral("#3366CC"));
-    // A colour in another spec is read in RGB.
+    // A colour held as HSV is converted to RGB.
     EXPECT_EQ(Tools::hexStringFromColor(ColorConversion::fromQColor(QColor::fromHsv(0, 255, 255))),
               QStringLiteral("#FF0000"));
 }

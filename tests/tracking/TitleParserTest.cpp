@@ -159,7 +159,7 @@ TEST(TitleParser, ExecutablePaths)
         {"/home/u/android/sdk/emulator/emulator", std::nullopt},
         {"/usr/bin/wine", QStringLiteral("Wine")},
         {"/usr/bin/wine64", std::nullopt},
-        {"/Applications/COMSOL/Multiphysics/bin/maci64/comsollauncher", QStringLiteral("COMSOL Multiphysics")},
+        {"/usr/local/comsol62/Multiphysics/bin/maci64/comsollauncher", QStringLiteral("COMSOL Multiphysics")},
         {"/usr/bin/firefox", std::nullopt},
         {"", std::nullopt},
     };

@@ -1,0 +1,241 @@
+#include "core/database/DatabaseConnection.h"
+
+#include "core/database/FilePermissions.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool bindValue(sqlite3_stmt* statement, int position, const QVariant& value)
+{
+    if (!value.isValid() || value.metaType().id() == QMetaType::Nullptr)
+        return sqlite3_bind_null(statement, position) == SQLITE_OK;
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int64(statement, position, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(statement, position, static_cast<sqlite3_int64>(value.toULongLong())) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, position, value.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(statement, position, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
+                                   SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        return sqlite3_bind_text64(statement, position, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+    }
+    }
+}
+
+} // namespace
+
+DatabaseConnection::DatabaseConnection(QString path, OpenMode mode) : m_path(std::move(path)), m_mode(mode) {}
+
+DatabaseConnection::~DatabaseConnection() = default;
+
+bool DatabaseConnection::open()
+{
+    m_lastError.clear();
+    if (m_handle)
+        return true;
+    int flags = SQLITE_OPEN_READONLY;
+    if (m_mode == OpenMode::ReadOnly) {
+        // Opening read-only never creates a file, but say plainly why a missing one cannot be used.
+        if (!QFileInfo(m_path).isFile()) {
+            m_lastError = QStringLiteral("no database file at %1").arg(m_path);
+            return false;
+        }
+    } else {
+        flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        // The database holds the user's whole history: it is created readable by its owner only.
+        if (!FilePermissions::createOwnerOnlyFile(m_path) || !FilePermissions::restrictToOwner(m_path)) {
+            m_lastError = QStringLiteral("can't create %1 with owner-only access").arg(m_path);
+            return false;
+        }
+    }
+    sqlite3* raw = nullptr;
+    const int result = sqlite3_open_v2(m_path.toUtf8().constData(), &raw, flags, nullptr);
+    SqliteConnectionHandle handle(raw);
+    if (result != SQLITE_OK) {
+        m_lastError = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(result));
+        return false;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    m_handle = std::move(handle);
+    return true;
+}
+
+void DatabaseConnection::close()
+{
+    m_handle.reset();
+}
+
+void DatabaseConnection::rememberError(const QString& fallback)
+{
+    if (!fallback.isEmpty())
+        m_lastError = fallback;
+    else if (m_handle)
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_handle.get()));
+    else
+        m_lastError = QStringLiteral("the database is not open");
+}
+
+SqliteStatementHandle DatabaseConnection::prepare(const QString& sql, const QVariantList& values)
+{
+    m_lastError.clear();
+    if (!m_handle) {
+        rememberError();
+        return {};
+    }
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_handle.get(), utf8.constData(), static_cast<int>(utf8.size()), &raw, nullptr) !=
+        SQLITE_OK) {
+        rememberError();
+        return {};
+    }
+    SqliteStatementHandle statement(raw);
+    if (!statement) {
+        rememberError(QStringLiteral("no statement in \"%1\"").arg(sql));
+        return {};
+    }
+    // SQLite numbers named parameters in order of first appearance and gives a repeated name the
+    // number it had, which is exactly the positional rule.
+    const int parameterCount = sqlite3_bind_parameter_count(statement.get());
+    if (values.size() > parameterCount) {
+        rememberError(QStringLiteral("%1 values for %2 parameters").arg(values.size()).arg(parameterCount));
+        return {};
+    }
+    for (int index = 0; index < values.size(); ++index) {
+        if (!bindValue(statement.get(), index + 1, values.at(index))) {
+            rememberError();
+            return {};
+        }
+    }
+    return statement;
+}
+
+bool DatabaseConnection::execute(const QString& sql, const QVariantList& values)
+{
+    const SqliteStatementHandle statement = prepare(sql, values);
+    if (!statement)
+        return false;
+    int result = SQLITE_ROW;
+    while (result == SQLITE_ROW)
+        result = sqlite3_step(statement.get());
+    if (result != SQLITE_DONE) {
+        rememberError();
+        return false;
+    }
+    return true;
+}
+
+std::optional<qint64> DatabaseConnection::insert(const QString& sql, const QVariantList& values)
+{
+    if (!execute(sql, values))
+        return std::nullopt;
+    if (sqlite3_changes(m_handle.get()) < 1) {
+        rememberError(QStringLiteral("the insert added no row"));
+        return std::nullopt;
+    }
+    return sqlite3_last_insert_rowid(m_handle.get());
+}
+
+bool DatabaseConnection::executeScript(const QString& sql)
+{
+    m_lastError.clear();
+    if (!m_handle) {
+        rememberError();
+        return false;
+    }
+    char* message = nullptr;
+    const int result = sqlite3_exec(m_handle.get(), sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (result != SQLITE_OK) {
+        rememberError(message ? QString::fromUtf8(message) : QString());
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+DatabaseCursor DatabaseConnection::query(const QString& sql, const QVariantList& values)
+{
+    return DatabaseCursor(prepare(sql, values));
+}
+
+int DatabaseConnection::changes() const
+{
+    return m_handle ? sqlite3_changes(m_handle.get()) : 0;
+}
+
+QString DatabaseConnection::lastErrorMessage() const
+{
+    if (!m_lastError.isEmpty())
+        return m_lastError;
+    return m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle.get())) : QStringLiteral("the database is not open");
+}
+
+bool DatabaseConnection::beginExclusiveTransaction()
+{
+    return execute(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION;"));
+}
+
+bool DatabaseConnection::commit()
+{
+    return execute(QStringLiteral("COMMIT TRANSACTION;"));
+}
+
+bool DatabaseConnection::rollback()
+{
+    return execute(QStringLiteral("ROLLBACK TRANSACTION;"));
+}
+
+bool DatabaseConnection::isInTransaction() const
+{
+    return m_handle && sqlite3_get_autocommit(m_handle.get()) == 0;
+}
+
+bool DatabaseConnection::tableExists(const QString& table)
+{
+    DatabaseCursor cursor =
+        query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=:name COLLATE NOCASE LIMIT 1;"),
+              {table});
+    return cursor.next();
+}
+
+bool DatabaseConnection::columnExists(const QString& table, const QString& column)
+{
+    DatabaseCursor cursor =
+        query(QStringLiteral("SELECT 1 FROM pragma_table_info(:table) WHERE name=:column COLLATE NOCASE LIMIT 1;"),
+              {table, column});
+    return cursor.next();
+}
+
+QString DatabaseConnection::nextSavepointName()
+{
+    return QStringLiteral("zentalo_savepoint_%1").arg(++m_savepointCounter);
+}
+
+QVariant DatabaseConnection::nullable(const std::optional<QString>& value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+QVariant DatabaseConnection::nullable(const std::optional<qint64>& value)
+{
+    return value ? QVariant(*value) : QVariant();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/TimeRange.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Clock;
+class DatabaseConnection;
+
+// The history is kept in one table per UTC month ("z_HistoryLog_<year>_<month>"), each with an index on
+// start_time and a row in HistoryTablesIndex holding the earliest time ever asked for it. This class
+// names, creates, lists, ages and drops those tables.
+class DatabaseHistoryTables {
+public:
+    DatabaseHistoryTables(DatabaseConnection& userDatabase, const Clock& clock);
+
+    // The month table of a Unix time, created (with index and catalogue row) when needed; none on failure.
+    std::optional<QString> historyTableFor(qint64 time);
+    // The tables a query over the range has to read, oldest first: those starting inside the range
+    // plus the one starting before it. Only start and end are used.
+    QStringList tableNamesForTimeRange(const TimeRange& range);
+    // Every table listed in HistoryTablesIndex, oldest first.
+    QStringList allTableNames();
+    bool createTimestampIndexForTable(const QString& table);
+    // The names of the list that isTableOld accepts, in list order.
+    QStringList findOldTables(const QStringList& tables);
+    // Old: the first day of its month lies more than a year back and nothing in it is recorded as
+    // starting later than a year ago.
+    bool isTableOld(const QString& table);
+    // Drops every table of the list, or none when one of them is not old or not a month table name.
+    // Each table goes with its catalogue row in one transaction.
+    bool dropOldTables(const QStringList& tables);
+
+    // "z_HistoryLog_<year>_<month>" of the UTC month of the time.
+    static QString tableNameForTime(qint64 time);
+    static bool isValidTableName(const QString& table);
+    static QString indexNameForTable(const QString& table);
+
+private:
+    std::optional<qint64> catalogueStartDate(const QString& table);
+    bool addCatalogueRow(const QString& table, qint64 startDate);
+    std::optional<QString> createTable(const QString& table, qint64 time);
+    std::optional<QString> existingTable(const QString& table, qint64 time);
+    bool dropTable(const QString& table);
+
+    DatabaseConnection& m_database;
+    const Clock& m_clock;
+};

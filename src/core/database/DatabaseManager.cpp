@@ -1,0 +1,105 @@
+#include "core/database/DatabaseManager.h"
+
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/database/DatabaseBookkeeping.h"
+#include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseHistoryTables.h"
+#include "core/database/DatabaseSchema.h"
+
+DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase,
+                                 std::unique_ptr<DatabaseConnection> userDatabase,
+                                 BackupSettingsProvider backupSettings, QStringList customAppBundles,
+                                 const Clock& clock)
+    : m_configDatabase(std::move(configDatabase)), m_userDatabase(std::move(userDatabase)),
+      m_customAppBundles(std::move(customAppBundles)), m_clock(clock)
+{
+    if (!m_configDatabase || !m_userDatabase) {
+        m_openError = QStringLiteral("No database connection was given");
+        Log::error(m_openError);
+        return;
+    }
+    // Without the configuration database the user database is not opened either: nothing could be
+    // filed under a category.
+    if (!openWithForeignKeys(*m_configDatabase, QStringLiteral("Failed to open config database: %1")) ||
+        !openWithForeignKeys(*m_userDatabase, QStringLiteral("Failed to open user database: %1")))
+        return;
+
+    m_bookkeeping = std::make_unique<DatabaseBookkeeping>(*m_userDatabase, m_clock);
+    m_backups = std::make_unique<DatabaseBackups>(*m_userDatabase, *m_bookkeeping, std::move(backupSettings), m_clock);
+    m_historyTables = std::make_unique<DatabaseHistoryTables>(*m_userDatabase, m_clock);
+    checkUserTables();
+}
+
+DatabaseManager::~DatabaseManager()
+{
+    onAppExit();
+}
+
+bool DatabaseManager::openWithForeignKeys(DatabaseConnection& database, const QString& failureLine)
+{
+    if (!database.open()) {
+        m_openError = failureLine.arg(database.lastErrorMessage());
+        Log::error(m_openError);
+        return false;
+    }
+    if (!database.execute(QStringLiteral("PRAGMA foreign_keys = ON;"))) {
+        m_openError = failureLine.arg(database.lastErrorMessage());
+        Log::error(m_openError);
+        database.close();
+        return false;
+    }
+    return true;
+}
+
+void DatabaseManager::checkUserTables()
+{
+    if (m_historyTables)
+        DatabaseSchema::checkUserTables(*m_userDatabase, *m_configDatabase, *m_historyTables);
+}
+
+bool DatabaseManager::reopenDatabase()
+{
+    if (!m_userDatabase)
+        return false;
+    m_userDatabase->close();
+    if (openWithForeignKeys(*m_userDatabase, QStringLiteral("Failed to reopen user database: %1"))) {
+        m_openError.clear();
+        return true;
+    }
+    return false;
+}
+
+void DatabaseManager::onAppExit()
+{
+    if (m_userDatabase)
+        m_userDatabase->close();
+    if (m_configDatabase)
+        m_configDatabase->close();
+}
+
+qint64 DatabaseManager::lastBackupTime()
+{
+    return m_bookkeeping ? m_bookkeeping->lastBackupTime() : 0;
+}
+
+DatabaseBackups::Outcome DatabaseManager::checkForBackup()
+{
+    return m_backups ? m_backups->checkForBackup() : DatabaseBackups::Outcome::Failed;
+}
+
+bool DatabaseManager::createTimestampBackup()
+{
+    return m_backups && m_backups->createTimestampBackup().has_value();
+}
+
+qint64 DatabaseManager::lastScheduledExportTime()
+{
+    return m_bookkeeping ? m_bookkeeping->lastScheduledExportTime() : 0;
+}
+
+void DatabaseManager::saveScheduledExportTime()
+{
+    if (m_bookkeeping)
+        m_bookkeeping->saveScheduledExportTime();
+}

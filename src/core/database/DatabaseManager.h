@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/database/DatabaseBackups.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Clock;
+class DatabaseBookkeeping;
+class DatabaseConnection;
+class DatabaseHistoryTables;
+
+// Holds the two databases (the shipped read-only configuration database and the user database) and the
+// table stores every other part goes through. Construction opens both, switches foreign keys on and
+// brings the user schema up to date. When a database cannot be opened the manager has no stores,
+// isReady() is false and openError() says why, so start-up can tell the user instead of tracking
+// into nothing.
+class DatabaseManager {
+public:
+    DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase,
+                    std::unique_ptr<DatabaseConnection> userDatabase, BackupSettingsProvider backupSettings,
+                    QStringList customAppBundles, const Clock& clock);
+    ~DatabaseManager();
+    DatabaseManager(const DatabaseManager&) = delete;
+    DatabaseManager& operator=(const DatabaseManager&) = delete;
+
+    bool isReady() const { return m_historyTables != nullptr; }
+    // Why the databases are not usable; empty while they are.
+    const QString& openError() const { return m_openError; }
+
+    DatabaseConnection& configDatabase() const { return *m_configDatabase; }
+    DatabaseConnection& userDatabase() const { return *m_userDatabase; }
+    // The lower-case identifiers of the applications with a capture profile.
+    const QStringList& customAppBundles() const { return m_customAppBundles; }
+
+    // Table stores; null while the databases are not open.
+    DatabaseHistoryTables* historyTables() const { return m_historyTables.get(); }
+
+    // Creates what is missing of the user schema and runs the migrations. Called by the constructor.
+    void checkUserTables();
+    // Closes and reopens the user database (foreign keys on again); false when it cannot be reopened.
+    bool reopenDatabase();
+    // Closes the user database, then the configuration database.
+    void onAppExit();
+
+    qint64 lastBackupTime();
+    // The periodic backup, when due.
+    DatabaseBackups::Outcome checkForBackup();
+    // True when the time-stamped backup file is in place.
+    bool createTimestampBackup();
+    qint64 lastScheduledExportTime();
+    void saveScheduledExportTime();
+
+private:
+    bool openWithForeignKeys(DatabaseConnection& database, const QString& failureLine);
+
+    std::unique_ptr<DatabaseConnection> m_configDatabase;
+    std::unique_ptr<DatabaseConnection> m_userDatabase;
+    QStringList m_customAppBundles;
+    const Clock& m_clock;
+    QString m_openError;
+
+    std::unique_ptr<DatabaseBookkeeping> m_bookkeeping;
+    std::unique_ptr<DatabaseBackups> m_backups;
+    std::unique_ptr<DatabaseHistoryTables> m_historyTables;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+class DatabaseConnection;
+class DatabaseHistoryTables;
+
+// The user schema: creates what is missing and adds the columns older databases lack. There is no
+// version number; every step tests for a table or a column and makes it, so running it again on an
+// up-to-date database changes nothing. An existing table keeps its definition.
+class DatabaseSchema {
+public:
+    static void checkUserTables(DatabaseConnection& userDatabase, DatabaseConnection& configDatabase,
+                                DatabaseHistoryTables& historyTables);
+
+    // The nineteen fixed tables, in creation order.
+    static QStringList fixedTableNames();
+
+private:
+    static void copyDefaultCategories(DatabaseConnection& userDatabase, DatabaseConnection& configDatabase);
+    static void migrateMonthTables(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables);
+};

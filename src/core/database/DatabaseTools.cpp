@@ -1,0 +1,95 @@
+#include "core/database/DatabaseTools.h"
+
+#include "core/Log.h"
+#include "core/database/DatabaseConnection.h"
+#include "core/database/FilePermissions.h"
+
+#include <QRegularExpression>
+
+void DatabaseTools::createTableIfNotExists(const QString& table, const QString& sql, DatabaseConnection& database)
+{
+    if (database.tableExists(table))
+        return;
+    if (!database.executeScript(sql))
+        Log::error(QStringLiteral("Failed to create table '%1': %2").arg(table, database.lastErrorMessage()));
+}
+
+void DatabaseTools::addColumnIfNotExists(const QString& column, const QString& table, const QString& sql,
+                                         DatabaseConnection& database)
+{
+    if (database.columnExists(table, column))
+        return;
+    if (!database.executeScript(sql))
+        Log::error(QStringLiteral("Failed to create column '%1' in table '%2': %3")
+                       .arg(column, table, database.lastErrorMessage()));
+}
+
+int DatabaseTools::countRowsInTable(const QString& table, DatabaseConnection& database)
+{
+    if (!isPlainIdentifier(table)) {
+        Log::error(QStringLiteral("Refused to count rows of a table with an unsafe name: %1").arg(table));
+        return 0;
+    }
+    DatabaseCursor cursor = database.query(QStringLiteral("SELECT Count(*) FROM %1").arg(quoteIdentifier(table)));
+    return cursor.next() ? cursor.intValue(0) : 0;
+}
+
+std::optional<DatabaseCursor> DatabaseTools::rowWithId(const QString& table, const QString& primaryKey, qint64 id,
+                                                       DatabaseConnection& database)
+{
+    if (!isPlainIdentifier(table) || !isPlainIdentifier(primaryKey)) {
+        Log::error(
+            QStringLiteral("Refused to read a row of a table with an unsafe name: %1.%2").arg(table, primaryKey));
+        return std::nullopt;
+    }
+    DatabaseCursor cursor = database.query(QStringLiteral("SELECT * FROM %1 WHERE %2=:id LIMIT 1;")
+                                               .arg(quoteIdentifier(table), quoteIdentifier(primaryKey)),
+                                           {id});
+    if (!cursor.next())
+        return std::nullopt;
+    return cursor;
+}
+
+bool DatabaseTools::checkForeignKeys(DatabaseConnection& database)
+{
+    DatabaseCursor cursor = database.query(QStringLiteral("PRAGMA foreign_keys"));
+    return cursor.next() && cursor.int64Value(0) != 0;
+}
+
+bool DatabaseTools::passesIntegrityCheck(DatabaseConnection& database)
+{
+    DatabaseCursor cursor = database.query(QStringLiteral("PRAGMA integrity_check;"));
+    return cursor.next() && cursor.textValue(QStringLiteral("integrity_check")) == QStringLiteral("ok");
+}
+
+int DatabaseTools::backup(DatabaseConnection& database, const QString& path)
+{
+    if (!database.handle())
+        return SQLITE_MISUSE;
+    // A backup holds the same history as the database: owner-only from the first byte.
+    if (!FilePermissions::createOwnerOnlyFile(path) || !FilePermissions::restrictToOwner(path))
+        return SQLITE_CANTOPEN;
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open(path.toUtf8().constData(), &raw);
+    const SqliteConnectionHandle destination(raw);
+    if (opened != SQLITE_OK)
+        return opened;
+    if (sqlite3_backup* backup = sqlite3_backup_init(raw, "main", database.handle(), "main")) {
+        sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+    }
+    return sqlite3_errcode(raw);
+}
+
+bool DatabaseTools::isPlainIdentifier(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return pattern.match(name).hasMatch();
+}
+
+QString DatabaseTools::quoteIdentifier(const QString& name)
+{
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}

@@ -1,0 +1,77 @@
+#include "core/database/DatabaseTransaction.h"
+
+#include "core/Log.h"
+#include "core/database/DatabaseConnection.h"
+
+TransactionGuard::TransactionGuard(DatabaseConnection& database) : m_database(database)
+{
+    m_active = m_database.beginExclusiveTransaction();
+    if (!m_active)
+        Log::error(QStringLiteral("Can't begin a transaction: %1").arg(m_database.lastErrorMessage()));
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    rollback();
+}
+
+bool TransactionGuard::commit()
+{
+    if (!m_active)
+        return false;
+    if (!m_database.commit()) {
+        const QString reason = m_database.lastErrorMessage();
+        rollback();
+        Log::error(QStringLiteral("Can't commit a transaction: %1").arg(reason));
+        return false;
+    }
+    m_active = false;
+    return true;
+}
+
+void TransactionGuard::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (m_database.isInTransaction() && !m_database.rollback())
+        Log::error(QStringLiteral("Can't roll back a transaction: %1").arg(m_database.lastErrorMessage()));
+}
+
+Savepoint::Savepoint(DatabaseConnection& database) : m_database(database), m_name(database.nextSavepointName())
+{
+    m_active = m_database.execute(QStringLiteral("SAVEPOINT %1;").arg(m_name));
+    if (!m_active)
+        Log::error(QStringLiteral("Can't begin savepoint %1: %2").arg(m_name, m_database.lastErrorMessage()));
+}
+
+Savepoint::~Savepoint()
+{
+    rollback();
+}
+
+bool Savepoint::release()
+{
+    if (!m_active)
+        return false;
+    if (!m_database.execute(QStringLiteral("RELEASE SAVEPOINT %1;").arg(m_name))) {
+        const QString reason = m_database.lastErrorMessage();
+        rollback();
+        Log::error(QStringLiteral("Can't release savepoint %1: %2").arg(m_name, reason));
+        return false;
+    }
+    m_active = false;
+    return true;
+}
+
+void Savepoint::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    // ROLLBACK TO keeps the savepoint open; the RELEASE after it ends it (and an outer transaction
+    // that the savepoint itself began).
+    if (!m_database.execute(QStringLiteral("ROLLBACK TRANSACTION TO SAVEPOINT %1;").arg(m_name)) ||
+        !m_database.execute(QStringLiteral("RELEASE SAVEPOINT %1;").arg(m_name)))
+        Log::error(QStringLiteral("Can't roll back savepoint %1: %2").arg(m_name, m_database.lastErrorMessage()));
+}

@@ -1,0 +1,128 @@
+#include "../LogCapture.h"
+
+#include "core/records/RuleRecord.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+RuleRecord rule(int matchType, const QString& matchString)
+{
+    return RuleRecord(7, RuleSourceType::windowTitle, matchType, matchString, RuleTargetType::project, 3, 1);
+}
+
+struct RuleCase {
+    int matchType;
+    const char* matchString;
+    const char* text;
+    bool applies;
+};
+
+} // namespace
+
+class RuleTest : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(RuleTest, Applies)
+{
+    const RuleCase& c = GetParam();
+    RuleRecord r = rule(c.matchType, QString::fromUtf8(c.matchString));
+    EXPECT_EQ(r.ruleAppliesFor(QString::fromUtf8(c.text), RuleSourceType::windowTitle), c.applies)
+        << c.matchType << " '" << c.matchString << "' on '" << c.text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(RuleRecord, RuleTest,
+                         testing::Values(
+                             // Contains, ignoring letter case; an empty match string is never found.
+                             RuleCase{RuleMatchType::contains, "INVOICE", "draft invoice 12", true},
+                             RuleCase{RuleMatchType::contains, "invoice", "draft receipt", false},
+                             RuleCase{RuleMatchType::contains, "", "anything", false},
+                             RuleCase{RuleMatchType::contains, "ÄRGER", "viel ärger hier", true},
+                             // Equals, ignoring letter case, never a longer text.
+                             RuleCase{RuleMatchType::equals, "Inbox", "INBOX", true},
+                             RuleCase{RuleMatchType::equals, "Inbox", "Inbox (3)", false},
+                             // Regular expression: searched anywhere, case-sensitive, anchors honoured.
+                             RuleCase{RuleMatchType::regex, "^Jira", "Jira - ticket 7", true},
+                             RuleCase{RuleMatchType::regex, "^Jira", "My Jira", false},
+                             RuleCase{RuleMatchType::regex, "^Jira", "jira - ticket 7", false},
+                             RuleCase{RuleMatchType::regex, "tick\\w+ \\d+$", "Jira - ticket 7", true},
+                             RuleCase{RuleMatchType::regex, "(unclosed", "(unclosed", false},
+                             // An unknown match type never applies.
+                             RuleCase{50, "x", "x", false}));
+
+TEST(RuleRecord, MissingTextNeverApplies)
+{
+    RuleRecord r = rule(RuleMatchType::regex, QStringLiteral(".*"));
+    EXPECT_FALSE(r.ruleAppliesFor(std::nullopt, RuleSourceType::pageUrl));
+    EXPECT_EQ(r.lastMatchedSourceType(), 0);
+    EXPECT_EQ(r.lastMatchedSourceString(), std::nullopt);
+}
+
+TEST(RuleRecord, LastMatchIsKeptAfterAFailedTest)
+{
+    RuleRecord r = rule(RuleMatchType::contains, QStringLiteral("docs"));
+    ASSERT_TRUE(r.ruleAppliesFor(QStringLiteral("https://docs.example.org"), RuleSourceType::pageUrl));
+    EXPECT_FALSE(r.ruleAppliesFor(QStringLiteral("Terminal"), RuleSourceType::windowTitle));
+    EXPECT_EQ(r.lastMatchedSourceType(), RuleSourceType::pageUrl);
+    EXPECT_EQ(r.lastMatchedSourceString(), QStringLiteral("https://docs.example.org"));
+
+    ASSERT_TRUE(r.ruleAppliesFor(QStringLiteral("Docs chat"), RuleSourceType::chatName));
+    EXPECT_EQ(r.lastMatchedSourceType(), RuleSourceType::chatName);
+    EXPECT_EQ(r.lastMatchedSourceString(), QStringLiteral("Docs chat"));
+}
+
+TEST(RuleRecord, BadPatternMatchesNothingAndIsLoggedOnce)
+{
+    LogCapture log;
+    RuleRecord r = rule(RuleMatchType::regex, QStringLiteral("(unclosed"));
+    RuleRecord copy = r;
+    EXPECT_FALSE(r.ruleAppliesFor(QStringLiteral("(unclosed"), RuleSourceType::windowTitle));
+    EXPECT_FALSE(r.ruleAppliesFor(QStringLiteral("anything"), RuleSourceType::windowTitle));
+    EXPECT_FALSE(copy.ruleAppliesFor(QStringLiteral("anything"), RuleSourceType::windowTitle));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().first().startsWith(QStringLiteral("~x~> Rule pattern does not compile")));
+}
+
+TEST(RuleRecord, CatastrophicPatternGivesUpAsNoMatchAndStaysUsable)
+{
+    LogCapture log;
+    RuleRecord r = rule(RuleMatchType::regex, QStringLiteral("^(a+)+$"));
+    // Without a limit this search backtracks through 2^40 paths.
+    const QString hostile = QString(40, QLatin1Char('a')) + QLatin1Char('b');
+    EXPECT_FALSE(r.ruleAppliesFor(hostile, RuleSourceType::windowTitle));
+    EXPECT_FALSE(r.ruleAppliesFor(hostile, RuleSourceType::windowTitle));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().first().contains(QStringLiteral("U_REGEX_TIME_OUT")));
+
+    EXPECT_TRUE(r.ruleAppliesFor(QStringLiteral("aaaa"), RuleSourceType::windowTitle));
+    EXPECT_EQ(r.lastMatchedSourceString(), QStringLiteral("aaaa"));
+}
+
+TEST(RuleRecord, CreateWithRecordMovesTheRuleAndForgetsTheMatch)
+{
+    RuleRecord r = rule(RuleMatchType::regex, QStringLiteral("ab+c"));
+    ASSERT_TRUE(r.ruleAppliesFor(QStringLiteral("xabbc"), RuleSourceType::windowTitle));
+
+    RuleRecord moved = RuleRecord::createWithRecord(r, 9);
+    EXPECT_EQ(moved.position(), 9);
+    EXPECT_EQ(moved.databaseId(), 7);
+    EXPECT_EQ(moved.sourceType(), RuleSourceType::windowTitle);
+    EXPECT_EQ(moved.matchType(), RuleMatchType::regex);
+    EXPECT_EQ(moved.matchString(), QStringLiteral("ab+c"));
+    EXPECT_EQ(moved.targetType(), RuleTargetType::project);
+    EXPECT_EQ(moved.targetDatabaseId(), 3);
+    EXPECT_EQ(moved.lastMatchedSourceType(), 0);
+    EXPECT_EQ(moved.lastMatchedSourceString(), std::nullopt);
+    EXPECT_TRUE(moved.ruleAppliesFor(QStringLiteral("abc"), RuleSourceType::pageUrl));
+    // The original keeps its own remembered match.
+    EXPECT_EQ(r.lastMatchedSourceString(), QStringLiteral("xabbc"));
+}
+
+TEST(RuleRecord, SourceTypeNames)
+{
+    EXPECT_EQ(RuleRecord::nameForSourceType(RuleSourceType::pageUrl), QStringLiteral("Page URL"));
+    EXPECT_EQ(RuleRecord::nameForSourceType(RuleSourceType::documentPath), QStringLiteral("Document path"));
+    EXPECT_EQ(RuleRecord::nameForSourceType(RuleSourceType::windowTitle), QStringLiteral("Window title"));
+    EXPECT_EQ(RuleRecord::nameForSourceType(RuleSourceType::chatName), QStringLiteral("Chat name"));
+    EXPECT_EQ(RuleRecord::nameForSourceType(RuleSourceType::anySource), QStringLiteral("Any source"));
+    EXPECT_EQ(RuleRecord::nameForSourceType(45), QStringLiteral("<NO SOURCE>"));
+}
