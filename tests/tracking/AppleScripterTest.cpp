@@ -1,5 +1,5 @@
 #include "tracking/AppleScripter.h"
-#include "LogCapture.h"
+#include "../core/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "tracking/TitleFinder.h"
-#include "LogCapture.h"
+#include "../core/LogCapture.h"
 #include "XvfbServer.h"
 #include "core/Clock.h"
 #include "core/NotificationCenter.h"
