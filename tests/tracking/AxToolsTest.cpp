@@ -1,4 +1,5 @@
 #include "tracking/AxTools.h"
+#include "../core/LogCapture.h"
 #include "platform/FakeAxBackend.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,25 @@ TEST_F(AxToolsTest, ManualAccessibilityIsSetOnTheApplication)
     load(QStringLiteral("app 42\n  AXWindow\n"));
     tools.switchElectronManualAccessibility(tools.createAxApp(pid), true);
     EXPECT_EQ(backend.writes(), QStringList{QStringLiteral("AXManualAccessibility=true")});
+}
+
+TEST_F(AxToolsTest, ElementInfoWritesTheElementToTheLog)
+{
+    load(QStringLiteral(
+        "app 42\n  AXWindow AXTitle=\"Doc\" AXRoleDescription=\"standard window\"\n    - AXTitle=\"x\"\n"));
+    LogCapture log;
+    tools.axElementInfo(window());
+    EXPECT_EQ(log.lines(),
+              (QStringList{QStringLiteral("Role: AXWindow"), QStringLiteral("Subrole: "), QStringLiteral("Label: "),
+                           QStringLiteral("Title: Doc"), QStringLiteral("Value: "),
+                           QStringLiteral("Type: standard window"), QStringLiteral("--------------")}));
+    const AxElementRef roleless = tools.copyInnerElementFrom(window(), {AxPathStep(AxRole::window)});
+    EXPECT_EQ(roleless, nullptr);
+    const auto children = tools.elements(window(), AxAttribute::children);
+    ASSERT_TRUE(children.has_value());
+    LogCapture second;
+    tools.axElementInfo(children->first());
+    EXPECT_EQ(second.lines().value(1), QStringLiteral("Role Error: 1"));
 }
 
 TEST(FakeAxBackendFixture, ReportsTheLineThatDoesNotParse)

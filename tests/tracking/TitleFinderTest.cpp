@@ -163,6 +163,16 @@ TEST_F(TitleFinderTest, AFocusedAddressFieldIsNotRead)
     EXPECT_EQ(findChrome(), expected(QStringLiteral("second.example"), 222));
 }
 
+TEST_F(TitleFinderTest, ThePathsAreTriedInTheirOrder)
+{
+    makeFinder();
+    // Paths 3 and 5 both reach an address field; path 3 comes first.
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Two toolbars\"\n"
+                        "    AXToolbar\n      AXTextField AXFocused=false AXValue=\"https://first.example/\"\n"
+                        "    AXToolbar\n      AXTextField AXFocused=false AXValue=\"https://second.example/\"\n"));
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("first.example"), 222));
+}
+
 TEST_F(TitleFinderTest, ChromiumWithoutAddressAsksTheBrowserByScript)
 {
     makeFinder();
@@ -263,6 +273,10 @@ TEST_F(TitleFinderTest, SafariTakesTheAddressBarOnlyForDocuments)
     load(bar.arg(QStringLiteral("https://papers.example/a.pdf")));
     EXPECT_EQ(find(QStringLiteral("com.apple.safari"), QStringLiteral("Safari")),
               expected(QStringLiteral("papers.example"), 222));
+    // An ordinary address in the bar is not taken.
+    load(bar.arg(QStringLiteral("https://papers.example/a.html")));
+    EXPECT_EQ(find(QStringLiteral("com.apple.safari"), QStringLiteral("Safari")),
+              expected(QStringLiteral("Safari"), 101));
 }
 
 TEST_F(TitleFinderTest, ExtensionFedBrowsersReadTheEndpointAndTellAboutTheExtensionOnce)
