@@ -4,7 +4,9 @@
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
 #include "core/StatisticsSubmitter.h"
+#include "core/TimeTools.h"
 #include "core/UserNotifier.h"
+#include "core/WeekdayTools.h"
 
 #include <QDateTime>
 #include <QSettings>
@@ -27,20 +29,6 @@ qint64 observedHoursPeriod(qint64 start, qint64 end)
 {
     const qint64 length = end - start;
     return length == 86399 || length == 86400 ? 10 : 11;
-}
-
-// Seconds since the local midnight of the moment's day, never above the last second of a day.
-qint64 secondsSinceLocalMidnight(qint64 unixSeconds)
-{
-    const QDateTime moment = QDateTime::fromSecsSinceEpoch(unixSeconds);
-    const qint64 seconds = QDateTime(moment.date(), QTime(0, 0)).secsTo(moment);
-    return qMin(seconds, wholeDay);
-}
-
-// The calendar's weekday number: 1 Sunday .. 7 Saturday.
-int weekdayNumber(qint64 unixSeconds)
-{
-    return QDateTime::fromSecsSinceEpoch(unixSeconds).date().dayOfWeek() % 7 + 1;
 }
 
 } // namespace
@@ -264,7 +252,7 @@ void State::setDayStartTime(int seconds)
 void State::changeDayToObserve(int weekday, bool enabled)
 {
     QVariantMap days;
-    for (int day = 1; day <= 7; ++day) {
+    for (int day = 1; day <= WeekdayTools::daysInWeek; ++day) {
         const QString key = QString::number(day);
         days.insert(key, day == weekday ? enabled : m_daysToObserve.value(key, true).toBool());
     }
@@ -446,13 +434,13 @@ qint64 State::lastIdleDuration() const
 bool State::canObserveThisDayAndTime() const
 {
     const qint64 now = m_clock.now();
-    const qint64 seconds = secondsSinceLocalMidnight(now);
+    const qint64 seconds = TimeTools::secondsFromDayStart(QDateTime::fromSecsSinceEpoch(now));
     // The last observed minute counts whole.
     if (seconds < m_hoursToObserve.start || seconds > m_hoursToObserve.end + 59)
         return false;
     // Before the day start the user's day is still the previous calendar day.
-    const int weekday = weekdayNumber(seconds < m_dayStartTime ? now - 86400 : now);
-    return m_daysToObserve.value(QString::number(weekday)).toBool();
+    const qint64 day = seconds < m_dayStartTime ? now - TimeTools::secondsPerDay : now;
+    return WeekdayTools::dayIsOn(m_daysToObserve, WeekdayTools::weekdayOf(QDateTime::fromSecsSinceEpoch(day).date()));
 }
 
 void State::setIsInPrivateMode(bool on)

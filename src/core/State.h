@@ -5,6 +5,7 @@
 #include "core/LoginItem.h"
 #include "core/SavedUIState.h"
 #include "core/TimeRange.h"
+#include "core/records/SingleHistoryRecord.h"
 
 #include "BuildInfo.h"
 
@@ -195,6 +196,11 @@ public:
     void setShowManualTimeWindowAfterNight(bool on);
 
     // Live state.
+    // The history span being timed now; none while nothing is tracked. The tracking pass sets it.
+    const std::optional<SingleHistoryRecord>& currentRecord() const { return m_currentRecord; }
+    void setCurrentRecord(const std::optional<SingleHistoryRecord>& record) { m_currentRecord = record; }
+    // The span itself, for growing its time in place; nullptr while nothing is tracked.
+    SingleHistoryRecord* mutableCurrentRecord() { return m_currentRecord ? &*m_currentRecord : nullptr; }
     SavedUIState& uiState() { return m_uiState; }
     const SavedUIState& uiState() const { return m_uiState; }
     const CustomAppBehaviours& customAppBehaviours() const { return m_customAppBehaviours; }
@@ -248,6 +254,7 @@ private:
     std::unique_ptr<IdleSource> m_idleDetector;
     QTimer m_timer;
 
+    std::optional<SingleHistoryRecord> m_currentRecord;
     bool m_wasIdle = false;
     qint64 m_lastHardwareSubmission = 0;
     bool m_isInPrivateMode = false;

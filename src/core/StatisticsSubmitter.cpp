@@ -4,6 +4,7 @@
 #include "core/HttpClient.h"
 #include "core/Log.h"
 #include "core/State.h"
+#include "core/Tools.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -76,11 +77,7 @@ bool StatisticsSubmitter::shouldSubmitDomain(const QString& domain)
     static const QRegularExpression ipv4(QStringLiteral("([0-9]{1,3}\\.){3}[0-9]{1,3}"),
                                          QRegularExpression::CaseInsensitiveOption |
                                              QRegularExpression::MultilineOption);
-    for (const QString& part : excludedDomainParts) {
-        if (domain.contains(part))
-            return false;
-    }
-    return !ipv4.match(domain).hasMatch();
+    return !Tools::stringContainsAny(domain, excludedDomainParts) && !ipv4.match(domain).hasMatch();
 }
 
 void StatisticsSubmitter::submitItem(const QString& item, const QString& category, bool isDomain)

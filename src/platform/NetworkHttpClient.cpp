@@ -16,7 +16,8 @@ void NetworkHttpClient::send(const HttpRequest& request, Completion completion)
         reply->deleteLater();
         HttpResponse response;
         response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        response.body = reply->readAll();
+        if (reply->isOpen())
+            response.body = reply->readAll();
         response.ok = reply->error() == QNetworkReply::NoError && response.status >= 200 && response.status < 300;
         if (!response.ok)
             response.errorText = reply->error() == QNetworkReply::NoError

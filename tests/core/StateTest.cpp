@@ -588,3 +588,19 @@ TEST_F(StateTest, EmptyBackupFolderRemovesTheKey)
     EXPECT_TRUE(s.backupDirectoryPath().isEmpty());
     EXPECT_FALSE(file.onDiskContains(QStringLiteral("backupDirectoryPath")));
 }
+
+TEST_F(StateTest, CurrentRecordIsHeldUntilCleared)
+{
+    State& s = start();
+    EXPECT_FALSE(s.currentRecord());
+    EXPECT_EQ(s.mutableCurrentRecord(), nullptr);
+    const ActivityRecord activity(3, *Title::titleWithText(QStringLiteral("example.com"), TitleSource::webDomain),
+                                  std::nullopt, 2, false);
+    s.setCurrentRecord(SingleHistoryRecord(activity));
+    ASSERT_TRUE(s.currentRecord());
+    s.mutableCurrentRecord()->setTime(SingleTimeRecord(100));
+    EXPECT_EQ(s.currentRecord()->time()->start(), 100);
+    EXPECT_EQ(s.currentRecord()->activityRecord().categoryId(), 2);
+    s.setCurrentRecord(std::nullopt);
+    EXPECT_FALSE(s.currentRecord());
+}
