@@ -5,8 +5,8 @@
 #include "core/NotificationCenter.h"
 #include "core/State.h"
 #include "platform/FakeAxBackend.h"
+#include "platform/FakeWindowSource.h"
 #include "platform/ScriptRunner.h"
-#include "platform/WindowList.h"
 #include "tracking/Server.h"
 #include "tracking/TitleFinder.h"
 #include "tracking/profiles/CaptureProfiles.h"
@@ -30,6 +30,24 @@ void measure(const char* what, int rounds, const std::function<void()>& work)
         work();
     const double microseconds = static_cast<double>(timer.nsecsElapsed()) / 1000.0 / rounds;
     std::printf("%-48s %9.2f us per call\n", what, microseconds);
+}
+
+WindowInfo windowOf(qint64 owner, const QString& title)
+{
+    WindowInfo window;
+    window.processId = owner;
+    window.title = title;
+    window.bounds = QRect(0, 0, 800, 600);
+    return window;
+}
+
+RunningApplication applicationOf(qint64 owner, const QString& bundleId, const QString& name)
+{
+    RunningApplication application;
+    application.processId = owner;
+    application.bundleIdentifier = bundleId;
+    application.localizedName = name;
+    return application;
 }
 
 } // namespace
@@ -64,28 +82,28 @@ int main(int argc, char** argv)
         "          AXWebArea AXURL=url:\"https://www.example.org/some/long/path?with=query\"\n"
         "app 3\n"
         "  AXWindow focused AXTitle=\"draft.odt - Writer\"\n"));
-    FakeWindowList windows;
+    FakeWindowSource windows;
     NullScriptRunner scripts;
     TitleFinderServices services;
     services.accessibility = &ax;
-    services.windowList = &windows;
+    services.windowSource = &windows;
     services.scriptRunner = &scripts;
     services.clock = &clock;
     services.serverPort = 0;
     TitleFinder finder(state, services);
 
     const int rounds = 20000;
-    windows.setWindows({{1, QRectF(0, 0, 800, 600), QStringLiteral("video"), 0}});
+    windows.setWindowList(QList<WindowInfo>{windowOf(1, QStringLiteral("video"))});
     measure("Chromium window (private test + address)", rounds, [&] {
-        finder.findAppActivityTitle({1, QStringLiteral("com.google.chrome"), QStringLiteral("Chrome")});
+        finder.findAppActivityTitle(applicationOf(1, QStringLiteral("com.google.chrome"), QStringLiteral("Chrome")));
     });
-    windows.setWindows({{2, QRectF(0, 0, 800, 600), QStringLiteral("page"), 0}});
+    windows.setWindowList(QList<WindowInfo>{windowOf(2, QStringLiteral("page"))});
     measure("Safari window (private test over 20 paths)", rounds, [&] {
-        finder.findAppActivityTitle({2, QStringLiteral("com.apple.safari"), QStringLiteral("Safari")});
+        finder.findAppActivityTitle(applicationOf(2, QStringLiteral("com.apple.safari"), QStringLiteral("Safari")));
     });
-    windows.setWindows({{3, QRectF(0, 0, 800, 600), QStringLiteral("draft.odt - Writer"), 0}});
+    windows.setWindowList(QList<WindowInfo>{windowOf(3, QStringLiteral("draft.odt - Writer"))});
     measure("Unprofiled window (document, window name)", rounds, [&] {
-        finder.findAppActivityTitle({3, QStringLiteral("org.example.writer"), QStringLiteral("Writer")});
+        finder.findAppActivityTitle(applicationOf(3, QStringLiteral("org.example.writer"), QStringLiteral("Writer")));
     });
     const QByteArray value = "https%3A%2F%2Fwww.example.org%2Fa%2520path%3Fq%3D%25C3%25A9t%25C3%25A9";
     measure("Endpoint value decoding (twice)", rounds * 10, [&] { Server::decodeReportValue(value); });

@@ -37,6 +37,14 @@ struct AxRead {
     bool ok() const { return error == AxError::success && !std::holds_alternative<std::monostate>(value); }
 };
 
+// The part of a list read from index on, at most maxCount values; other reads pass unchanged.
+inline AxRead sliceOfList(AxRead read, int index, int maxCount)
+{
+    if (const auto* list = std::get_if<AxElementList>(&read.value))
+        read.value = list->mid(index, maxCount);
+    return read;
+}
+
 // Attribute names and roles the tracker compares; the texts are the ones element trees use.
 namespace AxAttribute {
 inline const QString children = QStringLiteral("AXChildren");

@@ -201,10 +201,7 @@ AxRead FakeAxBackend::attribute(const AxElementRef& element, const QString& name
 
 AxRead FakeAxBackend::attributeValues(const AxElementRef& element, const QString& name, int index, int maxCount)
 {
-    AxRead read = attribute(element, name);
-    if (const auto* list = std::get_if<AxElementList>(&read.value))
-        read.value = list->mid(index, maxCount);
-    return read;
+    return sliceOfList(attribute(element, name), index, maxCount);
 }
 
 bool FakeAxBackend::setAttribute(const AxElementRef& element, const QString& name, const AxValue& value)

@@ -4,7 +4,7 @@
 #include "core/Log.h"
 #include "core/State.h"
 #include "core/UserNotifier.h"
-#include "platform/WindowList.h"
+#include "platform/WindowSource.h"
 #include "tracking/TitleParser.h"
 #include "tracking/profiles/ChromeBehaviours.h"
 #include "tracking/profiles/OtherBehaviours.h"
@@ -62,7 +62,7 @@ const QStringList internalPageSchemes{QStringLiteral("chrome://"), QStringLitera
 } // namespace
 
 TitleFinder::TitleFinder(State& state, const TitleFinderServices& services)
-    : m_state(&state), m_ax(*services.accessibility), m_windowList(*services.windowList),
+    : m_state(&state), m_ax(*services.accessibility), m_windowSource(*services.windowSource),
       m_userNotifier(services.userNotifier), m_clock(services.clock ? *services.clock : Clock::system()),
       m_serverPort(services.serverPort),
       m_appleScripter(*services.scriptRunner), m_appsWithImportantWindowTitles{QStringLiteral("com.panic.coda2")},
@@ -91,15 +91,17 @@ std::optional<Title> TitleFinder::findAppActivityTitle(const RunningApplication&
     if (!m_state)
         return std::nullopt;
 
-    m_bundleId = application.bundleIdentifier.toLower();
+    m_bundleId = application.bundleIdentifier.value_or(QString()).toLower();
     const std::shared_ptr<CustomAppBehaviour> behaviour = m_state->customAppBehaviours().value(m_bundleId);
-    const auto windows = m_windowList.onScreenWindows();
+    // The list holds ordinary application windows only, so every one of them is a candidate.
+    const auto windows = m_windowSource.windowList(application.processId);
     if (!windows)
         return std::nullopt;
 
     for (const WindowInfo& window : *windows) {
-        if (window.layer != 0 || window.ownerPid != application.processIdentifier)
+        if (window.processId != application.processId)
             continue;
+        const QRectF bounds(window.bounds);
         // The examined window's own title; the title read from an earlier window when the list has none.
         m_activityTitleText = window.title.isEmpty() ? m_originalWindowTitle : std::optional<QString>(window.title);
         std::optional<Title> found;
@@ -108,13 +110,13 @@ std::optional<Title> TitleFinder::findAppActivityTitle(const RunningApplication&
                 const auto& browser = static_cast<const BrowserBehaviour&>(*behaviour);
                 found = customTitleFromBrowserExtensionForAppName(application.localizedName, browser.browserFamily());
             } else {
-                found = findCustomTitleIn(application, window.bounds, *behaviour);
+                found = findCustomTitleIn(application, bounds, *behaviour);
             }
         } else if (m_appsWithImportantWindowTitles.contains(m_bundleId)) {
             found = Title::titleWithText(m_activityTitleText.value_or(QString()), TitleSource::windowTitle);
         } else {
             if (!m_appsWithJunkDocumentNames.contains(m_bundleId)) {
-                if (auto document = documentTitleFrom(application, window.bounds))
+                if (auto document = documentTitleFrom(application, bounds))
                     return document;
                 // A list without titles: the title the window itself just gave.
                 if (isEmpty(m_activityTitleText))
@@ -181,7 +183,7 @@ std::optional<Title> TitleFinder::findCustomTitleIn(const RunningApplication& ap
         return std::nullopt;
     if (browser && !m_state->trackUrls())
         return std::nullopt;
-    const AxElementRef axApp = m_ax.createAxApp(application.processIdentifier);
+    const AxElementRef axApp = m_ax.createAxApp(application.processId);
     if (!axApp)
         return std::nullopt;
     if (behaviour.needsElectronAccessibility())
@@ -345,7 +347,7 @@ Title TitleFinder::privateTabTitleForAppName(const QString& appName) const
 
 std::optional<Title> TitleFinder::documentTitleFrom(const RunningApplication& application, const QRectF& windowBounds)
 {
-    const AxElementRef axApp = m_ax.createAxApp(application.processIdentifier);
+    const AxElementRef axApp = m_ax.createAxApp(application.processId);
     if (!axApp)
         return std::nullopt;
     const AxElementRef window = windowToRead(axApp, windowBounds);

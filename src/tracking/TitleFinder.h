@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Title.h"
-#include "platform/RunningApplication.h"
+#include "platform/ApplicationIdentity.h"
 #include "tracking/AppleScripter.h"
 #include "tracking/AxTools.h"
 #include "tracking/Server.h"
@@ -20,12 +20,13 @@ class Clock;
 class ScriptRunner;
 class State;
 class UserNotifier;
-class WindowList;
+class WindowSource;
 
 // What the title finder reads and asks besides the settings store. Everything must outlive it.
 struct TitleFinderServices {
     AxBackend* accessibility = nullptr;
-    WindowList* windowList = nullptr;
+    // The application's windows, front to back.
+    WindowSource* windowSource = nullptr;
     ScriptRunner* scriptRunner = nullptr;
     // Tells the user once that browsers need the extension; none tells nobody.
     UserNotifier* userNotifier = nullptr;
@@ -78,7 +79,7 @@ private:
 
     QPointer<State> m_state;
     AxTools m_ax;
-    WindowList& m_windowList;
+    WindowSource& m_windowSource;
     UserNotifier* m_userNotifier;
     const Clock& m_clock;
     quint16 m_serverPort;

@@ -1,14 +1,16 @@
 #include "tracking/TitleFinder.h"
 #include "../core/LogCapture.h"
+#include "X11Harness.h"
 #include "XvfbServer.h"
 #include "core/Clock.h"
 #include "core/NotificationCenter.h"
 #include "core/State.h"
 #include "core/UserNotifier.h"
 #include "platform/FakeAxBackend.h"
+#include "platform/FakeWindowSource.h"
 #include "platform/ScriptRunner.h"
-#include "platform/WindowList.h"
 #include "platform/X11AxBackend.h"
+#include "platform/X11WindowSource.h"
 #include "tracking/profiles/CaptureProfiles.h"
 #include "tracking/profiles/OtherBehaviours.h"
 
@@ -19,15 +21,28 @@
 
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-
 namespace {
 
 constexpr qint64 pid = 100;
-const QRectF frame(10, 20, 800, 600);
+const QRect frame(10, 20, 800, 600);
+
+WindowInfo windowOf(qint64 owner, const QString& title, const QRect& bounds = frame)
+{
+    WindowInfo window;
+    window.processId = owner;
+    window.title = title;
+    window.bounds = bounds;
+    return window;
+}
+
+RunningApplication applicationOf(qint64 owner, const QString& bundleId, const QString& name)
+{
+    RunningApplication application;
+    application.processId = owner;
+    application.bundleIdentifier = bundleId;
+    application.localizedName = name;
+    return application;
+}
 const QString chromeMode = QStringLiteral("tell application \"Google Chrome\" to get mode of first window");
 const QString chromeUrl = QStringLiteral("tell application \"Google Chrome\" to get URL of active tab of first window");
 
@@ -64,7 +79,7 @@ protected:
     {
         settings = std::make_unique<QSettings>(dir.filePath(QStringLiteral("Zentalo.conf")), QSettings::IniFormat);
         makeState();
-        windows.setWindows({{pid, frame, QStringLiteral("list title"), 0}});
+        windows.setWindowList(QList<WindowInfo>{windowOf(pid, QStringLiteral("list title"))});
     }
 
     void makeState()
@@ -81,7 +96,7 @@ protected:
     {
         TitleFinderServices services;
         services.accessibility = &ax;
-        services.windowList = &windows;
+        services.windowSource = &windows;
         services.scriptRunner = &runner;
         services.userNotifier = &notifier;
         services.clock = &clock;
@@ -100,7 +115,7 @@ protected:
 
     std::pair<QString, int> find(const QString& bundleId, const QString& name)
     {
-        return shown(finder->findAppActivityTitle({pid, bundleId, name}));
+        return shown(finder->findAppActivityTitle(applicationOf(pid, bundleId, name)));
     }
     std::pair<QString, int> findChrome()
     {
@@ -113,7 +128,7 @@ protected:
     NotificationCenter center;
     std::unique_ptr<State> state;
     FakeAxBackend ax;
-    FakeWindowList windows;
+    FakeWindowSource windows;
     FakeScriptRunner scripts;
     RecordingUserNotifier notifier;
     std::unique_ptr<TitleFinder> finder;
@@ -355,8 +370,8 @@ TEST_F(TitleFinderTest, SkypeReadsItsConversationAfterSwitchingOnManualAccessibi
                         "    AXScrollArea\n      AXWebArea\n        AXGroup\n"
                         "          AXButton AXHelp=\"Alice\"\n"
                         "          AXHeading AXTitle=\"Team chat\"\n"));
-    const RunningApplication skype{pid, QStringLiteral("com.skype.skype"), QStringLiteral("Skype")};
-    EXPECT_EQ(shown(titleFinder.findCustomTitleIn(skype, frame, *SkypeBehaviour::create())),
+    const RunningApplication skype = applicationOf(pid, QStringLiteral("com.skype.skype"), QStringLiteral("Skype"));
+    EXPECT_EQ(shown(titleFinder.findCustomTitleIn(skype, QRectF(frame), *SkypeBehaviour::create())),
               expected(QStringLiteral("Team chat"), 555));
     EXPECT_EQ(ax.writes(), QStringList{QStringLiteral("AXManualAccessibility=true")});
     EXPECT_EQ(titleFinder.originalChatName(), QStringLiteral("Team chat"));
@@ -368,7 +383,7 @@ TEST_F(TitleFinderTest, SkypeSecondEditionNeedsAProfileWordWithItsComma)
     const QString window = QStringLiteral("  AXWindow focused AXTitle=\"Skype\"\n"
                                           "    AXScrollArea\n      AXWebArea\n        AXGroup\n"
                                           "          AXButton AXHelp=\"%1\"\n");
-    const RunningApplication skype{pid, QStringLiteral("com.skype.s4l"), QStringLiteral("Skype")};
+    const RunningApplication skype = applicationOf(pid, QStringLiteral("com.skype.s4l"), QStringLiteral("Skype"));
     const auto behaviour = SkypeLifeBehaviour::create();
     const struct {
         QString help;
@@ -383,7 +398,7 @@ TEST_F(TitleFinderTest, SkypeSecondEditionNeedsAProfileWordWithItsComma)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.help.toStdString());
         load(window.arg(row.help));
-        EXPECT_EQ(shown(titleFinder.findCustomTitleIn(skype, frame, *behaviour)), row.result);
+        EXPECT_EQ(shown(titleFinder.findCustomTitleIn(skype, QRectF(frame), *behaviour)), row.result);
     }
 }
 
@@ -392,8 +407,9 @@ TEST_F(TitleFinderTest, TelegramReadsTheSixthThenTheThirdStaticText)
     TitleFinder& titleFinder = makeFinder();
     load(
         QStringLiteral("  AXWindow focused\n    AXStaticText\n    AXStaticText\n    AXStaticText AXValue=\"Third\"\n"));
-    const RunningApplication telegram{pid, QStringLiteral("ru.keepcoder.telegram"), QStringLiteral("Telegram")};
-    EXPECT_EQ(shown(titleFinder.findCustomTitleIn(telegram, frame, *TelegramBehaviour::create())),
+    const RunningApplication telegram =
+        applicationOf(pid, QStringLiteral("ru.keepcoder.telegram"), QStringLiteral("Telegram"));
+    EXPECT_EQ(shown(titleFinder.findCustomTitleIn(telegram, QRectF(frame), *TelegramBehaviour::create())),
               expected(QStringLiteral("Third"), 577));
 }
 
@@ -419,7 +435,7 @@ TEST_F(TitleFinderTest, ApplicationsWithoutProfileGiveDocumentsOrWindowNames)
     EXPECT_EQ(find(QStringLiteral("org.example.editor"), QStringLiteral("Editor")),
               expected(QStringLiteral("my%20notes.txt"), 111));
 
-    windows.setWindows({{pid, frame, QStringLiteral("report.odt - Writer"), 0}});
+    windows.setWindowList(QList<WindowInfo>{windowOf(pid, QStringLiteral("report.odt - Writer"))});
     load(QStringLiteral("  AXWindow focused AXTitle=\"report.odt - Writer\"\n"));
     EXPECT_EQ(find(QStringLiteral("org.example.writer"), QStringLiteral("Writer")).second, 111);
     EXPECT_EQ(find(QStringLiteral("com.apple.notes"), QStringLiteral("Notes")), expected(QStringLiteral("Notes"), 101));
@@ -441,9 +457,9 @@ TEST_F(TitleFinderTest, OnlyTheApplicationsOrdinaryWindowsAreExamined)
 {
     makeFinder();
     load(QStringLiteral("  AXWindow focused AXTitle=\"x\"\n"));
-    windows.setWindows({{pid + 1, frame, QStringLiteral("other app"), 0}, {pid, frame, QStringLiteral("panel"), 3}});
+    windows.setWindowList(QList<WindowInfo>{windowOf(pid + 1, QStringLiteral("other app"))});
     EXPECT_EQ(find(QStringLiteral("org.example.app"), QStringLiteral("App")), expected(QStringLiteral("App"), 101));
-    windows.setUnavailable();
+    windows.setWindowList(std::nullopt);
     EXPECT_EQ(find(QStringLiteral("org.example.app"), QStringLiteral("App")), expected(QStringLiteral("<none>"), 0));
     EXPECT_EQ(finder->originalAppName(), QStringLiteral("App"));
 }
@@ -451,73 +467,53 @@ TEST_F(TitleFinderTest, OnlyTheApplicationsOrdinaryWindowsAreExamined)
 TEST_F(TitleFinderTest, WithoutAFocusedWindowTheWindowIsFoundByFrameAndTitle)
 {
     makeFinder();
-    windows.setWindows({{pid, frame, QStringLiteral("Example"), 0}});
+    windows.setWindowList(QList<WindowInfo>{windowOf(pid, QStringLiteral("Example"))});
     load(QStringLiteral("  AXWindow AXTitle=\"Example\" AXPosition=10,20 AXSize=800x600\n"
                         "    AXToolbar\n      AXTextField AXFocused=false AXValue=\"https://framed.example\"\n"));
     EXPECT_EQ(findChrome(), expected(QStringLiteral("framed.example"), 222));
 }
 
-// Plays the window manager for one window on a private display.
-class OneWindowDesktop {
-public:
-    OneWindowDesktop(const QString& display, quint32 ownerPid, const QByteArray& title)
-    {
-        m_connection = xcb_connect(display.toLatin1().constData(), nullptr);
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        const xcb_window_t window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 640, 480, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,
-                            &ownerPid);
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
-                            static_cast<uint32_t>(title.size()), title.constData());
-        xcb_map_window(m_connection, window);
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, screen->root, atom("_NET_ACTIVE_WINDOW"),
-                            XCB_ATOM_WINDOW, 32, 1, &window);
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, screen->root, atom("_NET_CLIENT_LIST_STACKING"),
-                            XCB_ATOM_WINDOW, 32, 1, &window);
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
-    ~OneWindowDesktop() { xcb_disconnect(m_connection); }
-
-private:
-    xcb_atom_t atom(const char* name)
-    {
-        auto* reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : 0;
-        std::free(reply);
-        return value;
-    }
-    xcb_connection_t* m_connection = nullptr;
-};
-
 TEST_F(TitleFinderTest, AnUnprofiledX11WindowTakesItsWindowTitle)
 {
     XvfbServer display;
     ASSERT_TRUE(display.start());
-    OneWindowDesktop desktop(display.display(), 4242, QByteArray("Quarterly plan.ods — Spreadsheet"));
-    X11AxBackend x11(display.display());
+    X11Harness desktop(display.display());
+    X11Harness::WindowSpec spec;
+    spec.className = QStringLiteral("Spreadsheet");
+    spec.pid = 4242;
+    spec.utf8Title = QStringLiteral("Quarterly plan.ods — Spreadsheet");
+    const xcb_window_t window = desktop.createWindow(spec);
+    desktop.setStacking({window});
+    desktop.setActiveWindow(window);
+    desktop.roundTrip();
+
+    X11WindowSource x11Windows(display.display());
+    X11AxBackend x11(x11Windows);
     NullScriptRunner none;
     TitleFinderServices services;
     services.accessibility = &x11;
-    services.windowList = &windows;
+    services.windowSource = &x11Windows;
     services.scriptRunner = &none;
     services.clock = &clock;
     services.serverPort = 0;
     TitleFinder titleFinder(*state, services);
-    // A list without titles leaves the name to the window itself.
-    for (const QString& listed : {QString(), QStringLiteral("Quarterly plan.ods — Spreadsheet")}) {
-        windows.setWindows({{4242, QRectF(0, 0, 640, 480), listed, 0}});
-        EXPECT_EQ(
-            shown(titleFinder.findAppActivityTitle({4242, QStringLiteral("spreadsheet"), QStringLiteral("Calc")})),
-            expected(QStringLiteral("Quarterly plan.ods"), 111));
-        EXPECT_EQ(titleFinder.originalWindowTitle(), QStringLiteral("Quarterly plan.ods — Spreadsheet"));
-    }
+    EXPECT_EQ(shown(titleFinder.findAppActivityTitle(
+                  applicationOf(4242, QStringLiteral("spreadsheet"), QStringLiteral("Calc")))),
+              expected(QStringLiteral("Quarterly plan.ods"), 111));
+    EXPECT_EQ(titleFinder.originalWindowTitle(), QStringLiteral("Quarterly plan.ods — Spreadsheet"));
     // An application with no window on this display gives its name.
-    windows.setWindows({{4343, QRectF(0, 0, 640, 480), QString(), 0}});
-    EXPECT_EQ(shown(titleFinder.findAppActivityTitle({4343, QStringLiteral("other"), QStringLiteral("Other")})),
-              expected(QStringLiteral("Other"), 101));
+    EXPECT_EQ(
+        shown(titleFinder.findAppActivityTitle(applicationOf(4343, QStringLiteral("other"), QStringLiteral("Other")))),
+        expected(QStringLiteral("Other"), 101));
+}
+
+TEST_F(TitleFinderTest, AWindowListWithoutTitlesLeavesTheNameToTheWindow)
+{
+    makeFinder();
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Quarterly plan.ods — Spreadsheet\"\n"));
+    windows.setWindowList(QList<WindowInfo>{windowOf(pid, QString())});
+    EXPECT_EQ(find(QStringLiteral("spreadsheet"), QStringLiteral("Calc")),
+              expected(QStringLiteral("Quarterly plan.ods"), 111));
 }
 
 } // namespace
