@@ -252,18 +252,24 @@ TEST_F(TitleFinderTest, BrowsersAndChatsRespectTheirSettings)
               expected(QStringLiteral("example.org"), 222));
 }
 
+// A Safari window whose web area sits under two groups and a scroll area.
+QString safariWebArea(const QString& windowAttributes, const QString& webAreaAttributes)
+{
+    return QStringLiteral("  AXWindow focused %1\n    AXGroup\n      AXGroup\n        AXScrollArea\n"
+                          "          AXWebArea %2\n")
+        .arg(windowAttributes, webAreaAttributes);
+}
+
 TEST_F(TitleFinderTest, SafariDeveloperToolsFallBackToTheCleanedWindowTitle)
 {
     makeFinder();
-    load(QStringLiteral("  AXWindow focused AXTitle=\"Web Inspector \u2014 example.org \u2014 main.js\"\n"
-                        "    AXGroup\n      AXGroup\n        AXScrollArea\n"
-                        "          AXWebArea AXURL=url:\"file:///Applications/Safari.app/inspector.html\"\n"));
+    load(safariWebArea(QStringLiteral("AXTitle=\"Web Inspector \u2014 example.org \u2014 main.js\""),
+                       QStringLiteral("AXURL=url:\"file:///Applications/Safari.app/inspector.html\"")));
     EXPECT_EQ(find(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari")),
               expected(QStringLiteral("Web Inspector \u2014 example.org"), 111));
 
-    load(QStringLiteral("  AXWindow focused AXTitle=\"Inspector\"\n"
-                        "    AXGroup\n      AXGroup\n        AXScrollArea\n"
-                        "          AXWebArea AXURL=url:\"file:///System/Library/x.html\"\n"));
+    load(safariWebArea(QStringLiteral("AXTitle=\"Inspector\""),
+                       QStringLiteral("AXURL=url:\"file:///System/Library/x.html\"")));
     EXPECT_EQ(find(QStringLiteral("com.apple.safari"), QStringLiteral("Safari")),
               expected(QStringLiteral("Safari"), 101));
 }
@@ -271,10 +277,8 @@ TEST_F(TitleFinderTest, SafariDeveloperToolsFallBackToTheCleanedWindowTitle)
 TEST_F(TitleFinderTest, SafariReadsTheWebAreaAndTakesItsLabelForAnUntitledWindow)
 {
     makeFinder();
-    load(QStringLiteral("  AXWindow focused\n"
-                        "    AXGroup\n      AXGroup\n        AXScrollArea\n"
-                        "          AXWebArea AXDescription=\"Watching\" "
-                        "AXURL=url:\"https://www.youtube.com/watch?v=x\"\n"));
+    load(safariWebArea({},
+                       QStringLiteral("AXDescription=\"Watching\" AXURL=url:\"https://www.youtube.com/watch?v=x\"")));
     EXPECT_EQ(find(QStringLiteral("com.apple.safari"), QStringLiteral("Safari")),
               expected(QStringLiteral("Watching"), 333));
 }
