@@ -209,8 +209,9 @@ public:
             const auto privateFlag = parameters.constFind(QStringLiteral("private"));
             const bool isPrivate = privateFlag != parameters.constEnd() &&
                                    formDecoded(*privateFlag) == std::optional<QString>(QStringLiteral("true"));
+            const std::string userAgent = request.get_header_value("User-Agent");
             owner.updateURL(value("url"), value("title"), isPrivate,
-                            familyOf(request.get_header_value("Origin"), request.get_header_value("User-Agent")));
+                            familyOf(request.get_header_value("Origin"), userAgent), QString::fromStdString(userAgent));
             allowOrigin(request, response);
             response.set_content("", "text/plain");
         });
@@ -328,11 +329,11 @@ TabReport Server::lastTab() const
 }
 
 void Server::updateURL(const std::optional<QString>& url, const std::optional<QString>& title, bool isPrivate,
-                       BrowserFamily family)
+                       BrowserFamily family, const QString& userAgent)
 {
     const qint64 now = m_clock.now();
     std::lock_guard lock(m_mutex);
-    m_report = {url, title, isPrivate, family, now};
+    m_report = {url, title, isPrivate, family, userAgent, now};
 }
 
 std::optional<QString> Server::decodeReportValue(const QByteArray& raw)

@@ -17,6 +17,8 @@ struct TabReport {
     std::optional<QString> title;
     bool isPrivate = false;
     BrowserFamily family = BrowserFamily::none;
+    // The sender's User-Agent; within a family it can tell some browsers apart.
+    QString userAgent;
     qint64 receivedAt = 0;
 };
 
@@ -52,7 +54,7 @@ public:
 
     // Replaces the report; called by the report handler.
     void updateURL(const std::optional<QString>& url, const std::optional<QString>& title, bool isPrivate,
-                   BrowserFamily family = BrowserFamily::none);
+                   BrowserFamily family = BrowserFamily::none, const QString& userAgent = {});
 
     // Decodes a form value the way reports encode it: once as a form (plus for blank, escapes as
     // UTF-8), then once more as ASCII. None when either decoding fails.

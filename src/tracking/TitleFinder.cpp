@@ -107,8 +107,8 @@ std::optional<Title> TitleFinder::findAppActivityTitle(const RunningApplication&
         std::optional<Title> found;
         if (behaviour) {
             if (m_state->trackUrls() && isExtensionFed(*behaviour)) {
-                const auto& browser = static_cast<const BrowserBehaviour&>(*behaviour);
-                found = customTitleFromBrowserExtensionForAppName(application.localizedName, browser.browserFamily());
+                found = customTitleFromBrowserExtensionForAppName(application.localizedName,
+                                                                  static_cast<const BrowserBehaviour&>(*behaviour));
             } else {
                 found = findCustomTitleIn(application, bounds, *behaviour);
             }
@@ -148,12 +148,27 @@ Server& TitleFinder::ensureServer(const QString& appName)
     return *m_server;
 }
 
+bool TitleFinder::isReportFrom(const TabReport& report, const BrowserBehaviour& browser) const
+{
+    if (report.family != browser.browserFamily())
+        return false;
+    const QString ownToken = browser.userAgentToken();
+    if (!ownToken.isEmpty())
+        return report.userAgent.contains(ownToken);
+    for (const auto& profile : m_state->customAppBehaviours()) {
+        const auto* other = dynamic_cast<const BrowserBehaviour*>(profile.get());
+        if (other && !other->userAgentToken().isEmpty() && report.userAgent.contains(other->userAgentToken()))
+            return false;
+    }
+    return true;
+}
+
 std::optional<Title> TitleFinder::customTitleFromBrowserExtensionForAppName(const QString& appName,
-                                                                            BrowserFamily family)
+                                                                            const BrowserBehaviour& browser)
 {
     TabReport report = ensureServer(appName).lastTab();
     // A report from another browser says nothing about this one.
-    if (report.family != family)
+    if (!isReportFrom(report, browser))
         report = TabReport{};
     if (report.isPrivate && m_state->ignorePrivateBrowsers())
         return privateTabTitleForAppName(appName);
@@ -239,7 +254,7 @@ std::optional<Title> TitleFinder::findCustomTitleIn(const RunningApplication& ap
 
 std::optional<Title> TitleFinder::fallbackForBrowser(const BrowserBehaviour& browser, const QString& appName)
 {
-    if (auto reported = customTitleFromBrowserExtensionForAppName(appName, browser.browserFamily()))
+    if (auto reported = customTitleFromBrowserExtensionForAppName(appName, browser))
         return reported;
     if (m_appleScripter.isAvailable())
         return std::nullopt;

@@ -47,7 +47,9 @@ public:
 
     std::optional<Title> findAppActivityTitle(const RunningApplication& application);
 
-    std::optional<Title> customTitleFromBrowserExtensionForAppName(const QString& appName, BrowserFamily family);
+    // Only a report this browser can have sent counts.
+    std::optional<Title> customTitleFromBrowserExtensionForAppName(const QString& appName,
+                                                                   const BrowserBehaviour& browser);
     std::optional<Title> findCustomTitleIn(const RunningApplication& application, const QRectF& windowBounds,
                                            const CustomAppBehaviour& behaviour);
     std::optional<QString> customTitleTextFromWindow(const AxElementRef& window, const CustomAppBehaviour& behaviour);
@@ -74,6 +76,8 @@ private:
     // For a browser whose window gave no address: the extension's report, else its window title
     // where the system offers no scripting.
     std::optional<Title> fallbackForBrowser(const BrowserBehaviour& browser, const QString& appName);
+    // The report came from this browser's family and carries no other browser's User-Agent mark.
+    bool isReportFrom(const TabReport& report, const BrowserBehaviour& browser) const;
     std::optional<QString> readPathValue(const AxElementRef& element, const AxPathStep& last,
                                          const CustomAppBehaviour& behaviour);
 

@@ -200,6 +200,7 @@ TEST_F(ServerTest, WithoutOriginTheUserAgentNamesTheFamily)
     post("url=a&title=b", "User-Agent: Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
                           "Chrome/120.0 Safari/537.36\r\n");
     EXPECT_EQ(server.lastTab().family, BrowserFamily::chromium);
+    EXPECT_TRUE(server.lastTab().userAgent.endsWith(QStringLiteral("Safari/537.36")));
     post("url=a&title=b");
     EXPECT_EQ(server.lastTab().family, BrowserFamily::none);
 }

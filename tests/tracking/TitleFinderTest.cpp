@@ -59,14 +59,15 @@ std::pair<QString, int> expected(const QString& text, int source)
 }
 
 // Posts one report to the endpoint the way an extension does.
-int report(const Server& server, const QByteArray& query, const QByteArray& origin)
+int report(const Server& server, const QByteArray& query, const QByteArray& origin, const QByteArray& userAgent = {})
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, server.port());
     if (!socket.waitForConnected(5000))
         return 0;
     socket.write("POST /?" + query + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.port()) +
-                 "\r\nOrigin: " + origin + "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+                 "\r\nOrigin: " + origin + "\r\nUser-Agent: " + userAgent +
+                 "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
     QByteArray answer;
     while (socket.waitForReadyRead(5000))
         answer += socket.readAll();
@@ -360,11 +361,25 @@ TEST_F(TitleFinderTest, WithoutScriptingChromiumFallsBackToItsExtensionThenItsWi
 
     report(*titleFinder.server(), "url=https%3A%2F%2Fkittens.example%2F&title=Kittens", "chrome-extension://c");
     EXPECT_EQ(findChrome(), expected(QStringLiteral("kittens.example"), 222));
+    // Opera marks its User-Agent, so a report without the mark is not Opera's.
     EXPECT_EQ(find(QStringLiteral("com.operasoftware.opera"), QStringLiteral("Opera")),
-              expected(QStringLiteral("kittens.example"), 222));
+              expected(QStringLiteral("Kittens - Google Chrome"), 111));
 
     report(*titleFinder.server(), "url=https%3A%2F%2Ffox.example%2F&title=Fox", "moz-extension://f");
     EXPECT_EQ(findChrome(), expected(QStringLiteral("Kittens - Google Chrome"), 111));
+
+    // Within the family, a browser that marks its User-Agent is told apart from the others.
+    report(*titleFinder.server(), "url=https%3A%2F%2Fedge.example%2F&title=E", "chrome-extension://e",
+           "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36 "
+           "Edg/120.0");
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("Kittens - Google Chrome"), 111));
+    EXPECT_EQ(find(QStringLiteral("com.microsoft.edgemac"), QStringLiteral("Edge")),
+              expected(QStringLiteral("edge.example"), 222));
+    report(*titleFinder.server(), "url=https%3A%2F%2Fplain.example%2F&title=P", "chrome-extension://c",
+           "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36");
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("plain.example"), 222));
+    EXPECT_EQ(find(QStringLiteral("com.microsoft.edgemac"), QStringLiteral("Edge")),
+              expected(QStringLiteral("Kittens - Google Chrome"), 111));
 }
 
 TEST_F(TitleFinderTest, SkypeReadsItsConversationAfterSwitchingOnManualAccessibility)

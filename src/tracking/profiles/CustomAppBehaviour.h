@@ -42,6 +42,9 @@ public:
     virtual bool isPrivateWindow(const AxElementRef& window, const AxTools& ax) const;
     // Which extension origins report this browser's tabs.
     virtual BrowserFamily browserFamily() const { return BrowserFamily::chromium; }
+    // The mark this browser alone puts in its User-Agent, where it has one; browsers of a family
+    // without such a mark cannot be told apart.
+    virtual QString userAgentToken() const { return {}; }
 };
 
 // A leaf profile: makes itself and names its application through Self::appBundleID().
