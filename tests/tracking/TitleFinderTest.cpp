@@ -339,6 +339,29 @@ TEST_F(TitleFinderTest, ExtensionFedBrowsersReadTheEndpointAndTellAboutTheExtens
     EXPECT_EQ(notifier.messages.size(), 1u);
 }
 
+TEST_F(TitleFinderTest, AnEndpointPortInUseIsLoggedOnceAndTrackingGoesOn)
+{
+    const Server occupant(clock, 0);
+    ASSERT_TRUE(occupant.isListening());
+    TitleFinderServices services;
+    services.accessibility = &ax;
+    services.windowSource = &windows;
+    services.scriptRunner = &scripts;
+    services.clock = &clock;
+    services.serverPort = occupant.port();
+    TitleFinder titleFinder(*state, services);
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Firefox\"\n"));
+    LogCapture log;
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(shown(titleFinder.findAppActivityTitle(
+                      applicationOf(pid, QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox")))),
+                  expected(QStringLiteral("Firefox"), 101));
+    }
+    ASSERT_NE(titleFinder.server(), nullptr);
+    EXPECT_FALSE(titleFinder.server()->isListening());
+    EXPECT_EQ(log.lines().filter(QStringLiteral("Error starting web server")).size(), 1);
+}
+
 TEST_F(TitleFinderTest, WithoutUrlTrackingExtensionFedBrowsersGiveTheirName)
 {
     state->setTrackUrls(false);
