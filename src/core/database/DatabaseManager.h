@@ -11,6 +11,9 @@ class Clock;
 class DatabaseBookkeeping;
 class DatabaseConnection;
 class DatabaseHistoryTables;
+class DatabaseAlerts;
+class DatabaseProjects;
+class DatabaseRules;
 
 // Holds the two databases (the shipped read-only configuration database and the user database) and the
 // table stores every other part goes through. Construction opens both, switches foreign keys on and
@@ -37,6 +40,9 @@ public:
 
     // Table stores; null while the databases are not open.
     DatabaseHistoryTables* historyTables() const { return m_historyTables.get(); }
+    DatabaseProjects* projects() const { return m_projects.get(); }
+    DatabaseRules* rules() const { return m_rules.get(); }
+    DatabaseAlerts* alerts() const { return m_alerts.get(); }
 
     // Creates what is missing of the user schema and runs the migrations. Called by the constructor.
     void checkUserTables();
@@ -65,4 +71,7 @@ private:
     std::unique_ptr<DatabaseBookkeeping> m_bookkeeping;
     std::unique_ptr<DatabaseBackups> m_backups;
     std::unique_ptr<DatabaseHistoryTables> m_historyTables;
+    std::unique_ptr<DatabaseProjects> m_projects;
+    std::unique_ptr<DatabaseRules> m_rules;
+    std::unique_ptr<DatabaseAlerts> m_alerts;
 };
