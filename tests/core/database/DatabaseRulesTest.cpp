@@ -2,6 +2,7 @@
 
 #include "../LogCapture.h"
 #include "core/Title.h"
+#include "core/database/DatabaseActivities.h"
 #include "core/database/DatabaseProjects.h"
 #include "core/database/DatabaseRules.h"
 
@@ -206,6 +207,17 @@ TEST_F(DatabaseRulesTest, DefaultContainersGetTheirThreeRulesOnce)
 
     rules->addRulesForDefaultContainers({business, trends});
     EXPECT_EQ(rules->findRules().size(), 3);
+}
+
+TEST_F(DatabaseRulesTest, FirstLaunchContainersGetTheirRules)
+{
+    ASSERT_TRUE(user().execute(QStringLiteral("DELETE FROM Activities WHERE _id=:id;"), {containerId}));
+    const std::optional<QList<ActivityRecord>> containers = manager->activities()->createDefaultContainers();
+    ASSERT_TRUE(containers.has_value());
+    rules->addRulesForDefaultContainers(*containers);
+    EXPECT_EQ(positions(), (QList<int>{0, 1, 2}));
+    for (const RuleRecord& rule : rules->findRules())
+        EXPECT_TRUE(rules->foreignKeyExists(rule.targetDatabaseId(), RuleTargetType::container));
 }
 
 TEST_F(DatabaseRulesTest, DefaultRulesNeedExactlyTheTwoContainersOnAnEmptyTable)
