@@ -145,6 +145,25 @@ TEST_F(DatabaseAlertsTest, ThresholdAndPeriodSettersReadBack)
     EXPECT_EQ(alert.thresholdSec(), 14400);
 }
 
+TEST_F(DatabaseAlertsTest, FailedUpdatesLogTheirFixedLines)
+{
+    const AlertRecord alert = addProductivityAlert();
+    const ReminderRecord reminder = addReminder();
+    ASSERT_TRUE(user().executeScript(QStringLiteral(
+        "CREATE TRIGGER keep_alerts BEFORE UPDATE ON Alerts BEGIN SELECT RAISE(ABORT, 'no'); END; "
+        "CREATE TRIGGER keep_reminders BEFORE UPDATE ON Reminders BEGIN SELECT RAISE(ABORT, 'no'); END;")));
+    LogCapture log;
+    EXPECT_FALSE(alerts->setAlertToThreshold(alert, 1).has_value());
+    EXPECT_FALSE(alerts->setAlertToCategory(alert, anyCategoryId()).has_value());
+    EXPECT_FALSE(alerts->setReminderToName(reminder, QStringLiteral("new")).has_value());
+    EXPECT_EQ(log.lines(), (QStringList{QStringLiteral("~x~> Can't update alert's threshold!"),
+                                        QStringLiteral("~x~> Can't update alert category_id!"),
+                                        QStringLiteral("~x~> Can't update reminder name!")}));
+    const AlertsAndReminders stored = alerts->findAlertsAndReminders();
+    EXPECT_EQ(stored.alerts, QList<AlertRecord>{alert});
+    EXPECT_EQ(stored.reminders, QList<ReminderRecord>{reminder});
+}
+
 TEST_F(DatabaseAlertsTest, DayMasksMustHaveSevenCharacters)
 {
     const AlertRecord alert = addProductivityAlert(1, QStringLiteral("1111100"));

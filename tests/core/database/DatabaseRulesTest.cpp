@@ -164,6 +164,17 @@ TEST_F(DatabaseRulesTest, SetterOnARemovedRuleLogsTheReadBack)
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Can't get changed rule (match_type) from the table!")});
 }
 
+TEST_F(DatabaseRulesTest, FailedUpdateIsLoggedWithTheDatabaseError)
+{
+    const RuleRecord rule = add(projectRule(3));
+    ASSERT_TRUE(user().executeScript(
+        QStringLiteral("CREATE TRIGGER keep_rules BEFORE UPDATE ON Rules BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+    LogCapture log;
+    EXPECT_FALSE(rules->setRuleToPosition(rule, 0).has_value());
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Can't update rule position: refused")});
+    EXPECT_EQ(positions(), QList<int>{3});
+}
+
 TEST_F(DatabaseRulesTest, RemovingATargetsRulesLeavesOtherKindsWithTheSameId)
 {
     // A container whose id equals the project's id, so only the type tells the targets apart.
