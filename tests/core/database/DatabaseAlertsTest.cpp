@@ -329,6 +329,38 @@ TEST_F(DatabaseAlertsTest, RemovingAnAlertRemovesEveryRowOfIt)
     EXPECT_EQ(alerts->findAlertsAndReminders().alerts, QList<AlertRecord>{other});
 }
 
+TEST_F(DatabaseAlertsTest, EveryWebhookRowOfAnAlertGoesWithItsParameters)
+{
+    // Two webhook rows with parameters each, as an older or hand-edited database may hold.
+    AlertRecord alert = addProductivityAlert();
+    ASSERT_TRUE(
+        alerts->setWebhook(webhook(AlertWebhook::methodGet, {{QStringLiteral("a"), QStringLiteral("1")}}), alert));
+    const std::optional<qint64> second = user().insert(
+        QStringLiteral("INSERT INTO AlertWebhooks(alert_id, method, url) VALUES(:alert, 2, 'https://second');"),
+        {alert.databaseId()});
+    ASSERT_TRUE(second.has_value());
+    ASSERT_TRUE(alerts->setParameters({{QStringLiteral("b"), QStringLiteral("2")}}, int(*second)));
+    EXPECT_EQ(alerts->webhookForAlert(alert.databaseId())->parameters().keys(), QStringList{QStringLiteral("a")});
+
+    EXPECT_TRUE(alerts->removeAlert(alert));
+    EXPECT_EQ(countRows(QStringLiteral("AlertWebhooks")), 0);
+    EXPECT_EQ(parameterRows(), 0);
+    EXPECT_EQ(countRows(QStringLiteral("Alerts")), 0);
+}
+
+TEST_F(DatabaseAlertsTest, WebhookForAnAlertThatIsNotStoredIsRefused)
+{
+    AlertRecord unstored =
+        AlertRecord::productivityAlert(31337, 60, AlertRecord::periodToday, 1, QStringLiteral("1111111"));
+    LogCapture log;
+    EXPECT_FALSE(alerts->setWebhook(webhook(AlertWebhook::methodGet, {{QStringLiteral("k"), secretValue}}), unstored)
+                     .has_value());
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().at(0).startsWith(QStringLiteral("~x~> Can't insert new webhook: FOREIGN KEY")));
+    EXPECT_FALSE(unstored.webhook().has_value());
+    EXPECT_EQ(countRows(QStringLiteral("AlertWebhooks")), 0);
+}
+
 TEST_F(DatabaseAlertsTest, RemovingAbsentEventsSucceedsWithoutADelete)
 {
     const AlertRecord alert = addProductivityAlert();
