@@ -169,6 +169,16 @@ TEST_F(ServerTest, AWebPageOriginIsRefusedAndNothingIsStored)
     EXPECT_EQ(send("OPTIONS", "/", "Origin: https://evil.example\r\n").status, 403);
 }
 
+TEST_F(ServerTest, OnlyTheFirstRefusalsAreLogged)
+{
+    LogCapture log;
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(post("url=x&title=y", "Origin: https://evil.example\r\n").status, 403);
+    const QStringList refusals = log.lines().filter(QStringLiteral("Web server refused"));
+    ASSERT_EQ(refusals.size(), 20);
+    EXPECT_TRUE(refusals.last().endsWith(QStringLiteral("further refusals are not logged")));
+}
+
 TEST_F(ServerTest, AnExtensionOriginIsAcceptedAndEchoed)
 {
     const struct {
