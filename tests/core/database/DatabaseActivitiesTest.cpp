@@ -279,6 +279,8 @@ TEST_F(DatabaseActivitiesTest, CleanupIsAllOrNothing)
     EXPECT_FALSE(user().isInTransaction());
     EXPECT_TRUE(log.lines().first().startsWith(
         QStringLiteral("~x~> Can't cleanup activity record %1: FOREIGN KEY").arg(used.databaseId())));
+    EXPECT_TRUE(log.lines().contains(
+        QStringLiteral("~x~> Activities cleanup transaction failed: FOREIGN KEY constraint failed")));
     EXPECT_TRUE(activities().cleanupActivitiesByIds({unused.databaseId()}));
     EXPECT_EQ(rowCount(QStringLiteral("Activities")), 1);
 }
