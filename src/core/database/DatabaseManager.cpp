@@ -2,15 +2,19 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/NotificationCenter.h"
 #include "core/database/DatabaseBookkeeping.h"
 #include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseHistory.h"
 #include "core/database/DatabaseHistoryTables.h"
+#include "core/database/DatabaseManualTime.h"
+#include "core/database/DatabaseNotes.h"
 #include "core/database/DatabaseSchema.h"
 
 DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase,
                                  std::unique_ptr<DatabaseConnection> userDatabase,
                                  BackupSettingsProvider backupSettings, QStringList customAppBundles,
-                                 const Clock& clock)
+                                 const Clock& clock, NotificationCenter* notificationCenter)
     : m_configDatabase(std::move(configDatabase)), m_userDatabase(std::move(userDatabase)),
       m_customAppBundles(std::move(customAppBundles)), m_clock(clock)
 {
@@ -28,6 +32,11 @@ DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatab
     m_bookkeeping = std::make_unique<DatabaseBookkeeping>(*m_userDatabase, m_clock);
     m_backups = std::make_unique<DatabaseBackups>(*m_userDatabase, *m_bookkeeping, std::move(backupSettings), m_clock);
     m_historyTables = std::make_unique<DatabaseHistoryTables>(*m_userDatabase, m_clock);
+    m_history = std::make_unique<DatabaseHistory>(*m_userDatabase, *m_historyTables, m_clock,
+                                                  notificationCenter ? *notificationCenter
+                                                                     : NotificationCenter::defaultCenter());
+    m_manualTime = std::make_unique<DatabaseManualTime>(*m_userDatabase, *m_historyTables, *m_history, m_clock);
+    m_notes = std::make_unique<DatabaseNotes>(*m_userDatabase);
     checkUserTables();
 }
 

@@ -10,7 +10,11 @@
 class Clock;
 class DatabaseBookkeeping;
 class DatabaseConnection;
+class DatabaseHistory;
 class DatabaseHistoryTables;
+class DatabaseManualTime;
+class DatabaseNotes;
+class NotificationCenter;
 
 // Holds the two databases (the shipped read-only configuration database and the user database) and the
 // table stores every other part goes through. Construction opens both, switches foreign keys on and
@@ -21,7 +25,7 @@ class DatabaseManager {
 public:
     DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase,
                     std::unique_ptr<DatabaseConnection> userDatabase, BackupSettingsProvider backupSettings,
-                    QStringList customAppBundles, const Clock& clock);
+                    QStringList customAppBundles, const Clock& clock, NotificationCenter* notificationCenter = nullptr);
     ~DatabaseManager();
     DatabaseManager(const DatabaseManager&) = delete;
     DatabaseManager& operator=(const DatabaseManager&) = delete;
@@ -37,6 +41,9 @@ public:
 
     // Table stores; null while the databases are not open.
     DatabaseHistoryTables* historyTables() const { return m_historyTables.get(); }
+    DatabaseHistory* history() const { return m_history.get(); }
+    DatabaseManualTime* manualTime() const { return m_manualTime.get(); }
+    DatabaseNotes* notes() const { return m_notes.get(); }
 
     // Creates what is missing of the user schema and runs the migrations. Called by the constructor.
     void checkUserTables();
@@ -65,4 +72,7 @@ private:
     std::unique_ptr<DatabaseBookkeeping> m_bookkeeping;
     std::unique_ptr<DatabaseBackups> m_backups;
     std::unique_ptr<DatabaseHistoryTables> m_historyTables;
+    std::unique_ptr<DatabaseHistory> m_history;
+    std::unique_ptr<DatabaseManualTime> m_manualTime;
+    std::unique_ptr<DatabaseNotes> m_notes;
 };
