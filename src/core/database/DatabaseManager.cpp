@@ -3,7 +3,10 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
+#include "core/database/DatabaseActivities.h"
+#include "core/database/DatabaseApps.h"
 #include "core/database/DatabaseBookkeeping.h"
+#include "core/database/DatabaseCategories.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistory.h"
 #include "core/database/DatabaseHistoryTables.h"
@@ -32,9 +35,14 @@ DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatab
     m_bookkeeping = std::make_unique<DatabaseBookkeeping>(*m_userDatabase, m_clock);
     m_backups = std::make_unique<DatabaseBackups>(*m_userDatabase, *m_bookkeeping, std::move(backupSettings), m_clock);
     m_historyTables = std::make_unique<DatabaseHistoryTables>(*m_userDatabase, m_clock);
-    m_history = std::make_unique<DatabaseHistory>(*m_userDatabase, *m_historyTables, m_clock,
-                                                  notificationCenter ? *notificationCenter
-                                                                     : NotificationCenter::defaultCenter());
+    m_categories = std::make_unique<DatabaseCategories>(*m_configDatabase, *m_userDatabase);
+    m_apps =
+        std::make_unique<DatabaseApps>(*m_configDatabase, *m_userDatabase, *m_categories, m_customAppBundles, m_clock);
+    m_activities = std::make_unique<DatabaseActivities>(*m_configDatabase, *m_userDatabase, *m_apps, *m_categories,
+                                                        *m_historyTables, m_clock);
+    m_history = std::make_unique<DatabaseHistory>(
+        *m_userDatabase, *m_historyTables, *m_apps, *m_activities, *m_categories, m_clock,
+        notificationCenter ? *notificationCenter : NotificationCenter::defaultCenter());
     m_manualTime = std::make_unique<DatabaseManualTime>(*m_userDatabase, *m_historyTables, *m_history, m_clock);
     m_notes = std::make_unique<DatabaseNotes>(*m_userDatabase);
     checkUserTables();

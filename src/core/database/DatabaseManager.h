@@ -8,7 +8,10 @@
 #include <memory>
 
 class Clock;
+class DatabaseActivities;
+class DatabaseApps;
 class DatabaseBookkeeping;
+class DatabaseCategories;
 class DatabaseConnection;
 class DatabaseHistory;
 class DatabaseHistoryTables;
@@ -41,6 +44,9 @@ public:
 
     // Table stores; null while the databases are not open.
     DatabaseHistoryTables* historyTables() const { return m_historyTables.get(); }
+    DatabaseCategories* categories() const { return m_categories.get(); }
+    DatabaseApps* apps() const { return m_apps.get(); }
+    DatabaseActivities* activities() const { return m_activities.get(); }
     DatabaseHistory* history() const { return m_history.get(); }
     DatabaseManualTime* manualTime() const { return m_manualTime.get(); }
     DatabaseNotes* notes() const { return m_notes.get(); }
@@ -72,6 +78,9 @@ private:
     std::unique_ptr<DatabaseBookkeeping> m_bookkeeping;
     std::unique_ptr<DatabaseBackups> m_backups;
     std::unique_ptr<DatabaseHistoryTables> m_historyTables;
+    std::unique_ptr<DatabaseCategories> m_categories;
+    std::unique_ptr<DatabaseApps> m_apps;
+    std::unique_ptr<DatabaseActivities> m_activities;
     std::unique_ptr<DatabaseHistory> m_history;
     std::unique_ptr<DatabaseManualTime> m_manualTime;
     std::unique_ptr<DatabaseNotes> m_notes;
