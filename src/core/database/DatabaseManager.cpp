@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "core/database/DatabaseActivities.h"
+#include "core/database/DatabaseAlerts.h"
 #include "core/database/DatabaseApps.h"
 #include "core/database/DatabaseBookkeeping.h"
 #include "core/database/DatabaseCategories.h"
@@ -12,6 +13,8 @@
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseManualTime.h"
 #include "core/database/DatabaseNotes.h"
+#include "core/database/DatabaseProjects.h"
+#include "core/database/DatabaseRules.h"
 #include "core/database/DatabaseSchema.h"
 
 DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase,
@@ -45,6 +48,9 @@ DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatab
         notificationCenter ? *notificationCenter : NotificationCenter::defaultCenter());
     m_manualTime = std::make_unique<DatabaseManualTime>(*m_userDatabase, *m_historyTables, *m_history, m_clock);
     m_notes = std::make_unique<DatabaseNotes>(*m_userDatabase);
+    m_projects = std::make_unique<DatabaseProjects>(*m_userDatabase);
+    m_rules = std::make_unique<DatabaseRules>(*m_userDatabase);
+    m_alerts = std::make_unique<DatabaseAlerts>(*m_userDatabase);
     checkUserTables();
 }
 

@@ -9,6 +9,7 @@
 
 class Clock;
 class DatabaseActivities;
+class DatabaseAlerts;
 class DatabaseApps;
 class DatabaseBookkeeping;
 class DatabaseCategories;
@@ -17,6 +18,8 @@ class DatabaseHistory;
 class DatabaseHistoryTables;
 class DatabaseManualTime;
 class DatabaseNotes;
+class DatabaseProjects;
+class DatabaseRules;
 class NotificationCenter;
 
 // Holds the two databases (the shipped read-only configuration database and the user database) and the
@@ -50,6 +53,9 @@ public:
     DatabaseHistory* history() const { return m_history.get(); }
     DatabaseManualTime* manualTime() const { return m_manualTime.get(); }
     DatabaseNotes* notes() const { return m_notes.get(); }
+    DatabaseProjects* projects() const { return m_projects.get(); }
+    DatabaseRules* rules() const { return m_rules.get(); }
+    DatabaseAlerts* alerts() const { return m_alerts.get(); }
 
     // Creates what is missing of the user schema and runs the migrations. Called by the constructor.
     void checkUserTables();
@@ -84,4 +90,7 @@ private:
     std::unique_ptr<DatabaseHistory> m_history;
     std::unique_ptr<DatabaseManualTime> m_manualTime;
     std::unique_ptr<DatabaseNotes> m_notes;
+    std::unique_ptr<DatabaseProjects> m_projects;
+    std::unique_ptr<DatabaseRules> m_rules;
+    std::unique_ptr<DatabaseAlerts> m_alerts;
 };
