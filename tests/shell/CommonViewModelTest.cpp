@@ -212,7 +212,8 @@ TEST(ProductivityNames, LocalizedForTheThreeValuesOnly)
 
 TEST(ProjectPopup, TheButtonReportsTheProjectTagAndColoursTheDot)
 {
-    const QList<ProjectRecord> projects{ProjectRecord(7, QStringLiteral("Website"), QStringLiteral("#FF0000"), false, 2)};
+    const QList<ProjectRecord> projects{
+        ProjectRecord(7, QStringLiteral("Website"), QStringLiteral("#FF0000"), false, 2)};
     StyledPopUpButton button;
     ProjectPopup::fill(button, CommonViewModel::createProjectPopupMenu(projects, 2));
     ASSERT_EQ(button.count(), 2);
