@@ -110,16 +110,25 @@ protected:
         anchor.show();
     }
 
+    // A watcher whose backend answers with the flag.
+    AccessibilityPermissionWatcher& watcherAsking(const bool& trusted)
+    {
+        ownedWatcher = std::make_unique<AccessibilityPermissionWatcher>(
+            [&trusted] { return trusted; }, &popover,
+            [this] { return std::pair<QWidget*, QRect>(&anchor, anchor.rect()); });
+        return *ownedWatcher;
+    }
+
     QWidget anchor;
     AccessibilityPopoverController* content = new AccessibilityPopoverController;
     CustomPopover popover{content};
+    std::unique_ptr<AccessibilityPermissionWatcher> ownedWatcher;
 };
 
 TEST_F(AccessibilityWatcherTest, ATrustingBackendNeverShowsThePopover)
 {
     bool trusted = true;
-    AccessibilityPermissionWatcher watcher([&trusted] { return trusted; }, &popover,
-                                           [this] { return std::pair<QWidget*, QRect>(&anchor, anchor.rect()); });
+    AccessibilityPermissionWatcher& watcher = watcherAsking(trusted);
     watcher.check();
     EXPECT_FALSE(popover.isVisible());
     EXPECT_FALSE(watcher.isWaiting());
@@ -128,8 +137,7 @@ TEST_F(AccessibilityWatcherTest, ATrustingBackendNeverShowsThePopover)
 TEST_F(AccessibilityWatcherTest, ShownWhileUntrustedAndClosedOnceGranted)
 {
     bool trusted = false;
-    AccessibilityPermissionWatcher watcher([&trusted] { return trusted; }, &popover,
-                                           [this] { return std::pair<QWidget*, QRect>(&anchor, anchor.rect()); });
+    AccessibilityPermissionWatcher& watcher = watcherAsking(trusted);
     watcher.check();
     EXPECT_TRUE(popover.isVisible());
     EXPECT_TRUE(watcher.isWaiting());
@@ -148,8 +156,7 @@ TEST_F(AccessibilityWatcherTest, TheSettingsButtonRunsTheOpener)
     int opened = 0;
     content->setOnShowSettings([&] { ++opened; });
     bool trusted = false;
-    AccessibilityPermissionWatcher watcher([&trusted] { return trusted; }, &popover,
-                                           [this] { return std::pair<QWidget*, QRect>(&anchor, anchor.rect()); });
+    AccessibilityPermissionWatcher& watcher = watcherAsking(trusted);
     watcher.check();
     QTest::mouseClick(content->showSettingsButton(), Qt::LeftButton);
     EXPECT_EQ(opened, 1);

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "core/TimeTools.h"
+#include "shell/base/ThemedLabel.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/ThemeManager.h"
 
@@ -23,11 +24,7 @@ TimeJumpPopoverController::TimeJumpPopoverController(const Clock& clock, QWidget
     const ThemeManager& theme = ThemeManager::sharedInstance();
     m_message->setWordWrap(true);
     m_message->setFixedWidth(messageWidth);
-    if (const auto font = theme.systemFontOfSize(13, 3))
-        m_message->setFont(*font);
-    QPalette palette = m_message->palette();
-    palette.setColor(QPalette::WindowText, theme.generalText());
-    m_message->setPalette(palette);
+    ThemedLabel::style(*m_message, 13, theme.generalText());
     m_removeButton->setIdentifier(QStringLiteral("time-jump-popover.remove"));
     m_closeButton->setIdentifier(QStringLiteral("time-jump-popover.close"));
 

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "core/TimeTools.h"
+#include "shell/base/ThemedLabel.h"
 #include "shell/kit/ThemeManager.h"
 #include "shell/selectors/PeriodSelection.h"
 
@@ -51,11 +52,7 @@ PeriodPopoverController::PeriodPopoverController(const Clock& clock, QWidget* pa
     styleCalendar(*m_datePicker);
     m_hint->setAlignment(Qt::AlignCenter);
     m_hint->setWordWrap(true);
-    if (const auto font = theme.systemFontOfSize(12, 3))
-        m_hint->setFont(*font);
-    QPalette palette = m_hint->palette();
-    palette.setColor(QPalette::WindowText, theme.secondaryText());
-    m_hint->setPalette(palette);
+    ThemedLabel::style(*m_hint, 12, theme.secondaryText());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
