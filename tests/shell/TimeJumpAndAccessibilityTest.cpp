@@ -77,9 +77,9 @@ TEST_F(TimeJumpPopoverTest, MessageIsRebuiltOnEveryShowing)
     EXPECT_TRUE(content->message()->text().contains(QStringLiteral("2020-03-02 10:40")));
 }
 
-TEST_F(TimeJumpPopoverTest, RemoveAsksTheOwnerFirstThenCloses)
+TEST_F(TimeJumpPopoverTest, RemoveClosesAndAsksTheOwnerOnceThePopoverHasGone)
 {
-    bool shownDuringRemoval = false;
+    bool shownDuringRemoval = true;
     int removals = 0;
     content->setOnRemoveHistoryCallback([&] {
         ++removals;
@@ -87,8 +87,11 @@ TEST_F(TimeJumpPopoverTest, RemoveAsksTheOwnerFirstThenCloses)
     });
     popover.showRelativeToRect(anchor.rect(), &anchor);
     QTest::mouseClick(content->removeButton(), Qt::LeftButton);
+    EXPECT_FALSE(popover.isVisible());
+    EXPECT_EQ(removals, 0);
+    QApplication::processEvents();
     EXPECT_EQ(removals, 1);
-    EXPECT_TRUE(shownDuringRemoval);
+    EXPECT_FALSE(shownDuringRemoval);
     EXPECT_FALSE(popover.isVisible());
 }
 

@@ -49,9 +49,11 @@ void TimeJumpPopoverController::viewWillAppear()
 
 void TimeJumpPopoverController::onRemoveHistoryBtn()
 {
-    if (m_onRemoveHistoryCallback)
-        m_onRemoveHistoryCallback();
+    // The owner asks for confirmation in a dialog of its own; that runs once the pop-up has gone,
+    // never under its grab.
     closePopover();
+    if (m_onRemoveHistoryCallback)
+        QMetaObject::invokeMethod(this, m_onRemoveHistoryCallback, Qt::QueuedConnection);
 }
 
 void TimeJumpPopoverController::onCloseBtn()
