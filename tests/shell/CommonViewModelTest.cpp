@@ -5,6 +5,8 @@
 #include "core/Title.h"
 #include "shell/base/CommonTableViewModel.h"
 #include "shell/base/CommonViewModel.h"
+#include "shell/base/ProjectPopup.h"
+#include "shell/kit/StyledPopUpButton.h"
 
 namespace {
 
@@ -206,6 +208,21 @@ TEST(ProductivityNames, LocalizedForTheThreeValuesOnly)
     LogCapture log;
     EXPECT_EQ(CommonTableViewModel::productivityNameForType(5), std::nullopt);
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Wrong productivity type - can't find name!")});
+}
+
+TEST(ProjectPopup, TheButtonReportsTheProjectTagAndColoursTheDot)
+{
+    const QList<ProjectRecord> projects{
+        ProjectRecord(7, QStringLiteral("Website"), QStringLiteral("#FF0000"), false, 2)};
+    StyledPopUpButton button;
+    ProjectPopup::fill(button, CommonViewModel::createProjectPopupMenu(projects, 2));
+    ASSERT_EQ(button.count(), 2);
+    EXPECT_EQ(button.selectedTag(), -1);
+    EXPECT_EQ(button.itemText(1), QStringLiteral("\u25CF Website    "));
+    EXPECT_EQ(button.itemData(1, StyledPopUpButton::FirstCharacterColorRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_FALSE(button.itemData(0, StyledPopUpButton::FirstCharacterColorRole).value<QColor>().isValid());
+    button.selectItemWithTag(7);
+    EXPECT_EQ(button.selectedTag(), 7);
 }
 
 } // namespace

@@ -132,6 +132,23 @@ TEST_F(PeriodSelectionTest, TooltipNamesTheDatesAndTheHours)
     EXPECT_EQ(PeriodSelection::tooltip(narrowed), QStringLiteral("Wed, 18 Mar 2026 (9:00 AM \u2013 5:00 PM)"));
 }
 
+// A zone with a half-hour offset: days and picks still start at local 05:00.
+TEST(PeriodSelectionInKolkata, StepsAndPicksFollowLocalDays)
+{
+    TestSupport::ScopedTimeZone zone("Asia/Kolkata");
+    const FakeClock clock(TestSupport::localTime(2026, 3, 18, 3, 0) * 1000);
+    // Before the day start the user's day is still yesterday.
+    const TimeRange today = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, dayStart, clock);
+    EXPECT_EQ(today.start, TestSupport::localTime(2026, 3, 17, 5, 0));
+    const TimeRange yesterday = PeriodSelection::previousRange(today, dayStart, clock);
+    EXPECT_EQ(yesterday.start, TestSupport::localTime(2026, 3, 16, 5, 0));
+    EXPECT_EQ(PeriodSelection::customItemTitle(yesterday), QStringLiteral("2026-03-16"));
+    EXPECT_EQ(PeriodSelection::nextRange(yesterday, dayStart, clock), today);
+    EXPECT_EQ(PeriodSelection::nextRange(today, dayStart, clock), std::nullopt);
+    EXPECT_EQ(PeriodSelection::calendarPick(QDate(2026, 3, 1), QDate(2026, 3, 1), dayStart).start,
+              TestSupport::localTime(2026, 3, 1, 5, 0));
+}
+
 TEST(PeriodSelectionPopup, DaysOnlyModeOffersTodayAndTheCustomEntry)
 {
     for (const qint64 tag : PeriodSelection::popupTags()) {

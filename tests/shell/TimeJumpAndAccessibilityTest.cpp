@@ -77,9 +77,9 @@ TEST_F(TimeJumpPopoverTest, MessageIsRebuiltOnEveryShowing)
     EXPECT_TRUE(content->message()->text().contains(QStringLiteral("2020-03-02 10:40")));
 }
 
-TEST_F(TimeJumpPopoverTest, RemoveAsksTheOwnerFirstThenCloses)
+TEST_F(TimeJumpPopoverTest, RemoveClosesAndAsksTheOwnerOnceThePopoverHasGone)
 {
-    bool shownDuringRemoval = false;
+    bool shownDuringRemoval = true;
     int removals = 0;
     content->setOnRemoveHistoryCallback([&] {
         ++removals;
@@ -87,8 +87,11 @@ TEST_F(TimeJumpPopoverTest, RemoveAsksTheOwnerFirstThenCloses)
     });
     popover.showRelativeToRect(anchor.rect(), &anchor);
     QTest::mouseClick(content->removeButton(), Qt::LeftButton);
+    EXPECT_FALSE(popover.isVisible());
+    EXPECT_EQ(removals, 0);
+    QApplication::processEvents();
     EXPECT_EQ(removals, 1);
-    EXPECT_TRUE(shownDuringRemoval);
+    EXPECT_FALSE(shownDuringRemoval);
     EXPECT_FALSE(popover.isVisible());
 }
 
@@ -110,16 +113,25 @@ protected:
         anchor.show();
     }
 
+    // A watcher whose backend answers with the flag.
+    AccessibilityPermissionWatcher& watcherAsking(const bool& trusted)
+    {
+        ownedWatcher = std::make_unique<AccessibilityPermissionWatcher>(
+            [&trusted] { return trusted; }, &popover,
+            [this] { return std::pair<QWidget*, QRect>(&anchor, anchor.rect()); });
+        return *ownedWatcher;
+    }
+
     QWidget anchor;
     AccessibilityPopoverController* content = new AccessibilityPopoverController;
     CustomPopover popover{content};
+    std::unique_ptr<AccessibilityPermissionWatcher> ownedWatcher;
 };
 
 TEST_F(AccessibilityWatcherTest, ATrustingBackendNeverShowsThePopover)
 {
     bool trusted = true;
-    AccessibilityPermissionWatcher watcher([&trusted] { return trusted; }, &popover,
-                                           [this] { return std::pair<QWidget*, QRect>(&anchor, anchor.rect()); });
+    AccessibilityPermissionWatcher& watcher = watcherAsking(trusted);
     watcher.check();
     EXPECT_FALSE(popover.isVisible());
     EXPECT_FALSE(watcher.isWaiting());
@@ -128,8 +140,7 @@ TEST_F(AccessibilityWatcherTest, ATrustingBackendNeverShowsThePopover)
 TEST_F(AccessibilityWatcherTest, ShownWhileUntrustedAndClosedOnceGranted)
 {
     bool trusted = false;
-    AccessibilityPermissionWatcher watcher([&trusted] { return trusted; }, &popover,
-                                           [this] { return std::pair<QWidget*, QRect>(&anchor, anchor.rect()); });
+    AccessibilityPermissionWatcher& watcher = watcherAsking(trusted);
     watcher.check();
     EXPECT_TRUE(popover.isVisible());
     EXPECT_TRUE(watcher.isWaiting());
@@ -148,8 +159,7 @@ TEST_F(AccessibilityWatcherTest, TheSettingsButtonRunsTheOpener)
     int opened = 0;
     content->setOnShowSettings([&] { ++opened; });
     bool trusted = false;
-    AccessibilityPermissionWatcher watcher([&trusted] { return trusted; }, &popover,
-                                           [this] { return std::pair<QWidget*, QRect>(&anchor, anchor.rect()); });
+    AccessibilityPermissionWatcher& watcher = watcherAsking(trusted);
     watcher.check();
     QTest::mouseClick(content->showSettingsButton(), Qt::LeftButton);
     EXPECT_EQ(opened, 1);

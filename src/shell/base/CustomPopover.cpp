@@ -84,6 +84,6 @@ void CustomPopover::reportDisappearance()
 void CustomPopover::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    painter.setPen(QPen(ThemeManager::sharedInstance().border(), borderWidth));
+    painter.setPen(QPen(ThemeManager::sharedInstance().buttonBorder(), borderWidth));
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

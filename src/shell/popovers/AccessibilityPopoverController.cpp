@@ -3,6 +3,7 @@
 #include "core/Localizer.h"
 #include "core/Log.h"
 #include "shell/base/CustomPopover.h"
+#include "shell/base/ThemedLabel.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/ThemeManager.h"
 
@@ -16,11 +17,7 @@ AccessibilityPopoverController::AccessibilityPopoverController(QWidget* parent)
     m_message->setWordWrap(true);
     m_message->setFixedWidth(300);
     m_message->setText(Localizer::text(QStringLiteral("accessibility-popover.message")));
-    if (const auto font = theme.systemFontOfSize(13, 3))
-        m_message->setFont(*font);
-    QPalette palette = m_message->palette();
-    palette.setColor(QPalette::WindowText, theme.generalText());
-    m_message->setPalette(palette);
+    ThemedLabel::style(*m_message, 13, theme.generalText());
     m_showSettingsButton->setIdentifier(QStringLiteral("accessibility-popover.show-settings"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);

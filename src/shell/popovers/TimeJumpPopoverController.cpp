@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "core/TimeTools.h"
+#include "shell/base/ThemedLabel.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/ThemeManager.h"
 
@@ -23,11 +24,7 @@ TimeJumpPopoverController::TimeJumpPopoverController(const Clock& clock, QWidget
     const ThemeManager& theme = ThemeManager::sharedInstance();
     m_message->setWordWrap(true);
     m_message->setFixedWidth(messageWidth);
-    if (const auto font = theme.systemFontOfSize(13, 3))
-        m_message->setFont(*font);
-    QPalette palette = m_message->palette();
-    palette.setColor(QPalette::WindowText, theme.generalText());
-    m_message->setPalette(palette);
+    ThemedLabel::style(*m_message, 13, theme.generalText());
     m_removeButton->setIdentifier(QStringLiteral("time-jump-popover.remove"));
     m_closeButton->setIdentifier(QStringLiteral("time-jump-popover.close"));
 
@@ -52,9 +49,11 @@ void TimeJumpPopoverController::viewWillAppear()
 
 void TimeJumpPopoverController::onRemoveHistoryBtn()
 {
-    if (m_onRemoveHistoryCallback)
-        m_onRemoveHistoryCallback();
+    // The owner asks for confirmation in a dialog of its own; that runs once the pop-up has gone,
+    // never under its grab.
     closePopover();
+    if (m_onRemoveHistoryCallback)
+        QMetaObject::invokeMethod(this, m_onRemoveHistoryCallback, Qt::QueuedConnection);
 }
 
 void TimeJumpPopoverController::onCloseBtn()

@@ -27,7 +27,8 @@ public:
 
     // Rebuilds the message, so it always names the latest time stamp.
     void viewWillAppear() override;
-    // Asks for the removal, then closes whatever the owner decided.
+    // Closes, then asks the owner for the removal on the next turn of the event loop; the popover
+    // stays closed whatever the owner decides.
     void onRemoveHistoryBtn();
     void onCloseBtn();
 

@@ -1,5 +1,6 @@
 #include "shell/selectors/HoursRangeSelectorController.h"
 
+#include "shell/base/ThemedLabel.h"
 #include "shell/kit/ThemeManager.h"
 #include "shell/selectors/RangeSlider.h"
 
@@ -11,11 +12,7 @@ HoursRangeSelectorController::HoursRangeSelectorController(QWidget* parent)
 {
     const ThemeManager& theme = ThemeManager::sharedInstance();
     m_label->setAlignment(Qt::AlignCenter);
-    if (const auto font = theme.systemFontOfSize(13, 3))
-        m_label->setFont(*font);
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, theme.generalText());
-    m_label->setPalette(palette);
+    ThemedLabel::style(*m_label, 13, theme.generalText());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "core/TimeTools.h"
+#include "shell/base/ThemedLabel.h"
 #include "shell/kit/ThemeManager.h"
 #include "shell/selectors/PeriodSelection.h"
 
@@ -11,6 +12,33 @@
 #include <QTextCharFormat>
 #include <QTimeZone>
 #include <QVBoxLayout>
+
+namespace {
+
+// The calendar in the theme's colours: a light navigation bar, weekends like other days, the
+// chosen day in the slider's accent colour.
+void styleCalendar(QCalendarWidget& calendar)
+{
+    const ThemeManager& theme = ThemeManager::sharedInstance();
+    calendar.setStyleSheet(QStringLiteral("QWidget#qt_calendar_navigationbar { background-color: %1; }"
+                                          "QCalendarWidget QToolButton { color: %2; background: transparent; }"
+                                          "QCalendarWidget QToolButton::menu-indicator { image: none; }")
+                               .arg(theme.uiItemBackground().name(), theme.generalText().name()));
+    QPalette palette = calendar.palette();
+    palette.setColor(QPalette::Highlight, theme.sliderFilled());
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Text, theme.generalText());
+    calendar.setPalette(palette);
+    QTextCharFormat weekday;
+    weekday.setForeground(theme.generalText());
+    for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
+        calendar.setWeekdayTextFormat(day, weekday);
+    QTextCharFormat header;
+    header.setForeground(theme.secondaryText());
+    calendar.setHeaderTextFormat(header);
+}
+
+} // namespace
 
 PeriodPopoverController::PeriodPopoverController(const Clock& clock, QWidget* parent)
     : DelayedPopoverController(parent), m_clock(clock), m_datePicker(new QCalendarWidget(this)),
@@ -21,13 +49,10 @@ PeriodPopoverController::PeriodPopoverController(const Clock& clock, QWidget* pa
     m_datePicker->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     m_datePicker->setFirstDayOfWeek(QLocale().firstDayOfWeek());
     m_datePicker->setGridVisible(false);
+    styleCalendar(*m_datePicker);
     m_hint->setAlignment(Qt::AlignCenter);
     m_hint->setWordWrap(true);
-    if (const auto font = theme.systemFontOfSize(12, 3))
-        m_hint->setFont(*font);
-    QPalette palette = m_hint->palette();
-    palette.setColor(QPalette::WindowText, theme.secondaryText());
-    m_hint->setPalette(palette);
+    ThemedLabel::style(*m_hint, 12, theme.secondaryText());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);

@@ -293,9 +293,6 @@ void WindowController::onTimeJumpNotification(const Notification& notification)
 
 void WindowController::onRemoveHistoryFromFuture()
 {
-    // The warning goes first, so the confirmation is the only thing asking for an answer.
-    if (m_timeJumpPopover)
-        m_timeJumpPopover->close();
     const Alert confirmation = Tools::createDeletionAlert(text("time-jump-popover.alert.message"),
                                                           text("time-jump-popover.alert.description"));
     if (m_dialogs.runAlert(confirmation) != AlertAnswer::firstButton)
