@@ -1,3 +1,4 @@
+#include "../core/LogCapture.h"
 #include "FakeWindowModel.h"
 #include "TestSupport.h"
 
@@ -319,6 +320,15 @@ TEST_F(WindowControllerTest, MissingPermissionIsCheckedAgainUntilGranted)
     untrusted.refreshAccessibilityStatus();
     EXPECT_FALSE(untrusted.accessibilityWatcher()->isWaiting());
     EXPECT_FALSE(window->accessibilityWatcher()->isWaiting());
+}
+
+TEST_F(WindowControllerTest, TimeJumpWithoutTheLatestTimeIsLoggedAndShowsNothing)
+{
+    window->show();
+    LogCapture log;
+    NotificationCenter::defaultCenter().post(Notifications::timeJumpNotification);
+    EXPECT_EQ(window->timeJumpPopover(), nullptr);
+    EXPECT_EQ(log.lines().size(), 1);
 }
 
 class TimeJumpFlowTest : public WindowControllerTest {

@@ -2,19 +2,17 @@
 
 #include "shell/kit/ThemeManager.h"
 #include "shell/window/ToolbarButton.h"
+#include "shell/window/WindowNavigation.h"
 
 #include <QPainter>
 
 ToolbarViewController::ToolbarViewController(QWidget* parent) : QWidget(parent)
 {
     resize(viewWidth, viewHeight);
-    static const std::array<QString, 5> identifiers = {QStringLiteral("dashboard.btn"), QStringLiteral("history.btn"),
-                                                       QStringLiteral("timesheet.btn"), QStringLiteral("advanced.btn"),
-                                                       QStringLiteral("settings.btn")};
     // Each button's place depends on the widths of those before it, so they are made one by one.
     float left = firstButtonLeft;
-    for (size_t index = 0; index < identifiers.size(); ++index) {
-        auto* button = new ToolbarButton(identifiers[index], int(left), this);
+    for (size_t index = 0; index < m_buttons.size(); ++index) {
+        auto* button = new ToolbarButton(WindowNavigation::toolbarIdentifier(WindowScreen(index)), int(left), this);
         m_buttons[index] = button;
         left += float(button->buttonWidth()) + buttonSpacing;
         connect(button, &QAbstractButton::clicked, this, [this, button] { onButtonWasToggled(button); });
