@@ -116,6 +116,17 @@ TEST_F(WindowControllerTest, OpensOnTheDashboardSizedForIt)
     EXPECT_EQ(window->dashboard()->geometry().top(), 50);
 }
 
+TEST_F(WindowControllerTest, ShowWindowBringsItUpRestored)
+{
+    EXPECT_FALSE(window->isVisible());
+    window->showWindow();
+    EXPECT_TRUE(window->isVisible());
+    window->showMinimized();
+    window->showWindow();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(WindowControllerTest, ScreensAreGivenTheirViewModels)
 {
     EXPECT_NE(window->dashboard()->viewModel(), nullptr);

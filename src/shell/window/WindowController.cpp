@@ -167,6 +167,16 @@ std::optional<WindowScreen> WindowController::currentScreen() const
     return std::nullopt;
 }
 
+void WindowController::showWindow()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
 void WindowController::replaceMenu(QWidget* controller)
 {
     if (!controller || controller == m_currentViewController)

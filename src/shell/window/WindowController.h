@@ -60,6 +60,9 @@ public:
     // window owns them and has them added, so the shortcuts work without a menu bar.
     const QList<QAction*>& viewMenuActions() const { return m_viewMenuActions; }
 
+    // Brings the window up in front and active, restored when it was minimized: what the program
+    // does on "showMainWindow".
+    void showWindow();
     // Shows the screen, sized for it with the window's top edge kept; nothing for the screen shown.
     void replaceMenu(QWidget* controller);
     // The toolbar's report: the button's identifier picks the screen; others are ignored.
