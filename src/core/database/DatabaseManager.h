@@ -8,7 +8,10 @@
 #include <memory>
 
 class Clock;
+class DatabaseActivities;
+class DatabaseApps;
 class DatabaseBookkeeping;
+class DatabaseCategories;
 class DatabaseConnection;
 class DatabaseHistoryTables;
 
@@ -37,6 +40,9 @@ public:
 
     // Table stores; null while the databases are not open.
     DatabaseHistoryTables* historyTables() const { return m_historyTables.get(); }
+    DatabaseCategories* categories() const { return m_categories.get(); }
+    DatabaseApps* apps() const { return m_apps.get(); }
+    DatabaseActivities* activities() const { return m_activities.get(); }
 
     // Creates what is missing of the user schema and runs the migrations. Called by the constructor.
     void checkUserTables();
@@ -65,4 +71,7 @@ private:
     std::unique_ptr<DatabaseBookkeeping> m_bookkeeping;
     std::unique_ptr<DatabaseBackups> m_backups;
     std::unique_ptr<DatabaseHistoryTables> m_historyTables;
+    std::unique_ptr<DatabaseCategories> m_categories;
+    std::unique_ptr<DatabaseApps> m_apps;
+    std::unique_ptr<DatabaseActivities> m_activities;
 };
