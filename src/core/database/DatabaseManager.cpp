@@ -3,11 +3,14 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/database/DatabaseActivities.h"
+#include "core/database/DatabaseAlerts.h"
 #include "core/database/DatabaseApps.h"
 #include "core/database/DatabaseBookkeeping.h"
 #include "core/database/DatabaseCategories.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistoryTables.h"
+#include "core/database/DatabaseProjects.h"
+#include "core/database/DatabaseRules.h"
 #include "core/database/DatabaseSchema.h"
 
 DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase,
@@ -36,6 +39,9 @@ DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatab
         std::make_unique<DatabaseApps>(*m_configDatabase, *m_userDatabase, *m_categories, m_customAppBundles, m_clock);
     m_activities = std::make_unique<DatabaseActivities>(*m_configDatabase, *m_userDatabase, *m_apps, *m_categories,
                                                         *m_historyTables, m_clock);
+    m_projects = std::make_unique<DatabaseProjects>(*m_userDatabase);
+    m_rules = std::make_unique<DatabaseRules>(*m_userDatabase);
+    m_alerts = std::make_unique<DatabaseAlerts>(*m_userDatabase);
     checkUserTables();
 }
 

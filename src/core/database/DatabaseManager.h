@@ -14,6 +14,9 @@ class DatabaseBookkeeping;
 class DatabaseCategories;
 class DatabaseConnection;
 class DatabaseHistoryTables;
+class DatabaseAlerts;
+class DatabaseProjects;
+class DatabaseRules;
 
 // Holds the two databases (the shipped read-only configuration database and the user database) and the
 // table stores every other part goes through. Construction opens both, switches foreign keys on and
@@ -43,6 +46,9 @@ public:
     DatabaseCategories* categories() const { return m_categories.get(); }
     DatabaseApps* apps() const { return m_apps.get(); }
     DatabaseActivities* activities() const { return m_activities.get(); }
+    DatabaseProjects* projects() const { return m_projects.get(); }
+    DatabaseRules* rules() const { return m_rules.get(); }
+    DatabaseAlerts* alerts() const { return m_alerts.get(); }
 
     // Creates what is missing of the user schema and runs the migrations. Called by the constructor.
     void checkUserTables();
@@ -74,4 +80,7 @@ private:
     std::unique_ptr<DatabaseCategories> m_categories;
     std::unique_ptr<DatabaseApps> m_apps;
     std::unique_ptr<DatabaseActivities> m_activities;
+    std::unique_ptr<DatabaseProjects> m_projects;
+    std::unique_ptr<DatabaseRules> m_rules;
+    std::unique_ptr<DatabaseAlerts> m_alerts;
 };
