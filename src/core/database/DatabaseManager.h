@@ -14,9 +14,13 @@ class DatabaseApps;
 class DatabaseBookkeeping;
 class DatabaseCategories;
 class DatabaseConnection;
+class DatabaseHistory;
 class DatabaseHistoryTables;
 class DatabaseProjects;
 class DatabaseRules;
+class DatabaseManualTime;
+class DatabaseNotes;
+class NotificationCenter;
 
 // Holds the two databases (the shipped read-only configuration database and the user database) and the
 // table stores every other part goes through. Construction opens both, switches foreign keys on and
@@ -27,7 +31,7 @@ class DatabaseManager {
 public:
     DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase,
                     std::unique_ptr<DatabaseConnection> userDatabase, BackupSettingsProvider backupSettings,
-                    QStringList customAppBundles, const Clock& clock);
+                    QStringList customAppBundles, const Clock& clock, NotificationCenter* notificationCenter = nullptr);
     ~DatabaseManager();
     DatabaseManager(const DatabaseManager&) = delete;
     DatabaseManager& operator=(const DatabaseManager&) = delete;
@@ -49,6 +53,9 @@ public:
     DatabaseProjects* projects() const { return m_projects.get(); }
     DatabaseRules* rules() const { return m_rules.get(); }
     DatabaseAlerts* alerts() const { return m_alerts.get(); }
+    DatabaseHistory* history() const { return m_history.get(); }
+    DatabaseManualTime* manualTime() const { return m_manualTime.get(); }
+    DatabaseNotes* notes() const { return m_notes.get(); }
 
     // Creates what is missing of the user schema and runs the migrations. Called by the constructor.
     void checkUserTables();
@@ -83,4 +90,7 @@ private:
     std::unique_ptr<DatabaseProjects> m_projects;
     std::unique_ptr<DatabaseRules> m_rules;
     std::unique_ptr<DatabaseAlerts> m_alerts;
+    std::unique_ptr<DatabaseHistory> m_history;
+    std::unique_ptr<DatabaseManualTime> m_manualTime;
+    std::unique_ptr<DatabaseNotes> m_notes;
 };
