@@ -48,7 +48,8 @@ public:
                                  QStringLiteral("--print-address=1")});
         if (!m_process.waitForStarted(10000))
             return;
-        QTest::qWaitFor([this] { return m_process.canReadLine(); }, 10000);
+        if (!QTest::qWaitFor([this] { return m_process.canReadLine(); }, 10000))
+            return;
         m_address = QString::fromUtf8(m_process.readLine()).trimmed();
     }
     ~PrivateBus()

@@ -12,7 +12,7 @@ std::optional<HttpResponse> sendAndWait(NetworkHttpClient& client, const HttpReq
 {
     std::optional<HttpResponse> answer;
     client.send(request, [&answer](const HttpResponse& response) { answer = response; });
-    QTest::qWaitFor([&answer] { return answer.has_value(); }, 20000);
+    (void)QTest::qWaitFor([&answer] { return answer.has_value(); }, 20000);
     return answer;
 }
 

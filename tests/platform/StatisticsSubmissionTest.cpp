@@ -78,7 +78,8 @@ TEST_F(StatisticsSubmissionTest, NothingReachesTheServerWhenSubmissionsAreOff)
     // made while they were off never goes out.
     for (const LocalHttpServer::Received& request : server.received()) {
         EXPECT_NE(request.path, QByteArray("/apps.json"));
-        if (request.path == "/domains.json")
+        if (request.path == "/domains.json") {
             EXPECT_EQ(request.body, QByteArray(R"({"category":"news","host":"example.com"})"));
+        }
     }
 }

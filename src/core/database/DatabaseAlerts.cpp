@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "core/database/DatabaseConnection.h"
-#include "core/database/DatabaseTools.h"
+#include "core/database/DatabaseRowEdits.h"
 #include "core/database/DatabaseTransaction.h"
 
 namespace {
@@ -61,23 +61,23 @@ ReminderRecord DatabaseAlerts::reminderRecordFromResult(const DatabaseCursor& cu
 
 std::optional<AlertRecord> DatabaseAlerts::addNewAlert(const AlertRecord& alert)
 {
-    const std::optional<qint64> id =
+    // One of the two watched columns is written; the other stays NULL.
+    const std::optional<DatabaseCursor> row =
         alert.isSpecificCategory()
-            ? m_database.insert(QStringLiteral("INSERT INTO Alerts(threshold_sec, category_id, days_mask, "
-                                               "period_type)VALUES(:threshold_sec, :category_id, :days_mask, "
-                                               ":period_type);"),
-                                {alert.thresholdSec(), alert.categoryId(), alert.daysMask(), alert.periodType()})
-            : m_database.insert(QStringLiteral("INSERT INTO Alerts(threshold_sec, productivity_type, days_mask, "
-                                               "period_type)VALUES(:threshold_sec, :productivity_type, :days_mask, "
-                                               ":period_type);"),
-                                {alert.thresholdSec(), alert.productivity(), alert.daysMask(), alert.periodType()});
-    std::optional<DatabaseCursor> row;
-    if (id)
-        row = DatabaseTools::rowWithId(QStringLiteral("Alerts"), QStringLiteral("_id"), *id, m_database);
-    if (!row) {
-        Log::error(QStringLiteral("Can't insert new alert: %1").arg(m_database.lastErrorMessage()));
+            ? DatabaseRowEdits::insertAndReadBack(
+                  m_database, QStringLiteral("Alerts"),
+                  QStringLiteral("INSERT INTO Alerts(threshold_sec, category_id, days_mask, period_type)VALUES("
+                                 ":threshold_sec, :category_id, :days_mask, :period_type);"),
+                  {alert.thresholdSec(), alert.categoryId(), alert.daysMask(), alert.periodType()},
+                  QStringLiteral("Can't insert new alert: %1"))
+            : DatabaseRowEdits::insertAndReadBack(
+                  m_database, QStringLiteral("Alerts"),
+                  QStringLiteral("INSERT INTO Alerts(threshold_sec, productivity_type, days_mask, period_type)VALUES("
+                                 ":threshold_sec, :productivity_type, :days_mask, :period_type);"),
+                  {alert.thresholdSec(), alert.productivity(), alert.daysMask(), alert.periodType()},
+                  QStringLiteral("Can't insert new alert: %1"));
+    if (!row)
         return std::nullopt;
-    }
     return alertRecordFromResult(*row);
 }
 
@@ -139,16 +139,13 @@ std::optional<AlertRecord> DatabaseAlerts::setAlertToDays(const AlertRecord& ale
 
 std::optional<ReminderRecord> DatabaseAlerts::addNewReminder(const ReminderRecord& reminder)
 {
-    const std::optional<qint64> id = m_database.insert(
+    const std::optional<DatabaseCursor> row = DatabaseRowEdits::insertAndReadBack(
+        m_database, QStringLiteral("Reminders"),
         QStringLiteral("INSERT INTO Reminders(interval_sec, name, days_mask)VALUES(:interval_sec, :name, :days_mask);"),
-        {reminder.intervalSec(), reminder.name(), reminder.daysMask()});
-    std::optional<DatabaseCursor> row;
-    if (id)
-        row = DatabaseTools::rowWithId(QStringLiteral("Reminders"), QStringLiteral("_id"), *id, m_database);
-    if (!row) {
-        Log::error(QStringLiteral("Can't insert new reminder: %1").arg(m_database.lastErrorMessage()));
+        {reminder.intervalSec(), reminder.name(), reminder.daysMask()},
+        QStringLiteral("Can't insert new reminder: %1"));
+    if (!row)
         return std::nullopt;
-    }
     return reminderRecordFromResult(*row);
 }
 
@@ -192,37 +189,23 @@ std::optional<ReminderRecord> DatabaseAlerts::setReminderToDays(const ReminderRe
 std::optional<AlertRecord> DatabaseAlerts::updateAlert(const AlertRecord& alert, const QString& sql,
                                                        const QVariant& value, const UpdateLines& lines)
 {
-    if (!updateRow(sql, value, alert.databaseId(), lines.updateFailure))
-        return std::nullopt;
     const std::optional<DatabaseCursor> row =
-        DatabaseTools::rowWithId(QStringLiteral("Alerts"), QStringLiteral("_id"), alert.databaseId(), m_database);
-    if (!row) {
-        Log::error(lines.readBackFailure.arg(m_database.lastErrorMessage()));
+        DatabaseRowEdits::updateAndReadBack(m_database, QStringLiteral("Alerts"), alert.databaseId(), sql, {value},
+                                            lines.updateFailure, lines.readBackFailure);
+    if (!row)
         return std::nullopt;
-    }
     return alertRecordFromResult(*row);
 }
 
 std::optional<ReminderRecord> DatabaseAlerts::updateReminder(const ReminderRecord& reminder, const QString& sql,
                                                              const QVariant& value, const UpdateLines& lines)
 {
-    if (!updateRow(sql, value, reminder.databaseId(), lines.updateFailure))
-        return std::nullopt;
     const std::optional<DatabaseCursor> row =
-        DatabaseTools::rowWithId(QStringLiteral("Reminders"), QStringLiteral("_id"), reminder.databaseId(), m_database);
-    if (!row) {
-        Log::error(lines.readBackFailure.arg(m_database.lastErrorMessage()));
+        DatabaseRowEdits::updateAndReadBack(m_database, QStringLiteral("Reminders"), reminder.databaseId(), sql,
+                                            {value}, lines.updateFailure, lines.readBackFailure);
+    if (!row)
         return std::nullopt;
-    }
     return reminderRecordFromResult(*row);
-}
-
-bool DatabaseAlerts::updateRow(const QString& sql, const QVariant& value, int id, const QString& updateFailure)
-{
-    if (m_database.execute(sql, {value, id}))
-        return true;
-    Log::error(updateFailure);
-    return false;
 }
 
 std::optional<AlertWebhook> DatabaseAlerts::webhookForAlert(int alertId)

@@ -87,7 +87,6 @@ private:
                                            const UpdateLines& lines);
     std::optional<ReminderRecord> updateReminder(const ReminderRecord& reminder, const QString& sql,
                                                  const QVariant& value, const UpdateLines& lines);
-    bool updateRow(const QString& sql, const QVariant& value, int id, const QString& updateFailure);
 
     DatabaseConnection& m_database;
 };

@@ -9,13 +9,13 @@
 
 class Clock;
 class DatabaseActivities;
+class DatabaseAlerts;
 class DatabaseApps;
 class DatabaseBookkeeping;
 class DatabaseCategories;
 class DatabaseConnection;
 class DatabaseHistory;
 class DatabaseHistoryTables;
-class DatabaseAlerts;
 class DatabaseProjects;
 class DatabaseRules;
 class DatabaseManualTime;

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistoryTables.h"
+#include "core/database/DatabaseRowEdits.h"
 #include "core/database/DatabaseTools.h"
 
 #include <QMap>
@@ -43,17 +44,14 @@ ProjectRecord DatabaseProjects::projectRecordFromResult(const DatabaseCursor& cu
 
 std::optional<ProjectRecord> DatabaseProjects::addNewProject(const ProjectRecord& project)
 {
-    const std::optional<qint64> id = m_database.insert(
+    const std::optional<DatabaseCursor> row = DatabaseRowEdits::insertAndReadBack(
+        m_database, QStringLiteral("Projects"),
         QStringLiteral("INSERT INTO Projects(title, hex_color, is_archived, position)VALUES(:title, :hex_color, "
                        ":is_archived, :position);"),
-        {project.title(), project.hexColor(), project.isArchived(), project.position()});
-    std::optional<DatabaseCursor> row;
-    if (id)
-        row = DatabaseTools::rowWithId(QStringLiteral("Projects"), QStringLiteral("_id"), *id, m_database);
-    if (!row) {
-        Log::error(QStringLiteral("Can't insert new project: %1").arg(m_database.lastErrorMessage()));
+        {project.title(), project.hexColor(), project.isArchived(), project.position()},
+        QStringLiteral("Can't insert new project: %1"));
+    if (!row)
         return std::nullopt;
-    }
     return projectRecordFromResult(*row);
 }
 
@@ -98,16 +96,12 @@ std::optional<ProjectRecord> DatabaseProjects::setProjectToPosition(const Projec
 std::optional<ProjectRecord> DatabaseProjects::updateColumn(const ProjectRecord& project, const QString& sql,
                                                             const QVariant& value, const QString& column)
 {
-    if (!m_database.execute(sql, {value, project.databaseId()})) {
-        Log::error(QStringLiteral("Can't update project's %1: %2").arg(column, m_database.lastErrorMessage()));
+    const std::optional<DatabaseCursor> row = DatabaseRowEdits::updateAndReadBack(
+        m_database, QStringLiteral("Projects"), project.databaseId(), sql, {value},
+        QStringLiteral("Can't update project's %1: ").arg(column) + QStringLiteral("%1"),
+        QStringLiteral("Can't get changed project (%1) from the table!").arg(column));
+    if (!row)
         return std::nullopt;
-    }
-    const std::optional<DatabaseCursor> row =
-        DatabaseTools::rowWithId(QStringLiteral("Projects"), QStringLiteral("_id"), project.databaseId(), m_database);
-    if (!row) {
-        Log::error(QStringLiteral("Can't get changed project (%1) from the table!").arg(column));
-        return std::nullopt;
-    }
     return projectRecordFromResult(*row);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseRowEdits.h"
 #include "core/database/DatabaseTools.h"
 #include "core/database/DatabaseTransaction.h"
 
@@ -49,19 +50,16 @@ std::optional<RuleRecord> DatabaseRules::addNewRule(const RuleRecord& rule)
     Savepoint savepoint(m_database);
     if (!savepoint.isActive() || !foreignKeyExists(rule.targetDatabaseId(), rule.targetType()))
         return std::nullopt;
-    const std::optional<qint64> id = m_database.insert(
+    std::optional<DatabaseCursor> row = DatabaseRowEdits::insertAndReadBack(
+        m_database, QStringLiteral("Rules"),
         QStringLiteral("INSERT INTO Rules(source_type, match_type, match_string, target_type, target_id, "
                        "position)VALUES(:source_type, :match_type, :match_string, :target_type, :target_id, "
                        ":position);"),
         {rule.sourceType(), rule.matchType(), rule.matchString(), rule.targetType(), rule.targetDatabaseId(),
-         rule.position()});
-    std::optional<DatabaseCursor> row;
-    if (id)
-        row = DatabaseTools::rowWithId(QStringLiteral("Rules"), QStringLiteral("_id"), *id, m_database);
-    if (!row) {
-        Log::error(QStringLiteral("Can't insert new rule: %1").arg(m_database.lastErrorMessage()));
+         rule.position()},
+        QStringLiteral("Can't insert new rule: %1"));
+    if (!row)
         return std::nullopt;
-    }
     const RuleRecord stored = ruleRecordFromResult(*row);
     row.reset();
     if (!savepoint.release())
@@ -131,16 +129,12 @@ std::optional<RuleRecord> DatabaseRules::setRuleToPosition(const RuleRecord& rul
 std::optional<RuleRecord> DatabaseRules::updateRule(const RuleRecord& rule, const QString& sql,
                                                     const QVariantList& values, const QString& columns)
 {
-    if (!m_database.execute(sql, QVariantList(values) << rule.databaseId())) {
-        Log::error(QStringLiteral("Can't update rule %1: %2").arg(columns, m_database.lastErrorMessage()));
+    const std::optional<DatabaseCursor> row = DatabaseRowEdits::updateAndReadBack(
+        m_database, QStringLiteral("Rules"), rule.databaseId(), sql, values,
+        QStringLiteral("Can't update rule %1: ").arg(columns) + QStringLiteral("%1"),
+        QStringLiteral("Can't get changed rule (%1) from the table!").arg(columns));
+    if (!row)
         return std::nullopt;
-    }
-    const std::optional<DatabaseCursor> row =
-        DatabaseTools::rowWithId(QStringLiteral("Rules"), QStringLiteral("_id"), rule.databaseId(), m_database);
-    if (!row) {
-        Log::error(QStringLiteral("Can't get changed rule (%1) from the table!").arg(columns));
-        return std::nullopt;
-    }
     return ruleRecordFromResult(*row);
 }
 

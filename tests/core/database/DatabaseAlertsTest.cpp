@@ -145,6 +145,25 @@ TEST_F(DatabaseAlertsTest, ThresholdAndPeriodSettersReadBack)
     EXPECT_EQ(alert.thresholdSec(), 14400);
 }
 
+TEST_F(DatabaseAlertsTest, FailedUpdatesLogTheirFixedLines)
+{
+    const AlertRecord alert = addProductivityAlert();
+    const ReminderRecord reminder = addReminder();
+    ASSERT_TRUE(user().executeScript(QStringLiteral(
+        "CREATE TRIGGER keep_alerts BEFORE UPDATE ON Alerts BEGIN SELECT RAISE(ABORT, 'no'); END; "
+        "CREATE TRIGGER keep_reminders BEFORE UPDATE ON Reminders BEGIN SELECT RAISE(ABORT, 'no'); END;")));
+    LogCapture log;
+    EXPECT_FALSE(alerts->setAlertToThreshold(alert, 1).has_value());
+    EXPECT_FALSE(alerts->setAlertToCategory(alert, anyCategoryId()).has_value());
+    EXPECT_FALSE(alerts->setReminderToName(reminder, QStringLiteral("new")).has_value());
+    EXPECT_EQ(log.lines(), (QStringList{QStringLiteral("~x~> Can't update alert's threshold!"),
+                                        QStringLiteral("~x~> Can't update alert category_id!"),
+                                        QStringLiteral("~x~> Can't update reminder name!")}));
+    const AlertsAndReminders stored = alerts->findAlertsAndReminders();
+    EXPECT_EQ(stored.alerts, QList<AlertRecord>{alert});
+    EXPECT_EQ(stored.reminders, QList<ReminderRecord>{reminder});
+}
+
 TEST_F(DatabaseAlertsTest, DayMasksMustHaveSevenCharacters)
 {
     const AlertRecord alert = addProductivityAlert(1, QStringLiteral("1111100"));
@@ -308,6 +327,38 @@ TEST_F(DatabaseAlertsTest, RemovingAnAlertRemovesEveryRowOfIt)
     EXPECT_EQ(countRows(QStringLiteral("Alerts"), QStringLiteral("_id=%1").arg(alert.databaseId())), 0);
     EXPECT_EQ(parameterRows(), 1);
     EXPECT_EQ(alerts->findAlertsAndReminders().alerts, QList<AlertRecord>{other});
+}
+
+TEST_F(DatabaseAlertsTest, EveryWebhookRowOfAnAlertGoesWithItsParameters)
+{
+    // Two webhook rows with parameters each, as an older or hand-edited database may hold.
+    AlertRecord alert = addProductivityAlert();
+    ASSERT_TRUE(
+        alerts->setWebhook(webhook(AlertWebhook::methodGet, {{QStringLiteral("a"), QStringLiteral("1")}}), alert));
+    const std::optional<qint64> second = user().insert(
+        QStringLiteral("INSERT INTO AlertWebhooks(alert_id, method, url) VALUES(:alert, 2, 'https://second');"),
+        {alert.databaseId()});
+    ASSERT_TRUE(second.has_value());
+    ASSERT_TRUE(alerts->setParameters({{QStringLiteral("b"), QStringLiteral("2")}}, int(*second)));
+    EXPECT_EQ(alerts->webhookForAlert(alert.databaseId())->parameters().keys(), QStringList{QStringLiteral("a")});
+
+    EXPECT_TRUE(alerts->removeAlert(alert));
+    EXPECT_EQ(countRows(QStringLiteral("AlertWebhooks")), 0);
+    EXPECT_EQ(parameterRows(), 0);
+    EXPECT_EQ(countRows(QStringLiteral("Alerts")), 0);
+}
+
+TEST_F(DatabaseAlertsTest, WebhookForAnAlertThatIsNotStoredIsRefused)
+{
+    AlertRecord unstored =
+        AlertRecord::productivityAlert(31337, 60, AlertRecord::periodToday, 1, QStringLiteral("1111111"));
+    LogCapture log;
+    EXPECT_FALSE(alerts->setWebhook(webhook(AlertWebhook::methodGet, {{QStringLiteral("k"), secretValue}}), unstored)
+                     .has_value());
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().at(0).startsWith(QStringLiteral("~x~> Can't insert new webhook: FOREIGN KEY")));
+    EXPECT_FALSE(unstored.webhook().has_value());
+    EXPECT_EQ(countRows(QStringLiteral("AlertWebhooks")), 0);
 }
 
 TEST_F(DatabaseAlertsTest, RemovingAbsentEventsSucceedsWithoutADelete)

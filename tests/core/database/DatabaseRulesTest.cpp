@@ -2,6 +2,7 @@
 
 #include "../LogCapture.h"
 #include "core/Title.h"
+#include "core/database/DatabaseActivities.h"
 #include "core/database/DatabaseProjects.h"
 #include "core/database/DatabaseRules.h"
 
@@ -163,6 +164,17 @@ TEST_F(DatabaseRulesTest, SetterOnARemovedRuleLogsTheReadBack)
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Can't get changed rule (match_type) from the table!")});
 }
 
+TEST_F(DatabaseRulesTest, FailedUpdateIsLoggedWithTheDatabaseError)
+{
+    const RuleRecord rule = add(projectRule(3));
+    ASSERT_TRUE(user().executeScript(
+        QStringLiteral("CREATE TRIGGER keep_rules BEFORE UPDATE ON Rules BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+    LogCapture log;
+    EXPECT_FALSE(rules->setRuleToPosition(rule, 0).has_value());
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Can't update rule position: refused")});
+    EXPECT_EQ(positions(), QList<int>{3});
+}
+
 TEST_F(DatabaseRulesTest, RemovingATargetsRulesLeavesOtherKindsWithTheSameId)
 {
     // A container whose id equals the project's id, so only the type tells the targets apart.
@@ -206,6 +218,17 @@ TEST_F(DatabaseRulesTest, DefaultContainersGetTheirThreeRulesOnce)
 
     rules->addRulesForDefaultContainers({business, trends});
     EXPECT_EQ(rules->findRules().size(), 3);
+}
+
+TEST_F(DatabaseRulesTest, FirstLaunchContainersGetTheirRules)
+{
+    ASSERT_TRUE(user().execute(QStringLiteral("DELETE FROM Activities WHERE _id=:id;"), {containerId}));
+    const std::optional<QList<ActivityRecord>> containers = manager->activities()->createDefaultContainers();
+    ASSERT_TRUE(containers.has_value());
+    rules->addRulesForDefaultContainers(*containers);
+    EXPECT_EQ(positions(), (QList<int>{0, 1, 2}));
+    for (const RuleRecord& rule : rules->findRules())
+        EXPECT_TRUE(rules->foreignKeyExists(rule.targetDatabaseId(), RuleTargetType::container));
 }
 
 TEST_F(DatabaseRulesTest, DefaultRulesNeedExactlyTheTwoContainersOnAnEmptyTable)
