@@ -88,29 +88,30 @@ std::optional<ActivityRecord> Cache::findActivity(const Title& title, const AppR
         Log::error(QStringLiteral("No activity title source!"));
         return std::nullopt;
     }
-    const auto cached = std::find_if(m_activitiesCache.cbegin(), m_activitiesCache.cend(), [&](const auto& activity) {
-        return activity.app() && activity.app()->databaseId() == app.databaseId() &&
-               activity.title().source() == title.source() && activity.title().text() == title.text();
-    });
-    if (cached != m_activitiesCache.cend())
-        return *cached;
-    DatabaseActivities* activities = m_dbManager.activities();
-    const std::optional<ActivityRecord> activity =
-        activities ? activities->findOrAddActivity(title, app) : std::nullopt;
-    if (isStored(activity))
-        m_activitiesCache.append(*activity);
-    return activity;
+    return cachedOrLoadedActivity(
+        [&](const ActivityRecord& activity) {
+            return activity.app() && activity.app()->databaseId() == app.databaseId() &&
+                   activity.title().source() == title.source() && activity.title().text() == title.text();
+        },
+        [&](DatabaseActivities& activities) { return activities.findOrAddActivity(title, app); });
 }
 
 std::optional<ActivityRecord> Cache::findContainerActivity(int activityId)
 {
-    const auto cached = std::find_if(m_activitiesCache.cbegin(), m_activitiesCache.cend(),
-                                     [&](const auto& activity) { return activity.databaseId() == activityId; });
+    return cachedOrLoadedActivity(
+        [&](const ActivityRecord& activity) { return activity.databaseId() == activityId; },
+        [&](DatabaseActivities& activities) { return activities.activityForId(activityId, m_containerWrapper); });
+}
+
+std::optional<ActivityRecord>
+Cache::cachedOrLoadedActivity(const std::function<bool(const ActivityRecord&)>& matches,
+                              const std::function<std::optional<ActivityRecord>(DatabaseActivities&)>& load)
+{
+    const auto cached = std::find_if(m_activitiesCache.cbegin(), m_activitiesCache.cend(), matches);
     if (cached != m_activitiesCache.cend())
         return *cached;
     DatabaseActivities* activities = m_dbManager.activities();
-    const std::optional<ActivityRecord> activity =
-        activities ? activities->activityForId(activityId, m_containerWrapper) : std::nullopt;
+    const std::optional<ActivityRecord> activity = activities ? load(*activities) : std::nullopt;
     if (isStored(activity))
         m_activitiesCache.append(*activity);
     return activity;

@@ -16,8 +16,10 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
+class DatabaseActivities;
 class DatabaseManager;
 class Nexador;
 
@@ -68,6 +70,10 @@ public:
     void dropCache();
 
 private:
+    // The first cached activity that matches, else the one the activities store gives (cached when stored).
+    std::optional<ActivityRecord>
+    cachedOrLoadedActivity(const std::function<bool(const ActivityRecord&)>& matches,
+                           const std::function<std::optional<ActivityRecord>(DatabaseActivities&)>& load);
     void loadCategories();
 
     DatabaseManager& m_dbManager;
