@@ -27,7 +27,8 @@ Cache::Cache(DatabaseManager& dbManager, Nexador& locator, QObject* parent) : QO
     if (DatabaseApps* apps = m_dbManager.apps())
         m_containerWrapper = apps->findOrAddContainerWrapper();
     loadCategories();
-    locator.registerMethod<ReqCategoryRecord>(&Cache::onCategoryRecordRequest, this);
+    if (!locator.registerMethod<ReqCategoryRecord>(&Cache::onCategoryRecordRequest, this))
+        Log::warn(QStringLiteral("Another object answers category requests; this history cache does not"));
     m_timer.setSingleShot(true);
     m_timer.setInterval(flushIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &Cache::dumpToDatabase);

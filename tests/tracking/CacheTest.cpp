@@ -1,5 +1,7 @@
 #include "tracking/Cache.h"
 
+#include "IdleTestSupport.h"
+
 #include "../core/LogCapture.h"
 #include "../core/database/DatabaseTestSupport.h"
 
@@ -7,6 +9,7 @@
 #include "core/database/DatabaseApps.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseRules.h"
+#include "platform/FakeInputSource.h"
 
 #include <gtest/gtest.h>
 
@@ -254,4 +257,31 @@ TEST_F(CacheTest, TheLocatorForgetsADestroyedCache)
 {
     cache.reset();
     EXPECT_FALSE(locator.request(ReqCategoryRecord(categoryIdNamed(QStringLiteral("videos")))));
+}
+
+TEST(CacheWithIdleDetectorTest, TheDetectorLearnsWhetherTheCategoryCanBeIdleFromTheCache)
+{
+    DatabaseFixture fixture;
+    const auto manager = fixture.openManager();
+    ASSERT_TRUE(manager->isReady());
+    FakeInputSource input;
+    IdleRig rig(input, false);
+    Cache cache(*manager, rig.locator);
+    DatabaseCursor row = manager->userDatabase().query(QStringLiteral("SELECT MIN(_id) FROM Categories;"));
+    ASSERT_TRUE(row.next());
+    const int category = row.intValue(0);
+    const auto setCanBeIdle = [&](bool canBeIdle) {
+        ASSERT_TRUE(manager->userDatabase().execute(
+            QStringLiteral("UPDATE Categories SET can_be_idle = :v WHERE _id = :id;"), {canBeIdle, category}));
+        cache.dropCache();
+    };
+
+    rig.state->setMouseKeyboardMode(false);
+    rig.state->setMinutesUntilIdle(5);
+    rig.trackActivity(category);
+    input.setSecondsSinceLastInput(301);
+    setCanBeIdle(true);
+    EXPECT_TRUE(rig.state->idle());
+    setCanBeIdle(false);
+    EXPECT_FALSE(rig.state->idle());
 }
