@@ -35,12 +35,13 @@ public:
 };
 
 // A settings store whose idle detector reads the given input source, clock and a private locator
-// that a category table answers.
+// that a category table answers unless told otherwise.
 class IdleRig {
 public:
-    explicit IdleRig(InputSource& input)
+    explicit IdleRig(InputSource& input, bool answerCategories = true)
     {
-        locator.registerMethod<ReqCategoryRecord>(&CategoryTable::categoryFor, &categories);
+        if (answerCategories)
+            locator.registerMethod<ReqCategoryRecord>(&CategoryTable::categoryFor, &categories);
         StateServices services;
         services.clock = &clock;
         services.notificationCenter = &center;
