@@ -24,6 +24,7 @@ const char* const runningPage = "<html><body><h4>\u2B21\u2B21\u2B21 Zentalo web 
 constexpr size_t workerThreads = 2;
 constexpr time_t keepAliveSeconds = 1;
 constexpr time_t readTimeoutSeconds = 5;
+constexpr int maxLoggedRefusals = 20;
 
 const char* const extensionSchemes[] = {"chrome-extension://", "moz-extension://", "safari-web-extension://"};
 
@@ -186,9 +187,15 @@ public:
                                  (origin.empty() || isExtensionOrigin(origin));
             if (allowed)
                 return httplib::Server::HandlerResponse::Unhandled;
-            Log::warn(QStringLiteral("Web server refused a %1 request from origin \"%2\" for host \"%3\"")
-                          .arg(QString::fromStdString(request.method), QString::fromStdString(origin),
-                               QString::fromStdString(request.get_header_value("Host"))));
+            // A page can send refused requests in a loop: only the first ones reach the log.
+            const int refusal = ++owner.m_refusals;
+            if (refusal <= maxLoggedRefusals) {
+                Log::warn(QStringLiteral("Web server refused a %1 request from origin \"%2\" for host \"%3\"%4")
+                              .arg(QString::fromStdString(request.method), QString::fromStdString(origin),
+                                   QString::fromStdString(request.get_header_value("Host")),
+                                   refusal == maxLoggedRefusals ? QStringLiteral("; further refusals are not logged")
+                                                                : QString()));
+            }
             response.status = 403;
             return httplib::Server::HandlerResponse::Handled;
         });

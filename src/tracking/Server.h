@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -67,6 +68,7 @@ private:
     quint16 m_port = 0;
     mutable std::mutex m_mutex;
     TabReport m_report;
+    std::atomic<int> m_refusals = 0;
     std::unique_ptr<Listener> m_ipv4;
     std::unique_ptr<Listener> m_ipv6;
 };

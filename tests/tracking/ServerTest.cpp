@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 struct RawResponse {
@@ -169,6 +172,16 @@ TEST_F(ServerTest, AWebPageOriginIsRefusedAndNothingIsStored)
     EXPECT_EQ(send("OPTIONS", "/", "Origin: https://evil.example\r\n").status, 403);
 }
 
+TEST_F(ServerTest, OnlyTheFirstRefusalsAreLogged)
+{
+    LogCapture log;
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(post("url=x&title=y", "Origin: https://evil.example\r\n").status, 403);
+    const QStringList refusals = log.lines().filter(QStringLiteral("Web server refused"));
+    ASSERT_EQ(refusals.size(), 20);
+    EXPECT_TRUE(refusals.last().endsWith(QStringLiteral("further refusals are not logged")));
+}
+
 TEST_F(ServerTest, AnExtensionOriginIsAcceptedAndEchoed)
 {
     const struct {
@@ -237,6 +250,34 @@ TEST_F(ServerTest, ListensOnIpv6Loopback)
         "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
     EXPECT_EQ(exchange(QHostAddress::LocalHostIPv6, server.port(), request).status, 200);
     EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://six.example"));
+}
+
+TEST_F(ServerTest, ReportsFromSeveralConnectionsReplaceTheWholeSlot)
+{
+    std::atomic<int> answered = 0;
+    std::atomic<int> finishedSenders = 0;
+    std::vector<std::thread> senders;
+    for (int sender = 0; sender < 4; ++sender) {
+        senders.emplace_back([this, sender, &answered, &finishedSenders] {
+            for (int i = 0; i < 20; ++i) {
+                const QByteArray n = QByteArray::number(sender * 100 + i);
+                if (post("url=https%3A%2F%2Fs" + n + ".example&title=T" + n).status == 200)
+                    ++answered;
+            }
+            ++finishedSenders;
+        });
+    }
+    // Meanwhile every read sees one report whole: its address and title belong together.
+    bool consistent = true;
+    while (finishedSenders < 4 && consistent) {
+        const TabReport report = server.lastTab();
+        if (report.url)
+            consistent = report.url->mid(9).section(QLatin1Char('.'), 0, 0) == report.title->mid(1);
+    }
+    for (std::thread& sender : senders)
+        sender.join();
+    EXPECT_TRUE(consistent);
+    EXPECT_EQ(answered, 80);
 }
 
 TEST_F(ServerTest, ASecondServerCannotListenOnTheSamePort)
