@@ -354,12 +354,10 @@ bool DatabaseActivities::cleanupActivitiesByIds(const QList<int>& activityIds)
         return false;
     for (const int id : activityIds) {
         if (!m_userDatabase.execute(QStringLiteral("DELETE FROM Activities WHERE _id=:_id;"), {id})) {
-            Log::error(
-                QStringLiteral("Can't cleanup activity record %1: %2").arg(id).arg(m_userDatabase.lastErrorMessage()));
-            // All or nothing: the rows deleted so far come back.
-            savepoint.rollback();
-            Log::error(
-                QStringLiteral("Activities cleanup transaction failed: %1").arg(m_userDatabase.lastErrorMessage()));
+            // All or nothing: the savepoint takes back the rows deleted so far.
+            const QString reason = m_userDatabase.lastErrorMessage();
+            Log::error(QStringLiteral("Can't cleanup activity record %1: %2").arg(id).arg(reason));
+            Log::error(QStringLiteral("Activities cleanup transaction failed: %1").arg(reason));
             return false;
         }
     }

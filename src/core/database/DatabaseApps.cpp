@@ -218,11 +218,10 @@ bool DatabaseApps::cleanupAppByIds(const QList<int>& appIds)
         return false;
     for (const int id : appIds) {
         if (!m_userDatabase.execute(QStringLiteral("DELETE FROM Apps WHERE _id=:_id;"), {id})) {
-            Log::error(
-                QStringLiteral("Can't cleanup app record %1: %2").arg(id).arg(m_userDatabase.lastErrorMessage()));
-            // All or nothing: the rows deleted so far come back.
-            savepoint.rollback();
-            Log::error(QStringLiteral("Apps cleanup transaction failed: %1").arg(m_userDatabase.lastErrorMessage()));
+            // All or nothing: the savepoint takes back the rows deleted so far.
+            const QString reason = m_userDatabase.lastErrorMessage();
+            Log::error(QStringLiteral("Can't cleanup app record %1: %2").arg(id).arg(reason));
+            Log::error(QStringLiteral("Apps cleanup transaction failed: %1").arg(reason));
             return false;
         }
     }

@@ -17,6 +17,22 @@ DatabaseCategories::DatabaseCategories(DatabaseConnection& configDatabase, Datab
 {
 }
 
+const QStringList& DatabaseCategories::builtInKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("avproduction"), QStringLiteral("design"),        QStringLiteral("development"),
+        QStringLiteral("documents"),    QStringLiteral("finances"),      QStringLiteral("general"),
+        QStringLiteral("management"),   QStringLiteral("reference"),     QStringLiteral("email"),
+        QStringLiteral("files"),        QStringLiteral("food"),          QStringLiteral("health"),
+        QStringLiteral("home"),         QStringLiteral("search"),        QStringLiteral("travel"),
+        QStringLiteral("utilities"),    QStringLiteral("uncategorized"), QStringLiteral("games"),
+        QStringLiteral("leisure"),      QStringLiteral("music"),         QStringLiteral("news"),
+        QStringLiteral("shopping"),     QStringLiteral("social"),        QStringLiteral("sports"),
+        QStringLiteral("videos"),
+    };
+    return keys;
+}
+
 QMap<int, CategoryRecord> DatabaseCategories::findCategories()
 {
     QMap<int, CategoryRecord> categories;

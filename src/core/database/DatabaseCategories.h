@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,6 +22,9 @@ public:
     static constexpr const char* uncategorizedKey = "uncategorized";
 
     DatabaseCategories(DatabaseConnection& configDatabase, DatabaseConnection& userDatabase);
+
+    // The keys of the built-in categories; lookups, defaults and the domain fragments rely on them.
+    static const QStringList& builtInKeys();
 
     // Every category by id, hidden ones included.
     QMap<int, CategoryRecord> findCategories();

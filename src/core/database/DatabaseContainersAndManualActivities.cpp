@@ -91,7 +91,7 @@ bool DatabaseActivities::addContainerActivity(const std::optional<ActivityRecord
 QList<ActivityRecord> DatabaseActivities::findContainers()
 {
     const std::optional<AppRecord> wrapper = m_apps.findOrAddContainerWrapper();
-    if (!wrapper)
+    if (!wrapper || wrapper->databaseId() < 0)
         return {};
     return findUserMadeActivities(TitleSource::container, wrapper);
 }
@@ -128,8 +128,9 @@ bool DatabaseActivities::addManualActivity(const std::optional<ActivityRecord>& 
 
 QList<ActivityRecord> DatabaseActivities::findManualActivities()
 {
+    // Without a stored wrapper every row would look misfiled.
     const std::optional<AppRecord> wrapper = m_apps.findOrAddManualActivityWrapper();
-    if (!wrapper)
+    if (!wrapper || wrapper->databaseId() < 0)
         return {};
     QList<ActivityRecord> manualActivities = findUserMadeActivities(TitleSource::manualActivity, wrapper);
 

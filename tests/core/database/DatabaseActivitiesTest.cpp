@@ -279,6 +279,8 @@ TEST_F(DatabaseActivitiesTest, CleanupIsAllOrNothing)
     EXPECT_FALSE(user().isInTransaction());
     EXPECT_TRUE(log.lines().first().startsWith(
         QStringLiteral("~x~> Can't cleanup activity record %1: FOREIGN KEY").arg(used.databaseId())));
+    EXPECT_TRUE(log.lines().contains(
+        QStringLiteral("~x~> Activities cleanup transaction failed: FOREIGN KEY constraint failed")));
     EXPECT_TRUE(activities().cleanupActivitiesByIds({unused.databaseId()}));
     EXPECT_EQ(rowCount(QStringLiteral("Activities")), 1);
 }
@@ -325,6 +327,29 @@ TEST_F(DatabaseActivitiesTest, AFailedInsertGivesNothing)
     LogCapture log;
     EXPECT_FALSE(activities().findOrAddActivity(Title::titleWithText(QStringLiteral("Doc"), 111), app));
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Can't insert new activity: injected failure")});
+}
+
+TEST_F(DatabaseActivitiesTest, AddedActivitiesAreMarkedAutomaticEvenWithTheCallersCategory)
+{
+    clock().setNow(1'700'000'500);
+    const AppRecord app = addApp(QStringLiteral("org.example.app"));
+    const Title title = *Title::titleWithText(QStringLiteral("Plan"), TitleSource::windowTitle);
+    const std::optional<ActivityRecord> chosen =
+        activities().addNewActivity(title, app, categoryId(QStringLiteral("health")), true);
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(chosen->isIgnored());
+    EXPECT_EQ(chosen->categoryId(), categoryId(QStringLiteral("health")));
+    DatabaseCursor row = user().query(QStringLiteral("SELECT * FROM Activities WHERE _id=:id"), {chosen->databaseId()});
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.intValue(QStringLiteral("auto_category")), 1);
+    EXPECT_EQ(row.intValue(QStringLiteral("is_ignored")), 1);
+    EXPECT_EQ(row.int64Value(QStringLiteral("latest_use")), 1'700'000'500);
+
+    const std::optional<ActivityRecord> fallback =
+        activities().addNewActivity(Title::titleWithText(QStringLiteral("Other"), TitleSource::windowTitle), app);
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback->categoryId(), categoryId(QStringLiteral("uncategorized")));
+    EXPECT_FALSE(fallback->isIgnored());
 }
 
 } // namespace

@@ -182,6 +182,8 @@ TEST_F(DatabaseAppsTest, CleanupIsAllOrNothing)
     EXPECT_EQ(contentDump(), before);
     EXPECT_TRUE(log.lines().first().startsWith(
         QStringLiteral("~x~> Can't cleanup app record %1: FOREIGN KEY").arg(used.databaseId())));
+    EXPECT_TRUE(
+        log.lines().contains(QStringLiteral("~x~> Apps cleanup transaction failed: FOREIGN KEY constraint failed")));
     EXPECT_FALSE(user().isInTransaction());
 
     EXPECT_TRUE(apps().cleanupAppByIds({unused.databaseId()}));

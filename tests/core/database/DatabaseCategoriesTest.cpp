@@ -287,4 +287,17 @@ TEST_F(DatabaseCategoriesTest, FlagSettersWorkOnBuiltInAndUserCategories)
               QStringList{QStringLiteral("~x~> Can't get changed category from the table after hidden change!")});
 }
 
+TEST_F(DatabaseCategoriesTest, EveryBuiltInKeyIsAUserCategoryWithTheConfigurationsId)
+{
+    const QStringList& keys = DatabaseCategories::builtInKeys();
+    EXPECT_EQ(keys.size(), 25);
+    const QMap<int, CategoryRecord> all = categories().findCategories();
+    for (const QString& key : keys) {
+        const int id = categoryId(key);
+        ASSERT_GT(id, 0) << key.toStdString();
+        EXPECT_TRUE(all.value(id).isDefault());
+        EXPECT_EQ(categories().categoryUserIdFromConfigId(id), id) << key.toStdString();
+    }
+}
+
 } // namespace

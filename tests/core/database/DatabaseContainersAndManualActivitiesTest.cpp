@@ -1,6 +1,7 @@
 #include "CatalogueTestSupport.h"
 
 #include "../LogCapture.h"
+#include "core/database/DatabaseTransaction.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,22 @@ TEST_F(DatabaseContainersAndManualActivitiesTest, AMismatchedPositionCountKeepsT
                            QStringLiteral("Distractions")}));
     EXPECT_EQ(log.lines(),
               QStringList{QStringLiteral("~x~> Position count 5 is not equal to manual activity count 4")});
+}
+
+TEST_F(DatabaseContainersAndManualActivitiesTest, EditsNestInACallersTransaction)
+{
+    activities().createDefaultManualActivities();
+    const QList<ActivityRecord> listed = activities().findManualActivities();
+    const QStringList before = contentDump();
+    {
+        TransactionGuard transaction(user());
+        ASSERT_TRUE(transaction.isActive());
+        EXPECT_TRUE(activities().setManualActivityPositions({listed.at(1), listed.at(0)}));
+        EXPECT_TRUE(activities().removeActivity(listed.at(3)));
+        EXPECT_TRUE(activities().addManualActivity(manualRecord(QStringLiteral("Reading"))));
+        EXPECT_TRUE(user().isInTransaction());
+    }
+    EXPECT_EQ(contentDump(), before);
 }
 
 } // namespace
