@@ -5,6 +5,8 @@
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
 #include "core/TimeTools.h"
+#include "core/database/DatabaseActivities.h"
+#include "core/database/DatabaseApps.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseTools.h"
@@ -41,8 +43,10 @@ struct DatabaseHistory::BatchState {
 };
 
 DatabaseHistory::DatabaseHistory(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables,
+                                 DatabaseApps& apps, DatabaseActivities& activities, DatabaseCategories& categories,
                                  const Clock& clock, NotificationCenter& notificationCenter)
-    : m_database(userDatabase), m_historyTables(historyTables), m_clock(clock), m_notificationCenter(notificationCenter)
+    : m_database(userDatabase), m_historyTables(historyTables), m_apps(apps), m_activities(activities),
+      m_categories(categories), m_clock(clock), m_notificationCenter(notificationCenter)
 {
 }
 
@@ -97,8 +101,8 @@ bool DatabaseHistory::recordActivityHistory(const QList<SingleHistoryRecord>& re
         Log::error(QStringLiteral("History transaction failed!"));
         return false;
     }
-    updateLastUseTimes(QStringLiteral("Activities"), batch.activityIds);
-    updateLastUseTimes(QStringLiteral("Apps"), batch.appIds);
+    m_activities.updateLastUseTimes(batch.activityIds.values());
+    m_apps.updateLastUseTimes(batch.appIds.values());
     return true;
 }
 
@@ -179,25 +183,6 @@ bool DatabaseHistory::addHistoryRecordWithActivityId(int activityId, qint64 star
     Log::error(
         QStringLiteral("Failed to add a history record %1: %2").arg(activityId).arg(m_database.lastErrorMessage()));
     return false;
-}
-
-void DatabaseHistory::updateLastUseTimes(const QString& table, const QSet<int>& ids)
-{
-    if (ids.isEmpty())
-        return;
-    Savepoint savepoint(m_database);
-    if (!savepoint.isActive())
-        return;
-    for (const int id : ids) {
-        if (!m_database.execute(QStringLiteral("UPDATE %1 SET latest_use=:now WHERE _id=:_id;").arg(table),
-                                {m_clock.now(), id}))
-            Log::error(QStringLiteral("Can't update latest use for %1 row %2: %3")
-                           .arg(table)
-                           .arg(id)
-                           .arg(m_database.lastErrorMessage()));
-    }
-    if (!savepoint.release())
-        Log::error(QStringLiteral("%1 last use times transaction failed!").arg(table));
 }
 
 std::optional<qint64> DatabaseHistory::boundaryStartTime(const QString& table, bool latest)

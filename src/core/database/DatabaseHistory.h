@@ -12,6 +12,9 @@
 #include <optional>
 
 class Clock;
+class DatabaseActivities;
+class DatabaseApps;
+class DatabaseCategories;
 class DatabaseConnection;
 class DatabaseHistoryTables;
 class NotificationCenter;
@@ -38,7 +41,8 @@ public:
     // A span is shorter than a day.
     static constexpr qint64 longestSpan = 86399;
 
-    DatabaseHistory(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables, const Clock& clock,
+    DatabaseHistory(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables, DatabaseApps& apps,
+                    DatabaseActivities& activities, DatabaseCategories& categories, const Clock& clock,
                     NotificationCenter& notificationCenter);
 
     // Writing.
@@ -95,13 +99,15 @@ private:
 
     void writeSpan(const SingleHistoryRecord& record, BatchState& batch);
     bool guardAgainstClockGoneBack(qint64 end);
-    void updateLastUseTimes(const QString& table, const QSet<int>& ids);
     std::optional<qint64> boundaryStartTime(const QString& table, bool latest);
     bool editDayRanges(const QList<HistoryDayRange>& ranges, DayRangeEdit edit, int projectId);
     std::optional<qint64> nearestProjectSpan(int projectId, qint64 time, bool before);
 
     DatabaseConnection& m_database;
     DatabaseHistoryTables& m_historyTables;
+    DatabaseApps& m_apps;
+    DatabaseActivities& m_activities;
+    DatabaseCategories& m_categories;
     const Clock& m_clock;
     NotificationCenter& m_notificationCenter;
 };

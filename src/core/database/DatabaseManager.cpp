@@ -43,14 +43,14 @@ DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatab
         std::make_unique<DatabaseApps>(*m_configDatabase, *m_userDatabase, *m_categories, m_customAppBundles, m_clock);
     m_activities = std::make_unique<DatabaseActivities>(*m_configDatabase, *m_userDatabase, *m_apps, *m_categories,
                                                         *m_historyTables, m_clock);
+    m_history = std::make_unique<DatabaseHistory>(
+        *m_userDatabase, *m_historyTables, *m_apps, *m_activities, *m_categories, m_clock,
+        notificationCenter ? *notificationCenter : NotificationCenter::defaultCenter());
+    m_manualTime = std::make_unique<DatabaseManualTime>(*m_userDatabase, *m_historyTables, *m_history, m_clock);
+    m_notes = std::make_unique<DatabaseNotes>(*m_userDatabase);
     m_projects = std::make_unique<DatabaseProjects>(*m_userDatabase);
     m_rules = std::make_unique<DatabaseRules>(*m_userDatabase);
     m_alerts = std::make_unique<DatabaseAlerts>(*m_userDatabase);
-    m_history = std::make_unique<DatabaseHistory>(*m_userDatabase, *m_historyTables, m_clock,
-                                                  notificationCenter ? *notificationCenter
-                                                                     : NotificationCenter::defaultCenter());
-    m_manualTime = std::make_unique<DatabaseManualTime>(*m_userDatabase, *m_historyTables, *m_history, m_clock);
-    m_notes = std::make_unique<DatabaseNotes>(*m_userDatabase);
     checkUserTables();
 }
 

@@ -16,10 +16,10 @@ class DatabaseCategories;
 class DatabaseConnection;
 class DatabaseHistory;
 class DatabaseHistoryTables;
-class DatabaseProjects;
-class DatabaseRules;
 class DatabaseManualTime;
 class DatabaseNotes;
+class DatabaseProjects;
+class DatabaseRules;
 class NotificationCenter;
 
 // Holds the two databases (the shipped read-only configuration database and the user database) and the
@@ -50,12 +50,12 @@ public:
     DatabaseCategories* categories() const { return m_categories.get(); }
     DatabaseApps* apps() const { return m_apps.get(); }
     DatabaseActivities* activities() const { return m_activities.get(); }
-    DatabaseProjects* projects() const { return m_projects.get(); }
-    DatabaseRules* rules() const { return m_rules.get(); }
-    DatabaseAlerts* alerts() const { return m_alerts.get(); }
     DatabaseHistory* history() const { return m_history.get(); }
     DatabaseManualTime* manualTime() const { return m_manualTime.get(); }
     DatabaseNotes* notes() const { return m_notes.get(); }
+    DatabaseProjects* projects() const { return m_projects.get(); }
+    DatabaseRules* rules() const { return m_rules.get(); }
+    DatabaseAlerts* alerts() const { return m_alerts.get(); }
 
     // Creates what is missing of the user schema and runs the migrations. Called by the constructor.
     void checkUserTables();
@@ -87,10 +87,10 @@ private:
     std::unique_ptr<DatabaseCategories> m_categories;
     std::unique_ptr<DatabaseApps> m_apps;
     std::unique_ptr<DatabaseActivities> m_activities;
-    std::unique_ptr<DatabaseProjects> m_projects;
-    std::unique_ptr<DatabaseRules> m_rules;
-    std::unique_ptr<DatabaseAlerts> m_alerts;
     std::unique_ptr<DatabaseHistory> m_history;
     std::unique_ptr<DatabaseManualTime> m_manualTime;
     std::unique_ptr<DatabaseNotes> m_notes;
+    std::unique_ptr<DatabaseProjects> m_projects;
+    std::unique_ptr<DatabaseRules> m_rules;
+    std::unique_ptr<DatabaseAlerts> m_alerts;
 };

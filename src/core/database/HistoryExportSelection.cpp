@@ -1,13 +1,15 @@
 #include "core/database/HistoryExportSelection.h"
 
 #include "core/Log.h"
+#include "core/database/DatabaseCategories.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/HistoryRangeQuery.h"
 #include "core/records/ActivityRecord.h"
 #include "core/records/CategoryRecord.h"
 
-HistoryExportSelection::HistoryExportSelection(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables)
-    : m_database(userDatabase), m_historyTables(historyTables)
+HistoryExportSelection::HistoryExportSelection(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables,
+                                               DatabaseCategories& categories)
+    : m_database(userDatabase), m_historyTables(historyTables), m_categoryStore(categories)
 {
 }
 
@@ -38,17 +40,11 @@ QVariantMap HistoryExportSelection::select(const TimeRange& range)
 void HistoryExportSelection::addCategories()
 {
     // Hidden categories too: spans of their activities are exported like any other.
-    DatabaseCursor row = m_database.query(QStringLiteral("SELECT * FROM Categories ORDER BY _id;"));
-    while (row.next()) {
-        const CategoryRecord category(
-            row.intValue(QStringLiteral("_id")), row.textValue(QStringLiteral("name")).value_or(QString()),
-            row.textValue(QStringLiteral("display_name")), row.intValue(QStringLiteral("productivity")),
-            row.boolValue(QStringLiteral("can_be_idle")), row.boolValue(QStringLiteral("is_default")),
-            row.boolValue(QStringLiteral("is_hidden")));
+    const QMap<int, CategoryRecord> categories = m_categoryStore.findCategories();
+    for (const CategoryRecord& category : categories)
         m_categories.insert(QString::number(category.databaseId()),
                             QVariantMap{{QStringLiteral("name"), category.displayName().value_or(QString())},
                                         {QStringLiteral("productivity"), category.productivity()}});
-    }
 }
 
 void HistoryExportSelection::addActivity(qint64 activityId)

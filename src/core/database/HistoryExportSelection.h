@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+class DatabaseCategories;
 class DatabaseConnection;
 class DatabaseCursor;
 class DatabaseHistoryTables;
@@ -14,7 +15,8 @@ class DatabaseHistoryTables;
 // are missing are logged and left out of their map; the span that names them stays in the log.
 class HistoryExportSelection {
 public:
-    HistoryExportSelection(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables);
+    HistoryExportSelection(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables,
+                           DatabaseCategories& categories);
 
     // {"log": [...], "activities": {...}, "apps": {...}, "categories": {...}, "projects": {...}}
     QVariantMap select(const TimeRange& range);
@@ -28,6 +30,7 @@ private:
 
     DatabaseConnection& m_database;
     DatabaseHistoryTables& m_historyTables;
+    DatabaseCategories& m_categoryStore;
     QVariantList m_log;
     QVariantMap m_activities;
     QVariantMap m_apps;

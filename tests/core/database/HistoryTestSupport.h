@@ -43,7 +43,8 @@ protected:
     {
         manager = fixture.openManager();
         ASSERT_TRUE(manager->isReady());
-        history = std::make_unique<DatabaseHistory>(user(), tables(), fixture.clock(), center);
+        history = std::make_unique<DatabaseHistory>(user(), tables(), *manager->apps(), *manager->activities(),
+                                                    *manager->categories(), fixture.clock(), center);
     }
 
     DatabaseConnection& user() { return manager->userDatabase(); }
