@@ -169,6 +169,20 @@ TEST_F(CacheTest, AnApplicationTheStoreCannotGiveIsNone)
     EXPECT_TRUE(log.lines().contains(QStringLiteral("~x~> Can't retrieve app from database: ")));
 }
 
+TEST_F(CacheTest, AnApplicationTheStoreCouldNotStoreIsAskedForAgain)
+{
+    ASSERT_TRUE(user().executeScript(
+        QStringLiteral("CREATE TRIGGER refuse_apps BEFORE INSERT ON Apps BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+    const auto unstored = cache->findApp(QStringLiteral("org.example.editor"), QStringLiteral("Editor"));
+    ASSERT_TRUE(unstored);
+    EXPECT_EQ(unstored->databaseId(), -1);
+
+    ASSERT_TRUE(user().executeScript(QStringLiteral("DROP TRIGGER refuse_apps;")));
+    const auto stored = cache->findApp(QStringLiteral("org.example.editor"), QStringLiteral("Editor"));
+    ASSERT_TRUE(stored);
+    EXPECT_GT(stored->databaseId(), 0);
+}
+
 TEST_F(CacheTest, ActivitiesAreCachedUntilTheCacheIsDropped)
 {
     const ActivityRecord first = editorActivity();
