@@ -70,7 +70,9 @@ WindowController::WindowController(std::unique_ptr<WindowViewModel> viewModel, D
     m_accessibilityPopover = std::make_unique<CustomPopover>(content);
     m_accessibilityWatcher = new AccessibilityPermissionWatcher(
         std::move(isAccessibilityTrusted), m_accessibilityPopover.get(),
-        [toolbar = QPointer<QWidget>(m_toolbar)] { return std::pair<QWidget*, QRect>(toolbar, toolbar->rect()); },
+        [toolbar = QPointer<QWidget>(m_toolbar)] {
+            return std::pair<QWidget*, QRect>(toolbar, toolbar ? toolbar->rect() : QRect());
+        },
         this);
 
     refreshCurrentTab();
