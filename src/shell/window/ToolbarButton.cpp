@@ -1,6 +1,7 @@
 #include "shell/window/ToolbarButton.h"
 
 #include "core/Localizer.h"
+#include "core/Log.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QFontMetricsF>
@@ -19,8 +20,12 @@ QFont toolbarFont()
 QImage loadIcon(const QString& name)
 {
     QImage icon(QStringLiteral(":/images/%1.png").arg(name));
-    if (icon.isNull())
+    if (icon.isNull()) {
+        // The button still takes its place and shows its label.
+        Log::error(QStringLiteral("Can't load the toolbar icon %1").arg(name));
         icon = QImage(20, 20, QImage::Format_ARGB32_Premultiplied);
+        icon.fill(Qt::transparent);
+    }
     return icon;
 }
 
