@@ -1,0 +1,212 @@
+#include "shell/tray/StatusBarMenu.h"
+
+#include "core/Clock.h"
+#include "core/Localizer.h"
+#include "core/NotificationCenter.h"
+#include "core/Notifications.h"
+#include "core/State.h"
+#include "shell/TodayFigures.h"
+#include "shell/tray/TrayIconPainter.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+
+const char* const tagProperty = "tag";
+
+NotificationCenter& centerOf(const StatusBarMenuServices& services)
+{
+    return services.notificationCenter ? *services.notificationCenter : NotificationCenter::defaultCenter();
+}
+
+PauseChoices pauseChoicesOf(const StatusBarMenuServices& services)
+{
+    if (services.pauseChoices.name && services.pauseChoices.minutes)
+        return services.pauseChoices;
+    return PauseChoices::standard(services.clock ? *services.clock : Clock::system());
+}
+
+std::function<void()> quitOf(const StatusBarMenuServices& services)
+{
+    if (services.quit)
+        return services.quit;
+    return [] { QCoreApplication::quit(); };
+}
+
+} // namespace
+
+StatusBarMenu::StatusBarMenu(TodayFigures& figures, StatusBarMenuServices services, QObject* parent)
+    : QObject(parent), m_figures(figures), m_center(centerOf(services)),
+      m_darkPanel(services.darkPanel ? services.darkPanel : &StatusBarMenu::paletteIsDark),
+      m_actions(figures.state(), pauseChoicesOf(services), m_center, quitOf(services))
+{
+    m_menu.setTitle(QString());
+    createMenu();
+    connect(&m_menu, &QMenu::aboutToShow, this, [this] {
+        updatePauseItem();
+        m_menuIsOpen = true;
+        updateProductivityValue();
+    });
+    connect(&m_menu, &QMenu::aboutToHide, this, [this] {
+        m_menuIsOpen = false;
+        updateProductivityValue();
+    });
+    updateStatusItem();
+    observe();
+}
+
+StatusBarMenu::~StatusBarMenu()
+{
+    m_center.removeObserver(this);
+}
+
+void StatusBarMenu::observe()
+{
+    const auto redraw = [this](const Notification&) { updateProductivityValue(); };
+    for (const QString& name : {Notifications::dynamicMenuBarColorStateChanged, Notifications::idleStateChanged,
+                                Notifications::observingSettingsChanged, Notifications::todayTotalsUpdated})
+        m_center.observe(name, this, redraw);
+    // A pause also changes the menu's second entry.
+    m_center.observe(Notifications::privateModeStateChanged, this, [this](const Notification&) {
+        updatePauseItem();
+        updateProductivityValue();
+    });
+    m_center.observe(Notifications::productivityDisplayStateChanged, this,
+                     [this](const Notification&) { updateStatusItem(); });
+    // The panel follows the desktop's light or dark look, which reaches the program as a new palette;
+    // every widget hears of it, the menu too, shown or not.
+    m_menu.installEventFilter(this);
+}
+
+bool StatusBarMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_menu &&
+        (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange))
+        onDarkModeChanged();
+    return QObject::eventFilter(watched, event);
+}
+
+void StatusBarMenu::createMenu()
+{
+    m_showWindowItem = m_menu.addAction(Localizer::text(QStringLiteral("menubar.show-window")));
+    connect(m_showWindowItem, &QAction::triggered, this, &StatusBarMenu::onShowWindowOption);
+
+    m_pauseSubmenu = new QMenu(&m_menu);
+    for (const PauseMenuEntry& entry : StatusBarMenuModel::pauseEntries(m_actions.choices())) {
+        if (entry.isSeparator()) {
+            m_pauseSubmenu->addSeparator();
+            continue;
+        }
+        QAction* item = m_pauseSubmenu->addAction(entry.title);
+        item->setProperty(tagProperty, entry.tag);
+        connect(item, &QAction::triggered, this, [this, tag = entry.tag] { onPauseStartOption(tag); });
+    }
+    m_pauseItem = m_pauseSubmenu->menuAction();
+    m_pauseItem->setText(Localizer::text(QStringLiteral("menubar.pause.start")));
+
+    m_resumeItem = new QAction(Localizer::text(QStringLiteral("menubar.pause.stop")), &m_menu);
+    connect(m_resumeItem, &QAction::triggered, this, &StatusBarMenu::onPauseStopOption);
+
+    m_menu.addSeparator();
+    QAction* quitItem = m_menu.addAction(Localizer::text(QStringLiteral("menubar.quit")));
+    connect(quitItem, &QAction::triggered, this, &StatusBarMenu::onQuitOption);
+    updatePauseItem();
+}
+
+void StatusBarMenu::updatePauseItem()
+{
+    const bool paused = m_figures.state().isInPrivateMode();
+    QAction* wanted = paused ? m_resumeItem.data() : m_pauseItem.data();
+    QAction* unwanted = paused ? m_pauseItem.data() : m_resumeItem.data();
+    m_menu.removeAction(unwanted);
+    if (!m_menu.actions().contains(wanted)) {
+        const QList<QAction*> actions = m_menu.actions();
+        m_menu.insertAction(actions.value(1, nullptr), wanted);
+    }
+}
+
+void StatusBarMenu::updateStatusItem()
+{
+    if (!m_statusItem) {
+        m_statusItem = std::make_unique<QSystemTrayIcon>();
+        m_statusItem->setContextMenu(&m_menu);
+        connect(m_statusItem.get(), &QSystemTrayIcon::activated, this, &StatusBarMenu::onActivated);
+        m_statusItem->setIcon(TrayIconPainter::icon(StatusItemLook{}));
+        m_statusItem->show();
+    }
+    updateProductivityValue();
+}
+
+StatusItemInputs StatusBarMenu::currentInputs() const
+{
+    State& state = m_figures.state();
+    StatusItemInputs inputs;
+    inputs.menuBarTextMode = state.menuBarTextMode();
+    inputs.menuBarTextModeUsesPercents = state.menuBarTextModeUsesPercents();
+    inputs.values = TodayFigureValues::fromTotals(m_figures.todayDynamicTotals().get());
+    inputs.productivityRank = m_figures.productivityRank();
+    inputs.darkPanel = m_darkPanel();
+    inputs.menuIsOpen = m_menuIsOpen;
+    inputs.dynamicMenuBarColor = state.dynamicMenuBarColor();
+    inputs.canObserveThisDayAndTime = state.canObserveThisDayAndTime();
+    inputs.inPrivateMode = state.isInPrivateMode();
+    inputs.idle = state.idle();
+    inputs.hasCurrentRecord = state.currentRecord().has_value();
+    return inputs;
+}
+
+void StatusBarMenu::updateProductivityValue()
+{
+    m_look = StatusItemLook::decide(currentInputs());
+    m_icon = TrayIconPainter::icon(m_look);
+    if (m_statusItem) {
+        m_statusItem->setIcon(m_icon);
+        m_statusItem->setToolTip(m_look.toolTip);
+    }
+}
+
+void StatusBarMenu::onShowWindowOption()
+{
+    m_actions.onShowWindowOption();
+}
+
+void StatusBarMenu::onPauseStartOption(int tag)
+{
+    if (m_actions.onPauseStartOption(tag))
+        updatePauseItem();
+}
+
+void StatusBarMenu::onPauseStopOption()
+{
+    if (m_actions.onPauseStopOption())
+        updatePauseItem();
+}
+
+void StatusBarMenu::onQuitOption()
+{
+    m_actions.onQuitOption();
+}
+
+void StatusBarMenu::onActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason != QSystemTrayIcon::Trigger)
+        return;
+    if (m_figures.state().menuBarItemOpensApp())
+        onShowWindowOption();
+    else
+        m_menu.popup(QCursor::pos());
+}
+
+void StatusBarMenu::onDarkModeChanged()
+{
+    updateProductivityValue();
+}
+
+bool StatusBarMenu::paletteIsDark()
+{
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}

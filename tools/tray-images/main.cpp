@@ -1,0 +1,163 @@
+// Draws the pictures of the tray item and the window icon and writes them as PNG files into the
+// folder given on the command line (resources/images in the source tree). Run it again after
+// changing a drawing and commit the files it writes.
+//
+// The tray pictograms are templates: black on transparent, recoloured for the panel when drawn,
+// at twice the 22-pixel tray size. The window icon is put together from a centre picture and a
+// ring whose opaque pixels take the colour of the day.
+#include <QColor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int trayPixels = 44;
+constexpr int windowIconPixels = 256;
+
+QImage canvas(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QPen roundPen(const QColor& color, double width)
+{
+    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// An almond eye outline centred at c, w wide and h high.
+QPainterPath eyeOutline(QPointF c, double w, double h)
+{
+    QPainterPath path;
+    path.moveTo(c.x() - w / 2, c.y());
+    path.quadTo(c.x(), c.y() - h, c.x() + w / 2, c.y());
+    path.quadTo(c.x(), c.y() + h, c.x() - w / 2, c.y());
+    return path;
+}
+
+// The lower lid of a closed eye with three lashes under it.
+void drawClosedEye(QPainter& painter, QPointF c, double w, double h, const QColor& color, double stroke)
+{
+    painter.setPen(roundPen(color, stroke));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath lid;
+    lid.moveTo(c.x() - w / 2, c.y() - h * 0.15);
+    lid.quadTo(c.x(), c.y() + h * 0.85, c.x() + w / 2, c.y() - h * 0.15);
+    painter.drawPath(lid);
+    const double lashLength = h * 0.45;
+    for (const double at : {-0.3, 0.0, 0.3}) {
+        const QPointF root(c.x() + w * at, c.y() + h * 0.35 - qAbs(at) * h * 0.35);
+        painter.drawLine(root, root + QPointF(at * lashLength * 1.2, lashLength));
+    }
+}
+
+void drawOpenEye(QPainter& painter, QPointF c, double w, double h, const QColor& color, double stroke)
+{
+    painter.setPen(roundPen(color, stroke));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(eyeOutline(c, w, h));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(c, h * 0.36, h * 0.36);
+}
+
+// Tracking runs: an open eye.
+QImage barIcon()
+{
+    QImage image = canvas(trayPixels);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawOpenEye(painter, {22, 22}, 36, 24, Qt::black, 3.6);
+    return image;
+}
+
+// Tracking is off: a closed eye.
+QImage barIconClosed()
+{
+    QImage image = canvas(trayPixels);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawClosedEye(painter, {22, 19}, 36, 20, Qt::black, 3.6);
+    return image;
+}
+
+// The ring around the window icon's centre; only its opaque pixels take the colour of the day.
+QImage dockIconBorder()
+{
+    QImage image = canvas(windowIconPixels);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 22));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(128, 128), 113, 113);
+    return image;
+}
+
+const QColor centreBackground(38, 48, 59);
+
+QImage centreDisc()
+{
+    QImage image = canvas(windowIconPixels);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(centreBackground);
+    painter.drawEllipse(QPointF(128, 128), 118, 118);
+    return image;
+}
+
+QImage dockIconOpen()
+{
+    QImage image = centreDisc();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawOpenEye(painter, {128, 128}, 150, 100, QColor(245, 247, 250), 12);
+    return image;
+}
+
+QImage dockIconClosed()
+{
+    QImage image = centreDisc();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawClosedEye(painter, {128, 118}, 150, 84, QColor(190, 198, 207), 12);
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tray-images <output folder>\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.exists() && !QDir().mkpath(folder.path())) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    const std::pair<const char*, std::function<QImage()>> images[] = {
+        {"bar-icon", barIcon},
+        {"bar-icon-closed", barIconClosed},
+        {"dock-icon-border", dockIconBorder},
+        {"dock-icon-open", dockIconOpen},
+        {"dock-icon-closed", dockIconClosed},
+    };
+    for (const auto& [name, draw] : images) {
+        const QString path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+        if (!draw().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
