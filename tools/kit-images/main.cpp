@@ -1,6 +1,8 @@
 // Draws the small pictures the styled controls use and writes them as PNG files into the folder
 // given on the command line (resources/images in the source tree). Run it again after changing a
 // drawing and commit the files it writes.
+#include "TrayImages.h"
+
 #include <QColor>
 #include <QDir>
 #include <QGuiApplication>
@@ -96,12 +98,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    const std::pair<const char*, std::function<QImage()>> images[] = {
+    std::vector<NamedImage> images = {
         {"checkbox-mark", checkboxMark},
         {"popup-arrows", popupArrows},
         {"combobox-arrow", comboboxArrow},
         {"project-color-mark", projectColorMark},
     };
+    for (NamedImage& image : trayImages())
+        images.push_back(std::move(image));
     for (const auto& [name, draw] : images) {
         const QString path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
         if (!draw().save(path)) {

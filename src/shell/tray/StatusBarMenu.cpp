@@ -92,8 +92,18 @@ bool StatusBarMenu::eventFilter(QObject* watched, QEvent* event)
 
 void StatusBarMenu::createMenu()
 {
-    m_showWindowItem = m_menu.addAction(Localizer::text(QStringLiteral("menubar.show-window")));
-    connect(m_showWindowItem, &QAction::triggered, this, &StatusBarMenu::onShowWindowOption);
+    using Kind = StatusMenuEntry::Kind;
+    const auto item = [this](Kind kind, void (StatusBarMenu::*handler)()) {
+        auto* made = new QAction(&m_menu);
+        connect(made, &QAction::triggered, this, handler);
+        m_items.insert(kind, made);
+    };
+    item(Kind::showWindow, &StatusBarMenu::onShowWindowOption);
+    item(Kind::resume, &StatusBarMenu::onPauseStopOption);
+    item(Kind::quit, &StatusBarMenu::onQuitOption);
+    auto* separator = new QAction(&m_menu);
+    separator->setSeparator(true);
+    m_items.insert(Kind::separator, separator);
 
     m_pauseSubmenu = new QMenu(&m_menu);
     for (const PauseMenuEntry& entry : StatusBarMenuModel::pauseEntries(m_actions.choices())) {
@@ -101,32 +111,28 @@ void StatusBarMenu::createMenu()
             m_pauseSubmenu->addSeparator();
             continue;
         }
-        QAction* item = m_pauseSubmenu->addAction(entry.title);
-        item->setProperty(tagProperty, entry.tag);
-        connect(item, &QAction::triggered, this, [this, tag = entry.tag] { onPauseStartOption(tag); });
+        QAction* pause = m_pauseSubmenu->addAction(entry.title);
+        pause->setProperty(tagProperty, entry.tag);
+        connect(pause, &QAction::triggered, this, [this, tag = entry.tag] { onPauseStartOption(tag); });
     }
-    m_pauseItem = m_pauseSubmenu->menuAction();
-    m_pauseItem->setText(Localizer::text(QStringLiteral("menubar.pause.start")));
-
-    m_resumeItem = new QAction(Localizer::text(QStringLiteral("menubar.pause.stop")), &m_menu);
-    connect(m_resumeItem, &QAction::triggered, this, &StatusBarMenu::onPauseStopOption);
-
-    m_menu.addSeparator();
-    QAction* quitItem = m_menu.addAction(Localizer::text(QStringLiteral("menubar.quit")));
-    connect(quitItem, &QAction::triggered, this, &StatusBarMenu::onQuitOption);
+    m_items.insert(Kind::pause, m_pauseSubmenu->menuAction());
     updatePauseItem();
 }
 
 void StatusBarMenu::updatePauseItem()
 {
-    const bool paused = m_figures.state().isInPrivateMode();
-    QAction* wanted = paused ? m_resumeItem.data() : m_pauseItem.data();
-    QAction* unwanted = paused ? m_pauseItem.data() : m_resumeItem.data();
-    m_menu.removeAction(unwanted);
-    if (!m_menu.actions().contains(wanted)) {
-        const QList<QAction*> actions = m_menu.actions();
-        m_menu.insertAction(actions.value(1, nullptr), wanted);
+    QList<QAction*> wanted;
+    for (const StatusMenuEntry& entry : StatusBarMenuModel::mainEntries(m_figures.state().isInPrivateMode())) {
+        QAction* action = m_items.value(entry.kind);
+        if (!entry.titleKey.isEmpty())
+            action->setText(Localizer::text(entry.titleKey));
+        wanted.append(action);
     }
+    if (m_menu.actions() == wanted)
+        return;
+    for (QAction* action : m_menu.actions())
+        m_menu.removeAction(action);
+    m_menu.addActions(wanted);
 }
 
 void StatusBarMenu::updateStatusItem()

@@ -3,6 +3,7 @@
 #include "shell/tray/StatusBarMenuModel.h"
 #include "shell/tray/StatusItemLook.h"
 
+#include <QHash>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
@@ -43,7 +44,8 @@ public:
     void updateStatusItem();
     // Redraws the icon and the tool tip from today's figures and the settings.
     void updateProductivityValue();
-    // Puts the pause entry (no pause running) or the resume entry (during a pause) second in the menu.
+    // Lays the menu out for the pause state: the pause entry (no pause running) or the resume entry
+    // (during a pause) second.
     void updatePauseItem();
 
     QMenu& menu() { return m_menu; }
@@ -78,9 +80,8 @@ private:
     StatusBarMenuActions m_actions;
     QMenu m_menu;
     QPointer<QMenu> m_pauseSubmenu;
-    QPointer<QAction> m_showWindowItem;
-    QPointer<QAction> m_pauseItem;
-    QPointer<QAction> m_resumeItem;
+    // The main menu's entries by kind, owned by the menu; the pause entry carries the submenu.
+    QHash<StatusMenuEntry::Kind, QAction*> m_items;
     std::unique_ptr<QSystemTrayIcon> m_statusItem;
     StatusItemLook m_look;
     QIcon m_icon;

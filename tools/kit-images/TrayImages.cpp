@@ -1,19 +1,11 @@
-// Draws the pictures of the tray item and the window icon and writes them as PNG files into the
-// folder given on the command line (resources/images in the source tree). Run it again after
-// changing a drawing and commit the files it writes.
-//
-// The tray pictograms are templates: black on transparent, recoloured for the panel when drawn,
-// at twice the 22-pixel tray size. The window icon is put together from a centre picture and a
-// ring whose opaque pixels take the colour of the day.
+// The pictures of the tray item and the window icon. The tray pictograms are templates: black on transparent,
+// recoloured for the panel when drawn, at twice the 22-pixel tray size. The window icon is put together from a centre
+// picture and a ring whose opaque pixels take the colour of the day.
+#include "TrayImages.h"
+
 #include <QColor>
-#include <QDir>
-#include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -133,31 +125,13 @@ QImage dockIconClosed()
 
 } // namespace
 
-int main(int argc, char** argv)
+std::vector<NamedImage> trayImages()
 {
-    QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tray-images <output folder>\n");
-        return 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!folder.exists() && !QDir().mkpath(folder.path())) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
-    const std::pair<const char*, std::function<QImage()>> images[] = {
+    return {
         {"bar-icon", barIcon},
         {"bar-icon-closed", barIconClosed},
         {"dock-icon-border", dockIconBorder},
         {"dock-icon-open", dockIconOpen},
         {"dock-icon-closed", dockIconClosed},
     };
-    for (const auto& [name, draw] : images) {
-        const QString path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-        if (!draw().save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-    }
-    return 0;
 }
