@@ -62,6 +62,9 @@ StatusBarMenu::StatusBarMenu(TodayFigures& figures, StatusBarMenuServices servic
 StatusBarMenu::~StatusBarMenu()
 {
     m_center.removeObserver(this);
+    // The menu goes after this object's own part: it must no longer call back.
+    m_menu.removeEventFilter(this);
+    disconnect(&m_menu, nullptr, this, nullptr);
 }
 
 void StatusBarMenu::observe()
@@ -137,14 +140,16 @@ void StatusBarMenu::updatePauseItem()
 
 void StatusBarMenu::updateStatusItem()
 {
-    if (!m_statusItem) {
+    const bool creating = !m_statusItem;
+    if (creating) {
         m_statusItem = std::make_unique<QSystemTrayIcon>();
         m_statusItem->setContextMenu(&m_menu);
         connect(m_statusItem.get(), &QSystemTrayIcon::activated, this, &StatusBarMenu::onActivated);
-        m_statusItem->setIcon(TrayIconPainter::icon(StatusItemLook{}));
-        m_statusItem->show();
     }
     updateProductivityValue();
+    // Shown once it has its picture, so the host never gets an empty item.
+    if (creating)
+        m_statusItem->show();
 }
 
 StatusItemInputs StatusBarMenu::currentInputs() const
