@@ -222,7 +222,13 @@ TEST_F(StatusBarMenuTest, IdleWhileTimingClosesThePictogramIdleWithoutRecordDoes
 TEST_F(StatusBarMenuTest, OpenMenuDrawsTheFigureWhiteOnAHighlight)
 {
     StatusBarMenu item(figures, services);
+    QSignalSpy posted(&figures.center, &NotificationCenter::posted);
+    ASSERT_TRUE(figures.state().menuBarItemOpensApp());
     emit item.menu().aboutToShow();
+    // Opening the menu neither empties it nor opens the window: hosts that only ever open the menu
+    // still reach every entry.
+    EXPECT_EQ(item.menu().actions().size(), 4);
+    EXPECT_EQ(posted.size(), 0);
     EXPECT_TRUE(item.menuIsOpen());
     EXPECT_TRUE(item.look().highlighted);
     EXPECT_EQ(item.look().figureColor.name().toUpper(), "#FFFFFF");

@@ -118,7 +118,14 @@ std::unique_ptr<QWidget> trayIconsPage()
         }
         ++row;
     }
-    return backdrop({sheet});
+    StatusItemInputs sample;
+    sample.values.productiveDurationsSum = 3 * 3600 + 20 * 60;
+    sample.values.productivityPercent = 64;
+    sample.values.sixtyMinProductiveDurationsSum = 41 * 60 + 5;
+    sample.values.sixtyMinProductivityPercent = 68;
+    sample.values.lastFocusDuration = 25 * 60 + 12;
+    sample.values.allDurationsSum = 5 * 3600 + 12 * 60;
+    return backdrop({sheet, caption(QStringLiteral("Tool tip:\n") + StatusItemLook::decide(sample).toolTip)});
 }
 
 QImage windowIcon(const DockIconLook& look, const DockIconPictures& pictures)
