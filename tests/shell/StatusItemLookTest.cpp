@@ -135,7 +135,7 @@ TEST(StatusItemLook, TrackingIsOffDuringPauseOutsideObservedHoursAndIdleWhileTim
                           Case{false, true, true, true, true},
                           // Idle with nothing being timed still shows tracking.
                           Case{false, true, true, false, false}})
-        EXPECT_EQ(isTrackingOff(c.paused, c.observed, c.idle, c.timing), c.off)
+        EXPECT_EQ(TrackingStatus::isTrackingOff(c.paused, c.observed, c.idle, c.timing), c.off)
             << c.paused << c.observed << c.idle << c.timing;
 }
 

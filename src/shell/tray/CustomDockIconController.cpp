@@ -42,8 +42,8 @@ void CustomDockIconController::updateIcon()
 {
     State& state = m_figures.state();
     const bool canObserveNow = state.canObserveThisDayAndTime();
-    const bool trackingOff =
-        isTrackingOff(state.isInPrivateMode(), canObserveNow, state.idle(), state.currentRecord().has_value());
+    const bool trackingOff = TrackingStatus::isTrackingOff(state.isInPrivateMode(), canObserveNow, state.idle(),
+                                                           state.currentRecord().has_value());
     m_look =
         DockIconLook::decide(trackingOff, state.dynamicDockIconColor(), canObserveNow, m_figures.productivityRank());
     if (m_look.centre == DockIconLook::Centre::ordinaryIcon) {

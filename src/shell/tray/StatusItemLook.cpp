@@ -37,8 +37,8 @@ QString durationText(qint64 seconds)
 StatusItemLook StatusItemLook::decide(const StatusItemInputs& inputs)
 {
     StatusItemLook look;
-    look.trackingOff =
-        isTrackingOff(inputs.inPrivateMode, inputs.canObserveThisDayAndTime, inputs.idle, inputs.hasCurrentRecord);
+    look.trackingOff = TrackingStatus::isTrackingOff(inputs.inPrivateMode, inputs.canObserveThisDayAndTime, inputs.idle,
+                                                     inputs.hasCurrentRecord);
     const qint64 value = valueForMenuBarTextMode(inputs.menuBarTextMode, inputs.values);
     look.figure = figureText(inputs.menuBarTextMode, inputs.menuBarTextModeUsesPercents, value);
     look.fontPixelSize = fontPixelSizeFor(inputs.menuBarTextModeUsesPercents, value);
