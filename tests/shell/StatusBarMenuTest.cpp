@@ -238,3 +238,20 @@ TEST_F(StatusBarMenuTest, OpenMenuDrawsTheFigureWhiteOnAHighlight)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PauseChoices, StandardTableGivesLabelsAndMinutes)
+{
+    const FakeClock clock(TestSupport::localTime(2025, 3, 3, 10) * 1000);
+    const PauseChoices choices = PauseChoices::standard(clock);
+    EXPECT_EQ(choices.name(1), Localizer::text("common.pause.duration.5m"));
+    EXPECT_EQ(choices.name(9), Localizer::text("common.pause.duration.day-end"));
+    EXPECT_FALSE(choices.name(10).has_value());
+    EXPECT_EQ(choices.minutes(1, 18000), 5);
+    EXPECT_EQ(choices.minutes(8, 18000), 360);
+    // 10:00 with the day starting at 05:00: 19 hours left.
+    EXPECT_EQ(choices.minutes(9, 18000), 19 * 60);
+}
+
+} // namespace
