@@ -12,18 +12,6 @@ namespace {
 constexpr int trayPixels = 44;
 constexpr int windowIconPixels = 256;
 
-QImage canvas(int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-QPen roundPen(const QColor& color, double width)
-{
-    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
 // An almond eye outline centred at c, w wide and h high.
 QPainterPath eyeOutline(QPointF c, double w, double h)
 {
@@ -60,67 +48,56 @@ void drawOpenEye(QPainter& painter, QPointF c, double w, double h, const QColor&
     painter.drawEllipse(c, h * 0.36, h * 0.36);
 }
 
+const QColor centreBackground(38, 48, 59);
+
 // Tracking runs: an open eye.
 QImage barIcon()
 {
-    QImage image = canvas(trayPixels);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawOpenEye(painter, {22, 22}, 36, 24, Qt::black, 3.6);
-    return image;
+    return drawnOn(canvas(trayPixels, trayPixels), [](QPainter& painter) {
+        drawOpenEye(painter, {22, 22}, 36, 24, Qt::black, 3.6);
+    });
 }
 
 // Tracking is off: a closed eye.
 QImage barIconClosed()
 {
-    QImage image = canvas(trayPixels);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawClosedEye(painter, {22, 19}, 36, 20, Qt::black, 3.6);
-    return image;
+    return drawnOn(canvas(trayPixels, trayPixels), [](QPainter& painter) {
+        drawClosedEye(painter, {22, 19}, 36, 20, Qt::black, 3.6);
+    });
 }
 
 // The ring around the window icon's centre; only its opaque pixels take the colour of the day.
 QImage dockIconBorder()
 {
-    QImage image = canvas(windowIconPixels);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 22));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QPointF(128, 128), 113, 113);
-    return image;
+    return drawnOn(canvas(windowIconPixels, windowIconPixels), [](QPainter& painter) {
+        painter.setPen(QPen(Qt::white, 22));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(128, 128), 113, 113);
+    });
 }
 
-const QColor centreBackground(38, 48, 59);
-
+// The dark disc inside the ring that carries the centre's picture.
 QImage centreDisc()
 {
-    QImage image = canvas(windowIconPixels);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(centreBackground);
-    painter.drawEllipse(QPointF(128, 128), 118, 118);
-    return image;
+    return drawnOn(canvas(windowIconPixels, windowIconPixels), [](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(centreBackground);
+        painter.drawEllipse(QPointF(128, 128), 118, 118);
+    });
 }
 
 QImage dockIconOpen()
 {
-    QImage image = centreDisc();
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawOpenEye(painter, {128, 128}, 150, 100, QColor(245, 247, 250), 12);
-    return image;
+    return drawnOn(centreDisc(), [](QPainter& painter) {
+        drawOpenEye(painter, {128, 128}, 150, 100, QColor(245, 247, 250), 12);
+    });
 }
 
 QImage dockIconClosed()
 {
-    QImage image = centreDisc();
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawClosedEye(painter, {128, 118}, 150, 84, QColor(190, 198, 207), 12);
-    return image;
+    return drawnOn(centreDisc(), [](QPainter& painter) {
+        drawClosedEye(painter, {128, 118}, 150, 84, QColor(190, 198, 207), 12);
+    });
 }
 
 } // namespace
