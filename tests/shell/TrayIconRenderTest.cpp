@@ -84,6 +84,23 @@ TEST(TrayIconPainter, ClockFigureStandsAsHoursOverMinutes)
     EXPECT_GT(box.height(), boxOfColor(oneLine, blue).height() * 3 / 2);
 }
 
+TEST(TrayIconPainter, ClosedPictogramStandsAboveTheFigureWhileTrackingIsOff)
+{
+    const QColor green(29, 124, 0);
+    StatusItemLook look = figureLook(QStringLiteral("62%"), 12, green);
+    const QRect running = boxOfColor(TrayIconPainter::paint(look, 2.0), green);
+    look.trackingOff = true;
+    const QImage image = TrayIconPainter::paint(look, 2.0);
+    const QRect pictogram = boxOfColor(image, Qt::black);
+    const QRect figure = boxOfColor(image, green);
+    ASSERT_FALSE(pictogram.isEmpty());
+    EXPECT_LT(pictogram.bottom(), figure.top());
+    EXPECT_LE(pictogram.bottom(), 16);
+    // The figure moved down and still reads.
+    EXPECT_GT(figure.top(), running.top());
+    EXPECT_GE(figure.height(), 12);
+}
+
 TEST(TrayIconPainter, HighlightSitsBehindAWhiteFigureWhileTheMenuIsOpen)
 {
     StatusItemLook look = figureLook(QStringLiteral("73%"), 12, Qt::white);

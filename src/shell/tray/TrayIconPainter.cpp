@@ -118,6 +118,7 @@ QImage TrayIconPainter::pictogram(bool trackingOff, const QColor& color)
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(image.rect(), color);
+    painter.end();
     return image;
 }
 
@@ -139,6 +140,7 @@ QImage TrayIconPainter::paint(const StatusItemLook& look, qreal devicePixelRatio
     }
     if (look.figure.isEmpty()) {
         painter.drawImage(whole, pictogram(look.trackingOff, look.pictogramColor));
+        painter.end();
         return image;
     }
     QRectF figureBox = whole.adjusted(edgeMargin, edgeMargin, -edgeMargin, -edgeMargin);
@@ -151,6 +153,7 @@ QImage TrayIconPainter::paint(const StatusItemLook& look, qreal devicePixelRatio
     painter.setPen(Qt::NoPen);
     painter.setBrush(look.figureColor);
     drawFigure(painter, look.figure, look.fontPixelSize, figureBox);
+    painter.end();
     return image;
 }
 
