@@ -19,6 +19,7 @@ class TodayFigures;
 struct StatusBarMenuServices {
     // Where the notifications are observed and posted; the program's default centre when none.
     NotificationCenter* notificationCenter = nullptr;
+    // "Now" for a pause until the day ends; the system clock when none. Must outlive the item.
     const Clock* clock = nullptr;
     // Quits the program; QCoreApplication::quit when none.
     std::function<void()> quit;
