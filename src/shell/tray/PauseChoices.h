@@ -16,6 +16,6 @@ struct PauseChoices {
     // after midnight.
     std::function<qint64(int choice, qint64 dayStartShift)> minutes;
 
-    // The program's own table; "now" comes from the clock, which must outlive the result.
+    // The tracker's pause table; "now" comes from the clock, which must outlive the result.
     static PauseChoices standard(const Clock& clock);
 };
