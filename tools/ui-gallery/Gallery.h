@@ -30,4 +30,5 @@ private:
 std::unique_ptr<QWidget> backdrop(const std::vector<QWidget*>& rows);
 
 void addKitPages(Gallery& gallery);
+void addShellBasePages(Gallery& gallery);
 void addTrayPages(Gallery& gallery);
