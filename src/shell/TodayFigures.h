@@ -15,6 +15,6 @@ public:
     virtual std::shared_ptr<const TotalsSnapshot> todayDynamicTotals() const = 0;
     // 0 (low), 1 (medium) or 2 (high): today ranked by the figure the tray item shows.
     virtual int productivityRank() const = 0;
-    // The settings and the live tracking state; lives as long as this object.
-    virtual State& state() const = 0;
+    // The settings and the live tracking state, or none when the model could not set itself up.
+    virtual State* state() const = 0;
 };

@@ -144,7 +144,7 @@ TEST_F(DockIconControllerTest, PrivateModeShowsTheClosedCentreWithTheRankRing)
     figures.rank = 1;
     CustomDockIconController controller(figures, DockIconPictures::standard(), services);
     EXPECT_EQ(controller.look().centre, DockIconLook::Centre::open);
-    figures.state().enterPrivateModeFor(15);
+    figures.store().enterPrivateModeFor(15);
     EXPECT_EQ(controller.look().centre, DockIconLook::Centre::closed);
     EXPECT_EQ(upperHex(controller.look().ringColor), blue);
     const QImage image = lastImage();
@@ -157,11 +157,11 @@ TEST_F(DockIconControllerTest, PrivateModeShowsTheClosedCentreWithTheRankRing)
 TEST_F(DockIconControllerTest, DynamicColourOffShowsTheOrdinaryIconUntilAPause)
 {
     figures.rank = 0;
-    figures.state().setDynamicDockIconColor(false);
+    figures.store().setDynamicDockIconColor(false);
     CustomDockIconController controller(figures, DockIconPictures::standard(), services);
     EXPECT_EQ(controller.look().centre, DockIconLook::Centre::ordinaryIcon);
     EXPECT_TRUE(colorNear(lastIcon.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::magenta)));
-    figures.state().enterPrivateModeFor(5);
+    figures.store().enterPrivateModeFor(5);
     EXPECT_EQ(controller.look().centre, DockIconLook::Centre::closed);
     EXPECT_EQ(upperHex(controller.look().ringColor), green);
     EXPECT_TRUE(colorNear(pixel(lastImage(), 128, 15), QColor(133, 206, 19)));
@@ -214,9 +214,22 @@ TEST_F(DockIconControllerTest, SetsTheApplicationIconAndFallsBackToTheOneSetBefo
     const QImage image = QGuiApplication::windowIcon().pixmap(256, 256).toImage();
     EXPECT_TRUE(colorNear(pixel(image, 128, 15), QColor(133, 206, 19)));
     // With the dynamic colour off while tracking runs, the icon from before is back.
-    figures.state().setDynamicDockIconColor(false);
+    figures.store().setDynamicDockIconColor(false);
     EXPECT_TRUE(colorNear(QGuiApplication::windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::cyan)));
     QGuiApplication::setWindowIcon(QIcon());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DockIconControllerTest, WithoutSettingsStoreTheIconShowsTrackingOff)
+{
+    figures.withoutState = true;
+    figures.rank = 0;
+    CustomDockIconController controller(figures, DockIconPictures::standard(), services);
+    EXPECT_EQ(controller.look().centre, DockIconLook::Centre::closed);
+    EXPECT_EQ(upperHex(controller.look().ringColor), green);
 }
 
 } // namespace

@@ -104,7 +104,7 @@ TEST_F(StatusBarMenuTest, PauseEntryStartsAPauseAndResumeTakesItsPlace)
 {
     StatusBarMenu item(figures, services);
     pauseEntry(item, 2)->trigger();
-    State& state = figures.state();
+    State& state = figures.store();
     EXPECT_TRUE(state.isInPrivateMode());
     EXPECT_EQ(state.privateModeEndTime(), figures.clock.now() + 20 * 60);
     EXPECT_EQ(item.menu().actions().at(1)->text(), Localizer::text("menubar.pause.stop"));
@@ -132,15 +132,15 @@ TEST_F(StatusBarMenuTest, DayEndEntryPausesForTheMinutesUntilTheDayEnds)
 {
     StatusBarMenu item(figures, services);
     pauseEntry(item, 9)->trigger();
-    EXPECT_EQ(figures.state().privateModeEndTime(), figures.clock.now() + 99 * 60);
+    EXPECT_EQ(figures.store().privateModeEndTime(), figures.clock.now() + 99 * 60);
 }
 
 TEST_F(StatusBarMenuTest, PauseFromElsewhereSwapsTheEntryToo)
 {
     StatusBarMenu item(figures, services);
-    figures.state().enterPrivateModeFor(5);
+    figures.store().enterPrivateModeFor(5);
     EXPECT_EQ(item.menu().actions().at(1)->text(), Localizer::text("menubar.pause.stop"));
-    figures.state().exitPrivateMode();
+    figures.store().exitPrivateMode();
     EXPECT_EQ(item.menu().actions().at(1)->text(), Localizer::text("menubar.pause.start"));
 }
 
@@ -165,7 +165,7 @@ TEST_F(StatusBarMenuTest, ClickOpensTheMainWindowOnlyWhenTheSettingSaysSo)
     item.onActivated(QSystemTrayIcon::Context);
     EXPECT_EQ(posted.size(), 1);
 
-    figures.state().setMenuBarItemOpensApp(false);
+    figures.store().setMenuBarItemOpensApp(false);
     posted.clear();
     item.onActivated(QSystemTrayIcon::Trigger);
     EXPECT_EQ(posted.size(), 0);
@@ -183,23 +183,23 @@ TEST_F(StatusBarMenuTest, RedrawsOnEveryNotificationItObserves)
     EXPECT_EQ(item.look().figure, "100%");
     EXPECT_EQ(item.look().fontPixelSize, 11);
 
-    figures.state().setMenuBarTextMode(7);
+    figures.store().setMenuBarTextMode(7);
     EXPECT_EQ(item.look().figure, "00:50");
 
     figures.rank = 0;
     figures.center.post(Notifications::idleStateChanged);
     EXPECT_EQ(item.look().figureColor.name().toUpper(), "#8B0113");
-    figures.state().setDynamicMenuBarColor(false);
+    figures.store().setDynamicMenuBarColor(false);
     EXPECT_EQ(item.look().figureColor.name().toUpper(), "#000000");
 
     // Outside the observed hours: closed pictogram, plain colour.
-    figures.state().setDynamicMenuBarColor(true);
-    figures.state().setHoursToObserve(TimeRange{0, 3600, 11, 0, 86399});
+    figures.store().setDynamicMenuBarColor(true);
+    figures.store().setHoursToObserve(TimeRange{0, 3600, 11, 0, 86399});
     EXPECT_TRUE(item.look().trackingOff);
     EXPECT_EQ(item.look().figureColor.name().toUpper(), "#000000");
 
     // The panel turning dark reaches the item as a palette change.
-    figures.state().setHoursToObserve(TimeRange{0, 86399, 10, 0, 86399});
+    figures.store().setHoursToObserve(TimeRange{0, 86399, 10, 0, 86399});
     dark = true;
     QEvent paletteChange(QEvent::ApplicationPaletteChange);
     QCoreApplication::sendEvent(&item.menu(), &paletteChange);
@@ -212,7 +212,7 @@ TEST_F(StatusBarMenuTest, IdleWhileTimingClosesThePictogramIdleWithoutRecordDoes
     figures.idle->idleNow = true;
     figures.center.post(Notifications::idleStateChanged);
     EXPECT_FALSE(item.look().trackingOff);
-    figures.state().setCurrentRecord(SingleHistoryRecord(ActivityRecord(
+    figures.store().setCurrentRecord(SingleHistoryRecord(ActivityRecord(
         1, *Title::titleWithText(QStringLiteral("x"), TitleSource::windowTitle),
         AppRecord(-1, QStringLiteral("org.example"), QStringLiteral("x"), 1, true, false, false), 1, false)));
     figures.center.post(Notifications::idleStateChanged);
@@ -223,7 +223,7 @@ TEST_F(StatusBarMenuTest, OpenMenuDrawsTheFigureWhiteOnAHighlight)
 {
     StatusBarMenu item(figures, services);
     QSignalSpy posted(&figures.center, &NotificationCenter::posted);
-    ASSERT_TRUE(figures.state().menuBarItemOpensApp());
+    ASSERT_TRUE(figures.store().menuBarItemOpensApp());
     emit item.menu().aboutToShow();
     // Opening the menu neither empties it nor opens the window: hosts that only ever open the menu
     // still reach every entry.
@@ -252,6 +252,24 @@ TEST(PauseChoices, StandardTableGivesLabelsAndMinutes)
     EXPECT_EQ(choices.minutes(8, 18000), 360);
     // 10:00 with the day starting at 05:00: 19 hours left.
     EXPECT_EQ(choices.minutes(9, 18000), 19 * 60);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StatusBarMenuTest, WithoutSettingsStoreTheItemShowsTrackingOffAndStillOffersTheWindow)
+{
+    figures.withoutState = true;
+    StatusBarMenu item(figures, services);
+    EXPECT_TRUE(item.look().trackingOff);
+    EXPECT_EQ(item.look().figureColor.name().toUpper(), "#000000");
+    EXPECT_EQ(item.menu().actions().size(), 4);
+    item.onPauseStartOption(1);
+    EXPECT_FALSE(figures.store().isInPrivateMode());
+    QSignalSpy posted(&figures.center, &NotificationCenter::posted);
+    item.onActivated(QSystemTrayIcon::Trigger);
+    EXPECT_EQ(posted.size(), 1);
 }
 
 } // namespace

@@ -44,7 +44,9 @@ public:
 
     std::shared_ptr<const TotalsSnapshot> todayDynamicTotals() const override { return totals; }
     int productivityRank() const override { return rank; }
-    State& state() const override { return *m_state; }
+    State* state() const override { return withoutState ? nullptr : m_state.get(); }
+    // The settings store, for the test to change.
+    State& store() const { return *m_state; }
 
     // Today's totals with the given seconds by productivity in one frame of the day.
     void setTotals(qint64 productive, qint64 neutral, qint64 distractive)
@@ -68,6 +70,8 @@ public:
     ScriptedIdle* idle = nullptr;
     std::shared_ptr<const TotalsSnapshot> totals;
     int rank = 2;
+    // Plays a model that could not set itself up.
+    bool withoutState = false;
 
 private:
     std::unique_ptr<State> m_state;

@@ -188,7 +188,7 @@ public:
     }
     std::shared_ptr<const TotalsSnapshot> todayDynamicTotals() const override { return nullptr; }
     int productivityRank() const override { return 2; }
-    State& state() const override { return m_state; }
+    State* state() const override { return &m_state; }
 
 private:
     QTemporaryDir m_dir;
@@ -216,7 +216,7 @@ std::unique_ptr<QWidget> trayMenuPage()
     layout->addWidget(onPanel(grabMenu(item.pauseSubmenu()), lightPanel), 0, Qt::AlignTop);
     item.onPauseStartOption(2);
     layout->addWidget(onPanel(grabMenu(item.menu()), lightPanel), 0, Qt::AlignTop);
-    figures.state().exitPrivateMode();
+    figures.state()->exitPrivateMode();
     return backdrop({caption(QStringLiteral("menu, pause submenu, menu during a pause")), menus});
 }
 

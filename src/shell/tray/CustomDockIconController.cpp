@@ -40,12 +40,13 @@ CustomDockIconController::~CustomDockIconController()
 
 void CustomDockIconController::updateIcon()
 {
-    State& state = m_figures.state();
-    const bool canObserveNow = state.canObserveThisDayAndTime();
-    const bool trackingOff = TrackingStatus::isTrackingOff(state.isInPrivateMode(), canObserveNow, state.idle(),
-                                                           state.currentRecord().has_value());
-    m_look =
-        DockIconLook::decide(trackingOff, state.dynamicDockIconColor(), canObserveNow, m_figures.productivityRank());
+    State* state = m_figures.state();
+    // Nothing is tracked without the settings store: the closed centre in a green ring.
+    const bool canObserveNow = state && state->canObserveThisDayAndTime();
+    const bool trackingOff = !state || TrackingStatus::isTrackingOff(state->isInPrivateMode(), canObserveNow,
+                                                                     state->idle(), state->currentRecord().has_value());
+    m_look = DockIconLook::decide(trackingOff, state && state->dynamicDockIconColor(), canObserveNow,
+                                  m_figures.productivityRank());
     if (m_look.centre == DockIconLook::Centre::ordinaryIcon) {
         apply(m_ordinaryIcon);
         return;

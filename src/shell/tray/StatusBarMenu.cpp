@@ -125,7 +125,8 @@ void StatusBarMenu::createMenu()
 void StatusBarMenu::updatePauseItem()
 {
     QList<QAction*> wanted;
-    for (const StatusMenuEntry& entry : StatusBarMenuModel::mainEntries(m_figures.state().isInPrivateMode())) {
+    const State* state = m_figures.state();
+    for (const StatusMenuEntry& entry : StatusBarMenuModel::mainEntries(state && state->isInPrivateMode())) {
         QAction* action = m_items.value(entry.kind);
         if (!entry.titleKey.isEmpty())
             action->setText(Localizer::text(entry.titleKey));
@@ -154,19 +155,24 @@ void StatusBarMenu::updateStatusItem()
 
 StatusItemInputs StatusBarMenu::currentInputs() const
 {
-    State& state = m_figures.state();
     StatusItemInputs inputs;
-    inputs.menuBarTextMode = state.menuBarTextMode();
-    inputs.menuBarTextModeUsesPercents = state.menuBarTextModeUsesPercents();
     inputs.values = TodayFigureValues::fromTotals(m_figures.todayDynamicTotals().get());
     inputs.productivityRank = m_figures.productivityRank();
     inputs.darkPanel = m_darkPanel();
     inputs.menuIsOpen = m_menuIsOpen;
-    inputs.dynamicMenuBarColor = state.dynamicMenuBarColor();
-    inputs.canObserveThisDayAndTime = state.canObserveThisDayAndTime();
-    inputs.inPrivateMode = state.isInPrivateMode();
-    inputs.idle = state.idle();
-    inputs.hasCurrentRecord = state.currentRecord().has_value();
+    State* state = m_figures.state();
+    if (!state) {
+        // Nothing is tracked without the settings store: the closed pictogram in the plain colour.
+        inputs.canObserveThisDayAndTime = false;
+        return inputs;
+    }
+    inputs.menuBarTextMode = state->menuBarTextMode();
+    inputs.menuBarTextModeUsesPercents = state->menuBarTextModeUsesPercents();
+    inputs.dynamicMenuBarColor = state->dynamicMenuBarColor();
+    inputs.canObserveThisDayAndTime = state->canObserveThisDayAndTime();
+    inputs.inPrivateMode = state->isInPrivateMode();
+    inputs.idle = state->idle();
+    inputs.hasCurrentRecord = state->currentRecord().has_value();
     return inputs;
 }
 
@@ -206,7 +212,8 @@ void StatusBarMenu::onActivated(QSystemTrayIcon::ActivationReason reason)
 {
     if (reason != QSystemTrayIcon::Trigger)
         return;
-    if (m_figures.state().menuBarItemOpensApp())
+    const State* state = m_figures.state();
+    if (!state || state->menuBarItemOpensApp())
         onShowWindowOption();
     else
         m_menu.popup(QCursor::pos());

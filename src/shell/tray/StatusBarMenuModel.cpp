@@ -27,7 +27,7 @@ QList<PauseMenuEntry> StatusBarMenuModel::pauseEntries(const PauseChoices& choic
     return entries;
 }
 
-StatusBarMenuActions::StatusBarMenuActions(State& state, PauseChoices choices, NotificationCenter& center,
+StatusBarMenuActions::StatusBarMenuActions(State* state, PauseChoices choices, NotificationCenter& center,
                                            std::function<void()> quit)
     : m_state(state), m_choices(std::move(choices)), m_center(center), m_quit(std::move(quit))
 {
@@ -40,17 +40,17 @@ void StatusBarMenuActions::onShowWindowOption()
 
 bool StatusBarMenuActions::onPauseStartOption(int tag)
 {
-    if (m_state.isInPrivateMode())
+    if (!m_state || m_state->isInPrivateMode())
         return false;
-    m_state.enterPrivateModeFor(m_choices.minutes(tag, m_state.dayStartTime()));
+    m_state->enterPrivateModeFor(m_choices.minutes(tag, m_state->dayStartTime()));
     return true;
 }
 
 bool StatusBarMenuActions::onPauseStopOption()
 {
-    if (!m_state.isInPrivateMode())
+    if (!m_state || !m_state->isInPrivateMode())
         return false;
-    m_state.exitPrivateMode();
+    m_state->exitPrivateMode();
     return true;
 }
 

@@ -41,8 +41,8 @@ public:
 // What the tray menu's entries do. Only pauses are changed; the main window and quitting are asked for.
 class StatusBarMenuActions {
 public:
-    // The state and the centre must outlive this object.
-    StatusBarMenuActions(State& state, PauseChoices choices, NotificationCenter& center, std::function<void()> quit);
+    // The state and the centre must outlive this object. Without a state no pause starts or ends.
+    StatusBarMenuActions(State* state, PauseChoices choices, NotificationCenter& center, std::function<void()> quit);
 
     // Asks for the main window ("showMainWindow").
     void onShowWindowOption();
@@ -56,7 +56,7 @@ public:
     const PauseChoices& choices() const { return m_choices; }
 
 private:
-    State& m_state;
+    State* m_state;
     PauseChoices m_choices;
     NotificationCenter& m_center;
     std::function<void()> m_quit;
