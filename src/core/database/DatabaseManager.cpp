@@ -6,6 +6,7 @@
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseSchema.h"
+#include "core/database/DatabaseTotals.h"
 
 DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase,
                                  std::unique_ptr<DatabaseConnection> userDatabase,
@@ -28,6 +29,7 @@ DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatab
     m_bookkeeping = std::make_unique<DatabaseBookkeeping>(*m_userDatabase, m_clock);
     m_backups = std::make_unique<DatabaseBackups>(*m_userDatabase, *m_bookkeeping, std::move(backupSettings), m_clock);
     m_historyTables = std::make_unique<DatabaseHistoryTables>(*m_userDatabase, m_clock);
+    m_totals = std::make_unique<DatabaseTotals>(*m_userDatabase, *m_historyTables, m_clock);
     checkUserTables();
 }
 
@@ -102,4 +104,11 @@ void DatabaseManager::saveScheduledExportTime()
 {
     if (m_bookkeeping)
         m_bookkeeping->saveScheduledExportTime();
+}
+
+TotalsSnapshot DatabaseManager::findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength)
+{
+    if (!m_totals)
+        return TotalsSnapshot({}, {}, {}, {}, range, timeFrameLength, {}, m_clock);
+    return m_totals->findHistoryTotalsFor(range, timeFrameLength);
 }

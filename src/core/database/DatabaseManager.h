@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/DatabaseBackups.h"
+#include "core/totals/TotalsSnapshot.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@ class Clock;
 class DatabaseBookkeeping;
 class DatabaseConnection;
 class DatabaseHistoryTables;
+class DatabaseTotals;
 
 // Holds the two databases (the shipped read-only configuration database and the user database) and the
 // table stores every other part goes through. Construction opens both, switches foreign keys on and
@@ -53,6 +55,10 @@ public:
     qint64 lastScheduledExportTime();
     void saveScheduledExportTime();
 
+    // The totals of the range in frames of the given length; a snapshot without time while the
+    // databases are not open.
+    TotalsSnapshot findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength);
+
 private:
     bool openWithForeignKeys(DatabaseConnection& database, const QString& failureLine);
 
@@ -65,4 +71,5 @@ private:
     std::unique_ptr<DatabaseBookkeeping> m_bookkeeping;
     std::unique_ptr<DatabaseBackups> m_backups;
     std::unique_ptr<DatabaseHistoryTables> m_historyTables;
+    std::unique_ptr<DatabaseTotals> m_totals;
 };
