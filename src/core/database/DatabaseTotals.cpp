@@ -335,7 +335,11 @@ public:
     TotalsQueryRun(DatabaseConnection& database, const TimeRange& range, qint64 timeFrameLength,
                    const QList<qint64>& frameLengths)
         : m_database(database), m_range(range), m_frames(range.start, frameLengths),
-          m_detailed(timeFrameLength <= detailedFrameLimit && range.end - range.start <= detailedRangeLimit)
+          m_detailed(timeFrameLength <= detailedFrameLimit && range.end - range.start <= detailedRangeLimit),
+          m_activityById(database.prepareQuery(QStringLiteral("SELECT * FROM Activities WHERE _id=:id LIMIT 1;"))),
+          m_appById(database.prepareQuery(QStringLiteral("SELECT * FROM Apps WHERE _id=:id LIMIT 1;"))),
+          m_appOwnActivity(database.prepareQuery(
+              QStringLiteral("SELECT * FROM Activities WHERE app_id=:app_id AND source=:source ORDER BY _id LIMIT 1;")))
     {
         DatabaseCursor rows = m_database.query(QStringLiteral("SELECT * FROM Categories;"));
         while (rows.next()) {
@@ -457,9 +461,8 @@ private:
 
     int createTotalRecord(int activityId)
     {
-        DatabaseCursor activityRow =
-            m_database.query(QStringLiteral("SELECT * FROM Activities WHERE _id=:id LIMIT 1;"), {activityId});
-        if (!activityRow.next()) {
+        DatabaseCursor& activityRow = m_activityById;
+        if (!m_database.rerun(activityRow, {activityId}) || !activityRow.next()) {
             Log::error(QStringLiteral("Can't find activity for totals!"));
             return -1;
         }
@@ -511,11 +514,9 @@ private:
         if (existing != m_appNodes.cend())
             return *existing;
         std::optional<ActivityRecord> own;
-        DatabaseCursor ownRow = m_database.query(
-            QStringLiteral("SELECT * FROM Activities WHERE app_id=:app_id AND source=:source ORDER BY _id LIMIT 1;"),
-            {app.databaseId(), TitleSource::applicationName});
-        if (ownRow.next())
-            own = activityRecordFromResult(ownRow, app);
+        if (m_database.rerun(m_appOwnActivity, {app.databaseId(), TitleSource::applicationName}) &&
+            m_appOwnActivity.next())
+            own = activityRecordFromResult(m_appOwnActivity, app);
         if (!own)
             own = ActivityRecord(-1, *Title::titleWithText(app.localizedName(), TitleSource::applicationName), app,
                                  app.categoryId(), app.isIgnored());
@@ -545,12 +546,11 @@ private:
         const auto cached = m_apps.constFind(appId);
         if (cached != m_apps.cend())
             return *cached;
-        DatabaseCursor appRow = m_database.query(QStringLiteral("SELECT * FROM Apps WHERE _id=:id LIMIT 1;"), {appId});
-        if (!appRow.next()) {
+        if (!m_database.rerun(m_appById, {appId}) || !m_appById.next()) {
             Log::error(QStringLiteral("Can't find app for totals!"));
             return std::nullopt;
         }
-        const AppRecord app = appRecordFromResult(appRow);
+        const AppRecord app = appRecordFromResult(m_appById);
         m_apps.insert(appId, app);
         return app;
     }
@@ -561,6 +561,10 @@ private:
     const bool m_detailed;
     QHash<int, CategoryRecord> m_categories;
     QHash<int, AppRecord> m_apps;
+    // Lookups run once per activity or application met, each prepared once.
+    DatabaseCursor m_activityById;
+    DatabaseCursor m_appById;
+    DatabaseCursor m_appOwnActivity;
 
     std::vector<TotalsNode> m_nodes;
     std::vector<int> m_roots;
