@@ -2,9 +2,15 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/database/DatabaseActivities.h"
+#include "core/database/DatabaseAlerts.h"
+#include "core/database/DatabaseApps.h"
 #include "core/database/DatabaseBookkeeping.h"
+#include "core/database/DatabaseCategories.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistoryTables.h"
+#include "core/database/DatabaseProjects.h"
+#include "core/database/DatabaseRules.h"
 #include "core/database/DatabaseSchema.h"
 #include "core/database/DatabaseTotals.h"
 
@@ -29,7 +35,15 @@ DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatab
     m_bookkeeping = std::make_unique<DatabaseBookkeeping>(*m_userDatabase, m_clock);
     m_backups = std::make_unique<DatabaseBackups>(*m_userDatabase, *m_bookkeeping, std::move(backupSettings), m_clock);
     m_historyTables = std::make_unique<DatabaseHistoryTables>(*m_userDatabase, m_clock);
-    m_totals = std::make_unique<DatabaseTotals>(*m_userDatabase, *m_historyTables, m_clock);
+    m_categories = std::make_unique<DatabaseCategories>(*m_configDatabase, *m_userDatabase);
+    m_apps =
+        std::make_unique<DatabaseApps>(*m_configDatabase, *m_userDatabase, *m_categories, m_customAppBundles, m_clock);
+    m_activities = std::make_unique<DatabaseActivities>(*m_configDatabase, *m_userDatabase, *m_apps, *m_categories,
+                                                        *m_historyTables, m_clock);
+    m_projects = std::make_unique<DatabaseProjects>(*m_userDatabase);
+    m_rules = std::make_unique<DatabaseRules>(*m_userDatabase);
+    m_alerts = std::make_unique<DatabaseAlerts>(*m_userDatabase);
+    m_totals = std::make_unique<DatabaseTotals>(*m_userDatabase, *m_historyTables, *m_categories, m_clock);
     checkUserTables();
 }
 

@@ -9,9 +9,15 @@
 #include <memory>
 
 class Clock;
+class DatabaseActivities;
+class DatabaseAlerts;
+class DatabaseApps;
 class DatabaseBookkeeping;
+class DatabaseCategories;
 class DatabaseConnection;
 class DatabaseHistoryTables;
+class DatabaseProjects;
+class DatabaseRules;
 class DatabaseTotals;
 
 // Holds the two databases (the shipped read-only configuration database and the user database) and the
@@ -39,6 +45,12 @@ public:
 
     // Table stores; null while the databases are not open.
     DatabaseHistoryTables* historyTables() const { return m_historyTables.get(); }
+    DatabaseCategories* categories() const { return m_categories.get(); }
+    DatabaseApps* apps() const { return m_apps.get(); }
+    DatabaseActivities* activities() const { return m_activities.get(); }
+    DatabaseProjects* projects() const { return m_projects.get(); }
+    DatabaseRules* rules() const { return m_rules.get(); }
+    DatabaseAlerts* alerts() const { return m_alerts.get(); }
 
     // Creates what is missing of the user schema and runs the migrations. Called by the constructor.
     void checkUserTables();
@@ -71,5 +83,11 @@ private:
     std::unique_ptr<DatabaseBookkeeping> m_bookkeeping;
     std::unique_ptr<DatabaseBackups> m_backups;
     std::unique_ptr<DatabaseHistoryTables> m_historyTables;
+    std::unique_ptr<DatabaseCategories> m_categories;
+    std::unique_ptr<DatabaseApps> m_apps;
+    std::unique_ptr<DatabaseActivities> m_activities;
+    std::unique_ptr<DatabaseProjects> m_projects;
+    std::unique_ptr<DatabaseRules> m_rules;
+    std::unique_ptr<DatabaseAlerts> m_alerts;
     std::unique_ptr<DatabaseTotals> m_totals;
 };

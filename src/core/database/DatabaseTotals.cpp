@@ -1,9 +1,11 @@
 #include "core/database/DatabaseTotals.h"
 
 #include "core/Clock.h"
-#include "core/Localizer.h"
 #include "core/Log.h"
 #include "core/TimeTools.h"
+#include "core/database/DatabaseActivities.h"
+#include "core/database/DatabaseApps.h"
+#include "core/database/DatabaseCategories.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseTools.h"
@@ -28,41 +30,6 @@ constexpr int monthsInYear = 12;
 bool isKnownProductivity(int productivity)
 {
     return productivity == 1 || productivity == 0 || productivity == -1;
-}
-
-// Catalogue rows read the way the catalogue stores build their records.
-CategoryRecord categoryRecordFromResult(const DatabaseCursor& row)
-{
-    return CategoryRecord(row.intValue(QStringLiteral("_id")),
-                          row.textValue(QStringLiteral("name")).value_or(QString()),
-                          row.textValue(QStringLiteral("display_name")), row.intValue(QStringLiteral("productivity")),
-                          row.boolValue(QStringLiteral("can_be_idle")), row.boolValue(QStringLiteral("is_default")),
-                          row.boolValue(QStringLiteral("is_hidden")));
-}
-
-AppRecord appRecordFromResult(const DatabaseCursor& row)
-{
-    AppRecord app(row.intValue(QStringLiteral("_id")), row.textValue(QStringLiteral("bundle")).value_or(QString()),
-                  row.textValue(QStringLiteral("localized_name")).value_or(QString()),
-                  row.intValue(QStringLiteral("category_id")), row.boolValue(QStringLiteral("track_windows")),
-                  row.boolValue(QStringLiteral("show_windows_as_activities")),
-                  row.boolValue(QStringLiteral("is_ignored")));
-    app.setLatestUse(row.int64Value(QStringLiteral("latest_use")));
-    return app;
-}
-
-std::optional<ActivityRecord> activityRecordFromResult(const DatabaseCursor& row, const AppRecord& app)
-{
-    QString text = row.textValue(QStringLiteral("title")).value_or(QString());
-    if (text.isEmpty())
-        text = Localizer::text(QStringLiteral("activity.unknown"));
-    const std::optional<Title> title = Title::titleWithText(text, row.intValue(QStringLiteral("source")));
-    if (!title)
-        return std::nullopt;
-    ActivityRecord record(row.intValue(QStringLiteral("_id")), *title, app, row.intValue(QStringLiteral("category_id")),
-                          row.boolValue(QStringLiteral("is_ignored")));
-    record.setLatestUse(row.int64Value(QStringLiteral("latest_use")));
-    return record;
 }
 
 // Seconds of one project within a node or a frame. Positive seconds are kept apart from the rest
@@ -332,8 +299,8 @@ private:
 // categories and the frames.
 class TotalsQueryRun {
 public:
-    TotalsQueryRun(DatabaseConnection& database, const TimeRange& range, qint64 timeFrameLength,
-                   const QList<qint64>& frameLengths)
+    TotalsQueryRun(DatabaseConnection& database, DatabaseCategories& categories, const TimeRange& range,
+                   qint64 timeFrameLength, const QList<qint64>& frameLengths)
         : m_database(database), m_range(range), m_frames(range.start, frameLengths),
           m_detailed(timeFrameLength <= detailedFrameLimit && range.end - range.start <= detailedRangeLimit),
           m_activityById(database.prepareQuery(QStringLiteral("SELECT * FROM Activities WHERE _id=:id LIMIT 1;"))),
@@ -341,11 +308,9 @@ public:
           m_appOwnActivity(database.prepareQuery(
               QStringLiteral("SELECT * FROM Activities WHERE app_id=:app_id AND source=:source ORDER BY _id LIMIT 1;")))
     {
-        DatabaseCursor rows = m_database.query(QStringLiteral("SELECT * FROM Categories;"));
-        while (rows.next()) {
-            const CategoryRecord category = categoryRecordFromResult(rows);
-            m_categories.insert(category.databaseId(), category);
-        }
+        const QMap<int, CategoryRecord> stored = categories.findCategories();
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            m_categories.insert(it.key(), it.value());
     }
 
     void addRows(const QStringList& tables)
@@ -469,7 +434,7 @@ private:
         const std::optional<AppRecord> app = appForId(activityRow.intValue(QStringLiteral("app_id")));
         if (!app)
             return -1;
-        const std::optional<ActivityRecord> activity = activityRecordFromResult(activityRow, *app);
+        const std::optional<ActivityRecord> activity = DatabaseActivities::activityRecordFromResult(activityRow, app);
         if (!activity) {
             Log::error(QStringLiteral("Can't find activity for totals!"));
             return -1;
@@ -513,10 +478,11 @@ private:
         const auto existing = m_appNodes.constFind(app.bundleId());
         if (existing != m_appNodes.cend())
             return *existing;
+        // The activities store's lookup of an application's own activity, on a statement prepared once.
         std::optional<ActivityRecord> own;
         if (m_database.rerun(m_appOwnActivity, {app.databaseId(), TitleSource::applicationName}) &&
             m_appOwnActivity.next())
-            own = activityRecordFromResult(m_appOwnActivity, app);
+            own = DatabaseActivities::activityRecordFromResult(m_appOwnActivity, app);
         if (!own)
             own = ActivityRecord(-1, *Title::titleWithText(app.localizedName(), TitleSource::applicationName), app,
                                  app.categoryId(), app.isIgnored());
@@ -550,7 +516,7 @@ private:
             Log::error(QStringLiteral("Can't find app for totals!"));
             return std::nullopt;
         }
-        const AppRecord app = appRecordFromResult(m_appById);
+        const AppRecord app = DatabaseApps::appRecordFromResult(m_appById);
         m_apps.insert(appId, app);
         return app;
     }
@@ -579,8 +545,8 @@ private:
 } // namespace
 
 DatabaseTotals::DatabaseTotals(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables,
-                               const Clock& clock)
-    : m_database(userDatabase), m_historyTables(historyTables), m_clock(clock)
+                               DatabaseCategories& categories, const Clock& clock)
+    : m_database(userDatabase), m_historyTables(historyTables), m_categories(categories), m_clock(clock)
 {
 }
 
@@ -607,7 +573,7 @@ QList<qint64> DatabaseTotals::frameLengthsFor(const TimeRange& range, qint64 tim
 TotalsSnapshot DatabaseTotals::findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength)
 {
     const QList<qint64> lengths = frameLengthsFor(range, timeFrameLength);
-    TotalsQueryRun run(m_database, range, timeFrameLength, lengths);
+    TotalsQueryRun run(m_database, m_categories, range, timeFrameLength, lengths);
     if (lengths.isEmpty())
         Log::warn(QStringLiteral("No totals for the range %1 to %2 in frames of %3 s")
                       .arg(range.start)

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 class Clock;
+class DatabaseCategories;
 class DatabaseConnection;
 class DatabaseHistoryTables;
 
@@ -16,7 +17,8 @@ class DatabaseHistoryTables;
 // frames of at most an hour). One pass over the rows in time order; nothing is kept between calls.
 class DatabaseTotals {
 public:
-    DatabaseTotals(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables, const Clock& clock);
+    DatabaseTotals(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables,
+                   DatabaseCategories& categories, const Clock& clock);
 
     // Spans count when range.start <= start_time < range.end and their local time of day lies in the
     // range's hour interval. A range ending before it starts, or a frame length below 1 (outside the
@@ -31,5 +33,6 @@ public:
 private:
     DatabaseConnection& m_database;
     DatabaseHistoryTables& m_historyTables;
+    DatabaseCategories& m_categories;
     const Clock& m_clock;
 };

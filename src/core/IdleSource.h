@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Whether the user counts as idle and for how long there was no input; the tracking engine's idle
+// detector answers these for the settings store.
+class IdleSource {
+public:
+    virtual ~IdleSource() = default;
+
+    virtual bool idle() = 0;
+    // Seconds without input, asked now.
+    virtual qint64 idleDuration() = 0;
+    // The last idle period's length (seconds) that was above one second.
+    virtual qint64 lastIdleDuration() const = 0;
+};

@@ -1,0 +1,494 @@
+#include "core/State.h"
+
+#include "core/Localizer.h"
+#include "core/NotificationCenter.h"
+#include "core/Notifications.h"
+#include "core/StatisticsSubmitter.h"
+#include "core/TimeTools.h"
+#include "core/UserNotifier.h"
+#include "core/WeekdayTools.h"
+
+#include <QDateTime>
+#include <QSettings>
+
+namespace {
+
+const QString daysToObserveKey = QStringLiteral("daysToObserve");
+const QString hoursToObserveStartKey = QStringLiteral("hoursToObserveStart");
+const QString hoursToObserveEndKey = QStringLiteral("hoursToObserveEnd");
+const QString privateModeEndTimeKey = QStringLiteral("privateModeEndTime");
+const QString lastHardwareSubmissionKey = QStringLiteral("lastHardwareSubmission");
+const QString menuBarTextModeKey = QStringLiteral("menuBarTextMode");
+const QString legacyShowMenuBarTextKey = QStringLiteral("showMenuBarText");
+const QString legacyPercentBasedProductivityKey = QStringLiteral("percentBasedProductivity");
+
+constexpr qint64 wholeDay = 86399;
+
+// A full day of observed hours is the custom-day period, anything shorter a custom range.
+qint64 observedHoursPeriod(qint64 start, qint64 end)
+{
+    const qint64 length = end - start;
+    return length == 86399 || length == 86400 ? 10 : 11;
+}
+
+} // namespace
+
+State::State(QSettings& settings, StateServices services, QObject* parent)
+    : QObject(parent), m_settings(settings), m_submitter(services.submitter),
+      m_customAppBehaviours(std::move(services.customAppBehaviours)), m_loginItem(std::move(services.loginItem)),
+      m_userNotifier(std::move(services.userNotifier)), m_clock(*services.clock),
+      m_center(services.notificationCenter ? *services.notificationCenter : NotificationCenter::defaultCenter()),
+      m_applicationId(services.applicationId), m_uiState(settings)
+{
+    if (m_submitter)
+        m_submitter->setSettingsStore(this);
+    if (services.idleDetectorFactory)
+        m_idleDetector = services.idleDetectorFactory(*this);
+
+    m_mouseKeyboardMode = readBool(QStringLiteral("mouseKeyboardMode"), true);
+
+    // Only the release build may change the user's login entry; other builds leave it alone.
+    if (isReleaseBuild()) {
+        m_startOnLogin = readBool(QStringLiteral("startOnLogin"), true);
+        if (m_loginItem)
+            m_startOnLogin ? m_loginItem->activate() : m_loginItem->deactivate();
+    }
+
+    m_dynamicDockIconColor = readBool(QStringLiteral("dynamicDockIconColor"), true);
+    m_dynamicMenuBarColor = readBool(QStringLiteral("dynamicMenuBarColor"), true);
+    m_menuBarItemOpensApp = readBool(QStringLiteral("menuBarItemOpensApp"), true);
+    m_showDurationsInOverview = readBool(QStringLiteral("showDurationsInOverview"), true);
+    m_showCategoriesInOverview = readBool(QStringLiteral("showCategoriesInOverview"), false);
+    m_showHoursInsteadOfDays = readBool(QStringLiteral("showHoursInsteadOfDays"), false);
+    m_iconMode = readInt(QStringLiteral("iconMode"), 2);
+    m_minutesUntilIdle = qMax(1, readInt(QStringLiteral("minutesUntilIdle"), 5));
+    m_dayStartTime = readInt(QStringLiteral("dayStartTime"), 18000);
+
+    m_settings.beginGroup(daysToObserveKey);
+    for (const QString& day : m_settings.childKeys())
+        m_daysToObserve.insert(day, m_settings.value(day).toBool());
+    m_settings.endGroup();
+    if (m_daysToObserve.isEmpty())
+        changeDayToObserve(1, true);
+
+    readObservedHours();
+
+    m_trackUrls = readBool(QStringLiteral("trackUrls"), true);
+    m_ignorePrivateBrowsers = readBool(QStringLiteral("ignorePrivateBrowsers"), false);
+    m_trackYoutube = readBool(QStringLiteral("trackYoutube"), true);
+    m_trackReddit = readBool(QStringLiteral("trackReddit"), true);
+    m_trackChats = readBool(QStringLiteral("trackChats"), true);
+    m_trackSlackChannels = readBool(QStringLiteral("trackSlackChannels"), true);
+    m_trackOnlyRules = readBool(QStringLiteral("trackOnlyRules"), false);
+    m_trackDomainsAsWindows = m_settings.value(QStringLiteral("trackDomainsAsWindows")).toStringList();
+    m_allowSubmissions = readBool(QStringLiteral("allowSubmissions"), true);
+    m_statisticsServiceAddress = m_settings.value(QStringLiteral("statisticsServiceAddress")).toString();
+
+    readMenuBarTextMode();
+
+    m_percentLowLimit = readInt(QStringLiteral("percentLowLimit"), 30);
+    m_percentMediumLimit = readInt(QStringLiteral("percentMediumLimit"), 60);
+    m_timeLowLimit = readInt(QStringLiteral("timeLowLimit"), 7200);
+    m_timeMediumLimit = readInt(QStringLiteral("timeMediumLimit"), 14400);
+    m_sixtyMinPercentLowLimit = readInt(QStringLiteral("sixtyMinPercentLowLimit"), 30);
+    m_sixtyMinPercentMediumLimit = readInt(QStringLiteral("sixtyMinPercentMediumLimit"), 60);
+    m_sixtyMinTimeLowLimit = readInt(QStringLiteral("sixtyMinTimeLowLimit"), 1200);
+    m_sixtyMinTimeMediumLimit = readInt(QStringLiteral("sixtyMinTimeMediumLimit"), 2400);
+    m_timeLowLimitFocus = readInt(QStringLiteral("timeLowLimitFocus"), 1800);
+    m_timeMediumLimitFocus = readInt(QStringLiteral("timeMediumLimitFocus"), 3600);
+
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &State::checkPrivateModeAndIdle);
+    m_timer.start();
+
+    m_lastHardwareSubmission = m_settings.value(lastHardwareSubmissionKey, 0).toLongLong();
+    m_backupDirectoryPath = m_settings.value(QStringLiteral("backupDirectoryPath")).toString();
+    m_backupFrequencyInHours = readInt(QStringLiteral("backupFrequencyInHours"), 24);
+    m_privateModeEndTime = m_settings.value(privateModeEndTimeKey, 0).toLongLong();
+
+    // A pause that was running when the program quit goes on for its whole minutes left.
+    const qint64 now = m_clock.now();
+    if (m_privateModeEndTime > now)
+        enterPrivateModeFor((m_privateModeEndTime - now) / 60);
+
+    m_showManualTimeWindowAfterIdle = readBool(QStringLiteral("showManualTimeWindowAfterIdle"), true);
+    m_idleMinutesBeforeManualTimeWindow = readInt(QStringLiteral("idleMinutesBeforeManualTimeWindow"), 15);
+    m_showManualTimeWindowAfterNight = readBool(QStringLiteral("showManualTimeWindowAfterNight"), false);
+}
+
+State::~State() = default;
+
+bool State::readBool(const QString& key, bool fallback) const
+{
+    return m_settings.contains(key) ? m_settings.value(key).toBool() : fallback;
+}
+
+int State::readInt(const QString& key, int fallback) const
+{
+    return m_settings.contains(key) ? m_settings.value(key).toInt() : fallback;
+}
+
+void State::readObservedHours()
+{
+    if (m_settings.contains(hoursToObserveStartKey) && m_settings.contains(hoursToObserveEndKey)) {
+        const qint64 start = m_settings.value(hoursToObserveStartKey).toLongLong();
+        const qint64 end = m_settings.value(hoursToObserveEndKey).toLongLong();
+        m_hoursToObserve = TimeRange{start, end, observedHoursPeriod(start, end), 0, wholeDay};
+    } else {
+        m_hoursToObserve = TimeRange{0, wholeDay, 10, 0, wholeDay};
+    }
+}
+
+// Older versions kept the menu-bar text as two flags; they are folded into the mode and the result
+// is written back, so the migration happens once.
+void State::readMenuBarTextMode()
+{
+    uint mode = 0;
+    bool migrated = false;
+    if (m_settings.contains(legacyShowMenuBarTextKey)) {
+        if (!m_settings.value(legacyShowMenuBarTextKey).toBool())
+            mode = 1;
+        m_settings.remove(legacyShowMenuBarTextKey);
+        migrated = true;
+    }
+    if (m_settings.contains(legacyPercentBasedProductivityKey)) {
+        if (mode == 0)
+            mode = m_settings.value(legacyPercentBasedProductivityKey).toBool() ? 2 : 3;
+        m_settings.remove(legacyPercentBasedProductivityKey);
+        migrated = true;
+    } else if (m_settings.contains(menuBarTextModeKey)) {
+        mode = m_settings.value(menuBarTextModeKey).toUInt();
+    }
+    m_menuBarTextMode = mode == 0 ? 2 : mode;
+    if (migrated) {
+        m_settings.setValue(menuBarTextModeKey, m_menuBarTextMode);
+        m_settings.sync();
+    }
+}
+
+bool State::isReleaseBuild() const
+{
+    return m_applicationId == QStringLiteral(ZENTALO_RELEASE_APP_ID);
+}
+
+void State::post(const QString& notification)
+{
+    m_center.post(notification);
+}
+
+template <typename T> void State::assign(T& field, const T& value, const QString& key, const QString& notification)
+{
+    field = value;
+    if (!notification.isEmpty())
+        post(notification);
+    m_settings.setValue(key, QVariant::fromValue(value));
+    m_settings.sync();
+    emit settingChanged(key);
+}
+
+void State::setMouseKeyboardMode(bool on)
+{
+    assign(m_mouseKeyboardMode, on, QStringLiteral("mouseKeyboardMode"));
+}
+
+void State::setStartOnLogin(bool on)
+{
+    if (m_loginItem && isReleaseBuild()) {
+        if (on && !m_loginItem->isActive())
+            m_loginItem->activate();
+        else if (!on && m_loginItem->isActive())
+            m_loginItem->deactivate();
+    }
+    assign(m_startOnLogin, on, QStringLiteral("startOnLogin"));
+}
+
+void State::setDynamicDockIconColor(bool on)
+{
+    assign(m_dynamicDockIconColor, on, QStringLiteral("dynamicDockIconColor"),
+           Notifications::dynamicDockIconColorStateChanged);
+}
+
+void State::setDynamicMenuBarColor(bool on)
+{
+    assign(m_dynamicMenuBarColor, on, QStringLiteral("dynamicMenuBarColor"),
+           Notifications::dynamicMenuBarColorStateChanged);
+}
+
+void State::setMenuBarItemOpensApp(bool on)
+{
+    assign(m_menuBarItemOpensApp, on, QStringLiteral("menuBarItemOpensApp"));
+}
+
+void State::setShowDurationsInOverview(bool on)
+{
+    assign(m_showDurationsInOverview, on, QStringLiteral("showDurationsInOverview"));
+}
+
+void State::setShowCategoriesInOverview(bool on)
+{
+    assign(m_showCategoriesInOverview, on, QStringLiteral("showCategoriesInOverview"));
+}
+
+void State::setShowHoursInsteadOfDays(bool on)
+{
+    assign(m_showHoursInsteadOfDays, on, QStringLiteral("showHoursInsteadOfDays"));
+}
+
+void State::setIconMode(int mode)
+{
+    assign(m_iconMode, mode, QStringLiteral("iconMode"));
+}
+
+void State::setMinutesUntilIdle(int minutes)
+{
+    assign(m_minutesUntilIdle, qMax(1, minutes), QStringLiteral("minutesUntilIdle"));
+}
+
+void State::setDayStartTime(int seconds)
+{
+    assign(m_dayStartTime, seconds, QStringLiteral("dayStartTime"));
+}
+
+void State::changeDayToObserve(int weekday, bool enabled)
+{
+    QVariantMap days;
+    for (int day = 1; day <= WeekdayTools::daysInWeek; ++day) {
+        const QString key = QString::number(day);
+        days.insert(key, day == weekday ? enabled : m_daysToObserve.value(key, true).toBool());
+    }
+    m_daysToObserve = days;
+    post(Notifications::observingSettingsChanged);
+    m_settings.remove(daysToObserveKey);
+    m_settings.beginGroup(daysToObserveKey);
+    for (auto day = days.cbegin(); day != days.cend(); ++day)
+        m_settings.setValue(day.key(), day.value().toBool());
+    m_settings.endGroup();
+    m_settings.sync();
+    emit settingChanged(daysToObserveKey);
+}
+
+void State::setHoursToObserve(const TimeRange& range)
+{
+    m_hoursToObserve = range;
+    post(Notifications::observingSettingsChanged);
+    m_settings.setValue(hoursToObserveStartKey, range.start);
+    m_settings.setValue(hoursToObserveEndKey, range.end);
+    m_settings.sync();
+    emit settingChanged(QStringLiteral("hoursToObserve"));
+}
+
+void State::setTrackUrls(bool on)
+{
+    assign(m_trackUrls, on, QStringLiteral("trackUrls"));
+}
+
+void State::setIgnorePrivateBrowsers(bool on)
+{
+    assign(m_ignorePrivateBrowsers, on, QStringLiteral("ignorePrivateBrowsers"));
+}
+
+void State::setTrackYoutube(bool on)
+{
+    assign(m_trackYoutube, on, QStringLiteral("trackYoutube"));
+}
+
+void State::setTrackReddit(bool on)
+{
+    assign(m_trackReddit, on, QStringLiteral("trackReddit"));
+}
+
+void State::setTrackChats(bool on)
+{
+    assign(m_trackChats, on, QStringLiteral("trackChats"));
+}
+
+void State::setTrackSlackChannels(bool on)
+{
+    assign(m_trackSlackChannels, on, QStringLiteral("trackSlackChannels"));
+}
+
+void State::setAllowSubmissions(bool on)
+{
+    assign(m_allowSubmissions, on, QStringLiteral("allowSubmissions"));
+}
+
+void State::setStatisticsServiceAddress(const QString& address)
+{
+    assign(m_statisticsServiceAddress, address.trimmed(), QStringLiteral("statisticsServiceAddress"));
+}
+
+void State::setMenuBarTextMode(uint mode)
+{
+    assign(m_menuBarTextMode, mode == 0 ? 2u : mode, menuBarTextModeKey,
+           Notifications::productivityDisplayStateChanged);
+}
+
+bool State::menuBarTextModeUsesPercents() const
+{
+    return m_menuBarTextMode == 1 || m_menuBarTextMode == 2 || m_menuBarTextMode == 4;
+}
+
+void State::setPercentLowLimit(int percent)
+{
+    assign(m_percentLowLimit, percent, QStringLiteral("percentLowLimit"));
+}
+
+void State::setPercentMediumLimit(int percent)
+{
+    assign(m_percentMediumLimit, percent, QStringLiteral("percentMediumLimit"));
+}
+
+void State::setTimeLowLimit(int seconds)
+{
+    assign(m_timeLowLimit, seconds, QStringLiteral("timeLowLimit"));
+}
+
+void State::setTimeMediumLimit(int seconds)
+{
+    assign(m_timeMediumLimit, seconds, QStringLiteral("timeMediumLimit"));
+}
+
+void State::setSixtyMinPercentLowLimit(int percent)
+{
+    assign(m_sixtyMinPercentLowLimit, percent, QStringLiteral("sixtyMinPercentLowLimit"));
+}
+
+void State::setSixtyMinPercentMediumLimit(int percent)
+{
+    assign(m_sixtyMinPercentMediumLimit, percent, QStringLiteral("sixtyMinPercentMediumLimit"));
+}
+
+void State::setSixtyMinTimeLowLimit(int seconds)
+{
+    assign(m_sixtyMinTimeLowLimit, seconds, QStringLiteral("sixtyMinTimeLowLimit"));
+}
+
+void State::setSixtyMinTimeMediumLimit(int seconds)
+{
+    assign(m_sixtyMinTimeMediumLimit, seconds, QStringLiteral("sixtyMinTimeMediumLimit"));
+}
+
+void State::setTimeLowLimitFocus(int seconds)
+{
+    assign(m_timeLowLimitFocus, seconds, QStringLiteral("timeLowLimitFocus"));
+}
+
+void State::setTimeMediumLimitFocus(int seconds)
+{
+    assign(m_timeMediumLimitFocus, seconds, QStringLiteral("timeMediumLimitFocus"));
+}
+
+void State::setBackupDirectoryPath(const QString& path)
+{
+    const QString key = QStringLiteral("backupDirectoryPath");
+    if (!path.isEmpty()) {
+        assign(m_backupDirectoryPath, path, key);
+        return;
+    }
+    m_backupDirectoryPath.clear();
+    m_settings.remove(key);
+    m_settings.sync();
+    emit settingChanged(key);
+}
+
+void State::setBackupFrequencyInHours(int hours)
+{
+    assign(m_backupFrequencyInHours, qBound(1, hours, 24), QStringLiteral("backupFrequencyInHours"));
+}
+
+void State::setShowManualTimeWindowAfterIdle(bool on)
+{
+    assign(m_showManualTimeWindowAfterIdle, on, QStringLiteral("showManualTimeWindowAfterIdle"));
+}
+
+void State::setIdleMinutesBeforeManualTimeWindow(int minutes)
+{
+    assign(m_idleMinutesBeforeManualTimeWindow, minutes, QStringLiteral("idleMinutesBeforeManualTimeWindow"));
+}
+
+void State::setShowManualTimeWindowAfterNight(bool on)
+{
+    assign(m_showManualTimeWindowAfterNight, on, QStringLiteral("showManualTimeWindowAfterNight"));
+}
+
+bool State::isCustomAppBehaviour(const QString& bundleId) const
+{
+    return m_customAppBehaviours.contains(bundleId.toLower());
+}
+
+bool State::idle()
+{
+    return m_idleDetector && m_idleDetector->idle();
+}
+
+qint64 State::idleDuration()
+{
+    return m_idleDetector ? m_idleDetector->idleDuration() : 0;
+}
+
+qint64 State::lastIdleDuration() const
+{
+    return m_idleDetector ? m_idleDetector->lastIdleDuration() : 0;
+}
+
+bool State::canObserveThisDayAndTime() const
+{
+    const qint64 now = m_clock.now();
+    const qint64 seconds = TimeTools::secondsFromDayStart(QDateTime::fromSecsSinceEpoch(now));
+    // The last observed minute counts whole.
+    if (seconds < m_hoursToObserve.start || seconds > m_hoursToObserve.end + 59)
+        return false;
+    // Before the day start the user's day is still the previous calendar day.
+    const qint64 day = seconds < m_dayStartTime ? now - TimeTools::secondsPerDay : now;
+    return WeekdayTools::dayIsOn(m_daysToObserve, WeekdayTools::weekdayOf(QDateTime::fromSecsSinceEpoch(day).date()));
+}
+
+void State::setIsInPrivateMode(bool on)
+{
+    m_isInPrivateMode = on;
+    post(Notifications::privateModeStateChanged);
+}
+
+void State::enterPrivateModeFor(qint64 minutes)
+{
+    m_privateModeEndTime = m_clock.now() + minutes * 60;
+    setIsInPrivateMode(true);
+    m_settings.setValue(privateModeEndTimeKey, m_privateModeEndTime);
+    m_settings.sync();
+}
+
+void State::exitPrivateMode()
+{
+    m_privateModeEndTime = 0;
+    setIsInPrivateMode(false);
+    m_settings.remove(privateModeEndTimeKey);
+    m_settings.sync();
+}
+
+void State::checkPrivateModeAndIdle()
+{
+    if (idle() != m_wasIdle) {
+        m_wasIdle = idle();
+        post(Notifications::idleStateChanged);
+    }
+
+    const qint64 now = m_clock.now();
+    if (m_isInPrivateMode && now >= m_privateModeEndTime) {
+        // The pause is over: clear it completely, so a restart does not find a stale end time.
+        exitPrivateMode();
+        deliverPauseEnded();
+    }
+
+    if (now - m_lastHardwareSubmission > hardwareStatsInterval && m_submitter && m_submitter->canSubmit()) {
+        m_lastHardwareSubmission = now;
+        m_settings.setValue(lastHardwareSubmissionKey, now);
+        m_submitter->submitHardwareStats();
+    }
+}
+
+void State::deliverPauseEnded()
+{
+    if (m_userNotifier)
+        m_userNotifier->deliver(Localizer::text(QStringLiteral("notifications.pause-ended.title")),
+                                Localizer::text(QStringLiteral("notifications.pause-ended.text")));
+}

@@ -1,0 +1,54 @@
+#include "platform/FreedesktopNotifier.h"
+
+#include "core/Log.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QVariantMap>
+
+namespace {
+
+const QString service = QStringLiteral("org.freedesktop.Notifications");
+const QString path = QStringLiteral("/org/freedesktop/Notifications");
+constexpr int callTimeoutMs = 5000;
+
+} // namespace
+
+FreedesktopNotifier::FreedesktopNotifier(const QDBusConnection& connection, QObject* parent)
+    : QObject(parent), m_connection(connection)
+{
+}
+
+void FreedesktopNotifier::deliver(const QString& title, const QString& text)
+{
+    if (!m_connection.isConnected()) {
+        fallBack(title, text, QStringLiteral("no session bus"));
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
+    // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout (-1: the server's default).
+    const QVariantMap hints = {{QStringLiteral("sound-name"), QStringLiteral("message-new-instant")}};
+    call << QStringLiteral("Zentalo") << 0u << QStringLiteral("zentalo") << title << text << QStringList() << hints
+         << -1;
+    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call, callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, title, text](QDBusPendingCallWatcher* done) {
+        done->deleteLater();
+        const QDBusPendingReply<uint> reply = *done;
+        if (reply.isError()) {
+            fallBack(title, text, reply.error().message());
+            return;
+        }
+        emit handled(true);
+    });
+}
+
+void FreedesktopNotifier::fallBack(const QString& title, const QString& text, const QString& reason)
+{
+    if (m_fallback) {
+        m_fallback(title, text);
+    } else {
+        Log::warn(QStringLiteral("Notification \"%1\" not shown (%2)").arg(title, reason));
+    }
+    emit handled(false);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/UserNotifier.h"
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include <functional>
+
+// Desktop notifications through the session bus service "org.freedesktop.Notifications". When the
+// bus or the service is not there, the message goes to a fallback (the tray icon's balloon, which the
+// shell installs once it has one).
+class FreedesktopNotifier final : public QObject, public UserNotifier {
+    Q_OBJECT
+public:
+    using Fallback = std::function<void(const QString& title, const QString& text)>;
+
+    explicit FreedesktopNotifier(const QDBusConnection& connection = QDBusConnection::sessionBus(),
+                                 QObject* parent = nullptr);
+
+    void setFallback(Fallback fallback) { m_fallback = std::move(fallback); }
+
+    // Never blocks: the bus answers later, and a failed call then goes to the fallback.
+    void deliver(const QString& title, const QString& text) override;
+
+signals:
+    // After the bus answered (shown is true) or the fallback got the message (shown is false).
+    void handled(bool shownByDesktop);
+
+private:
+    void fallBack(const QString& title, const QString& text, const QString& reason);
+
+    QDBusConnection m_connection;
+    Fallback m_fallback;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+class QTableView;
+class QWidget;
+
+// The table look of the program: a plain white table without grid or row numbers, the themed
+// header and rows, inside a holder with rounded corners and the border colour.
+class TableHolder {
+public:
+    static constexpr int cornerRadius = 5;
+
+    static void styleTable(QTableView* table);
+    // Puts a new themed header (28 pixels high) in place of the table's header.
+    static void styleTableHeader(QTableView* table);
+    // Rounded one-pixel border over the holder's edge, drawn above its content.
+    static void styleTableHolder(QWidget* holder);
+};

@@ -1,0 +1,606 @@
+#include "SettingsFile.h"
+#include "TestSupport.h"
+
+#include "core/HttpClient.h"
+#include "core/NotificationCenter.h"
+#include "core/Notifications.h"
+#include "core/State.h"
+#include "core/StatisticsSubmitter.h"
+#include "core/UserNotifier.h"
+
+#include <QMetaProperty>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptedIdle final : public IdleSource {
+public:
+    bool idle() override { return idleNow; }
+    qint64 idleDuration() override { return 0; }
+    qint64 lastIdleDuration() const override { return 42; }
+    bool idleNow = false;
+};
+
+class StateTest : public ::testing::Test {
+protected:
+    // Monday, 3 March 2025, 10:00 in Berlin.
+    StateTest() : clock(TestSupport::localTime(2025, 3, 3, 10) * 1000) {}
+
+    State& start(StateServices services = {})
+    {
+        services.clock = &clock;
+        services.notificationCenter = &center;
+        state = std::make_unique<State>(file.settings(), std::move(services));
+        return *state;
+    }
+    // Quits and starts again on the same settings file.
+    State& restart(StateServices services = {})
+    {
+        state.reset();
+        file.reopen();
+        return start(std::move(services));
+    }
+    QStringList postedNames(const QSignalSpy& spy) const
+    {
+        QStringList names;
+        for (const QList<QVariant>& arguments : spy)
+            names << arguments.at(0).toString();
+        return names;
+    }
+
+    SettingsFile file;
+    FakeClock clock;
+    NotificationCenter center;
+    std::unique_ptr<State> state;
+};
+
+} // namespace
+
+TEST_F(StateTest, EmptyStoreGivesEveryDefault)
+{
+    QSignalSpy spy(&center, &NotificationCenter::posted);
+    const State& s = start();
+    const QList<QPair<const char*, QVariant>> defaults = {
+        {"mouseKeyboardMode", true},
+        {"startOnLogin", false},
+        {"dynamicDockIconColor", true},
+        {"dynamicMenuBarColor", true},
+        {"menuBarItemOpensApp", true},
+        {"showDurationsInOverview", true},
+        {"showCategoriesInOverview", false},
+        {"showHoursInsteadOfDays", false},
+        {"iconMode", 2},
+        {"minutesUntilIdle", 5},
+        {"dayStartTime", 18000},
+        {"trackUrls", true},
+        {"ignorePrivateBrowsers", false},
+        {"trackYoutube", true},
+        {"trackReddit", true},
+        {"trackChats", true},
+        {"trackSlackChannels", true},
+        {"trackOnlyRules", false},
+        {"trackDomainsAsWindows", QStringList()},
+        {"allowSubmissions", true},
+        {"statisticsServiceAddress", QString()},
+        {"menuBarTextMode", 2u},
+        {"percentLowLimit", 30},
+        {"percentMediumLimit", 60},
+        {"timeLowLimit", 7200},
+        {"timeMediumLimit", 14400},
+        {"sixtyMinPercentLowLimit", 30},
+        {"sixtyMinPercentMediumLimit", 60},
+        {"sixtyMinTimeLowLimit", 1200},
+        {"sixtyMinTimeMediumLimit", 2400},
+        {"timeLowLimitFocus", 1800},
+        {"timeMediumLimitFocus", 3600},
+        {"backupDirectoryPath", QString()},
+        {"backupFrequencyInHours", 24},
+        {"showManualTimeWindowAfterIdle", true},
+        {"idleMinutesBeforeManualTimeWindow", 15},
+        {"showManualTimeWindowAfterNight", false},
+        {"isInPrivateMode", false},
+        {"privateModeEndTime", qint64(0)},
+    };
+    for (const auto& [name, value] : defaults)
+        EXPECT_EQ(s.property(name), value) << name;
+    EXPECT_EQ(s.hoursToObserve(), (TimeRange{0, 86399, 10, 0, 86399}));
+    EXPECT_EQ(s.lastHardwareSubmission(), 0);
+
+    // The observed days are built, written and announced; the menu-bar mode is not written.
+    for (int day = 1; day <= 7; ++day)
+        EXPECT_TRUE(s.daysToObserve().value(QString::number(day)).toBool()) << day;
+    EXPECT_EQ(s.daysToObserve().size(), 7);
+    EXPECT_TRUE(file.onDisk(QStringLiteral("daysToObserve/7")).toBool());
+    EXPECT_EQ(postedNames(spy), QStringList{Notifications::observingSettingsChanged});
+    EXPECT_FALSE(file.onDiskContains(QStringLiteral("menuBarTextMode")));
+}
+
+TEST_F(StateTest, EverySettingIsWrittenUnderItsNameAndReadBackAfterRestart)
+{
+    const QList<QPair<const char*, QVariant>> changes = {
+        {"mouseKeyboardMode", false},
+        {"dynamicDockIconColor", false},
+        {"dynamicMenuBarColor", false},
+        {"menuBarItemOpensApp", false},
+        {"showDurationsInOverview", false},
+        {"showCategoriesInOverview", true},
+        {"showHoursInsteadOfDays", true},
+        {"iconMode", 1},
+        {"minutesUntilIdle", 9},
+        {"dayStartTime", 14400},
+        {"trackUrls", false},
+        {"ignorePrivateBrowsers", true},
+        {"trackYoutube", false},
+        {"trackReddit", false},
+        {"trackChats", false},
+        {"trackSlackChannels", false},
+        {"allowSubmissions", false},
+        {"statisticsServiceAddress", QStringLiteral("https://stats.example/")},
+        {"menuBarTextMode", 7u},
+        {"percentLowLimit", 11},
+        {"percentMediumLimit", 12},
+        {"timeLowLimit", 13},
+        {"timeMediumLimit", 14},
+        {"sixtyMinPercentLowLimit", 15},
+        {"sixtyMinPercentMediumLimit", 16},
+        {"sixtyMinTimeLowLimit", 17},
+        {"sixtyMinTimeMediumLimit", 18},
+        {"timeLowLimitFocus", 19},
+        {"timeMediumLimitFocus", 20},
+        {"backupDirectoryPath", QStringLiteral("/srv/backups")},
+        {"backupFrequencyInHours", 6},
+        {"showManualTimeWindowAfterIdle", false},
+        {"idleMinutesBeforeManualTimeWindow", 30},
+        {"showManualTimeWindowAfterNight", true},
+    };
+    State& s = start();
+    // The table covers every writable property but the two with their own tests.
+    QStringList writable;
+    for (int i = s.metaObject()->propertyOffset(); i < s.metaObject()->propertyCount(); ++i) {
+        if (s.metaObject()->property(i).isWritable())
+            writable << QString::fromLatin1(s.metaObject()->property(i).name());
+    }
+    QStringList covered = {QStringLiteral("startOnLogin"), QStringLiteral("hoursToObserve")};
+    for (const auto& change : changes)
+        covered << QString::fromLatin1(change.first);
+    writable.sort();
+    covered.sort();
+    EXPECT_EQ(writable, covered);
+
+    QSignalSpy changed(&s, &State::settingChanged);
+    for (const auto& [name, value] : changes) {
+        ASSERT_TRUE(s.setProperty(name, value)) << name;
+        EXPECT_EQ(s.property(name), value) << name;
+        EXPECT_EQ(file.onDisk(QString::fromLatin1(name)).toString(), value.toString()) << name;
+    }
+    EXPECT_EQ(changed.count(), changes.size());
+
+    const State& restarted = restart();
+    for (const auto& [name, value] : changes)
+        EXPECT_EQ(restarted.property(name), value) << name;
+}
+
+TEST_F(StateTest, ClampedValues)
+{
+    file.settings().setValue(QStringLiteral("minutesUntilIdle"), 0);
+    file.settings().setValue(QStringLiteral("backupFrequencyInHours"), 48);
+    State& s = start();
+    EXPECT_EQ(s.minutesUntilIdle(), 1);
+    // A stored frequency is not clamped; the setter keeps it within a day.
+    EXPECT_EQ(s.backupFrequencyInHours(), 48);
+
+    s.setMinutesUntilIdle(-3);
+    EXPECT_EQ(file.onDisk(QStringLiteral("minutesUntilIdle")).toInt(), 1);
+    s.setBackupFrequencyInHours(0);
+    EXPECT_EQ(file.onDisk(QStringLiteral("backupFrequencyInHours")).toInt(), 1);
+    s.setBackupFrequencyInHours(30);
+    EXPECT_EQ(s.backupFrequencyInHours(), 24);
+    EXPECT_EQ(file.onDisk(QStringLiteral("backupFrequencyInHours")).toInt(), 24);
+}
+
+TEST_F(StateTest, MenuBarTextModeZeroBecomesTwoAndIsAnnounced)
+{
+    State& s = start();
+    QSignalSpy spy(&center, &NotificationCenter::posted);
+    s.setMenuBarTextMode(0);
+    EXPECT_EQ(s.menuBarTextMode(), 2u);
+    EXPECT_EQ(file.onDisk(QStringLiteral("menuBarTextMode")).toUInt(), 2u);
+    // The name ends in a blank.
+    EXPECT_EQ(postedNames(spy), QStringList{QStringLiteral("productivityDisplayStateChanged ")});
+}
+
+TEST_F(StateTest, MenuBarTextModeUsesPercents)
+{
+    State& s = start();
+    for (uint mode = 1; mode <= 11; ++mode) {
+        s.setMenuBarTextMode(mode);
+        EXPECT_EQ(s.menuBarTextModeUsesPercents(), mode == 1 || mode == 2 || mode == 4) << mode;
+    }
+}
+
+struct LegacyMenuBarCase {
+    const char* name;
+    QVariantMap stored;
+    uint mode;
+};
+
+class StateLegacyMenuBarTest : public StateTest, public ::testing::WithParamInterface<LegacyMenuBarCase> {};
+
+TEST_P(StateLegacyMenuBarTest, IsMigratedOnceAndWrittenBack)
+{
+    const LegacyMenuBarCase& c = GetParam();
+    for (auto entry = c.stored.cbegin(); entry != c.stored.cend(); ++entry)
+        file.settings().setValue(entry.key(), entry.value());
+    EXPECT_EQ(start().menuBarTextMode(), c.mode);
+    EXPECT_FALSE(file.onDiskContains(QStringLiteral("showMenuBarText")));
+    EXPECT_FALSE(file.onDiskContains(QStringLiteral("percentBasedProductivity")));
+    // Without the legacy keys a restart must still find the migrated mode.
+    EXPECT_EQ(file.onDisk(QStringLiteral("menuBarTextMode")).toUInt(), c.mode);
+    EXPECT_EQ(restart().menuBarTextMode(), c.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StateLegacyMenuBarTest,
+    ::testing::Values(
+        LegacyMenuBarCase{"HiddenTextGivesNoText", {{QStringLiteral("showMenuBarText"), false}}, 1},
+        LegacyMenuBarCase{"ShownTextGivesDefault", {{QStringLiteral("showMenuBarText"), true}}, 2},
+        LegacyMenuBarCase{"StoredModeWinsOverHiddenText",
+                          {{QStringLiteral("showMenuBarText"), false}, {QStringLiteral("menuBarTextMode"), 5}},
+                          5},
+        LegacyMenuBarCase{"DurationFlagIgnoresStoredMode",
+                          {{QStringLiteral("percentBasedProductivity"), false}, {QStringLiteral("menuBarTextMode"), 7}},
+                          3},
+        LegacyMenuBarCase{"PercentFlagGivesPercent", {{QStringLiteral("percentBasedProductivity"), true}}, 2},
+        LegacyMenuBarCase{
+            "HiddenTextWinsOverPercentFlag",
+            {{QStringLiteral("showMenuBarText"), false}, {QStringLiteral("percentBasedProductivity"), true}},
+            1}),
+    [](const ::testing::TestParamInfo<LegacyMenuBarCase>& info) { return std::string(info.param.name); });
+
+struct ObservedHoursCase {
+    const char* name;
+    QVariantMap stored;
+    TimeRange expected;
+};
+
+class StateObservedHoursTest : public StateTest, public ::testing::WithParamInterface<ObservedHoursCase> {};
+
+TEST_P(StateObservedHoursTest, AreReadFromTheirTwoKeys)
+{
+    const ObservedHoursCase& c = GetParam();
+    for (auto entry = c.stored.cbegin(); entry != c.stored.cend(); ++entry)
+        file.settings().setValue(entry.key(), entry.value());
+    EXPECT_EQ(start().hoursToObserve(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StateObservedHoursTest,
+                         ::testing::Values(ObservedHoursCase{"StartWithoutEndGivesWholeDay",
+                                                             {{QStringLiteral("hoursToObserveStart"), 32400}},
+                                                             TimeRange{0, 86399, 10, 0, 86399}},
+                                           ObservedHoursCase{"PartOfTheDayIsCustomRange",
+                                                             {{QStringLiteral("hoursToObserveStart"), 32400},
+                                                              {QStringLiteral("hoursToObserveEnd"), 61200}},
+                                                             TimeRange{32400, 61200, 11, 0, 86399}},
+                                           ObservedHoursCase{"MidnightToMidnightIsCustomDay",
+                                                             {{QStringLiteral("hoursToObserveStart"), 0},
+                                                              {QStringLiteral("hoursToObserveEnd"), 86400}},
+                                                             TimeRange{0, 86400, 10, 0, 86399}}),
+                         [](const ::testing::TestParamInfo<ObservedHoursCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(StateTest, ObservedHoursKeepOnlyStartAndEnd)
+{
+    start().setHoursToObserve(TimeRange{32400, 61200, 11, 5, 6});
+    EXPECT_EQ(state->hoursToObserve(), (TimeRange{32400, 61200, 11, 5, 6}));
+    EXPECT_EQ(file.onDisk(QStringLiteral("hoursToObserveStart")).toInt(), 32400);
+    EXPECT_EQ(file.onDisk(QStringLiteral("hoursToObserveEnd")).toInt(), 61200);
+    EXPECT_EQ(restart().hoursToObserve(), (TimeRange{32400, 61200, 11, 0, 86399}));
+}
+
+// An observer of each notification already reads the new value from the store, while the file
+// still has the old one: assign, post, then write.
+TEST_F(StateTest, NotificationsComeAfterTheAssignmentAndBeforeTheWrite)
+{
+    struct Case {
+        QString notification;
+        std::function<void(State&)> change;
+        std::function<QVariant(const State&)> read;
+        QString key;
+        QVariant newValue;
+    };
+    const std::vector<Case> cases = {
+        {Notifications::dynamicDockIconColorStateChanged, [](State& s) { s.setDynamicDockIconColor(false); },
+         [](const State& s) { return QVariant(s.dynamicDockIconColor()); }, QStringLiteral("dynamicDockIconColor"),
+         false},
+        {Notifications::dynamicMenuBarColorStateChanged, [](State& s) { s.setDynamicMenuBarColor(false); },
+         [](const State& s) { return QVariant(s.dynamicMenuBarColor()); }, QStringLiteral("dynamicMenuBarColor"),
+         false},
+        {Notifications::productivityDisplayStateChanged, [](State& s) { s.setMenuBarTextMode(6); },
+         [](const State& s) { return QVariant(s.menuBarTextMode()); }, QStringLiteral("menuBarTextMode"), 6u},
+        {Notifications::observingSettingsChanged,
+         [](State& s) {
+             s.setHoursToObserve({3600, 7200, 11, 0, 86399});
+         },
+         [](const State& s) { return QVariant(s.hoursToObserve().start); }, QStringLiteral("hoursToObserveStart"),
+         qint64(3600)},
+        {Notifications::observingSettingsChanged, [](State& s) { s.changeDayToObserve(3, false); },
+         [](const State& s) { return s.daysToObserve().value(QStringLiteral("3")); }, QStringLiteral("daysToObserve/3"),
+         false},
+    };
+    State& s = start();
+    for (const Case& c : cases) {
+        QObject context;
+        QVariant seenInStore;
+        QVariant seenOnDisk;
+        int calls = 0;
+        center.observe(c.notification, &context, [&](const Notification&) {
+            ++calls;
+            seenInStore = c.read(s);
+            seenOnDisk = file.onDisk(c.key);
+        });
+        c.change(s);
+        EXPECT_EQ(calls, 1) << c.key.toStdString();
+        EXPECT_EQ(seenInStore, c.newValue) << c.key.toStdString();
+        EXPECT_NE(seenOnDisk.toString(), c.newValue.toString()) << c.key.toStdString();
+        EXPECT_EQ(file.onDisk(c.key).toString(), c.newValue.toString()) << c.key.toStdString();
+    }
+}
+
+TEST_F(StateTest, ChangingOneDayKeepsTheOthers)
+{
+    State& s = start();
+    s.changeDayToObserve(1, false);
+    s.changeDayToObserve(7, false);
+    const State& restarted = restart();
+    QStringList observed;
+    for (int day = 1; day <= 7; ++day) {
+        if (restarted.daysToObserve().value(QString::number(day)).toBool())
+            observed << QString::number(day);
+    }
+    EXPECT_EQ(observed, (QStringList{"2", "3", "4", "5", "6"}));
+}
+
+TEST_F(StateTest, BeforeTheDayStartThePreviousDayDecides)
+{
+    State& s = start();
+    // Monday 02:00 with the day starting at 05:00 still belongs to Sunday (weekday 1).
+    clock.setNow(TestSupport::localTime(2025, 3, 3, 2));
+    s.changeDayToObserve(1, false);
+    EXPECT_FALSE(s.canObserveThisDayAndTime());
+    s.changeDayToObserve(1, true);
+    s.changeDayToObserve(2, false);
+    EXPECT_TRUE(s.canObserveThisDayAndTime());
+    clock.setNow(TestSupport::localTime(2025, 3, 3, 5));
+    EXPECT_FALSE(s.canObserveThisDayAndTime());
+}
+
+TEST_F(StateTest, TheLastObservedMinuteCountsWhole)
+{
+    State& s = start();
+    s.setHoursToObserve(TimeRange{32400, 61200, 11, 0, 86399});
+    const struct {
+        int hour, minute, second;
+        bool observed;
+    } cases[] = {{8, 59, 59, false}, {9, 0, 0, true}, {17, 0, 59, true}, {17, 1, 0, false}};
+    for (const auto& c : cases) {
+        clock.setNow(TestSupport::localTime(2025, 3, 4, c.hour, c.minute, c.second));
+        EXPECT_EQ(s.canObserveThisDayAndTime(), c.observed) << c.hour << ":" << c.minute << ":" << c.second;
+    }
+}
+
+TEST_F(StateTest, PauseEndsOnceAtTheFirstTickAfterItsEnd)
+{
+    auto notifier = std::make_shared<RecordingUserNotifier>();
+    StateServices services;
+    services.userNotifier = notifier;
+    State& s = start(std::move(services));
+    const qint64 begin = clock.now();
+
+    QSignalSpy spy(&center, &NotificationCenter::posted);
+    s.enterPrivateModeFor(15);
+    EXPECT_TRUE(s.isInPrivateMode());
+    EXPECT_EQ(s.privateModeEndTime(), begin + 900);
+    EXPECT_EQ(file.onDisk(QStringLiteral("privateModeEndTime")).toLongLong(), begin + 900);
+    EXPECT_EQ(postedNames(spy), QStringList{Notifications::privateModeStateChanged});
+
+    clock.advance(899);
+    s.checkPrivateModeAndIdle();
+    EXPECT_TRUE(s.isInPrivateMode());
+    clock.advance(1);
+    s.checkPrivateModeAndIdle();
+    clock.advance(1);
+    s.checkPrivateModeAndIdle();
+
+    EXPECT_FALSE(s.isInPrivateMode());
+    EXPECT_EQ(postedNames(spy),
+              (QStringList{Notifications::privateModeStateChanged, Notifications::privateModeStateChanged}));
+    ASSERT_EQ(notifier->messages.size(), 1u);
+    EXPECT_EQ(notifier->messages[0].title, QStringLiteral("Pause ended"));
+    EXPECT_FALSE(notifier->messages[0].text.isEmpty());
+    // Ended by the timer, the pause is cleared like one ended by the user.
+    EXPECT_EQ(s.privateModeEndTime(), 0);
+    EXPECT_FALSE(file.onDiskContains(QStringLiteral("privateModeEndTime")));
+    EXPECT_FALSE(restart().isInPrivateMode());
+}
+
+TEST_F(StateTest, ExitingAPauseRemovesItsEnd)
+{
+    State& s = start();
+    s.enterPrivateModeFor(5);
+    QSignalSpy spy(&center, &NotificationCenter::posted);
+    s.exitPrivateMode();
+    EXPECT_FALSE(s.isInPrivateMode());
+    EXPECT_EQ(s.privateModeEndTime(), 0);
+    EXPECT_FALSE(file.onDiskContains(QStringLiteral("privateModeEndTime")));
+    EXPECT_EQ(postedNames(spy), QStringList{Notifications::privateModeStateChanged});
+}
+
+TEST_F(StateTest, RestartResumesAPauseForItsWholeMinutesLeft)
+{
+    start().enterPrivateModeFor(15);
+    const qint64 end = state->privateModeEndTime();
+    clock.advance(130); // 770 s left: 12 whole minutes
+    QSignalSpy spy(&center, &NotificationCenter::posted);
+    State& s = restart();
+    EXPECT_TRUE(s.isInPrivateMode());
+    EXPECT_EQ(s.privateModeEndTime(), clock.now() + 720);
+    EXPECT_LT(s.privateModeEndTime(), end);
+    EXPECT_TRUE(postedNames(spy).contains(Notifications::privateModeStateChanged));
+
+    // Less than a minute left resumes with nothing left; the next tick ends it.
+    clock.setNow(s.privateModeEndTime() - 30);
+    State& again = restart();
+    EXPECT_TRUE(again.isInPrivateMode());
+    EXPECT_EQ(again.privateModeEndTime(), clock.now());
+    again.checkPrivateModeAndIdle();
+    EXPECT_FALSE(again.isInPrivateMode());
+}
+
+TEST_F(StateTest, IdleChangesAreRelayedOncePerChange)
+{
+    ScriptedIdle* idle = nullptr;
+    StateServices services;
+    services.idleDetectorFactory = [&idle](State&) {
+        auto detector = std::make_unique<ScriptedIdle>();
+        idle = detector.get();
+        return detector;
+    };
+    State& s = start(std::move(services));
+    ASSERT_NE(idle, nullptr);
+    QSignalSpy spy(&center, &NotificationCenter::posted);
+    s.checkPrivateModeAndIdle();
+    EXPECT_EQ(spy.count(), 0);
+    idle->idleNow = true;
+    s.checkPrivateModeAndIdle();
+    s.checkPrivateModeAndIdle();
+    idle->idleNow = false;
+    s.checkPrivateModeAndIdle();
+    EXPECT_EQ(postedNames(spy), (QStringList{Notifications::idleStateChanged, Notifications::idleStateChanged}));
+    EXPECT_EQ(s.lastIdleDuration(), 42);
+}
+
+TEST_F(StateTest, WithoutAnIdleDetectorTheUserIsNeverIdle)
+{
+    State& s = start();
+    EXPECT_FALSE(s.idle());
+    EXPECT_EQ(s.idleDuration(), 0);
+}
+
+TEST_F(StateTest, HardwareStatisticsOnlyWhenAllowedAndAddressed)
+{
+    FakeHttpClient http;
+    StatisticsSubmitter submitter(http, clock);
+    StateServices services;
+    services.submitter = &submitter;
+    State& s = start(std::move(services));
+
+    // No address configured (the default): nothing is sent and nothing is stamped.
+    s.checkPrivateModeAndIdle();
+    EXPECT_TRUE(http.sent.empty());
+    EXPECT_EQ(s.lastHardwareSubmission(), 0);
+
+    s.setStatisticsServiceAddress(QStringLiteral("https://stats.example/zentalo"));
+    s.setAllowSubmissions(false);
+    s.checkPrivateModeAndIdle();
+    EXPECT_TRUE(http.sent.empty());
+
+    s.setAllowSubmissions(true);
+    s.checkPrivateModeAndIdle();
+    ASSERT_EQ(http.sent.size(), 1u);
+    EXPECT_EQ(http.sent[0].request.url.toString(),
+              QStringLiteral("https://stats.example/zentalo/stats/2025_03_03.json"));
+    EXPECT_EQ(s.lastHardwareSubmission(), clock.now());
+    EXPECT_EQ(file.onDisk(QStringLiteral("lastHardwareSubmission")).toLongLong(), clock.now());
+
+    // Not again within 30 days; again once more than 30 days have passed.
+    clock.advance(State::hardwareStatsInterval);
+    s.checkPrivateModeAndIdle();
+    EXPECT_EQ(http.sent.size(), 1u);
+    clock.advance(1);
+    s.checkPrivateModeAndIdle();
+    EXPECT_EQ(http.sent.size(), 2u);
+}
+
+TEST_F(StateTest, LaunchAtLoginIsTouchedOnlyByTheReleaseBuild)
+{
+    {
+        auto item = std::make_unique<FakeLoginItem>(true);
+        FakeLoginItem* login = item.get();
+        StateServices services;
+        services.loginItem = std::move(item);
+        services.applicationId = QStringLiteral("com.pelinor.zentalo.dev");
+        file.settings().setValue(QStringLiteral("startOnLogin"), true);
+        State& s = start(std::move(services));
+        EXPECT_FALSE(s.startOnLogin());
+        s.setStartOnLogin(false);
+        EXPECT_EQ(login->activations + login->deactivations, 0);
+        EXPECT_TRUE(login->isActive());
+        EXPECT_FALSE(file.onDisk(QStringLiteral("startOnLogin")).toBool());
+    }
+    {
+        auto item = std::make_unique<FakeLoginItem>(false);
+        FakeLoginItem* login = item.get();
+        StateServices services;
+        services.loginItem = std::move(item);
+        services.applicationId = QStringLiteral(ZENTALO_RELEASE_APP_ID);
+        file.settings().remove(QStringLiteral("startOnLogin"));
+        State& s = restart(std::move(services));
+        // Absent key: on by default, and the entry is made at start.
+        EXPECT_TRUE(s.startOnLogin());
+        EXPECT_EQ(login->activations, 1);
+        s.setStartOnLogin(true);
+        EXPECT_EQ(login->activations, 1);
+        s.setStartOnLogin(false);
+        EXPECT_EQ(login->deactivations, 1);
+        EXPECT_FALSE(login->isActive());
+    }
+}
+
+TEST_F(StateTest, CustomAppBehavioursAreFoundWithoutRegardToCase)
+{
+    StateServices services;
+    services.customAppBehaviours.insert(QStringLiteral("org.mozilla.firefox"), nullptr);
+    const State& s = start(std::move(services));
+    EXPECT_TRUE(s.isCustomAppBehaviour(QStringLiteral("org.Mozilla.Firefox")));
+    EXPECT_FALSE(s.isCustomAppBehaviour(QStringLiteral("org.gnome.terminal")));
+}
+
+TEST_F(StateTest, ReadOnlySettingsAreReadAsStored)
+{
+    file.settings().setValue(QStringLiteral("trackOnlyRules"), true);
+    file.settings().setValue(QStringLiteral("trackDomainsAsWindows"),
+                             QStringList{QStringLiteral("intranet.example"), QStringLiteral("wiki.example")});
+    const State& s = start();
+    EXPECT_TRUE(s.trackOnlyRules());
+    EXPECT_EQ(s.trackDomainsAsWindows(),
+              (QStringList{QStringLiteral("intranet.example"), QStringLiteral("wiki.example")}));
+}
+
+TEST_F(StateTest, EmptyBackupFolderRemovesTheKey)
+{
+    State& s = start();
+    s.setBackupDirectoryPath(QStringLiteral("/srv/backups"));
+    EXPECT_TRUE(file.onDiskContains(QStringLiteral("backupDirectoryPath")));
+    s.setBackupDirectoryPath(QString());
+    EXPECT_TRUE(s.backupDirectoryPath().isEmpty());
+    EXPECT_FALSE(file.onDiskContains(QStringLiteral("backupDirectoryPath")));
+}
+
+TEST_F(StateTest, CurrentRecordIsHeldUntilCleared)
+{
+    State& s = start();
+    EXPECT_FALSE(s.currentRecord());
+    EXPECT_EQ(s.mutableCurrentRecord(), nullptr);
+    const ActivityRecord activity(3, *Title::titleWithText(QStringLiteral("example.com"), TitleSource::webDomain),
+                                  std::nullopt, 2, false);
+    s.setCurrentRecord(SingleHistoryRecord(activity));
+    ASSERT_TRUE(s.currentRecord());
+    s.mutableCurrentRecord()->setTime(SingleTimeRecord(100));
+    EXPECT_EQ(s.currentRecord()->time()->start(), 100);
+    EXPECT_EQ(s.currentRecord()->activityRecord().categoryId(), 2);
+    s.setCurrentRecord(std::nullopt);
+    EXPECT_FALSE(s.currentRecord());
+}

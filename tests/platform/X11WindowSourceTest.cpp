@@ -1,0 +1,289 @@
+#include "X11Fixture.h"
+
+#include "platform/ApplicationIdentity.h"
+#include "platform/Workspace.h"
+#include "platform/X11WindowSource.h"
+
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+using X11WindowSourceTest = X11Fixture;
+
+double processCpuSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return time.tv_sec + time.tv_nsec / 1e9;
+}
+
+} // namespace
+
+TEST_F(X11WindowSourceTest, ReportsActivationAtOnceWithPidClassAndUtf8Title)
+{
+    const xcb_window_t editor = makeWindow(QStringLiteral("Gedit"), 4242, QStringLiteral("Grüße – 日本.txt"));
+    X11WindowSource source(server.display());
+    ASSERT_TRUE(source.isAvailable());
+    QSignalSpy changes(&source, &WindowSource::activeWindowChanged);
+
+    harness->setActiveWindow(editor);
+    ASSERT_TRUE(changes.wait(5000));
+
+    const std::optional<WindowInfo> active = source.activeWindow();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->windowId, editor);
+    EXPECT_EQ(active->processId, 4242);
+    EXPECT_TRUE(active->hasClassHint);
+    EXPECT_EQ(active->classInstance, QStringLiteral("gedit"));
+    EXPECT_EQ(active->className, QStringLiteral("Gedit"));
+    EXPECT_EQ(active->title, QStringLiteral("Grüße – 日本.txt"));
+    EXPECT_EQ(active->bounds, QRect(10, 10, 200, 100));
+}
+
+TEST_F(X11WindowSourceTest, TakesTheLegacyTitleAndToleratesMissingProperties)
+{
+    X11Harness::WindowSpec spec;
+    spec.withClassHint = false;
+    spec.latin1Title = QByteArray("Caf\xe9");
+    const xcb_window_t bare = harness->createWindow(spec);
+    harness->setActiveWindow(bare);
+
+    X11WindowSource source(server.display());
+    const std::optional<WindowInfo> active = source.activeWindow();
+    ASSERT_TRUE(active);
+    EXPECT_FALSE(active->hasClassHint);
+    EXPECT_EQ(active->processId, 0);
+    EXPECT_EQ(active->title, QStringLiteral("Café"));
+}
+
+TEST_F(X11WindowSourceTest, ReadsCarelessClassHints)
+{
+    X11Harness::WindowSpec spec;
+    spec.withClassHint = false;
+    const xcb_window_t window = harness->createWindow(spec);
+    harness->setActiveWindow(window);
+    X11WindowSource source(server.display());
+
+    struct Case {
+        QByteArray bytes;
+        const char* instance;
+        const char* className;
+    };
+    const Case cases[] = {
+        {QByteArray("inst\0Cls\0", 9), "inst", "Cls"},
+        {QByteArray("inst\0Cls", 8), "inst", "Cls"},
+        {QByteArray("OnlyInstance\0", 13), "OnlyInstance", ""},
+        {QByteArray("NoTerminator"), "NoTerminator", ""},
+        {QByteArray(), "", ""},
+    };
+    for (const Case& hint : cases) {
+        SCOPED_TRACE(hint.instance);
+        xcb_change_property(harness->connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            hint.bytes.size(), hint.bytes.constData());
+        harness->roundTrip();
+        const auto active = source.activeWindow();
+        ASSERT_TRUE(active);
+        EXPECT_TRUE(active->hasClassHint);
+        EXPECT_EQ(active->classInstance, QString::fromLatin1(hint.instance));
+        EXPECT_EQ(active->className, QString::fromLatin1(hint.className));
+    }
+}
+
+TEST_F(X11WindowSourceTest, NoActiveWindowMeansNoFrontmostApplication)
+{
+    X11WindowSource source(server.display());
+    harness->setActiveWindow(XCB_WINDOW_NONE);
+    EXPECT_FALSE(source.activeWindow());
+}
+
+TEST_F(X11WindowSourceTest, VanishedActiveWindowGivesNoneWithoutCrash)
+{
+    const xcb_window_t doomed = makeWindow(QStringLiteral("Doomed"), 7, QStringLiteral("gone soon"));
+    harness->setActiveWindow(doomed);
+    harness->setStacking({doomed});
+    X11WindowSource source(server.display());
+    ASSERT_TRUE(source.activeWindow());
+
+    harness->destroyWindow(doomed);
+    EXPECT_FALSE(source.activeWindow());
+    const auto list = source.windowList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isEmpty());
+    // The source keeps working afterwards.
+    const xcb_window_t next = makeWindow(QStringLiteral("Next"), 8, QStringLiteral("next"));
+    harness->setActiveWindow(next);
+    ASSERT_TRUE(source.activeWindow());
+    EXPECT_EQ(source.activeWindow()->windowId, next);
+}
+
+TEST_F(X11WindowSourceTest, WithoutWindowManagerTheInputFocusStandsIn)
+{
+    const xcb_window_t top = makeWindow(QStringLiteral("Xterm"), 99, QStringLiteral("shell"));
+    X11Harness::WindowSpec childSpec;
+    childSpec.withClassHint = false;
+    childSpec.parent = top;
+    childSpec.x = 5;
+    childSpec.y = 5;
+    childSpec.width = 20;
+    childSpec.height = 20;
+    const xcb_window_t child = harness->createWindow(childSpec);
+    harness->removeActiveWindow();
+    X11WindowSource source(server.display());
+
+    xcb_set_input_focus(harness->connection(), XCB_INPUT_FOCUS_PARENT, child, XCB_CURRENT_TIME);
+    harness->roundTrip();
+    std::optional<WindowInfo> active = source.activeWindow();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->windowId, top);
+    EXPECT_EQ(active->className, QStringLiteral("Xterm"));
+
+    xcb_set_input_focus(harness->connection(), XCB_INPUT_FOCUS_NONE, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    harness->roundTrip();
+    EXPECT_FALSE(source.activeWindow());
+}
+
+TEST_F(X11WindowSourceTest, ListsViewableWindowsFrontToBackWithScreenBounds)
+{
+    const xcb_window_t bottom = makeWindow(QStringLiteral("Bottom"), 1, QStringLiteral("bottom"));
+    X11Harness::WindowSpec hiddenSpec;
+    hiddenSpec.className = QStringLiteral("Hidden");
+    hiddenSpec.mapped = false;
+    const xcb_window_t hidden = harness->createWindow(hiddenSpec);
+    // A reparenting window manager puts the client inside a frame: bounds still come in screen coordinates.
+    X11Harness::WindowSpec frameSpec;
+    frameSpec.withClassHint = false;
+    frameSpec.x = 300;
+    frameSpec.y = 200;
+    frameSpec.width = 400;
+    frameSpec.height = 300;
+    const xcb_window_t frame = harness->createWindow(frameSpec);
+    X11Harness::WindowSpec clientSpec;
+    clientSpec.className = QStringLiteral("Framed");
+    clientSpec.pid = 3;
+    clientSpec.utf8Title = QStringLiteral("framed");
+    clientSpec.parent = frame;
+    clientSpec.x = 4;
+    clientSpec.y = 24;
+    clientSpec.width = 392;
+    clientSpec.height = 272;
+    const xcb_window_t framed = harness->createWindow(clientSpec);
+    const xcb_window_t top = makeWindow(QStringLiteral("Top"), 2, QStringLiteral("top"));
+    harness->setStacking({bottom, hidden, framed, top});
+
+    X11WindowSource source(server.display());
+    const auto list = source.windowList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 3);
+    EXPECT_EQ(list->at(0).windowId, top);
+    EXPECT_EQ(list->at(1).windowId, framed);
+    EXPECT_EQ(list->at(2).windowId, bottom);
+    EXPECT_EQ(list->at(1).processId, 3);
+    EXPECT_EQ(list->at(1).title, QStringLiteral("framed"));
+    EXPECT_EQ(list->at(1).bounds, QRect(304, 224, 392, 272));
+
+    const auto owned = source.windowList(3);
+    ASSERT_TRUE(owned);
+    ASSERT_EQ(owned->size(), 1);
+    EXPECT_EQ(owned->front(), list->at(1));
+    EXPECT_TRUE(source.windowList(12345)->isEmpty());
+}
+
+TEST_F(X11WindowSourceTest, WindowListFollowsTheWindowManagersChanges)
+{
+    const xcb_window_t first = makeWindow(QStringLiteral("First"), 21, QStringLiteral("first"));
+    const xcb_window_t second = makeWindow(QStringLiteral("Second"), 22, QStringLiteral("second"));
+    harness->setStacking({first, second});
+    X11WindowSource source(server.display());
+    const auto frontIds = [&source](std::optional<qint64> owner = std::nullopt) {
+        std::vector<xcb_window_t> ids;
+        for (const WindowInfo& window : source.windowList(owner).value_or(QList<WindowInfo>()))
+            ids.push_back(window.windowId);
+        return ids;
+    };
+    ASSERT_EQ(frontIds(), (std::vector<xcb_window_t>{second, first}));
+    ASSERT_EQ(frontIds(21), (std::vector<xcb_window_t>{first}));
+
+    harness->setStacking({second, first});
+    QTRY_VERIFY_WITH_TIMEOUT((frontIds() == std::vector<xcb_window_t>{first, second}), 5000);
+
+    const xcb_window_t third = makeWindow(QStringLiteral("Third"), 21, QStringLiteral("third"));
+    harness->setStacking({second, first, third});
+    QTRY_VERIFY_WITH_TIMEOUT((frontIds(21) == std::vector<xcb_window_t>{third, first}), 5000);
+}
+
+TEST_F(X11WindowSourceTest, NoStackingListGivesNoList)
+{
+    X11WindowSource source(server.display());
+    EXPECT_FALSE(source.windowList());
+}
+
+TEST_F(X11WindowSourceTest, WorkspaceReportsApplicationSwitchesOnly)
+{
+    const xcb_window_t firstBrowserWindow = makeWindow(QStringLiteral("Firefox"), 10, QStringLiteral("one"));
+    const xcb_window_t secondBrowserWindow = makeWindow(QStringLiteral("Firefox"), 10, QStringLiteral("two"));
+    const xcb_window_t terminal = makeWindow(QStringLiteral("XTerm"), 11, QStringLiteral("shell"));
+    harness->setActiveWindow(firstBrowserWindow);
+
+    X11WindowSource source(server.display());
+    const ApplicationIdentity identity({{QStringLiteral("firefox"), QStringLiteral("org.mozilla.firefox")}},
+                                       DesktopEntries(QStringList()));
+    Workspace workspace(source, identity);
+    QSignalSpy windowChanges(&source, &WindowSource::activeWindowChanged);
+    QSignalSpy activations(&workspace, &Workspace::applicationActivated);
+
+    harness->setActiveWindow(secondBrowserWindow);
+    ASSERT_TRUE(windowChanges.wait(5000));
+    EXPECT_EQ(activations.count(), 0);
+
+    harness->setActiveWindow(terminal);
+    ASSERT_TRUE(activations.wait(5000));
+    std::optional<RunningApplication> front = workspace.frontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundleIdentifier, QStringLiteral("xterm"));
+    EXPECT_EQ(front->localizedName, QStringLiteral("XTerm"));
+    EXPECT_EQ(front->processId, 11);
+
+    harness->setActiveWindow(firstBrowserWindow);
+    ASSERT_TRUE(activations.wait(5000));
+    front = workspace.frontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundleIdentifier, QStringLiteral("org.mozilla.firefox"));
+    EXPECT_EQ(front->windowId, firstBrowserWindow);
+}
+
+TEST_F(X11WindowSourceTest, LosingTheServerStopsWatchingWithoutSpinning)
+{
+    X11WindowSource source(server.display());
+    ASSERT_TRUE(source.isWatching());
+    QSignalSpy lost(&source, &WindowSource::connectionLost);
+    killServer();
+    ASSERT_TRUE(lost.wait(5000));
+    EXPECT_FALSE(source.isWatching());
+    EXPECT_FALSE(source.isAvailable());
+    EXPECT_FALSE(source.activeWindow());
+    EXPECT_FALSE(source.windowList());
+
+    // With the notifier off, a second of event processing costs next to no CPU time.
+    const double cpuBefore = processCpuSeconds();
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_LT(processCpuSeconds() - cpuBefore, 0.3);
+    EXPECT_EQ(lost.count(), 1);
+}
+
+TEST(X11WindowSourceWithoutServer, AnswersNotAvailable)
+{
+    X11WindowSource source(QStringLiteral(":65000"));
+    EXPECT_FALSE(source.isAvailable());
+    EXPECT_FALSE(source.isWatching());
+    EXPECT_FALSE(source.activeWindow());
+    EXPECT_FALSE(source.windowList());
+}

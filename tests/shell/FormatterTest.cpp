@@ -1,0 +1,172 @@
+#include "shell/kit/HoursFormatter.h"
+#include "shell/kit/OnlyDigitsFormatter.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(HoursFormatter, CompletesTypingToHoursAndMinutes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "00:00"},        {"7", "07:00"},       {"5", "05:00"},     {"12", "12:00"},     {"59", "59:00"},
+        {"930", "09:30"},     {"123", "01:23"},     {"1245", "12:45"},  {"10030", "100:30"}, {"9:30", "09:30"},
+        {"12:45", "12:45"},   {"100:30", "100:30"}, {"12:75", "12:59"}, {"975", "09:59"},    {"0960", "09:59"},
+        {"999:99", "999:59"}, {"12:3", "00:00"},    {":123", "00:00"},  {"1:2:3", "00:00"},  {"12a", "00:00"},
+        {"123456", "00:00"},  {"12::5", "00:00"},
+    };
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(HoursFormatter::formatString(QString::fromLatin1(input)), QString::fromLatin1(expected)) << input;
+}
+
+TEST(HoursFormatter, RefusesTheSeventhCharacterWhileTyping)
+{
+    HoursFormatter formatter;
+    int position = 0;
+    QString six = QStringLiteral("100:30");
+    QString seven = QStringLiteral("100:300");
+    QString partial = QStringLiteral("93");
+    EXPECT_EQ(formatter.validate(six, position), QValidator::Acceptable);
+    EXPECT_EQ(formatter.validate(seven, position), QValidator::Invalid);
+    EXPECT_EQ(formatter.validate(partial, position), QValidator::Intermediate);
+}
+
+TEST(HoursFormatter, LineEditCompletesTheTextWhenEditingEnds)
+{
+    QLineEdit field;
+    HoursFormatter formatter;
+    field.setValidator(&formatter);
+    field.setText(QStringLiteral("930"));
+    EXPECT_FALSE(field.hasAcceptableInput());
+    QString text = field.text();
+    formatter.fixup(text);
+    EXPECT_EQ(text, QStringLiteral("09:30"));
+}
+
+TEST(OnlyDigitsFormatter, PartialTextBoundsFromTheRules)
+{
+    struct Case {
+        qint64 maxLength, minValue, maxValue;
+        const char* partial;
+        bool accepted;
+    };
+    const qint64 big = 2147483647;
+    const Case cases[] = {
+        {2, 0, big, "12", true},   {2, 0, big, "123", false},    {big, 0, 31, "31", true},
+        {big, 0, 31, "32", false}, {big, 1, big, "0", false},    {big, 0, big, "abc", true},
+        {big, 0, big, "", true},   {big, 0, big, "-5", false},   {big, -5, big, "-5", true},
+        {big, -99, 99, "-", true}, {5, -99, 99, "-99.5", false}, {5, 0, 99, "99.00", true},
+    };
+    for (const Case& c : cases) {
+        OnlyDigitsFormatter formatter;
+        formatter.setMaxLength(c.maxLength);
+        formatter.setMinValue(c.minValue);
+        formatter.setMaxValue(c.maxValue);
+        EXPECT_EQ(formatter.isPartialStringValid(QString::fromLatin1(c.partial)), c.accepted)
+            << c.partial << " min " << c.minValue << " max " << c.maxValue << " length " << c.maxLength;
+    }
+}
+
+TEST(OnlyDigitsFormatter, MinimumOfTenOrMoreCanStillBeTyped)
+{
+    OnlyDigitsFormatter formatter;
+    formatter.setMinValue(10);
+    formatter.setMaxValue(60);
+    formatter.setMaxLength(2);
+    // Each keystroke of "10" and "60" must pass.
+    EXPECT_TRUE(formatter.isPartialStringValid(QStringLiteral("1")));
+    EXPECT_TRUE(formatter.isPartialStringValid(QStringLiteral("10")));
+    EXPECT_TRUE(formatter.isPartialStringValid(QStringLiteral("6")));
+    EXPECT_TRUE(formatter.isPartialStringValid(QStringLiteral("60")));
+    // No second digit can lift 7 to at most 60, and 9 has no room left to grow.
+    EXPECT_FALSE(formatter.isPartialStringValid(QStringLiteral("7")));
+    EXPECT_FALSE(formatter.isPartialStringValid(QStringLiteral("0")));
+    formatter.setMaxLength(1);
+    EXPECT_FALSE(formatter.isPartialStringValid(QStringLiteral("1")));
+
+    // A number left below the minimum is pulled up when editing ends.
+    formatter.setMaxLength(2);
+    QString text = QStringLiteral("1");
+    int position = 1;
+    EXPECT_EQ(formatter.validate(text, position), QValidator::Intermediate);
+    formatter.fixup(text);
+    EXPECT_EQ(text, QStringLiteral("10"));
+}
+
+TEST(OnlyDigitsFormatter, ConvertsToExactDecimalTextAndBack)
+{
+    OnlyDigitsFormatter formatter;
+    formatter.setGeneratesDecimalNumbers(true);
+    formatter.setUsesGroupingSeparator(true);
+    formatter.setMinimumFractionDigits(2);
+    formatter.setMaximumFractionDigits(2);
+    EXPECT_EQ(formatter.stringForDecimal(QStringLiteral("1234567.5")), QStringLiteral("1,234,567.50"));
+    // Rounding goes away from zero at the last fraction digit.
+    EXPECT_EQ(formatter.stringForDecimal(QStringLiteral("0.001")), QStringLiteral("0.01"));
+    EXPECT_EQ(formatter.stringForDecimal(QStringLiteral("-9.999")), QStringLiteral("-10.00"));
+    EXPECT_EQ(formatter.stringForDecimal(QStringLiteral("x")), QString());
+    EXPECT_EQ(formatter.decimalForString(QStringLiteral("1,234.50")), QStringLiteral("1234.5"));
+    EXPECT_EQ(formatter.decimalForString(QStringLiteral(" 0.105 ")), QStringLiteral("0.11"));
+    // Beyond double precision the value is still exact.
+    EXPECT_EQ(formatter.decimalForString(QStringLiteral("12345678901234567.89")),
+              QStringLiteral("12345678901234567.89"));
+    EXPECT_FALSE(formatter.decimalForString(QStringLiteral("12abc")));
+    EXPECT_FALSE(formatter.decimalForString(QStringLiteral("")));
+
+    OnlyDigitsFormatter whole;
+    EXPECT_EQ(whole.stringForDecimal(QStringLiteral("1234.2")), QStringLiteral("1235"));
+    EXPECT_EQ(whole.decimalForString(QStringLiteral("0012")), QStringLiteral("12"));
+
+    formatter.setLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(formatter.stringForDecimal(QStringLiteral("1234.5")), QStringLiteral("1.234,50"));
+    EXPECT_EQ(formatter.decimalForString(QStringLiteral("1.234,5")), QStringLiteral("1234.5"));
+}
+
+TEST(OnlyDigitsFormatter, FinishedEditPullsIntoRangeOrClears)
+{
+    OnlyDigitsFormatter formatter;
+    formatter.setMinValue(-99);
+    formatter.setMaxValue(99);
+    formatter.setMaximumFractionDigits(2);
+    formatter.setMinimumFractionDigits(2);
+    QString text = QStringLiteral("12.5");
+    int position = 0;
+    EXPECT_EQ(formatter.validate(text, position), QValidator::Intermediate);
+    formatter.fixup(text);
+    EXPECT_EQ(text, QStringLiteral("12.50"));
+    EXPECT_EQ(formatter.validate(text, position), QValidator::Acceptable);
+
+    QString junk = QStringLiteral("abc");
+    formatter.fixup(junk);
+    EXPECT_TRUE(junk.isEmpty());
+}
+
+TEST(OnlyDigitsFormatter, TypingIntoAFieldRefusesOnlyWhatCanNeverFit)
+{
+    QLineEdit field;
+    OnlyDigitsFormatter formatter;
+    formatter.setMinValue(10);
+    formatter.setMaxValue(60);
+    formatter.setMaxLength(2);
+    field.setValidator(&formatter);
+    QTest::keyClicks(&field, QStringLiteral("10"));
+    EXPECT_EQ(field.text(), QStringLiteral("10"));
+    QTest::keyClicks(&field, QStringLiteral("5"));
+    EXPECT_EQ(field.text(), QStringLiteral("10"));
+    field.clear();
+    // 7 could only grow to 70 and more.
+    QTest::keyClicks(&field, QStringLiteral("7"));
+    EXPECT_EQ(field.text(), QString());
+    QTest::keyClicks(&field, QStringLiteral("45"));
+    EXPECT_EQ(field.text(), QStringLiteral("45"));
+    EXPECT_TRUE(field.hasAcceptableInput());
+}
+
+TEST(HoursFormatter, TypingIntoAFieldStopsAtSixCharacters)
+{
+    QLineEdit field;
+    HoursFormatter formatter;
+    field.setValidator(&formatter);
+    QTest::keyClicks(&field, QStringLiteral("100:305"));
+    EXPECT_EQ(field.text(), QStringLiteral("100:30"));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// Renders a widget (and its children) onto a transparent picture, so what it does not paint
+// stays transparent and opacity shows in the alpha channel.
+inline QImage renderWidget(QWidget& widget)
+{
+    widget.ensurePolished();
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// The colour `over` drawn with its alpha on an opaque `under`.
+inline QColor composite(const QColor& over, const QColor& under)
+{
+    const double a = over.alphaF();
+    return QColor::fromRgbF(static_cast<float>(over.redF() * a + under.redF() * (1 - a)),
+                            static_cast<float>(over.greenF() * a + under.greenF() * (1 - a)),
+                            static_cast<float>(over.blueF() * a + under.blueF() * (1 - a)));
+}
+
+inline ::testing::AssertionResult colorNear(const QColor& actual, const QColor& expected, int tolerance = 2)
+{
+    const bool near =
+        qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance &&
+        qAbs(actual.blue() - expected.blue()) <= tolerance && qAbs(actual.alpha() - expected.alpha()) <= tolerance;
+    if (near)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel " << actual.name(QColor::HexArgb).toStdString() << " expected "
+                                         << expected.name(QColor::HexArgb).toStdString();
+}
+
+inline QColor pixel(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}

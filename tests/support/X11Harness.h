@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <vector>
+
+// A test client of a private X server that plays the window manager (writes the root window's
+// EWMH properties), creates application windows and fakes input through XTest.
+class X11Harness {
+public:
+    explicit X11Harness(const QString& display);
+    ~X11Harness();
+    X11Harness(const X11Harness&) = delete;
+    X11Harness& operator=(const X11Harness&) = delete;
+
+    bool isConnected() const;
+    xcb_connection_t* connection() const { return m_connection; }
+    xcb_window_t root() const { return m_root; }
+    xcb_atom_t atom(const char* name) const;
+
+    struct WindowSpec {
+        QString instance;
+        QString className;
+        bool withClassHint = true;
+        uint32_t pid = 0;
+        QString utf8Title;
+        QByteArray latin1Title;
+        int x = 10;
+        int y = 10;
+        int width = 200;
+        int height = 100;
+        xcb_window_t parent = XCB_WINDOW_NONE;
+        bool overrideRedirect = false;
+        bool mapped = true;
+    };
+    xcb_window_t createWindow(const WindowSpec& spec);
+    void destroyWindow(xcb_window_t window);
+    void unmapWindow(xcb_window_t window);
+
+    // Window manager stand-ins.
+    void setActiveWindow(xcb_window_t window);
+    void removeActiveWindow();
+    void setStacking(const std::vector<xcb_window_t>& bottomToTop);
+
+    // Fake input.
+    void pressAndReleaseKey(uint8_t keycode = 38);
+    void movePointerTo(int x, int y);
+
+    // Waits until the server handled everything sent so far.
+    void roundTrip();
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+};
