@@ -266,6 +266,23 @@ TEST_F(DatabaseTotalsTest, EndBeforeStartOrNoFrameLengthGivesAnEmptyResult)
     }
 }
 
+TEST_F(DatabaseTotalsTest, RowsAfterTheLastMonthFrameAreLeftOutAndLogged)
+{
+    const int editor = addApp(QStringLiteral("org.example.editor"), development);
+    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
+    addSpan(code, localTime(2024, 12, 31, 12), 60);
+    addSpan(code, localTime(2025, 1, 15, 12), 30);
+
+    // Twelve months from the start, over a range that runs on into the next year.
+    const TimeRange longYear{localTime(2024, 1, 1), localTime(2025, 2, 1) - 1, DisplayPeriod::thisYear, 0, 86399};
+    LogCapture log;
+    const TotalsSnapshot snapshot = totals(longYear, day);
+    ASSERT_EQ(snapshot.productivityByTimeFrame().size(), 12);
+    EXPECT_EQ(snapshot.productiveDurationsSum(), 60);
+    EXPECT_EQ(snapshot.categories().value(development).totalDuration(), 60);
+    EXPECT_EQ(log.lines().size(), 1);
+}
+
 TEST_F(DatabaseTotalsTest, SpanStartingAtTheRangeEndIsLeftOut)
 {
     const int editor = addApp(QStringLiteral("org.example.editor"), development);
