@@ -8,7 +8,7 @@
 #include "core/database/DatabaseCategories.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistoryTables.h"
-#include "core/database/DatabaseTools.h"
+#include "core/database/HistoryRangeQuery.h"
 #include "core/database/HoursOfDayFilter.h"
 
 #include <QDateTime>
@@ -194,11 +194,7 @@ private:
 class HistoryRowStream {
 public:
     HistoryRowStream(DatabaseConnection& database, const QString& table, const TimeRange& range)
-        : m_table(table),
-          m_rows(database.query(QStringLiteral("SELECT * FROM %1 WHERE start_time >= :time_range_start AND "
-                                               "start_time < :time_range_end ORDER BY start_time ASC;")
-                                    .arg(DatabaseTools::quoteIdentifier(table)),
-                                {range.start, range.end}))
+        : m_table(table), m_rows(database.query(HistoryRangeQuery::spanSelection(table), {range.start, range.end}))
     {
         if (m_rows.failed())
             Log::error(

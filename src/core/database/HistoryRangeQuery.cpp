@@ -1,0 +1,37 @@
+#include "core/database/HistoryRangeQuery.h"
+
+#include "core/Log.h"
+#include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseHistoryTables.h"
+#include "core/database/DatabaseTools.h"
+#include "core/database/HoursOfDayFilter.h"
+
+HistoryRangeQuery::HistoryRangeQuery(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables)
+    : m_database(userDatabase), m_historyTables(historyTables)
+{
+}
+
+QString HistoryRangeQuery::spanSelection(const QString& table)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE start_time >= :time_range_start AND start_time < :time_range_end "
+                          "ORDER BY start_time ASC;")
+        .arg(DatabaseTools::quoteIdentifier(table));
+}
+
+bool HistoryRangeQuery::forEachSpan(const TimeRange& range, const SpanVisitor& visitor)
+{
+    bool everyTableRead = true;
+    HoursOfDayFilter hours(range);
+    for (const QString& table : m_historyTables.tableNamesForTimeRange(range)) {
+        DatabaseCursor spans = m_database.query(spanSelection(table), {range.start, range.end});
+        while (spans.next()) {
+            if (hours.accepts(spans.int64Value(QStringLiteral("start_time"))))
+                visitor(spans);
+        }
+        if (spans.failed()) {
+            Log::error(QStringLiteral("Can't read history table %1: %2").arg(table, m_database.lastErrorMessage()));
+            everyTableRead = false;
+        }
+    }
+    return everyTableRead;
+}
