@@ -29,6 +29,17 @@ double processCpuSeconds()
     return time.tv_sec + time.tv_nsec / 1e9;
 }
 
+// The wall clock, moved ahead by what the test lets pass at once. Passes on a fast machine can fall
+// into the same millisecond; a stretch the test means to be credited is given its time this way.
+class SteppedWallClock final : public Clock {
+public:
+    qint64 nowMs() const override { return Clock::system().nowMs() + m_shiftMs; }
+    void advance(qint64 seconds) { m_shiftMs += seconds * 1000; }
+
+private:
+    qint64 m_shiftMs = 0;
+};
+
 class ObserverX11Test : public X11Fixture {
 protected:
     void SetUp() override
@@ -40,7 +51,7 @@ protected:
         beta = makeWindow(QStringLiteral("Beta"), 5002, betaTitle);
         harness->setStacking({alpha, beta});
 
-        state = makeStateWithFakeIdle(settingsFile.settings(), center, &Clock::system(), idleSource);
+        state = makeStateWithFakeIdle(settingsFile.settings(), center, &clock, idleSource);
 
         windows = std::make_unique<X11WindowSource>(server.display());
         ASSERT_TRUE(windows->isAvailable());
@@ -58,17 +69,21 @@ protected:
         services.titles = titles.get();
         services.processInfo = &processInfo;
         services.propertyLists = &propertyLists;
+        services.clock = &clock;
         observer = std::make_unique<Observer>(*state, cache, services);
         observer->setLogCallback([this](const QString& message, int type) { console.append({message, type}); });
         passes = std::make_unique<QSignalSpy>(observer.get(), &Observer::passFinished);
+        // Connected after the tracker: when the spy hears of an activation, the pass it causes is over.
+        activations = std::make_unique<QSignalSpy>(workspace.get(), &Workspace::applicationActivated);
     }
 
-    // Plays the window manager's switch and waits for the pass it causes.
+    // Plays the window manager's switch and waits for the pass it causes; a timed pass that happens
+    // to come first is not taken for it.
     bool switchTo(xcb_window_t window)
     {
-        const qsizetype before = passes->count();
+        const qsizetype before = activations->count();
         harness->setActiveWindow(window);
-        return passes->count() > before || passes->wait(100);
+        return activations->count() > before || activations->wait(100);
     }
 
     QString currentTitle() const
@@ -81,6 +96,7 @@ protected:
 
     xcb_window_t alpha = 0;
     xcb_window_t beta = 0;
+    SteppedWallClock clock;
     SettingsFile settingsFile;
     NotificationCenter center;
     FakeIdleSource* idleSource = nullptr;
@@ -96,6 +112,7 @@ protected:
     FakeTrackingCache cache;
     std::unique_ptr<Observer> observer;
     std::unique_ptr<QSignalSpy> passes;
+    std::unique_ptr<QSignalSpy> activations;
     ConsoleLines console;
 };
 
@@ -163,16 +180,23 @@ TEST_F(ObserverX11Test, APauseAndUnobservedHoursStopTrackingWithTheirConsoleLine
     ASSERT_TRUE(switchTo(alpha));
     EXPECT_EQ(currentTitle(), alphaTitle);
 
-    const qint64 secondsIntoDay = TimeTools::secondsFromDayStart(QDateTime::currentDateTime());
+    const qint64 secondsIntoDay = TimeTools::secondsFromDayStart(QDateTime::fromMSecsSinceEpoch(clock.nowMs()));
     const qint64 start = (secondsIntoDay + 7200) % 86000;
     state->setHoursToObserve(TimeRange{start, start + 300, 10, 0, 86399});
     ASSERT_FALSE(state->canObserveThisDayAndTime());
     idleSource->secondsWithoutInput = 4;
+    // Alpha stays in front for two seconds; without them the switch may come within the same
+    // millisecond, with nothing to credit.
+    clock.advance(2);
     console.clear();
+    const qsizetype creditsBefore = cache.credits.size();
     ASSERT_TRUE(switchTo(beta));
     EXPECT_FALSE(state->currentRecord());
     // The stretch before is still credited; the hours themselves are not reported.
     EXPECT_EQ(consoleLines(ConsoleMessageType::timeCredited).size(), 1);
+    ASSERT_EQ(cache.credits.size(), creditsBefore + 1);
+    EXPECT_EQ(cache.credits.last().record.activityRecord().title().text(), alphaTitle);
+    EXPECT_GE(cache.credits.last().seconds, 2);
     EXPECT_TRUE(consoleLines(ConsoleMessageType::notTracking).isEmpty());
     ASSERT_TRUE(switchTo(alpha));
     EXPECT_FALSE(state->currentRecord());
