@@ -37,7 +37,8 @@ LicensesController::LicensesController(QWidget* parent) : QWidget(parent, Qt::Wi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(m_text);
-    resize(640, 520);
+    setMinimumSize(560, 420);
+    resize(660, 560);
 }
 
 QString LicensesController::acknowledgementsText()
