@@ -2,13 +2,17 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/NotificationCenter.h"
 #include "core/database/DatabaseActivities.h"
 #include "core/database/DatabaseAlerts.h"
 #include "core/database/DatabaseApps.h"
 #include "core/database/DatabaseBookkeeping.h"
 #include "core/database/DatabaseCategories.h"
 #include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseHistory.h"
 #include "core/database/DatabaseHistoryTables.h"
+#include "core/database/DatabaseManualTime.h"
+#include "core/database/DatabaseNotes.h"
 #include "core/database/DatabaseProjects.h"
 #include "core/database/DatabaseRules.h"
 #include "core/database/DatabaseSchema.h"
@@ -16,7 +20,7 @@
 DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase,
                                  std::unique_ptr<DatabaseConnection> userDatabase,
                                  BackupSettingsProvider backupSettings, QStringList customAppBundles,
-                                 const Clock& clock)
+                                 const Clock& clock, NotificationCenter* notificationCenter)
     : m_configDatabase(std::move(configDatabase)), m_userDatabase(std::move(userDatabase)),
       m_customAppBundles(std::move(customAppBundles)), m_clock(clock)
 {
@@ -39,6 +43,11 @@ DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatab
         std::make_unique<DatabaseApps>(*m_configDatabase, *m_userDatabase, *m_categories, m_customAppBundles, m_clock);
     m_activities = std::make_unique<DatabaseActivities>(*m_configDatabase, *m_userDatabase, *m_apps, *m_categories,
                                                         *m_historyTables, m_clock);
+    m_history = std::make_unique<DatabaseHistory>(
+        *m_userDatabase, *m_historyTables, *m_apps, *m_activities, *m_categories, m_clock,
+        notificationCenter ? *notificationCenter : NotificationCenter::defaultCenter());
+    m_manualTime = std::make_unique<DatabaseManualTime>(*m_userDatabase, *m_historyTables, *m_history, m_clock);
+    m_notes = std::make_unique<DatabaseNotes>(*m_userDatabase);
     m_projects = std::make_unique<DatabaseProjects>(*m_userDatabase);
     m_rules = std::make_unique<DatabaseRules>(*m_userDatabase);
     m_alerts = std::make_unique<DatabaseAlerts>(*m_userDatabase);

@@ -14,9 +14,13 @@ class DatabaseApps;
 class DatabaseBookkeeping;
 class DatabaseCategories;
 class DatabaseConnection;
+class DatabaseHistory;
 class DatabaseHistoryTables;
+class DatabaseManualTime;
+class DatabaseNotes;
 class DatabaseProjects;
 class DatabaseRules;
+class NotificationCenter;
 
 // Holds the two databases (the shipped read-only configuration database and the user database) and the
 // table stores every other part goes through. Construction opens both, switches foreign keys on and
@@ -27,7 +31,7 @@ class DatabaseManager {
 public:
     DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase,
                     std::unique_ptr<DatabaseConnection> userDatabase, BackupSettingsProvider backupSettings,
-                    QStringList customAppBundles, const Clock& clock);
+                    QStringList customAppBundles, const Clock& clock, NotificationCenter* notificationCenter = nullptr);
     ~DatabaseManager();
     DatabaseManager(const DatabaseManager&) = delete;
     DatabaseManager& operator=(const DatabaseManager&) = delete;
@@ -46,6 +50,9 @@ public:
     DatabaseCategories* categories() const { return m_categories.get(); }
     DatabaseApps* apps() const { return m_apps.get(); }
     DatabaseActivities* activities() const { return m_activities.get(); }
+    DatabaseHistory* history() const { return m_history.get(); }
+    DatabaseManualTime* manualTime() const { return m_manualTime.get(); }
+    DatabaseNotes* notes() const { return m_notes.get(); }
     DatabaseProjects* projects() const { return m_projects.get(); }
     DatabaseRules* rules() const { return m_rules.get(); }
     DatabaseAlerts* alerts() const { return m_alerts.get(); }
@@ -80,6 +87,9 @@ private:
     std::unique_ptr<DatabaseCategories> m_categories;
     std::unique_ptr<DatabaseApps> m_apps;
     std::unique_ptr<DatabaseActivities> m_activities;
+    std::unique_ptr<DatabaseHistory> m_history;
+    std::unique_ptr<DatabaseManualTime> m_manualTime;
+    std::unique_ptr<DatabaseNotes> m_notes;
     std::unique_ptr<DatabaseProjects> m_projects;
     std::unique_ptr<DatabaseRules> m_rules;
     std::unique_ptr<DatabaseAlerts> m_alerts;

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/TimeRange.h"
+#include "core/records/SingleHistoryRecord.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+class Clock;
+class DatabaseActivities;
+class DatabaseApps;
+class DatabaseCategories;
+class DatabaseConnection;
+class DatabaseHistoryTables;
+class NotificationCenter;
+
+// Seconds [start, start + length) of one day that the timesheet chose.
+struct HistoryDayRange {
+    qint64 start = 0;
+    qint64 length = 0;
+
+    qint64 end() const { return start + length; }
+    friend bool operator==(const HistoryDayRange&, const HistoryDayRange&) = default;
+};
+
+// The recorded history in the monthly tables: batches of spans written in one transaction, and the edits
+// made later (removals, project assignment, the nearest span of a project) plus the raw history of a range
+// for the export.
+//
+// Every query over history counts a span as inside a range when range.start <= start_time < range.end.
+// Project id -1 (and any id below 1) is "no project", stored as NULL.
+class DatabaseHistory {
+public:
+    // A span that ends further than this before the latest stored start means the clock went back.
+    static constexpr qint64 timeJumpThreshold = 720;
+    // A span is shorter than a day.
+    static constexpr qint64 longestSpan = 86399;
+
+    DatabaseHistory(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables, DatabaseApps& apps,
+                    DatabaseActivities& activities, DatabaseCategories& categories, const Clock& clock,
+                    NotificationCenter& notificationCenter);
+
+    // Writing.
+
+    // Writes the valid spans of the batch in one exclusive transaction; true when it was committed (spans
+    // that were skipped or whose insert failed do not change that). False, with nothing stored, for an
+    // empty batch, when the transaction cannot begin or when the commit fails, so the caller may keep
+    // the spans and try again. Tracked batches (not manual) drop spans that end before the latest stored
+    // start and post "timeJumpNotification" (the latest start under the "timestamp" key) when they end
+    // more than timeJumpThreshold before it. After a commit the activities and applications written get
+    // their last-use time.
+    bool recordActivityHistory(const QList<SingleHistoryRecord>& records, bool isManual);
+    // One row into one month table; projectId none for no project.
+    bool addHistoryRecordWithActivityId(int activityId, qint64 startTime, qint64 duration,
+                                        std::optional<qint64> projectId, const QString& table);
+    // A span can be written: it has a time, a stored activity, a start of at least 1 and a length of
+    // 1 to longestSpan seconds. The first failing check is logged.
+    static bool verifyHistoryRecord(const SingleHistoryRecord& record);
+    // The start of the latest span in the newest month table; 0 when there is none.
+    qint64 lastRecordEndTime();
+    // The start of the earliest span in the oldest month table; 0 when there is none.
+    qint64 firstRecordStartTime();
+
+    // Editing. Every edit with a result is all or nothing: a failed statement rolls the edit back.
+
+    // Removes the spans of the activity that start inside the range (used for manual activities).
+    bool removeTimeForActivityId(int activityId, const TimeRange& range);
+    // Removes every span that starts after now, from every month table (after the clock went back).
+    void removeHistoryFromFuture();
+    // Removes the spans lying wholly inside one of the ranges. The ranges belong to one day, sorted by
+    // start; the first decides which month tables are read.
+    bool removeHistoryDayRanges(const QList<HistoryDayRange>& ranges);
+    // Assigns the spans lying wholly inside one of the ranges to the project (-1: none). 0 is refused.
+    bool assignHistoryDayRanges(const QList<HistoryDayRange>& ranges, int projectId);
+    // The earliest time recorded for the month table; 2147483647 when it is not listed.
+    qint64 startForTable(const QString& table);
+    // Moves the spans of the activities that lie wholly inside the range from one project to another
+    // (-1: none). Refused when both are the same or either is 0.
+    bool assignRecords(const QList<int>& activityIds, const TimeRange& range, int fromProject, int toProject);
+    // Clears the project from every span, so the project row can be deleted.
+    bool unassignAllTimeFromProject(int projectId);
+    // The start of the project's latest span starting before the time, or of its earliest span starting
+    // after it; -1 when there is none.
+    qint64 findProjectTimestampBefore(int projectId, qint64 time);
+    qint64 findProjectTimestampAfter(int projectId, qint64 time);
+
+    // The raw history of the range for the export: {"log": [...], "activities": {...}, "apps": {...},
+    // "categories": {...}, "projects": {...}}.
+    QVariantMap selectHistoryForTimeRange(const TimeRange& range);
+
+private:
+    struct BatchState;
+    enum class DayRangeEdit { Remove, Assign };
+
+    void writeSpan(const SingleHistoryRecord& record, BatchState& batch);
+    bool guardAgainstClockGoneBack(qint64 end);
+    std::optional<qint64> boundaryStartTime(const QString& table, bool latest);
+    bool editDayRanges(const QList<HistoryDayRange>& ranges, DayRangeEdit edit, int projectId);
+    std::optional<qint64> nearestProjectSpan(int projectId, qint64 time, bool before);
+
+    DatabaseConnection& m_database;
+    DatabaseHistoryTables& m_historyTables;
+    DatabaseApps& m_apps;
+    DatabaseActivities& m_activities;
+    DatabaseCategories& m_categories;
+    const Clock& m_clock;
+    NotificationCenter& m_notificationCenter;
+};

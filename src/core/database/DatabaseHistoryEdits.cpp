@@ -1,0 +1,224 @@
+// The edits of stored history and the export selection; the batch write is in DatabaseHistory.cpp.
+
+#include "core/database/DatabaseHistory.h"
+
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseHistoryTables.h"
+#include "core/database/DatabaseTools.h"
+#include "core/database/DatabaseTransaction.h"
+#include "core/database/HistoryExportSelection.h"
+
+namespace {
+
+constexpr qint64 lastStorableTime = 2147483647;
+
+QVariant projectValue(int projectId)
+{
+    return projectId < 1 ? QVariant() : QVariant(projectId);
+}
+
+QString inTable(const QString& statement, const QString& table)
+{
+    return statement.arg(DatabaseTools::quoteIdentifier(table));
+}
+
+} // namespace
+
+bool DatabaseHistory::removeTimeForActivityId(int activityId, const TimeRange& range)
+{
+    Savepoint savepoint(m_database);
+    if (!savepoint.isActive())
+        return false;
+    for (const QString& table : m_historyTables.tableNamesForTimeRange(range)) {
+        if (!m_database.execute(inTable(QStringLiteral("DELETE FROM %1 WHERE activity_id = :activity_id AND start_time "
+                                                       ">= :time_range_start AND start_time < :time_range_end;"),
+                                        table),
+                                {activityId, range.start, range.end})) {
+            Log::error(QStringLiteral("Can't remove manual activity by ID: %1").arg(m_database.lastErrorMessage()));
+            return false;
+        }
+    }
+    return savepoint.release();
+}
+
+void DatabaseHistory::removeHistoryFromFuture()
+{
+    // Table by table, so what can be removed is removed even when one table fails.
+    const qint64 now = m_clock.now();
+    for (const QString& table : m_historyTables.allTableNames()) {
+        if (!m_database.execute(inTable(QStringLiteral("DELETE FROM %1 WHERE start_time > :now;"), table), {now}))
+            Log::error(QStringLiteral("Can't remove history from future: %1").arg(m_database.lastErrorMessage()));
+    }
+}
+
+bool DatabaseHistory::removeHistoryDayRanges(const QList<HistoryDayRange>& ranges)
+{
+    return editDayRanges(ranges, DayRangeEdit::Remove, -1);
+}
+
+bool DatabaseHistory::assignHistoryDayRanges(const QList<HistoryDayRange>& ranges, int projectId)
+{
+    if (projectId == 0)
+        return false;
+    return editDayRanges(ranges, DayRangeEdit::Assign, projectId);
+}
+
+bool DatabaseHistory::editDayRanges(const QList<HistoryDayRange>& ranges, DayRangeEdit edit, int projectId)
+{
+    if (ranges.isEmpty())
+        return false;
+    const bool removing = edit == DayRangeEdit::Remove;
+    const QString doing = removing ? QStringLiteral("deleting") : QStringLiteral("assigning");
+    const qint64 dayStart = ranges.first().start;
+    const QStringList tables = m_historyTables.tableNamesForTimeRange(
+        TimeRange{dayStart, dayStart + 86400, DisplayPeriod::customDay, 0, 86399});
+    if (tables.size() >= 3) {
+        Log::error(QStringLiteral("Wrong table count for range start (%1): %2").arg(doing).arg(dayStart));
+        return false;
+    }
+    if (tables.isEmpty()) {
+        Log::error(QStringLiteral("Tables not found for range start (%1): %2").arg(doing).arg(dayStart));
+        return false;
+    }
+    Savepoint savepoint(m_database);
+    if (!savepoint.isActive())
+        return false;
+    // Spans are looked for in both tables of a day that crosses a month: a batch that runs into a new
+    // month without a span crossing it leaves its later spans in the older month's table.
+    for (const HistoryDayRange& range : ranges) {
+        for (const QString& table : tables) {
+            const bool done =
+                removing
+                    ? m_database.execute(inTable(QStringLiteral("DELETE FROM %1 WHERE start_time >= :range_start AND "
+                                                                "(start_time + duration) <= :range_end;"),
+                                                 table),
+                                         {range.start, range.end()})
+                    : m_database.execute(inTable(QStringLiteral("UPDATE %1 SET project_id=:project_id WHERE start_time "
+                                                                ">= :range_start AND (start_time + duration) <= "
+                                                                ":range_end;"),
+                                                 table),
+                                         {projectValue(projectId), range.start, range.end()});
+            if (done)
+                continue;
+            if (removing)
+                Log::error(QStringLiteral("Can't remove history ranges: %1").arg(m_database.lastErrorMessage()));
+            else
+                Log::error(QStringLiteral("Can't assign time for project %1: %2")
+                               .arg(projectId)
+                               .arg(m_database.lastErrorMessage()));
+            return false;
+        }
+    }
+    return savepoint.release();
+}
+
+qint64 DatabaseHistory::startForTable(const QString& table)
+{
+    DatabaseCursor cursor =
+        m_database.query(QStringLiteral("SELECT * FROM HistoryTablesIndex WHERE table_name=:table_name;"), {table});
+    if (!cursor.next()) {
+        Log::error(QStringLiteral("Can't get second table from the tables index!"));
+        return lastStorableTime;
+    }
+    return cursor.int64Value(QStringLiteral("start_date"));
+}
+
+bool DatabaseHistory::assignRecords(const QList<int>& activityIds, const TimeRange& range, int fromProject,
+                                    int toProject)
+{
+    if (fromProject == toProject || fromProject == 0 || toProject == 0)
+        return false;
+    const QStringList tables = m_historyTables.tableNamesForTimeRange(range);
+    if (tables.size() >= 3) {
+        Log::error(QStringLiteral("Wrong table count for range start: %1").arg(range.start));
+        return false;
+    }
+    if (tables.isEmpty()) {
+        Log::error(QStringLiteral("Tables not found for range start: %1").arg(range.start));
+        return false;
+    }
+    const QString statement =
+        fromProject < 1
+            ? QStringLiteral("UPDATE %1 SET project_id=:target_project_id WHERE activity_id=:activity_id AND "
+                             "project_id IS NULL AND start_time >= :range_start AND (start_time + duration) <= "
+                             ":range_end;")
+            : QStringLiteral("UPDATE %1 SET project_id=:target_project_id WHERE activity_id=:activity_id AND "
+                             "project_id=:source_project_id AND start_time >= :range_start AND (start_time + "
+                             "duration) <= :range_end;");
+    Savepoint savepoint(m_database);
+    if (!savepoint.isActive())
+        return false;
+    for (const QString& table : tables) {
+        for (const int activityId : activityIds) {
+            QVariantList values{projectValue(toProject), activityId};
+            if (fromProject >= 1)
+                values.append(fromProject);
+            values << range.start << range.end;
+            if (!m_database.execute(inTable(statement, table), values)) {
+                Log::error(QStringLiteral("Can't assign time from project %1 to project %2: %3")
+                               .arg(fromProject)
+                               .arg(toProject)
+                               .arg(m_database.lastErrorMessage()));
+                return false;
+            }
+        }
+    }
+    return savepoint.release();
+}
+
+bool DatabaseHistory::unassignAllTimeFromProject(int projectId)
+{
+    Savepoint savepoint(m_database);
+    if (!savepoint.isActive())
+        return false;
+    for (const QString& table : m_historyTables.allTableNames()) {
+        if (!m_database.execute(
+                inTable(QStringLiteral("UPDATE %1 SET project_id=NULL WHERE project_id=:project_id;"), table),
+                {projectId})) {
+            Log::error(QStringLiteral("Can't unassign time for project %1: %2")
+                           .arg(projectId)
+                           .arg(m_database.lastErrorMessage()));
+            return false;
+        }
+    }
+    return savepoint.release();
+}
+
+qint64 DatabaseHistory::findProjectTimestampBefore(int projectId, qint64 time)
+{
+    return nearestProjectSpan(projectId, time, true).value_or(-1);
+}
+
+qint64 DatabaseHistory::findProjectTimestampAfter(int projectId, qint64 time)
+{
+    return nearestProjectSpan(projectId, time, false).value_or(-1);
+}
+
+std::optional<qint64> DatabaseHistory::nearestProjectSpan(int projectId, qint64 time, bool before)
+{
+    // Every table that can hold such a span is asked: a month table may hold spans of the month after it.
+    const TimeRange range = before ? TimeRange{0, time, DisplayPeriod::customRange, 0, 86399}
+                                   : TimeRange{time, lastStorableTime, DisplayPeriod::customRange, 0, 86399};
+    const QString statement =
+        before ? QStringLiteral("SELECT start_time FROM %1 WHERE project_id = :project_id AND start_time < :timestamp "
+                                "ORDER BY start_time DESC LIMIT 1;")
+               : QStringLiteral("SELECT start_time FROM %1 WHERE project_id = :project_id AND start_time > :timestamp "
+                                "ORDER BY start_time ASC LIMIT 1;");
+    std::optional<qint64> nearest;
+    for (const QString& table : m_historyTables.tableNamesForTimeRange(range)) {
+        DatabaseCursor cursor = m_database.query(inTable(statement, table), {projectId, time});
+        if (!cursor.next())
+            continue;
+        const qint64 start = cursor.int64Value(0);
+        if (!nearest || (before ? start > *nearest : start < *nearest))
+            nearest = start;
+    }
+    return nearest;
+}
+
+QVariantMap DatabaseHistory::selectHistoryForTimeRange(const TimeRange& range)
+{
+    return HistoryExportSelection(m_database, m_historyTables, m_categories).select(range);
+}

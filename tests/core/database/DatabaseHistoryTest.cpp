@@ -1,0 +1,246 @@
+#include "HistoryTestSupport.h"
+
+#include "TestSupport.h"
+#include "core/Notifications.h"
+#include "core/database/DatabaseTools.h"
+
+#include <QSignalSpy>
+
+using TestSupport::utcTime;
+
+namespace {
+
+class DatabaseHistoryTest : public HistoryDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        HistoryDatabaseTest::SetUp();
+        app = addApp(QStringLiteral("org.example.editor"), QStringLiteral("Editor"));
+        activity = addActivity(app, QStringLiteral("notes.txt"));
+    }
+
+    void TearDown() override
+    {
+        if (manager && user().handle())
+            sqlite3_trace_v2(user().handle(), 0, nullptr, nullptr);
+    }
+
+    // Records the text of every statement the connection runs from now on.
+    void traceStatements()
+    {
+        sqlite3_trace_v2(
+            user().handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* context, void* statement, void*) {
+                static_cast<QStringList*>(context)->append(
+                    QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))));
+                return 0;
+            },
+            &statements);
+    }
+
+    AppRecord app;
+    std::optional<ActivityRecord> activity;
+    QStringList statements;
+};
+
+TEST_F(DatabaseHistoryTest, AnEmptyBatchGivesNoAndOpensNoTransaction)
+{
+    traceStatements();
+    EXPECT_FALSE(history->recordActivityHistory({}, false));
+    EXPECT_FALSE(history->recordActivityHistory({}, true));
+    EXPECT_TRUE(statements.isEmpty()) << statements.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DatabaseHistoryTest, InvalidSpansAreDroppedAndTheBatchStillCommits)
+{
+    const qint64 start = utcTime(2026, 3, 10, 9);
+    const ActivityRecord unstored(-1, *Title::titleWithText(QStringLiteral("draft"), TitleSource::windowTitle), app, 1,
+                                  false);
+    SingleHistoryRecord withoutTime(*activity);
+
+    struct Case {
+        const char* what;
+        SingleHistoryRecord record;
+    };
+    const QList<Case> cases = {
+        {"no time", withoutTime},
+        {"activity not stored", span(unstored, start, 60)},
+        {"start 0", span(*activity, 0, 60)},
+        {"length 0", span(*activity, start, 0)},
+        {"a whole day", span(*activity, start, 86400)},
+    };
+    for (const Case& invalid : cases) {
+        SCOPED_TRACE(invalid.what);
+        EXPECT_FALSE(DatabaseHistory::verifyHistoryRecord(invalid.record));
+        EXPECT_TRUE(history->recordActivityHistory({invalid.record}, false));
+        EXPECT_TRUE(allRows().isEmpty());
+        EXPECT_EQ(latestUse(QStringLiteral("Activities"), activity->databaseId()), 0);
+        EXPECT_EQ(latestUse(QStringLiteral("Apps"), app.databaseId()), 0);
+    }
+    // No table is made for a span that is not written.
+    EXPECT_TRUE(tables().allTableNames().isEmpty());
+    EXPECT_TRUE(DatabaseHistory::verifyHistoryRecord(span(*activity, start, 86399)));
+}
+
+TEST_F(DatabaseHistoryTest, ABatchIsWrittenAndMarksItsActivitiesAndAppsAsUsed)
+{
+    const qint64 start = utcTime(2026, 3, 10, 9);
+    EXPECT_EQ(history->lastRecordEndTime(), 0);
+    EXPECT_EQ(history->firstRecordStartTime(), 0);
+
+    ASSERT_TRUE(history->recordActivityHistory(
+        {span(*activity, start, 60), span(*activity, start + 60, 45), span(*activity, start + 105, 15)}, false));
+
+    const QList<StoredSpan> expected = {{activity->databaseId(), start, 60, std::nullopt},
+                                        {activity->databaseId(), start + 60, 45, std::nullopt},
+                                        {activity->databaseId(), start + 105, 15, std::nullopt}};
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2026_3")), expected);
+    EXPECT_EQ(history->lastRecordEndTime(), start + 105);
+    EXPECT_EQ(history->firstRecordStartTime(), start);
+    EXPECT_EQ(latestUse(QStringLiteral("Activities"), activity->databaseId()), fixture.clock().now());
+    EXPECT_EQ(latestUse(QStringLiteral("Apps"), app.databaseId()), fixture.clock().now());
+}
+
+TEST_F(DatabaseHistoryTest, NoProjectIsStoredAsNullAndAProjectAsItsId)
+{
+    const int project = addProject(QStringLiteral("Website"));
+    const qint64 start = utcTime(2026, 3, 10, 9);
+    ASSERT_TRUE(history->recordActivityHistory(
+        {span(*activity, start, 60, -1), span(*activity, start + 60, 60, project)}, false));
+    const QList<StoredSpan> expected = {{activity->databaseId(), start, 60, std::nullopt},
+                                        {activity->databaseId(), start + 60, 60, project}};
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2026_3")), expected);
+}
+
+TEST_F(DatabaseHistoryTest, TheClockGuardDropsTrackedSpansEndingBeforeTheLatestStart)
+{
+    const qint64 latest = utcTime(2026, 3, 10, 12);
+    store({span(*activity, latest, 30)});
+    QSignalSpy posted(&center, &NotificationCenter::posted);
+    std::optional<Notification> observed;
+    QObject observer;
+    center.observe(Notifications::timeJumpNotification, &observer,
+                   [&observed](const Notification& notification) { observed = notification; });
+
+    // Ends 721 s before the latest start: dropped, and the clock is reported as gone back.
+    EXPECT_TRUE(history->recordActivityHistory({span(*activity, latest - 781, 60)}, false));
+    ASSERT_EQ(posted.count(), 1);
+    ASSERT_TRUE(observed.has_value());
+    EXPECT_EQ(observed->name, Notifications::timeJumpNotification);
+    EXPECT_EQ(observed->object, nullptr);
+    EXPECT_EQ(observed->userInfo.value(Notifications::timestampKey).toLongLong(), latest);
+
+    // Ends exactly 720 s before it: dropped without a report.
+    EXPECT_TRUE(history->recordActivityHistory({span(*activity, latest - 780, 60)}, false));
+    EXPECT_EQ(posted.count(), 1);
+    EXPECT_EQ(allRows().size(), 1);
+
+    // Ends at the latest start: written.
+    EXPECT_TRUE(history->recordActivityHistory({span(*activity, latest - 60, 60)}, false));
+    EXPECT_EQ(allRows().size(), 2);
+
+    // Manual batches lie anywhere in the past.
+    EXPECT_TRUE(
+        history->recordActivityHistory({span(*activity, latest - 781, 60), span(*activity, latest - 3600, 60)}, true));
+    EXPECT_EQ(allRows().size(), 4);
+    EXPECT_EQ(posted.count(), 1);
+}
+
+TEST_F(DatabaseHistoryTest, TheGuardSeesTheSpansWrittenEarlierInTheSameBatch)
+{
+    const qint64 start = utcTime(2026, 3, 10, 12);
+    EXPECT_TRUE(history->recordActivityHistory({span(*activity, start, 60), span(*activity, start - 900, 60)}, false));
+    EXPECT_EQ(allRows(), (QList<StoredSpan>{{activity->databaseId(), start, 60, std::nullopt}}));
+}
+
+TEST_F(DatabaseHistoryTest, ASpanCrossingMidnightIntoANewMonthIsSplitIntoBothTables)
+{
+    struct Case {
+        const char* what;
+        qint64 start;
+        qint64 duration;
+        QString oldTable;
+        QString newTable;
+        qint64 firstLength;
+    };
+    const QList<Case> cases = {
+        {"ends at a month's first second", utcTime(2026, 1, 31, 23, 59), 60, QStringLiteral("z_HistoryLog_2026_1"),
+         QStringLiteral("z_HistoryLog_2026_2"), 60},
+        {"crosses the year end", utcTime(2026, 12, 31, 23, 59, 30), 60, QStringLiteral("z_HistoryLog_2026_12"),
+         QStringLiteral("z_HistoryLog_2027_1"), 30},
+    };
+    for (const Case& crossing : cases) {
+        SCOPED_TRACE(crossing.what);
+        ASSERT_TRUE(history->recordActivityHistory({span(*activity, crossing.start, crossing.duration)}, false));
+        const qint64 midnight = crossing.start + crossing.firstLength;
+        EXPECT_EQ(rowsOf(crossing.oldTable),
+                  (QList<StoredSpan>{{activity->databaseId(), crossing.start, crossing.firstLength, std::nullopt}}));
+        EXPECT_EQ(rowsOf(crossing.newTable),
+                  (QList<StoredSpan>{
+                      {activity->databaseId(), midnight, crossing.duration - crossing.firstLength, std::nullopt}}));
+    }
+}
+
+TEST_F(DatabaseHistoryTest, AOneSecondSpanEndingAtAMonthsFirstSecondStaysWhole)
+{
+    const qint64 start = utcTime(2026, 4, 30, 23, 59, 59);
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, start, 1)}, false));
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2026_4")),
+              (QList<StoredSpan>{{activity->databaseId(), start, 1, std::nullopt}}));
+    EXPECT_EQ(tables().allTableNames(), QStringList{QStringLiteral("z_HistoryLog_2026_4")});
+}
+
+TEST_F(DatabaseHistoryTest, AfterASplitTheBatchGoesOnInTheNewMonthsTable)
+{
+    const qint64 start = utcTime(2026, 5, 31, 23, 59, 30);
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, start, 60), span(*activity, start + 60, 60)}, false));
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2026_6")),
+              (QList<StoredSpan>{{activity->databaseId(), start + 30, 30, std::nullopt},
+                                 {activity->databaseId(), start + 60, 60, std::nullopt}}));
+}
+
+TEST_F(DatabaseHistoryTest, AFailedCommitStoresNothingAndTheSameBatchCanBeRetried)
+{
+    const qint64 start = utcTime(2026, 3, 10, 9);
+    ASSERT_TRUE(tables().historyTableFor(start).has_value());
+    // A deferred foreign-key violation is only found by COMMIT.
+    ASSERT_TRUE(user().executeScript(
+        QStringLiteral("CREATE TABLE CommitBlocker(ref INTEGER REFERENCES Categories(_id) DEFERRABLE INITIALLY "
+                       "DEFERRED);"
+                       "CREATE TRIGGER block_commit AFTER INSERT ON z_HistoryLog_2026_3 BEGIN "
+                       "INSERT INTO CommitBlocker(ref) VALUES(-99); END;")));
+    const QList<SingleHistoryRecord> batch = {span(*activity, start, 60), span(*activity, start + 60, 60)};
+
+    EXPECT_FALSE(history->recordActivityHistory(batch, false));
+    EXPECT_FALSE(user().isInTransaction());
+    EXPECT_TRUE(allRows().isEmpty());
+    EXPECT_EQ(DatabaseTools::countRowsInTable(QStringLiteral("CommitBlocker"), user()), 0);
+    EXPECT_EQ(latestUse(QStringLiteral("Activities"), activity->databaseId()), 0);
+
+    ASSERT_TRUE(user().executeScript(QStringLiteral("DROP TRIGGER block_commit;")));
+    EXPECT_TRUE(history->recordActivityHistory(batch, false));
+    EXPECT_EQ(allRows().size(), 2);
+}
+
+TEST_F(DatabaseHistoryTest, ABatchThatCannotBeginWritesNothing)
+{
+    const qint64 start = utcTime(2026, 3, 10, 9);
+    ASSERT_TRUE(user().beginExclusiveTransaction());
+    EXPECT_FALSE(history->recordActivityHistory({span(*activity, start, 60)}, false));
+    EXPECT_TRUE(tables().allTableNames().isEmpty());
+    ASSERT_TRUE(user().rollback());
+}
+
+TEST_F(DatabaseHistoryTest, AFailedInsertIsLoggedAndTheRestOfTheBatchIsKept)
+{
+    const qint64 start = utcTime(2026, 3, 10, 9);
+    // A project that does not exist is refused by its foreign key.
+    ASSERT_TRUE(
+        history->recordActivityHistory({span(*activity, start, 60, 424242), span(*activity, start + 60, 60)}, false));
+    EXPECT_EQ(allRows(), (QList<StoredSpan>{{activity->databaseId(), start + 60, 60, std::nullopt}}));
+    EXPECT_FALSE(history->addHistoryRecordWithActivityId(activity->databaseId(), start, 60, std::nullopt,
+                                                         QStringLiteral("Notes; DROP TABLE Notes")));
+    EXPECT_TRUE(user().tableExists(QStringLiteral("Notes")));
+}
+
+} // namespace
