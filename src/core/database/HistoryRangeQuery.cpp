@@ -1,48 +1,10 @@
 #include "core/database/HistoryRangeQuery.h"
 
 #include "core/Log.h"
-#include "core/TimeTools.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseTools.h"
-
-#include <QDateTime>
-
-HoursOfDayFilter::HoursOfDayFilter(const TimeRange& range, QTimeZone zone)
-    : m_zone(std::move(zone)), m_intervalStart(range.hourIntervalStart), m_intervalEnd(range.hourIntervalEnd),
-      m_limited(!(range.hourIntervalStart == 0 && range.hourIntervalEnd == TimeTools::secondsPerDay - 1))
-{
-}
-
-bool HoursOfDayFilter::accepts(qint64 time)
-{
-    if (!m_limited)
-        return true;
-    const qint64 seconds = secondsOfLocalDay(time);
-    return m_intervalStart <= seconds && seconds <= m_intervalEnd;
-}
-
-qint64 HoursOfDayFilter::secondsOfLocalDay(qint64 time)
-{
-    if (time < m_dayStart || time >= m_nextDayStart)
-        enterDayOf(time);
-    if (m_dayIsRegular)
-        return time - m_dayStart;
-    const QTime wallClock = QDateTime::fromSecsSinceEpoch(time, m_zone).time();
-    return wallClock.msecsSinceStartOfDay() / 1000;
-}
-
-void HoursOfDayFilter::enterDayOf(qint64 time)
-{
-    const QDate day = TimeTools::yearMonthDayFromDate(QDateTime::fromSecsSinceEpoch(time), m_zone);
-    m_dayStart = TimeTools::midnightTimestampFromComponents(day, m_zone);
-    m_nextDayStart = TimeTools::midnightTimestampFromComponents(day.addDays(1), m_zone);
-    // A day of 86400 seconds that begins at 00:00 on the wall clock has no clock change inside it.
-    const bool startsAtMidnight = QDateTime::fromSecsSinceEpoch(m_dayStart, m_zone).time() == QTime(0, 0);
-    m_dayIsRegular = startsAtMidnight && m_nextDayStart - m_dayStart == TimeTools::secondsPerDay &&
-                     m_zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(m_dayStart)) ==
-                         m_zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(m_nextDayStart - 1));
-}
+#include "core/database/HoursOfDayFilter.h"
 
 HistoryRangeQuery::HistoryRangeQuery(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables)
     : m_database(userDatabase), m_historyTables(historyTables)

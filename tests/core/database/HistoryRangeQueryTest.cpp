@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "core/database/HistoryRangeQuery.h"
+#include "core/database/HoursOfDayFilter.h"
 
 using TestSupport::localTime;
 
@@ -15,7 +16,7 @@ TimeRange officeHours(qint64 start, qint64 end)
     return TimeRange{start, end, DisplayPeriod::customRange, nineOClock, fiveOClock};
 }
 
-TEST(HoursOfDayFilter, JudgesTheWallClockAlsoOnDaysTheClocksChange)
+TEST(HistoryHoursOfDay, JudgesTheWallClockAlsoOnDaysTheClocksChange)
 {
     struct Day {
         const char* what;
@@ -34,39 +35,39 @@ TEST(HoursOfDayFilter, JudgesTheWallClockAlsoOnDaysTheClocksChange)
                                    {17, 0, 0, true}, {17, 0, 1, false},  {23, 59, 59, false}};
     for (const Day& day : days) {
         HoursOfDayFilter filter(officeHours(0, 1));
-        ASSERT_TRUE(filter.isLimited());
+        ASSERT_TRUE(filter.isActive());
         for (const Moment& moment : moments) {
             SCOPED_TRACE(::testing::Message()
                          << day.what << " " << moment.hour << ":" << moment.minute << ":" << moment.second);
             const qint64 time = localTime(2026, day.month, day.day, moment.hour, moment.minute, moment.second);
-            EXPECT_EQ(filter.secondsOfLocalDay(time), moment.hour * 3600 + moment.minute * 60 + moment.second);
+            EXPECT_EQ(filter.wallClockSecondsOfDay(time), moment.hour * 3600 + moment.minute * 60 + moment.second);
             EXPECT_EQ(filter.accepts(time), moment.inside);
         }
     }
 }
 
-TEST(HoursOfDayFilter, TheRepeatedHourShowsTheSameClockTwice)
+TEST(HistoryHoursOfDay, TheRepeatedHourShowsTheSameClockTwice)
 {
     HoursOfDayFilter filter(officeHours(0, 1));
     const qint64 firstHalfPastTwo = TestSupport::utcTime(2026, 10, 25, 0, 30);
-    EXPECT_EQ(filter.secondsOfLocalDay(firstHalfPastTwo), 2 * 3600 + 1800);
-    EXPECT_EQ(filter.secondsOfLocalDay(firstHalfPastTwo + 3600), 2 * 3600 + 1800);
+    EXPECT_EQ(filter.wallClockSecondsOfDay(firstHalfPastTwo), 2 * 3600 + 1800);
+    EXPECT_EQ(filter.wallClockSecondsOfDay(firstHalfPastTwo + 3600), 2 * 3600 + 1800);
 }
 
-TEST(HoursOfDayFilter, TheWholeDayLetsEverythingPass)
+TEST(HistoryHoursOfDay, TheWholeDayLetsEverythingPass)
 {
     HoursOfDayFilter filter(TimeRange::withBounds(0, 1));
-    EXPECT_FALSE(filter.isLimited());
+    EXPECT_FALSE(filter.isActive());
     EXPECT_TRUE(filter.accepts(localTime(2026, 3, 29, 3, 0, 0)));
 }
 
-TEST(HoursOfDayFilter, OtherZonesAreJudgedByTheirOwnClock)
+TEST(HistoryHoursOfDay, OtherZonesAreJudgedByTheirOwnClock)
 {
     TestSupport::ScopedTimeZone kolkata("Asia/Kolkata");
     HoursOfDayFilter filter(officeHours(0, 1));
     EXPECT_TRUE(filter.accepts(localTime(2026, 3, 29, 9, 0, 0)));
     EXPECT_FALSE(filter.accepts(localTime(2026, 3, 29, 8, 59, 59)));
-    EXPECT_EQ(filter.secondsOfLocalDay(TestSupport::utcTime(2026, 3, 29, 3, 30)), 9 * 3600);
+    EXPECT_EQ(filter.wallClockSecondsOfDay(TestSupport::utcTime(2026, 3, 29, 3, 30)), 9 * 3600);
 }
 
 class HistoryRangeQueryTest : public HistoryDatabaseTest {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/IdleSource.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class Clock;
+class InputSource;
+class Nexador;
+class State;
+
+// Decides whether the user counts as idle and for how long there has been no input. In
+// mouse-and-keyboard mode (the setting mouseKeyboardMode) it watches key releases in any application
+// and pointer moves of more than 5 px itself; otherwise it takes the desktop's own idle time. The
+// category of the activity in front decides whether being idle counts at all: a category that cannot
+// be idle (a video, a meeting) keeps the user active however long there is no input.
+class IdleDetector final : public QObject, public IdleSource {
+    Q_OBJECT
+public:
+    // Pointer moves up to this many pixels are jitter, not use.
+    static constexpr double pointerJitter = 5.0;
+
+    // The store owns the detector; the input source, the clock and the locator must outlive it.
+    IdleDetector(State& state, InputSource& input, const Clock& clock, Nexador& locator, QObject* parent = nullptr);
+    IdleDetector(State& state, InputSource& input, const Clock& clock);
+
+    // What the settings store is given to make its detector.
+    static std::function<std::unique_ptr<IdleSource>(State&)> factory(InputSource& input, const Clock& clock);
+
+    // The application identifiers in front of which the user is idle at once: the screen lockers.
+    static const QStringList& idleApps();
+
+    // True without a current record, with the screen locked, the screen saver running or a locker in
+    // front, and when the current activity's category can be idle and there was no input for longer
+    // than the store's minutesUntilIdle.
+    bool idle() override;
+    // Seconds without input by the mode's measure; remembers it as the last idle duration when above 1.
+    qint64 idleDuration() override;
+    qint64 lastIdleDuration() const override { return m_lastIdleDuration; }
+
+    // Whole seconds since the desktop last saw input of any kind.
+    qint64 systemIdleTime() const;
+    // Whole seconds since the last key release or pointer move of more than 5 px, whichever is later.
+    // Samples the pointer: a move is only seen when this is asked.
+    qint64 mouseKeyboardIdleTime();
+
+    void resetKeyboardLastUse();
+
+private:
+    State& m_state;
+    InputSource& m_input;
+    const Clock& m_clock;
+    Nexador& m_locator;
+    QPointF m_lastMouseLocation;
+    double m_lastMouseLocationChange;
+    double m_lastKeyboardUse;
+    qint64 m_lastIdleDuration = 0;
+};

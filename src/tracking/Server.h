@@ -1,0 +1,74 @@
+#pragma once
+
+#include "tracking/BrowserFamily.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class Clock;
+
+// The last tab a browser extension reported: address, title, private flag, which browser family
+// sent it and when (Unix seconds).
+struct TabReport {
+    std::optional<QString> url;
+    std::optional<QString> title;
+    bool isPrivate = false;
+    BrowserFamily family = BrowserFamily::none;
+    // The sender's User-Agent; within a family it can tell some browsers apart.
+    QString userAgent;
+    qint64 receivedAt = 0;
+};
+
+// The local HTTP endpoint browser extensions report their active tab to. Listens on the loopback
+// addresses only (127.0.0.1 and ::1) and keeps the last report. Requests are handled on the
+// server's own threads; every access to the report takes the lock.
+//
+// Only browser extensions may report: a request carrying an Origin must come from an extension,
+// and its Host must name a loopback address with our port, so ordinary web pages (also through
+// DNS rebinding) cannot forge tracked pages. Requests are bounded in size.
+class Server {
+public:
+    static constexpr quint16 defaultPort = 27272;
+    static constexpr size_t maxRequestBodyBytes = 64 * 1024;
+
+    // Starts listening at once; port 0 picks a free port (tests). A failure is logged and the
+    // object stays usable with an empty report.
+    explicit Server(const Clock& clock, quint16 port = defaultPort);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    bool isListening() const;
+    // The port listened on, 0 when not listening.
+    quint16 port() const { return m_port; }
+    bool isListeningOnIpv6() const;
+
+    std::optional<QString> lastTabUrl() const;
+    std::optional<QString> lastTabTitle() const;
+    bool lastTabWasPrivate() const;
+    // The whole report, read under one lock.
+    TabReport lastTab() const;
+
+    // Replaces the report; called by the report handler.
+    void updateURL(const std::optional<QString>& url, const std::optional<QString>& title, bool isPrivate,
+                   BrowserFamily family = BrowserFamily::none, const QString& userAgent = {});
+
+    // Decodes a form value the way reports encode it: once as a form (plus for blank, escapes as
+    // UTF-8), then once more as ASCII. None when either decoding fails.
+    static std::optional<QString> decodeReportValue(const QByteArray& raw);
+
+private:
+    class Listener;
+
+    const Clock& m_clock;
+    quint16 m_port = 0;
+    mutable std::mutex m_mutex;
+    TabReport m_report;
+    std::atomic<int> m_refusals = 0;
+    std::unique_ptr<Listener> m_ipv4;
+    std::unique_ptr<Listener> m_ipv6;
+};

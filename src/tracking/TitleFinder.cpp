@@ -1,0 +1,396 @@
+#include "tracking/TitleFinder.h"
+
+#include "core/Localizer.h"
+#include "core/Log.h"
+#include "core/State.h"
+#include "core/UserNotifier.h"
+#include "platform/WindowSource.h"
+#include "tracking/TitleParser.h"
+#include "tracking/profiles/ChromeBehaviours.h"
+#include "tracking/profiles/OtherBehaviours.h"
+#include "tracking/profiles/SafariBehaviours.h"
+
+namespace {
+
+template <typename Family> bool is(const CustomAppBehaviour& behaviour)
+{
+    return dynamic_cast<const Family*>(&behaviour) != nullptr;
+}
+
+// Browsers whose page only their extension can tell.
+bool isExtensionFed(const CustomAppBehaviour& behaviour)
+{
+    return is<FirefoxCommonBehaviour>(behaviour) || is<YandexBehaviour>(behaviour) || is<VivaldiBehaviour>(behaviour);
+}
+
+bool isChat(const CustomAppBehaviour& behaviour)
+{
+    return is<SkypeBehaviour>(behaviour) || is<SkypeLifeBehaviour>(behaviour) || is<SlackBehaviour>(behaviour) ||
+           is<TelegramBehaviour>(behaviour);
+}
+
+bool isEmpty(const std::optional<QString>& text)
+{
+    return !text || text->isEmpty();
+}
+
+QString trimmedOfBlanksAndTabs(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (start < end && blank(text.at(start)))
+        ++start;
+    while (end > start && blank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// The last component of a path or file address; a trailing slash does not count.
+QString lastPathComponent(const QString& path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 || trimmed.size() == 1 ? trimmed : trimmed.mid(slash + 1);
+}
+
+const QStringList internalPageSchemes{QStringLiteral("chrome://"), QStringLiteral("chrome-extension://"),
+                                      QStringLiteral("safari://"), QStringLiteral("safari-extension://")};
+
+} // namespace
+
+TitleFinder::TitleFinder(State& state, const TitleFinderServices& services)
+    : m_state(&state), m_ax(*services.accessibility), m_windowSource(*services.windowSource),
+      m_userNotifier(services.userNotifier), m_clock(services.clock ? *services.clock : Clock::system()),
+      m_serverPort(services.serverPort),
+      m_appleScripter(*services.scriptRunner), m_appsWithImportantWindowTitles{QStringLiteral("com.panic.coda2")},
+      m_appsWithJunkWindowTitles{QStringLiteral("com.apple.notes"), QStringLiteral("com.apple.mail"),
+                                 QStringLiteral("com.sublimetext.2"), QStringLiteral("com.sublimetext.3")},
+      m_appsWithJunkDocumentNames{QStringLiteral("com.freron.mailmate")}
+{
+}
+
+TitleFinder::~TitleFinder() = default;
+
+bool TitleFinder::canPickWindowNamesForThisApp() const
+{
+    return !m_appsWithJunkWindowTitles.contains(m_bundleId);
+}
+
+std::optional<Title> TitleFinder::findAppActivityTitle(const RunningApplication& application)
+{
+    m_activityTitleText.reset();
+    m_originalUrl.reset();
+    m_originalDocumentPath.reset();
+    m_originalWindowTitle.reset();
+    m_originalChatName.reset();
+    m_originalAppName = application.localizedName;
+    m_foundSafariDevTools = false;
+    if (!m_state)
+        return std::nullopt;
+
+    m_bundleId = application.bundleIdentifier.value_or(QString()).toLower();
+    const std::shared_ptr<CustomAppBehaviour> behaviour = m_state->customAppBehaviours().value(m_bundleId);
+    // The list holds ordinary application windows only, so every one of them is a candidate.
+    const auto windows = m_windowSource.windowList(application.processId);
+    if (!windows)
+        return std::nullopt;
+
+    for (const WindowInfo& window : *windows) {
+        if (window.processId != application.processId)
+            continue;
+        const QRectF bounds(window.bounds);
+        // The examined window's own title; the title read from an earlier window when the list has none.
+        m_activityTitleText = window.title.isEmpty() ? m_originalWindowTitle : std::optional<QString>(window.title);
+        std::optional<Title> found;
+        if (behaviour) {
+            if (m_state->trackUrls() && isExtensionFed(*behaviour)) {
+                found = customTitleFromBrowserExtensionForAppName(application.localizedName,
+                                                                  static_cast<const BrowserBehaviour&>(*behaviour));
+            } else {
+                found = findCustomTitleIn(application, bounds, *behaviour);
+            }
+        } else if (m_appsWithImportantWindowTitles.contains(m_bundleId)) {
+            found = Title::titleWithText(m_activityTitleText.value_or(QString()), TitleSource::windowTitle);
+        } else {
+            if (!m_appsWithJunkDocumentNames.contains(m_bundleId)) {
+                if (auto document = documentTitleFrom(application, bounds))
+                    return document;
+                // A list without titles: the title the window itself just gave.
+                if (isEmpty(m_activityTitleText))
+                    m_activityTitleText = m_originalWindowTitle;
+            }
+            if (!isEmpty(m_activityTitleText) && canPickWindowNamesForThisApp())
+                found = TitleParser::titleFromWindowName(*m_activityTitleText);
+        }
+        if (found)
+            return found;
+    }
+    return Title::titleWithText(application.localizedName, TitleSource::applicationName);
+}
+
+Server& TitleFinder::ensureServer(const QString& appName)
+{
+    if (m_server)
+        return *m_server;
+    m_server = std::make_unique<Server>(m_clock, m_serverPort);
+    SavedUIState& uiState = m_state->uiState();
+    if (!uiState.browserExtensionSuggested()) {
+        uiState.setBrowserExtensionSuggested(true);
+        if (m_userNotifier) {
+            m_userNotifier->deliver(
+                Localizer::text(QStringLiteral("notifications.extension-required.title")),
+                Localizer::text(QStringLiteral("notifications.extension-required.text")).arg(appName));
+        }
+    }
+    return *m_server;
+}
+
+bool TitleFinder::isReportFrom(const TabReport& report, const BrowserBehaviour& browser) const
+{
+    if (report.family != browser.browserFamily())
+        return false;
+    const QString ownToken = browser.userAgentToken();
+    if (!ownToken.isEmpty())
+        return report.userAgent.contains(ownToken);
+    for (const auto& profile : m_state->customAppBehaviours()) {
+        const auto* other = dynamic_cast<const BrowserBehaviour*>(profile.get());
+        if (other && !other->userAgentToken().isEmpty() && report.userAgent.contains(other->userAgentToken()))
+            return false;
+    }
+    return true;
+}
+
+std::optional<Title> TitleFinder::customTitleFromBrowserExtensionForAppName(const QString& appName,
+                                                                            const BrowserBehaviour& browser)
+{
+    TabReport report = ensureServer(appName).lastTab();
+    // A report from another browser says nothing about this one.
+    if (!isReportFrom(report, browser))
+        report = TabReport{};
+    if (report.isPrivate && m_state->ignorePrivateBrowsers())
+        return privateTabTitleForAppName(appName);
+    m_originalUrl = report.url;
+    if (!m_originalUrl)
+        return std::nullopt;
+    std::optional<Title> title =
+        TitleParser::titleFromUrl(*m_originalUrl, m_state->trackReddit(), m_state->trackYoutube());
+    if (title && title->source() == TitleSource::youtubeVideo && !isEmpty(report.title) &&
+        !report.title->contains(QLatin1String("://")) && *report.title != QLatin1String("undefined"))
+        title = Title::titleWithText(*report.title, TitleSource::youtubeVideo);
+    return title;
+}
+
+AxElementRef TitleFinder::windowToRead(const AxElementRef& application, const QRectF& windowBounds) const
+{
+    if (AxElementRef focused = m_ax.findFocusedAXWindow(application))
+        return focused;
+    return m_ax.findAXWindowBySizeAndTitle(application, m_activityTitleText, windowBounds);
+}
+
+std::optional<Title> TitleFinder::findCustomTitleIn(const RunningApplication& application, const QRectF& windowBounds,
+                                                    const CustomAppBehaviour& behaviour)
+{
+    const auto* browser = dynamic_cast<const BrowserBehaviour*>(&behaviour);
+    if (!m_state->trackChats() && isChat(behaviour))
+        return std::nullopt;
+    if (browser && !m_state->trackUrls())
+        return std::nullopt;
+    const AxElementRef axApp = m_ax.createAxApp(application.processId);
+    if (!axApp)
+        return std::nullopt;
+    if (behaviour.needsElectronAccessibility())
+        m_ax.switchElectronManualAccessibility(axApp, true);
+    const AxElementRef window = windowToRead(axApp, windowBounds);
+    if (!window)
+        return std::nullopt;
+
+    m_originalWindowTitle = m_ax.titleFromContainer(window);
+    m_activityTitleText = m_originalWindowTitle;
+    if (browser && m_activityTitleText)
+        m_activityTitleText = TitleParser::cleanYouTubeTitle(*m_activityTitleText);
+    if (m_activityTitleText == QStringLiteral("Window"))
+        m_activityTitleText.reset();
+
+    const QString& appName = application.localizedName;
+    if (browser && browser->isPrivateWindow(window, m_ax) && m_state->ignorePrivateBrowsers())
+        return privateTabTitleForAppName(appName);
+    if (is<SlackBehaviour>(behaviour))
+        return chooseCustomTitleFromResult(m_originalWindowTitle, behaviour, appName);
+
+    const auto text = customTitleTextFromWindow(window, behaviour);
+    if (!isEmpty(text))
+        return chooseCustomTitleFromResult(text, behaviour, appName);
+
+    std::optional<Title> fallback;
+    if (is<ChromeCommonBehaviour>(behaviour)) {
+        if (m_activityTitleText && m_activityTitleText->contains(QLatin1String("Developer Tools")))
+            return Title::titleWithText(QStringLiteral("Chrome Developer Tools"), TitleSource::windowTitle);
+        const auto mode = m_appleScripter.windowModeForAppBundleId(m_bundleId);
+        if (!mode) {
+            fallback = fallbackForBrowser(*browser, appName);
+        } else if (*mode == QLatin1String("incognito")) {
+            fallback = privateTabTitleForAppName(appName);
+        } else if (m_ax.flag(window, AxAttribute::fullScreen).value_or(false)) {
+            const auto url = m_appleScripter.urlForAppBundleId(m_bundleId);
+            if (!isEmpty(url))
+                fallback = chooseCustomTitleFromResult(url, behaviour, appName);
+        } else {
+            fallback = Title::titleWithText(m_activityTitleText.value_or(QString()), TitleSource::windowTitle);
+        }
+    } else if (m_foundSafariDevTools) {
+        const auto cleaned = TitleParser::cleanSafariDevToolsTitle(m_originalWindowTitle.value_or(QString()));
+        if (cleaned)
+            fallback = Title::titleWithText(*cleaned, TitleSource::windowTitle);
+    } else if (browser) {
+        fallback = fallbackForBrowser(*browser, appName);
+    }
+    if (fallback)
+        return fallback;
+    return Title::titleWithText(appName, TitleSource::applicationName);
+}
+
+std::optional<Title> TitleFinder::fallbackForBrowser(const BrowserBehaviour& browser, const QString& appName)
+{
+    if (auto reported = customTitleFromBrowserExtensionForAppName(appName, browser))
+        return reported;
+    if (m_appleScripter.isAvailable())
+        return std::nullopt;
+    return Title::titleWithText(m_activityTitleText.value_or(QString()), TitleSource::windowTitle);
+}
+
+std::optional<QString> TitleFinder::customTitleTextFromWindow(const AxElementRef& window,
+                                                              const CustomAppBehaviour& behaviour)
+{
+    for (const AxPath& path : behaviour.titlePaths().value_or(QList<AxPath>{})) {
+        if (path.isEmpty())
+            continue;
+        const AxElementRef element = isWindowItselfPath(path) ? window : m_ax.copyInnerElementFrom(window, path);
+        if (!element)
+            continue;
+        const AxPathStep& last = path.last();
+        if (last.attribute.isEmpty())
+            continue;
+        std::optional<QString> value = readPathValue(element, last, behaviour);
+        if (value && !last.resultMustContain.isEmpty()) {
+            const bool containsOne = std::any_of(last.resultMustContain.cbegin(), last.resultMustContain.cend(),
+                                                 [&value](const QString& word) { return value->contains(word); });
+            if (!containsOne)
+                value.reset();
+        }
+        if (value)
+            return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> TitleFinder::readPathValue(const AxElementRef& element, const AxPathStep& last,
+                                                  const CustomAppBehaviour& behaviour)
+{
+    const QString& attribute = last.attribute;
+    if (attribute == AxAttribute::url) {
+        std::optional<QString> value;
+        const AxRead read = m_ax.backend().attribute(element, AxAttribute::url);
+        if (const auto* url = std::get_if<QUrl>(&read.value); url && read.error == AxError::success) {
+            const QString text = url->toString(QUrl::FullyEncoded);
+            if (text.contains(QLatin1String("file:///System")) || text.contains(QLatin1String("file:///Applications")))
+                m_foundSafariDevTools = true;
+            else
+                value = text;
+        }
+        if (isEmpty(m_activityTitleText) && is<SafariCommonBehaviour>(behaviour))
+            m_activityTitleText = m_ax.labelFromContainer(element);
+        return value;
+    }
+    if (attribute == AxAttribute::help)
+        return m_ax.text(element, AxAttribute::help);
+    if (attribute == AxAttribute::title || last.role == AxRole::window)
+        return m_ax.text(element, AxAttribute::title);
+    if (last.role == AxRole::textField) {
+        // A field being typed in holds the user's draft, not the page's address.
+        if (m_ax.flag(element, AxAttribute::focused) != std::optional<bool>(false))
+            return std::nullopt;
+        return m_ax.text(element, AxAttribute::value);
+    }
+    return m_ax.text(element, AxAttribute::value);
+}
+
+std::optional<Title> TitleFinder::chooseCustomTitleFromResult(const std::optional<QString>& result,
+                                                              const CustomAppBehaviour& behaviour,
+                                                              const QString& appName)
+{
+    const QString text = result.value_or(QString());
+    if (is<BrowserBehaviour>(behaviour)) {
+        const QString trimmed = trimmedOfBlanksAndTabs(text);
+        for (const QString& scheme : internalPageSchemes) {
+            if (trimmed.contains(scheme))
+                return Title::titleWithText(m_activityTitleText.value_or(QString()), TitleSource::windowTitle);
+        }
+        if (trimmed.contains(QLatin1String("chromewebdata")) || trimmed.contains(QLatin1String("file:///")))
+            return Title::titleWithText(appName, TitleSource::applicationName);
+        m_originalUrl = trimmed;
+        const auto parsed = TitleParser::titleFromUrl(trimmed, m_state->trackReddit(), m_state->trackYoutube());
+        if (parsed && parsed->source() == TitleSource::youtubeVideo && !isEmpty(m_activityTitleText) &&
+            trimmed.contains(QLatin1String("v=")))
+            return Title::titleWithText(*m_activityTitleText, TitleSource::youtubeVideo);
+        return parsed;
+    }
+    if (is<SkypeBehaviour>(behaviour) || is<SkypeLifeBehaviour>(behaviour)) {
+        m_originalChatName = result;
+        return Title::titleWithText(text, TitleSource::skypeChat);
+    }
+    if (is<SlackBehaviour>(behaviour)) {
+        m_originalChatName = result;
+        const auto cleaned = TitleParser::cleanSlackTitle(text, m_state->trackSlackChannels());
+        return Title::titleWithText(cleaned.value_or(QString()), TitleSource::slackChannel);
+    }
+    if (is<TelegramBehaviour>(behaviour)) {
+        m_originalChatName = result;
+        return Title::titleWithText(text, TitleSource::telegramChat);
+    }
+    Log::error(QStringLiteral("Custom behaviour that is not chat or browser?"));
+    return std::nullopt;
+}
+
+Title TitleFinder::privateTabTitleForAppName(const QString& appName) const
+{
+    const QString text = QStringLiteral("%1 – %2").arg(appName, Localizer::text(QStringLiteral("activity.private")));
+    return *Title::titleWithText(text, TitleSource::windowTitle);
+}
+
+std::optional<Title> TitleFinder::documentTitleFrom(const RunningApplication& application, const QRectF& windowBounds)
+{
+    const AxElementRef axApp = m_ax.createAxApp(application.processId);
+    if (!axApp)
+        return std::nullopt;
+    const AxElementRef window = windowToRead(axApp, windowBounds);
+    if (!window)
+        return std::nullopt;
+    m_originalWindowTitle = m_ax.titleFromContainer(window);
+    std::optional<QString> document = m_ax.text(window, AxAttribute::document);
+    if (!document) {
+        const AxRead read = m_ax.backend().attribute(window, AxAttribute::document);
+        if (const auto* url = std::get_if<QUrl>(&read.value); url && read.error == AxError::success)
+            document = url->toString(QUrl::FullyEncoded);
+    }
+    if (!m_bundleId.isEmpty()) {
+        if (document) {
+            m_originalDocumentPath = document;
+            QHash<QString, QString>& paths = m_cachedDocumentPathsByApp[m_bundleId];
+            if (m_originalWindowTitle)
+                paths.insert(*m_originalWindowTitle, *document);
+        } else {
+            const auto cached = m_cachedDocumentPathsByApp.constFind(m_bundleId);
+            if (m_originalWindowTitle && cached != m_cachedDocumentPathsByApp.constEnd() &&
+                cached->contains(*m_originalWindowTitle))
+                m_originalDocumentPath = cached->value(*m_originalWindowTitle);
+            else
+                m_originalDocumentPath = m_appleScripter.documentPathForAppBundleId(m_bundleId);
+        }
+    }
+    if (!m_originalDocumentPath)
+        return std::nullopt;
+    return Title::titleWithText(lastPathComponent(*m_originalDocumentPath), TitleSource::windowTitle);
+}

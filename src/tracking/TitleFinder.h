@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/Title.h"
+#include "platform/ApplicationIdentity.h"
+#include "tracking/AppleScripter.h"
+#include "tracking/AxTools.h"
+#include "tracking/Server.h"
+#include "tracking/profiles/CustomAppBehaviour.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QRectF>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class AxBackend;
+class Clock;
+class ScriptRunner;
+class State;
+class UserNotifier;
+class WindowSource;
+
+// What the title finder reads and asks besides the settings store. Everything must outlive it.
+struct TitleFinderServices {
+    AxBackend* accessibility = nullptr;
+    // The application's windows, front to back.
+    WindowSource* windowSource = nullptr;
+    ScriptRunner* scriptRunner = nullptr;
+    // Tells the user once that browsers need the extension; none tells nobody.
+    UserNotifier* userNotifier = nullptr;
+    const Clock* clock = nullptr;
+    // Where the endpoint for browser extensions listens; 0 picks a free port (tests).
+    quint16 serverPort = Server::defaultPort;
+};
+
+// Answers, once per tracking pass, what the frontmost application is working on: a page's domain,
+// a video, a forum page, a chat, a document or window name, or else the application's name. Keeps
+// the raw texts it captured on the way for the pass to log and match rules against.
+class TitleFinder {
+public:
+    TitleFinder(State& state, const TitleFinderServices& services);
+    ~TitleFinder();
+    TitleFinder(const TitleFinder&) = delete;
+    TitleFinder& operator=(const TitleFinder&) = delete;
+
+    std::optional<Title> findAppActivityTitle(const RunningApplication& application);
+
+    // Only a report this browser can have sent counts.
+    std::optional<Title> customTitleFromBrowserExtensionForAppName(const QString& appName,
+                                                                   const BrowserBehaviour& browser);
+    std::optional<Title> findCustomTitleIn(const RunningApplication& application, const QRectF& windowBounds,
+                                           const CustomAppBehaviour& behaviour);
+    std::optional<QString> customTitleTextFromWindow(const AxElementRef& window, const CustomAppBehaviour& behaviour);
+    std::optional<Title> chooseCustomTitleFromResult(const std::optional<QString>& result,
+                                                     const CustomAppBehaviour& behaviour, const QString& appName);
+    Title privateTabTitleForAppName(const QString& appName) const;
+    std::optional<Title> documentTitleFrom(const RunningApplication& application, const QRectF& windowBounds);
+    bool canPickWindowNamesForThisApp() const;
+
+    const std::optional<QString>& originalUrl() const { return m_originalUrl; }
+    const std::optional<QString>& originalDocumentPath() const { return m_originalDocumentPath; }
+    const std::optional<QString>& originalAppName() const { return m_originalAppName; }
+    const std::optional<QString>& originalWindowTitle() const { return m_originalWindowTitle; }
+    const std::optional<QString>& originalChatName() const { return m_originalChatName; }
+
+    // The endpoint, once a browser has needed it.
+    const Server* server() const { return m_server.get(); }
+
+private:
+    // Starts the endpoint on first use and tells the user, once ever, about the extension.
+    Server& ensureServer(const QString& appName);
+    // The window to read: the focused one, else the one with this frame and title.
+    AxElementRef windowToRead(const AxElementRef& application, const QRectF& windowBounds) const;
+    // For a browser whose window gave no address: the extension's report, else its window title
+    // where the system offers no scripting.
+    std::optional<Title> fallbackForBrowser(const BrowserBehaviour& browser, const QString& appName);
+    // The report came from this browser's family and carries no other browser's User-Agent mark.
+    bool isReportFrom(const TabReport& report, const BrowserBehaviour& browser) const;
+    std::optional<QString> readPathValue(const AxElementRef& element, const AxPathStep& last,
+                                         const CustomAppBehaviour& behaviour);
+
+    QPointer<State> m_state;
+    AxTools m_ax;
+    WindowSource& m_windowSource;
+    UserNotifier* m_userNotifier;
+    const Clock& m_clock;
+    quint16 m_serverPort;
+    std::unique_ptr<Server> m_server;
+    AppleScripter m_appleScripter;
+
+    QString m_bundleId;
+    std::optional<QString> m_activityTitleText;
+    bool m_foundSafariDevTools = false;
+    QHash<QString, QHash<QString, QString>> m_cachedDocumentPathsByApp;
+    const QStringList m_appsWithImportantWindowTitles;
+    const QStringList m_appsWithJunkWindowTitles;
+    const QStringList m_appsWithJunkDocumentNames;
+
+    std::optional<QString> m_originalUrl;
+    std::optional<QString> m_originalDocumentPath;
+    std::optional<QString> m_originalAppName;
+    std::optional<QString> m_originalWindowTitle;
+    std::optional<QString> m_originalChatName;
+};

@@ -1,0 +1,6 @@
+#include "tracking/profiles/CustomAppBehaviour.h"
+
+bool BrowserBehaviour::isPrivateWindow(const AxElementRef&, const AxTools&) const
+{
+    return false;
+}

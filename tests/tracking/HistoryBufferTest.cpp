@@ -1,0 +1,109 @@
+#include "tracking/HistoryBuffer.h"
+
+#include "core/Title.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const qint64 tenAm = TestSupport::localTime(2026, 6, 10, 10, 0, 0);
+
+ActivityRecord activity(const QString& title)
+{
+    const AppRecord app(1, QStringLiteral("org.example.editor"), QStringLiteral("Editor"), 3, true, false, false);
+    return ActivityRecord(5, *Title::titleWithText(title, TitleSource::windowTitle), app, 3, false);
+}
+
+SingleHistoryRecord record(qint64 start, const QString& title = QStringLiteral("Notes"), int project = -1)
+{
+    SingleHistoryRecord made(activity(title));
+    made.setTime(SingleTimeRecord(start));
+    made.setProjectDatabaseId(project);
+    return made;
+}
+
+struct Span {
+    qint64 start;
+    qint64 duration;
+    friend bool operator==(const Span&, const Span&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Span& span)
+    {
+        return out << "{+" << span.start << " s, " << span.duration << " s}";
+    }
+};
+
+// The buffer's spans as offsets from 10:00:00.
+std::vector<Span> spansOf(const HistoryBuffer& buffer)
+{
+    std::vector<Span> spans;
+    for (const SingleHistoryRecord& span : buffer.spans())
+        spans.push_back({span.time()->start() - tenAm, span.time()->duration()});
+    return spans;
+}
+
+} // namespace
+
+TEST(HistoryBufferTest, MergesAndSplitsCredits)
+{
+    struct Credit {
+        qint64 start;
+        qint64 seconds;
+        QString title = QStringLiteral("Notes");
+        int project = -1;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Credit> credits;
+        std::vector<Span> spans;
+    };
+    const Case cases[] = {
+        {"consecutive credits of one activity make one span", {{5, 3}, {8, 3}, {11, 3}}, {{5, 9}}},
+        {"a credit across the minute boundary is split there", {{50, 8}, {58, 4}}, {{50, 10}, {60, 2}}},
+        {"the split-off span is continued", {{50, 8}, {58, 4}, {62, 3}}, {{50, 10}, {60, 5}}},
+        {"a start on a minute boundary begins a new span", {{57, 3}, {60, 3}}, {{57, 3}, {60, 3}}},
+        {"another project is another span", {{5, 3}, {8, 3, QStringLiteral("Notes"), 4}}, {{5, 3}, {8, 3}}},
+        {"another activity is another span", {{5, 3}, {8, 3, QStringLiteral("Mail")}}, {{5, 3}, {8, 3}}},
+        {"spans that do not touch are not merged", {{5, 3}, {40, 3}}, {{5, 3}, {40, 3}}},
+        {"a long credit is cut at every minute boundary", {{50, 130}}, {{50, 10}, {60, 60}, {120, 60}}},
+        {"no seconds change nothing", {{5, 3}, {8, 0}, {11, -4}}, {{5, 3}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        HistoryBuffer buffer;
+        for (const Credit& credit : test.credits)
+            buffer.add(record(tenAm + credit.start, credit.title, credit.project), credit.seconds);
+        EXPECT_EQ(spansOf(buffer), test.spans);
+    }
+}
+
+TEST(HistoryBufferTest, SplitSpansKeepTheActivityAndProject)
+{
+    HistoryBuffer buffer;
+    buffer.add(record(tenAm + 58, QStringLiteral("Notes"), 4), 4);
+    ASSERT_EQ(buffer.spans().size(), 2);
+    EXPECT_TRUE(buffer.spans()[1].activityRecord().isEqualToActivity(activity(QStringLiteral("Notes"))));
+    EXPECT_EQ(buffer.spans()[1].projectDatabaseId(), 4);
+}
+
+TEST(HistoryBufferTest, ARecordWithoutATimeIsNotBuffered)
+{
+    HistoryBuffer buffer;
+    buffer.add(SingleHistoryRecord(activity(QStringLiteral("Notes"))), 3);
+    EXPECT_TRUE(buffer.isEmpty());
+}
+
+TEST(HistoryBufferTest, DropsTheOldestSpansBeyondALimit)
+{
+    HistoryBuffer buffer;
+    buffer.add(record(tenAm + 5), 30);
+    buffer.add(record(tenAm + 40, QStringLiteral("Mail")), 20);
+    buffer.add(record(tenAm + 60, QStringLiteral("Notes")), 50);
+    EXPECT_EQ(buffer.totalSeconds(), 100);
+    EXPECT_EQ(buffer.dropOldestBeyond(100), 0);
+    EXPECT_EQ(buffer.dropOldestBeyond(70), 1);
+    EXPECT_EQ(spansOf(buffer), (std::vector<Span>{{40, 20}, {60, 50}}));
+    EXPECT_EQ(buffer.dropOldestBeyond(0), 2);
+    EXPECT_TRUE(buffer.isEmpty());
+}

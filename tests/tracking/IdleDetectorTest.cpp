@@ -1,0 +1,162 @@
+#include "IdleTestSupport.h"
+
+#include "../core/LogCapture.h"
+
+#include "platform/FakeInputSource.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int workCategory = 7;
+constexpr int meetingCategory = 8;
+constexpr int unknownCategory = 99;
+
+class IdleDetectorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rig.categories.add(workCategory, true);
+        rig.categories.add(meetingCategory, false);
+        ASSERT_NE(rig.detector, nullptr);
+    }
+
+    void useSystemIdleTime() { rig.state->setMouseKeyboardMode(false); }
+
+    FakeInputSource input;
+    IdleRig rig{input};
+};
+
+} // namespace
+
+TEST_F(IdleDetectorTest, WithoutACurrentRecordTheUserIsIdle)
+{
+    EXPECT_TRUE(rig.detector->idle());
+    EXPECT_TRUE(rig.state->idle());
+    rig.clock.advance(42);
+    EXPECT_EQ(rig.state->idleDuration(), 42);
+}
+
+TEST_F(IdleDetectorTest, ALockedScreenMakesTheUserIdleAtOnce)
+{
+    useSystemIdleTime();
+    rig.trackActivity(workCategory);
+    EXPECT_FALSE(rig.detector->idle());
+    input.setAlwaysIdle(true);
+    EXPECT_TRUE(rig.detector->idle());
+}
+
+TEST_F(IdleDetectorTest, AScreenLockerInFrontMakesTheUserIdleAtOnce)
+{
+    for (const QString& bundleId : {QStringLiteral("i3lock"), QStringLiteral("XScreenSaver")}) {
+        SCOPED_TRACE(bundleId.toStdString());
+        rig.trackActivity(meetingCategory, bundleId);
+        EXPECT_TRUE(rig.detector->idle());
+    }
+}
+
+TEST_F(IdleDetectorTest, IdleOnlyAfterMoreThanTheIdleMinutesInACategoryThatCanBeIdle)
+{
+    useSystemIdleTime();
+    rig.state->setMinutesUntilIdle(5);
+    struct Row {
+        int category;
+        double secondsWithoutInput;
+        bool idle;
+    };
+    const Row rows[] = {
+        {workCategory, 0, false},        {workCategory, 300, false}, {workCategory, 300.9, false},
+        {workCategory, 301, true},       {workCategory, 7200, true}, {meetingCategory, 301, false},
+        {meetingCategory, 86400, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QStringLiteral("category %1, %2 s").arg(row.category).arg(row.secondsWithoutInput).toStdString());
+        rig.trackActivity(row.category);
+        input.setSecondsSinceLastInput(row.secondsWithoutInput);
+        EXPECT_EQ(rig.detector->idle(), row.idle);
+    }
+}
+
+TEST_F(IdleDetectorTest, ACategoryTheLocatorCannotGiveCountsAsActive)
+{
+    useSystemIdleTime();
+    input.setSecondsSinceLastInput(100000);
+    rig.trackActivity(unknownCategory);
+    LogCapture log;
+    EXPECT_FALSE(rig.detector->idle());
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("NIL FROM LOCATOR")));
+}
+
+TEST_F(IdleDetectorTest, SystemModeTakesTheDesktopIdleTimeInWholeSeconds)
+{
+    useSystemIdleTime();
+    input.setSecondsSinceLastInput(12.8);
+    EXPECT_EQ(rig.detector->systemIdleTime(), 12);
+    EXPECT_EQ(rig.detector->idleDuration(), 12);
+}
+
+TEST_F(IdleDetectorTest, PointerMovesOfMoreThanFivePixelsResetTheMouseIdleTime)
+{
+    input.setPointerLocation(QPoint(100, 100));
+    rig.detector->mouseKeyboardIdleTime(); // the first sample is a move away from the origin
+    rig.clock.advance(100);
+    EXPECT_EQ(rig.detector->mouseKeyboardIdleTime(), 100);
+
+    input.setPointerLocation(QPoint(105, 100));
+    rig.clock.advance(10);
+    EXPECT_EQ(rig.detector->mouseKeyboardIdleTime(), 110) << "5 px is jitter";
+    input.setPointerLocation(QPoint(103, 104));
+    EXPECT_EQ(rig.detector->mouseKeyboardIdleTime(), 110) << "5 px diagonally is jitter too";
+
+    // Distances are measured from where the pointer last counted as moved, so creeping adds up.
+    input.setPointerLocation(QPoint(106, 100));
+    EXPECT_EQ(rig.detector->mouseKeyboardIdleTime(), 0);
+    rig.clock.advance(30);
+    EXPECT_EQ(rig.detector->mouseKeyboardIdleTime(), 30);
+}
+
+TEST_F(IdleDetectorTest, KeyReleasesResetTheKeyboardIdleTime)
+{
+    input.setPointerLocation(QPoint(0, 0));
+    rig.clock.advance(100);
+    EXPECT_EQ(rig.state->idleDuration(), 100);
+    input.releaseKey();
+    EXPECT_EQ(rig.state->idleDuration(), 0);
+    rig.clock.advanceMs(7500);
+    EXPECT_EQ(rig.state->idleDuration(), 7);
+}
+
+TEST_F(IdleDetectorTest, AnUnreadablePointerCountsAsNotMoved)
+{
+    input.setPointerLocation(std::nullopt);
+    rig.clock.advance(60);
+    EXPECT_EQ(rig.detector->mouseKeyboardIdleTime(), 60);
+}
+
+TEST_F(IdleDetectorTest, MouseAndKeyboardModeIgnoresTheDesktopIdleTime)
+{
+    rig.trackActivity(workCategory);
+    rig.state->setMinutesUntilIdle(1);
+    input.setSecondsSinceLastInput(0);
+    rig.clock.advance(61);
+    EXPECT_TRUE(rig.detector->idle());
+    input.setSecondsSinceLastInput(5000);
+    input.releaseKey();
+    EXPECT_FALSE(rig.detector->idle());
+}
+
+TEST_F(IdleDetectorTest, LastIdleDurationKeepsTheLastValueAboveOneSecond)
+{
+    useSystemIdleTime();
+    EXPECT_EQ(rig.detector->lastIdleDuration(), 0);
+    input.setSecondsSinceLastInput(1.9);
+    rig.detector->idleDuration();
+    EXPECT_EQ(rig.detector->lastIdleDuration(), 0);
+    input.setSecondsSinceLastInput(420);
+    rig.detector->idleDuration();
+    input.setSecondsSinceLastInput(1);
+    EXPECT_EQ(rig.detector->idleDuration(), 1);
+    input.setSecondsSinceLastInput(0);
+    EXPECT_EQ(rig.detector->idleDuration(), 0);
+    EXPECT_EQ(rig.state->lastIdleDuration(), 420);
+}

@@ -1,0 +1,561 @@
+#include "tracking/TitleFinder.h"
+#include "../core/LogCapture.h"
+#include "X11Harness.h"
+#include "XvfbServer.h"
+#include "core/Clock.h"
+#include "core/NotificationCenter.h"
+#include "core/State.h"
+#include "core/UserNotifier.h"
+#include "platform/FakeAxBackend.h"
+#include "platform/FakeWindowSource.h"
+#include "platform/ScriptRunner.h"
+#include "platform/X11AxBackend.h"
+#include "platform/X11WindowSource.h"
+#include "tracking/profiles/CaptureProfiles.h"
+#include "tracking/profiles/OtherBehaviours.h"
+
+#include <QHostAddress>
+#include <QSettings>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 pid = 100;
+const QRect frame(10, 20, 800, 600);
+
+WindowInfo windowOf(qint64 owner, const QString& title, const QRect& bounds = frame)
+{
+    WindowInfo window;
+    window.processId = owner;
+    window.title = title;
+    window.bounds = bounds;
+    return window;
+}
+
+RunningApplication applicationOf(qint64 owner, const QString& bundleId, const QString& name)
+{
+    RunningApplication application;
+    application.processId = owner;
+    application.bundleIdentifier = bundleId;
+    application.localizedName = name;
+    return application;
+}
+const QString chromeMode = QStringLiteral("tell application \"Google Chrome\" to get mode of first window");
+const QString chromeUrl = QStringLiteral("tell application \"Google Chrome\" to get URL of active tab of first window");
+
+std::pair<QString, int> shown(const std::optional<Title>& title)
+{
+    if (!title)
+        return {QStringLiteral("<none>"), 0};
+    return {title->text(), title->source()};
+}
+
+std::pair<QString, int> expected(const QString& text, int source)
+{
+    return {text, source};
+}
+
+// Posts one report to the endpoint the way an extension does.
+int report(const Server& server, const QByteArray& query, const QByteArray& origin, const QByteArray& userAgent = {})
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.port());
+    if (!socket.waitForConnected(5000))
+        return 0;
+    socket.write("POST /?" + query + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.port()) +
+                 "\r\nOrigin: " + origin + "\r\nUser-Agent: " + userAgent +
+                 "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+    QByteArray answer;
+    while (socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    return answer.mid(9, 3).toInt();
+}
+
+class TitleFinderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings = std::make_unique<QSettings>(dir.filePath(QStringLiteral("Zentalo.conf")), QSettings::IniFormat);
+        makeState();
+        windows.setWindowList(QList<WindowInfo>{windowOf(pid, QStringLiteral("list title"))});
+    }
+
+    void makeState()
+    {
+        StateServices services;
+        services.customAppBehaviours = createCustomAppBehaviours();
+        services.clock = &clock;
+        services.notificationCenter = &center;
+        finder.reset();
+        state = std::make_unique<State>(*settings, std::move(services));
+    }
+
+    TitleFinder& makeFinder(ScriptRunner& runner)
+    {
+        TitleFinderServices services;
+        services.accessibility = &ax;
+        services.windowSource = &windows;
+        services.scriptRunner = &runner;
+        services.userNotifier = &notifier;
+        services.clock = &clock;
+        services.serverPort = 0;
+        finder = std::make_unique<TitleFinder>(*state, services);
+        return *finder;
+    }
+    TitleFinder& makeFinder() { return makeFinder(scripts); }
+
+    void load(const QString& windowsFixture)
+    {
+        ax = FakeAxBackend();
+        QString error;
+        ASSERT_TRUE(ax.load(QStringLiteral("app 100\n") + windowsFixture, &error)) << error.toStdString();
+    }
+
+    std::pair<QString, int> find(const QString& bundleId, const QString& name)
+    {
+        return shown(finder->findAppActivityTitle(applicationOf(pid, bundleId, name)));
+    }
+    std::pair<QString, int> findChrome()
+    {
+        return find(QStringLiteral("com.google.chrome"), QStringLiteral("Google Chrome"));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> settings;
+    FakeClock clock{1'700'000'000'000};
+    NotificationCenter center;
+    std::unique_ptr<State> state;
+    FakeAxBackend ax;
+    FakeWindowSource windows;
+    FakeScriptRunner scripts;
+    RecordingUserNotifier notifier;
+    std::unique_ptr<TitleFinder> finder;
+};
+
+QString chromeWindow(const QString& title, const QString& address = {}, const QString& extra = {})
+{
+    QString fixture = QStringLiteral("  AXWindow focused AXTitle=\"%1\" %2\n    AXGroup\n").arg(title, extra);
+    if (!address.isEmpty())
+        fixture += QStringLiteral("    AXToolbar\n      AXTextField AXFocused=false AXValue=\"%1\"\n").arg(address);
+    return fixture;
+}
+
+TEST_F(TitleFinderTest, ChromiumAddressesBecomeDomainsVideosOrWindowTitles)
+{
+    makeFinder();
+    const struct {
+        const char* windowTitle;
+        const char* address;
+        std::pair<QString, int> result;
+    } cases[] = {
+        {"Example - Google Chrome", "  https://www.example.org/page\t", expected(QStringLiteral("example.org"), 222)},
+        {"Extensions", "chrome-extension://abc/options.html", expected(QStringLiteral("Extensions"), 111)},
+        {"Settings", "see chrome://settings", expected(QStringLiteral("Settings"), 111)},
+        {"Local file", "file:///home/me/a.html", expected(QStringLiteral("Google Chrome"), 101)},
+        {"Offline", "chromewebdata/", expected(QStringLiteral("Google Chrome"), 101)},
+        {"(3) Cats - YouTube - Google Chrome", "https://www.youtube.com/watch?v=abc",
+         expected(QStringLiteral("Cats"), 333)},
+        {"YouTube", "https://www.youtube.com/", expected(QStringLiteral("youtube.com"), 333)},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.address);
+        load(chromeWindow(QString::fromUtf8(row.windowTitle), QString::fromUtf8(row.address)));
+        EXPECT_EQ(findChrome(), row.result);
+    }
+    EXPECT_TRUE(scripts.executed().isEmpty());
+    EXPECT_EQ(finder->originalWindowTitle(), QStringLiteral("YouTube"));
+    EXPECT_EQ(finder->originalUrl(), QStringLiteral("https://www.youtube.com/"));
+}
+
+TEST_F(TitleFinderTest, AFocusedAddressFieldIsNotRead)
+{
+    makeFinder();
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Typing\"\n"
+                        "    AXToolbar\n      AXTextField AXFocused=true AXValue=\"half typed\"\n"
+                        "    AXToolbar\n      AXTextField AXFocused=false AXValue=\"https://second.example/\"\n"));
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("second.example"), 222));
+}
+
+TEST_F(TitleFinderTest, ThePathsAreTriedInTheirOrder)
+{
+    makeFinder();
+    // Paths 3 and 5 both reach an address field; path 3 comes first.
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Two toolbars\"\n"
+                        "    AXToolbar\n      AXTextField AXFocused=false AXValue=\"https://first.example/\"\n"
+                        "    AXToolbar\n      AXTextField AXFocused=false AXValue=\"https://second.example/\"\n"));
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("first.example"), 222));
+}
+
+TEST_F(TitleFinderTest, ChromiumWithoutAddressAsksTheBrowserByScript)
+{
+    makeFinder();
+    load(chromeWindow(QStringLiteral("Page - Developer Tools - x")));
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("Chrome Developer Tools"), 111));
+    EXPECT_TRUE(scripts.executed().isEmpty());
+
+    scripts.answer(chromeMode, ScriptOutcome::result(QStringLiteral("incognito")));
+    load(chromeWindow(QStringLiteral("Secret")));
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("Google Chrome – Private"), 111));
+
+    scripts.answer(chromeMode, ScriptOutcome::result(QStringLiteral("normal")));
+    scripts.answer(chromeUrl, ScriptOutcome::result(QStringLiteral("https://news.example/story")));
+    load(chromeWindow(QStringLiteral("Story"), {}, QStringLiteral("AXFullScreen=true")));
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("news.example"), 222));
+    load(chromeWindow(QStringLiteral("Story"), {}, QStringLiteral("AXFullScreen=false")));
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("Story"), 111));
+
+    // The browser answering nothing leaves the application's name.
+    scripts.answer(chromeMode, ScriptOutcome::nullResult());
+    load(chromeWindow(QStringLiteral("Story")));
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("Google Chrome"), 101));
+}
+
+TEST_F(TitleFinderTest, PrivateWindowsAreHiddenOnlyWhenAsked)
+{
+    const QString privateWindow = QStringLiteral("  AXWindow focused AXTitle=\"Bank\"\n"
+                                                 "    AXGroup\n      AXButton AXTitle=\"Incognito\"\n"
+                                                 "    AXToolbar\n      AXTextField AXFocused=false "
+                                                 "AXValue=\"https://bank.example/\"\n");
+    makeFinder();
+    load(privateWindow);
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("bank.example"), 222));
+    state->setIgnorePrivateBrowsers(true);
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("Google Chrome – Private"), 111));
+}
+
+TEST_F(TitleFinderTest, AWindowTitledWindowCountsAsUntitled)
+{
+    makeFinder();
+    scripts.answer(chromeMode, ScriptOutcome::result(QStringLiteral("normal")));
+    load(chromeWindow(QStringLiteral("Window")));
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("Google Chrome"), 101));
+}
+
+TEST_F(TitleFinderTest, BrowsersAndChatsRespectTheirSettings)
+{
+    makeFinder();
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Slack | general | Team\"\n"));
+    EXPECT_EQ(find(QStringLiteral("com.tinyspeck.slackmacgap"), QStringLiteral("Slack")).second, 566);
+    EXPECT_EQ(finder->originalChatName(), QStringLiteral("Slack | general | Team"));
+    state->setTrackChats(false);
+    EXPECT_EQ(find(QStringLiteral("com.tinyspeck.slackmacgap"), QStringLiteral("Slack")),
+              expected(QStringLiteral("Slack"), 101));
+
+    load(chromeWindow(QStringLiteral("Example"), QStringLiteral("https://example.org/")));
+    state->setTrackUrls(false);
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("Google Chrome"), 101));
+    // Letter case of the identifier does not matter.
+    state->setTrackUrls(true);
+    EXPECT_EQ(find(QStringLiteral("com.Google.Chrome"), QStringLiteral("Google Chrome")),
+              expected(QStringLiteral("example.org"), 222));
+}
+
+// A Safari window whose web area sits under two groups and a scroll area.
+QString safariWebArea(const QString& windowAttributes, const QString& webAreaAttributes)
+{
+    return QStringLiteral("  AXWindow focused %1\n    AXGroup\n      AXGroup\n        AXScrollArea\n"
+                          "          AXWebArea %2\n")
+        .arg(windowAttributes, webAreaAttributes);
+}
+
+TEST_F(TitleFinderTest, SafariDeveloperToolsFallBackToTheCleanedWindowTitle)
+{
+    makeFinder();
+    load(safariWebArea(QStringLiteral("AXTitle=\"Web Inspector \u2014 example.org \u2014 main.js\""),
+                       QStringLiteral("AXURL=url:\"file:///Applications/Safari.app/inspector.html\"")));
+    EXPECT_EQ(find(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari")),
+              expected(QStringLiteral("Web Inspector \u2014 example.org"), 111));
+
+    load(safariWebArea(QStringLiteral("AXTitle=\"Inspector\""),
+                       QStringLiteral("AXURL=url:\"file:///System/Library/x.html\"")));
+    EXPECT_EQ(find(QStringLiteral("com.apple.safari"), QStringLiteral("Safari")),
+              expected(QStringLiteral("Safari"), 101));
+}
+
+TEST_F(TitleFinderTest, SafariReadsTheWebAreaAndTakesItsLabelForAnUntitledWindow)
+{
+    makeFinder();
+    load(safariWebArea({},
+                       QStringLiteral("AXDescription=\"Watching\" AXURL=url:\"https://www.youtube.com/watch?v=x\"")));
+    EXPECT_EQ(find(QStringLiteral("com.apple.safari"), QStringLiteral("Safari")),
+              expected(QStringLiteral("Watching"), 333));
+}
+
+TEST_F(TitleFinderTest, SafariTakesTheAddressBarOnlyForDocuments)
+{
+    makeFinder();
+    const QString bar = QStringLiteral("  AXWindow focused AXTitle=\"Doc\"\n"
+                                       "    AXToolbar\n      AXGroup\n      AXGroup\n"
+                                       "        AXTextField AXFocused=false AXValue=\"%1\"\n");
+    load(bar.arg(QStringLiteral("https://papers.example/a.pdf")));
+    EXPECT_EQ(find(QStringLiteral("com.apple.safari"), QStringLiteral("Safari")),
+              expected(QStringLiteral("papers.example"), 222));
+    // An ordinary address in the bar is not taken.
+    load(bar.arg(QStringLiteral("https://papers.example/a.html")));
+    EXPECT_EQ(find(QStringLiteral("com.apple.safari"), QStringLiteral("Safari")),
+              expected(QStringLiteral("Safari"), 101));
+}
+
+TEST_F(TitleFinderTest, ExtensionFedBrowsersReadTheEndpointAndTellAboutTheExtensionOnce)
+{
+    TitleFinder& titleFinder = makeFinder();
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Firefox\"\n"));
+    const auto firefox = [this] { return find(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox")); };
+
+    EXPECT_EQ(firefox(), expected(QStringLiteral("Firefox"), 101));
+    ASSERT_NE(titleFinder.server(), nullptr);
+    ASSERT_TRUE(titleFinder.server()->isListening());
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0].title, QStringLiteral("Browser extension needed"));
+    EXPECT_TRUE(notifier.messages[0].text.contains(QStringLiteral("Firefox")));
+    EXPECT_TRUE(state->uiState().browserExtensionSuggested());
+
+    const Server& server = *titleFinder.server();
+    ASSERT_EQ(report(server, "url=https%3A%2F%2Fwww.youtube.com%2Fwatch%3Fv%3D1&title=Song&private=true",
+                     "moz-extension://ff"),
+              200);
+    EXPECT_EQ(firefox(), expected(QStringLiteral("Song"), 333));
+    EXPECT_EQ(titleFinder.originalUrl(), QStringLiteral("https://www.youtube.com/watch?v=1"));
+    state->setIgnorePrivateBrowsers(true);
+    EXPECT_EQ(firefox(), expected(QStringLiteral("Firefox – Private"), 111));
+    state->setIgnorePrivateBrowsers(false);
+
+    // "undefined" or an address as title leaves the parsed address.
+    report(server, "url=https%3A%2F%2Fwww.youtube.com%2Fwatch%3Fv%3D1&title=undefined", "moz-extension://ff");
+    EXPECT_EQ(firefox(), expected(QStringLiteral("youtube.com"), 333));
+
+    // A report from a Chromium extension is not this browser's page.
+    report(server, "url=https%3A%2F%2Fchromium.example&title=C", "chrome-extension://cc");
+    EXPECT_EQ(firefox(), expected(QStringLiteral("Firefox"), 101));
+
+    // The notice is never repeated, not even by a finder made after a restart.
+    makeState();
+    TitleFinder& second = makeFinder();
+    find(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"));
+    EXPECT_NE(second.server(), nullptr);
+    EXPECT_EQ(notifier.messages.size(), 1u);
+}
+
+TEST_F(TitleFinderTest, AnEndpointPortInUseIsLoggedOnceAndTrackingGoesOn)
+{
+    const Server occupant(clock, 0);
+    ASSERT_TRUE(occupant.isListening());
+    TitleFinderServices services;
+    services.accessibility = &ax;
+    services.windowSource = &windows;
+    services.scriptRunner = &scripts;
+    services.clock = &clock;
+    services.serverPort = occupant.port();
+    TitleFinder titleFinder(*state, services);
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Firefox\"\n"));
+    LogCapture log;
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(shown(titleFinder.findAppActivityTitle(
+                      applicationOf(pid, QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox")))),
+                  expected(QStringLiteral("Firefox"), 101));
+    }
+    ASSERT_NE(titleFinder.server(), nullptr);
+    EXPECT_FALSE(titleFinder.server()->isListening());
+    EXPECT_EQ(log.lines().filter(QStringLiteral("Error starting web server")).size(), 1);
+}
+
+TEST_F(TitleFinderTest, WithoutUrlTrackingExtensionFedBrowsersGiveTheirName)
+{
+    state->setTrackUrls(false);
+    TitleFinder& titleFinder = makeFinder();
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Firefox\"\n"));
+    EXPECT_EQ(find(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox")),
+              expected(QStringLiteral("Firefox"), 101));
+    EXPECT_EQ(titleFinder.server(), nullptr);
+    EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST_F(TitleFinderTest, WithoutScriptingChromiumFallsBackToItsExtensionThenItsWindowTitle)
+{
+    NullScriptRunner none;
+    TitleFinder& titleFinder = makeFinder(none);
+    // What the X11 layer gives: a window and its title, nothing below.
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Kittens - Google Chrome\"\n"));
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("Kittens - Google Chrome"), 111));
+    ASSERT_NE(titleFinder.server(), nullptr);
+
+    report(*titleFinder.server(), "url=https%3A%2F%2Fkittens.example%2F&title=Kittens", "chrome-extension://c");
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("kittens.example"), 222));
+    // Opera marks its User-Agent, so a report without the mark is not Opera's.
+    EXPECT_EQ(find(QStringLiteral("com.operasoftware.opera"), QStringLiteral("Opera")),
+              expected(QStringLiteral("Kittens - Google Chrome"), 111));
+
+    report(*titleFinder.server(), "url=https%3A%2F%2Ffox.example%2F&title=Fox", "moz-extension://f");
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("Kittens - Google Chrome"), 111));
+
+    // Within the family, a browser that marks its User-Agent is told apart from the others.
+    report(*titleFinder.server(), "url=https%3A%2F%2Fedge.example%2F&title=E", "chrome-extension://e",
+           "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36 "
+           "Edg/120.0");
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("Kittens - Google Chrome"), 111));
+    EXPECT_EQ(find(QStringLiteral("com.microsoft.edgemac"), QStringLiteral("Edge")),
+              expected(QStringLiteral("edge.example"), 222));
+    report(*titleFinder.server(), "url=https%3A%2F%2Fplain.example%2F&title=P", "chrome-extension://c",
+           "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36");
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("plain.example"), 222));
+    EXPECT_EQ(find(QStringLiteral("com.microsoft.edgemac"), QStringLiteral("Edge")),
+              expected(QStringLiteral("Kittens - Google Chrome"), 111));
+}
+
+TEST_F(TitleFinderTest, SkypeReadsItsConversationAfterSwitchingOnManualAccessibility)
+{
+    TitleFinder& titleFinder = makeFinder();
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Skype\"\n"
+                        "    AXScrollArea\n      AXWebArea\n        AXGroup\n"
+                        "          AXButton AXHelp=\"Alice\"\n"
+                        "          AXHeading AXTitle=\"Team chat\"\n"));
+    const RunningApplication skype = applicationOf(pid, QStringLiteral("com.skype.skype"), QStringLiteral("Skype"));
+    EXPECT_EQ(shown(titleFinder.findCustomTitleIn(skype, QRectF(frame), *SkypeBehaviour::create())),
+              expected(QStringLiteral("Team chat"), 555));
+    EXPECT_EQ(ax.writes(), QStringList{QStringLiteral("AXManualAccessibility=true")});
+    EXPECT_EQ(titleFinder.originalChatName(), QStringLiteral("Team chat"));
+}
+
+TEST_F(TitleFinderTest, SkypeSecondEditionNeedsAProfileWordWithItsComma)
+{
+    TitleFinder& titleFinder = makeFinder();
+    const QString window = QStringLiteral("  AXWindow focused AXTitle=\"Skype\"\n"
+                                          "    AXScrollArea\n      AXWebArea\n        AXGroup\n"
+                                          "          AXButton AXHelp=\"%1\"\n");
+    const RunningApplication skype = applicationOf(pid, QStringLiteral("com.skype.s4l"), QStringLiteral("Skype"));
+    const auto behaviour = SkypeLifeBehaviour::create();
+    const struct {
+        QString help;
+        std::pair<QString, int> result;
+    } cases[] = {
+        {QStringLiteral("Bob, view profile"), expected(QStringLiteral("Bob, view profile"), 555)},
+        {QStringLiteral("ดูโพรไฟล์, Bob"), expected(QStringLiteral("ดูโพรไฟล์, Bob"), 555)},
+        {QStringLiteral("ดูโพรไฟล์ Bob"), expected(QStringLiteral("Skype"), 101)},
+        {QStringLiteral("プロフィール Bob"), expected(QStringLiteral("Skype"), 101)},
+        {QStringLiteral("Call Bob"), expected(QStringLiteral("Skype"), 101)},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.help.toStdString());
+        load(window.arg(row.help));
+        EXPECT_EQ(shown(titleFinder.findCustomTitleIn(skype, QRectF(frame), *behaviour)), row.result);
+    }
+}
+
+TEST_F(TitleFinderTest, TelegramReadsTheSixthThenTheThirdStaticText)
+{
+    TitleFinder& titleFinder = makeFinder();
+    load(
+        QStringLiteral("  AXWindow focused\n    AXStaticText\n    AXStaticText\n    AXStaticText AXValue=\"Third\"\n"));
+    const RunningApplication telegram =
+        applicationOf(pid, QStringLiteral("ru.keepcoder.telegram"), QStringLiteral("Telegram"));
+    EXPECT_EQ(shown(titleFinder.findCustomTitleIn(telegram, QRectF(frame), *TelegramBehaviour::create())),
+              expected(QStringLiteral("Third"), 577));
+}
+
+TEST_F(TitleFinderTest, AProfileThatIsNeitherBrowserNorChatIsLogged)
+{
+    TitleFinder& titleFinder = makeFinder();
+    LogCapture log;
+    EXPECT_EQ(titleFinder.chooseCustomTitleFromResult(QStringLiteral("x"), *MessagesBehaviour::create(), {}),
+              std::nullopt);
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Custom behaviour that is not chat or browser?")});
+}
+
+TEST_F(TitleFinderTest, ApplicationsWithoutProfileGiveDocumentsOrWindowNames)
+{
+    makeFinder();
+    load(QStringLiteral("  AXWindow focused AXTitle=\"notes.txt\" AXDocument=\"file:///home/me/my%20notes.txt\"\n"));
+    EXPECT_EQ(find(QStringLiteral("org.example.editor"), QStringLiteral("Editor")),
+              expected(QStringLiteral("my%20notes.txt"), 111));
+    EXPECT_EQ(finder->originalDocumentPath(), QStringLiteral("file:///home/me/my%20notes.txt"));
+
+    // Once seen, the document is known by its window title.
+    load(QStringLiteral("  AXWindow focused AXTitle=\"notes.txt\"\n"));
+    EXPECT_EQ(find(QStringLiteral("org.example.editor"), QStringLiteral("Editor")),
+              expected(QStringLiteral("my%20notes.txt"), 111));
+
+    windows.setWindowList(QList<WindowInfo>{windowOf(pid, QStringLiteral("report.odt - Writer"))});
+    load(QStringLiteral("  AXWindow focused AXTitle=\"report.odt - Writer\"\n"));
+    EXPECT_EQ(find(QStringLiteral("org.example.writer"), QStringLiteral("Writer")).second, 111);
+    EXPECT_EQ(find(QStringLiteral("com.apple.notes"), QStringLiteral("Notes")), expected(QStringLiteral("Notes"), 101));
+    EXPECT_EQ(find(QStringLiteral("com.panic.coda2"), QStringLiteral("Coda")),
+              expected(QStringLiteral("report.odt - Writer"), 111));
+}
+
+TEST_F(TitleFinderTest, TheFileManagersFolderComesByScript)
+{
+    makeFinder();
+    scripts.answer(QStringLiteral("tell application \"Finder\" to POSIX path of (insertion location as alias)"),
+                   ScriptOutcome::result(QStringLiteral("/Users/me/Projects/")));
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Projects\"\n"));
+    EXPECT_EQ(find(QStringLiteral("com.apple.finder"), QStringLiteral("Finder")),
+              expected(QStringLiteral("Projects"), 111));
+}
+
+TEST_F(TitleFinderTest, OnlyTheApplicationsOrdinaryWindowsAreExamined)
+{
+    makeFinder();
+    load(QStringLiteral("  AXWindow focused AXTitle=\"x\"\n"));
+    windows.setWindowList(QList<WindowInfo>{windowOf(pid + 1, QStringLiteral("other app"))});
+    EXPECT_EQ(find(QStringLiteral("org.example.app"), QStringLiteral("App")), expected(QStringLiteral("App"), 101));
+    windows.setWindowList(std::nullopt);
+    EXPECT_EQ(find(QStringLiteral("org.example.app"), QStringLiteral("App")), expected(QStringLiteral("<none>"), 0));
+    EXPECT_EQ(finder->originalAppName(), QStringLiteral("App"));
+}
+
+TEST_F(TitleFinderTest, WithoutAFocusedWindowTheWindowIsFoundByFrameAndTitle)
+{
+    makeFinder();
+    windows.setWindowList(QList<WindowInfo>{windowOf(pid, QStringLiteral("Example"))});
+    load(QStringLiteral("  AXWindow AXTitle=\"Example\" AXPosition=10,20 AXSize=800x600\n"
+                        "    AXToolbar\n      AXTextField AXFocused=false AXValue=\"https://framed.example\"\n"));
+    EXPECT_EQ(findChrome(), expected(QStringLiteral("framed.example"), 222));
+}
+
+TEST_F(TitleFinderTest, AnUnprofiledX11WindowTakesItsWindowTitle)
+{
+    XvfbServer display;
+    ASSERT_TRUE(display.start());
+    X11Harness desktop(display.display());
+    X11Harness::WindowSpec spec;
+    spec.className = QStringLiteral("Spreadsheet");
+    spec.pid = 4242;
+    spec.utf8Title = QStringLiteral("Quarterly plan.ods — Spreadsheet");
+    const xcb_window_t window = desktop.createWindow(spec);
+    desktop.setStacking({window});
+    desktop.setActiveWindow(window);
+    desktop.roundTrip();
+
+    X11WindowSource x11Windows(display.display());
+    X11AxBackend x11(x11Windows);
+    NullScriptRunner none;
+    TitleFinderServices services;
+    services.accessibility = &x11;
+    services.windowSource = &x11Windows;
+    services.scriptRunner = &none;
+    services.clock = &clock;
+    services.serverPort = 0;
+    TitleFinder titleFinder(*state, services);
+    EXPECT_EQ(shown(titleFinder.findAppActivityTitle(
+                  applicationOf(4242, QStringLiteral("spreadsheet"), QStringLiteral("Calc")))),
+              expected(QStringLiteral("Quarterly plan.ods"), 111));
+    EXPECT_EQ(titleFinder.originalWindowTitle(), QStringLiteral("Quarterly plan.ods — Spreadsheet"));
+    // An application with no window on this display gives its name.
+    EXPECT_EQ(
+        shown(titleFinder.findAppActivityTitle(applicationOf(4343, QStringLiteral("other"), QStringLiteral("Other")))),
+        expected(QStringLiteral("Other"), 101));
+}
+
+TEST_F(TitleFinderTest, AWindowListWithoutTitlesLeavesTheNameToTheWindow)
+{
+    makeFinder();
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Quarterly plan.ods — Spreadsheet\"\n"));
+    windows.setWindowList(QList<WindowInfo>{windowOf(pid, QString())});
+    EXPECT_EQ(find(QStringLiteral("spreadsheet"), QStringLiteral("Calc")),
+              expected(QStringLiteral("Quarterly plan.ods"), 111));
+}
+
+} // namespace
