@@ -12,8 +12,9 @@ public:
     // Both are borrowed and must outlive the workspace.
     Workspace(WindowSource& windows, const ApplicationIdentity& identity, QObject* parent = nullptr);
 
-    // None when no application is in front (or the window system is gone).
-    std::optional<RunningApplication> frontmostApplication();
+    // None when no application is in front (or the window system is gone). Virtual so that tests can
+    // put any application in front, also ones no window could describe.
+    virtual std::optional<RunningApplication> frontmostApplication();
 
 signals:
     // Another application (or none) came to the front; switching windows inside one application is

@@ -1,0 +1,349 @@
+#include "tracking/Observer.h"
+
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/State.h"
+#include "core/TimeTools.h"
+#include "core/Tools.h"
+#include "core/database/DatabaseApps.h"
+#include "platform/ProcessInfo.h"
+#include "platform/PropertyListReader.h"
+#include "platform/Workspace.h"
+#include "tracking/TitleParser.h"
+#include "tracking/TrackingCache.h"
+
+#include <array>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+const QString noName = QStringLiteral("<NO NAME>");
+
+// An identifier for an application that has none of its own.
+QString ownBundleIdFor(const QString& name)
+{
+    return QStringLiteral("com.pelinor.zentalo.%1").arg(QString(name).remove(QLatin1Char(' ')));
+}
+
+// Which captured texts a rule of the source type is offered, in order, with the source code each is
+// tested as. Other source types are offered nothing.
+using Offer = std::pair<const std::optional<QString>*, int>;
+std::array<Offer, 5> offersFor(int ruleSourceType, const CapturedTexts& texts, int& count)
+{
+    std::array<Offer, 5> offers{};
+    count = 0;
+    const auto offer = [&](const std::optional<QString>& text, int source) { offers[count++] = {&text, source}; };
+    switch (ruleSourceType) {
+    case RuleSourceType::pageUrl:
+        offer(texts.url, RuleSourceType::pageUrl);
+        break;
+    case RuleSourceType::documentPath:
+        offer(texts.documentPath, RuleSourceType::documentPath);
+        break;
+    case RuleSourceType::windowTitle:
+        offer(texts.windowTitle, RuleSourceType::windowTitle);
+        offer(texts.appName, RuleSourceType::windowTitle);
+        break;
+    case RuleSourceType::chatName:
+        offer(texts.chatName, RuleSourceType::chatName);
+        break;
+    case RuleSourceType::anySource:
+        offer(texts.url, RuleSourceType::pageUrl);
+        offer(texts.documentPath, RuleSourceType::documentPath);
+        offer(texts.windowTitle, RuleSourceType::windowTitle);
+        offer(texts.appName, RuleSourceType::windowTitle);
+        offer(texts.chatName, RuleSourceType::chatName);
+        break;
+    default:
+        break;
+    }
+    return offers;
+}
+
+} // namespace
+
+Observer::Observer(State& state, TrackingCache& cache, const ObserverServices& services, QObject* parent)
+    : QObject(parent), m_state(state), m_cache(cache), m_workspace(*services.workspace), m_titles(*services.titles),
+      m_processInfo(*services.processInfo), m_propertyLists(*services.propertyLists),
+      m_clock(services.clock ? *services.clock : Clock::system()), m_prevRecordTimestamp(m_clock.nowSeconds())
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(passIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &Observer::refreshCurrentApp);
+    connect(&m_workspace, &Workspace::applicationActivated, this, &Observer::appDidChange);
+    resetTimer();
+}
+
+void Observer::appDidChange()
+{
+    refreshCurrentApp();
+}
+
+void Observer::refreshCurrentApp()
+{
+    resetTimer();
+    recordTime();
+    harvestAppInfo();
+    emit passFinished();
+}
+
+void Observer::resetTimer()
+{
+    m_timer.start();
+}
+
+void Observer::recordTime()
+{
+    const double now = m_clock.nowSeconds();
+    const double gap = now - m_prevRecordTimestamp;
+    const bool idle = m_state.idle();
+    const std::optional<SingleHistoryRecord>& current = m_state.currentRecord();
+    if (current && !idle) {
+        if (gap >= longestCreditedGap) {
+            Log::error(QString::asprintf("Too much time since the last record: %f", gap));
+        } else if (gap > 0) {
+            qint64 seconds = static_cast<qint64>(gap);
+            const qint64 start = current->time() ? current->time()->start() : 0;
+            // The record started on the previous pass's whole second; a fraction carried over from
+            // there would otherwise be lost at every pass.
+            if (static_cast<qint64>(now) - seconds - start == 1)
+                ++seconds;
+            const SingleHistoryRecord credited = *current;
+            m_cache.addToHistory(credited, seconds);
+            logHistory(credited, seconds);
+        }
+    } else if (idle) {
+        const qint64 idleSeconds = m_state.idleDuration();
+        if (idleSeconds > 0) {
+            logMessage(
+                QStringLiteral("Not tracking – idle for %1").arg(TimeTools::localizedDurationStringFor(idleSeconds, 4)),
+                ConsoleMessageType::notTracking);
+        }
+    }
+    m_prevRecordTimestamp = now;
+}
+
+void Observer::harvestAppInfo()
+{
+    m_state.setCurrentRecord(std::nullopt);
+    const qint64 now = m_clock.now();
+    if (now < m_state.privateModeEndTime()) {
+        logMessage(QStringLiteral("Not tracking – paused"), ConsoleMessageType::notTracking);
+        return;
+    }
+    if (!m_state.canObserveThisDayAndTime())
+        return;
+
+    const std::optional<RunningApplication> front = m_workspace.frontmostApplication();
+    if (!front)
+        return;
+    const std::optional<Identity> identity = identify(*front);
+    if (!identity)
+        return;
+
+    std::optional<AppRecord> app = m_cache.findApp(identity->bundleId, identity->name);
+    if (!app)
+        return;
+    if (app->isIgnored()) {
+        logMessage(QStringLiteral("Not tracking – app is ignored: %1").arg(app->bundleId()),
+                   ConsoleMessageType::notTracking);
+        return;
+    }
+
+    std::optional<Title> title;
+    if (app->trackWindows()) {
+        title = m_titles.findAppActivityTitle(*front);
+        m_capturedTexts = m_titles.capturedTexts();
+        if (title && title->source() == TitleSource::youtubeVideo)
+            app = m_cache.findApp(QString::fromLatin1(DatabaseApps::youtubeBundle), QStringLiteral("YouTube"));
+        else if (title && title->source() == TitleSource::redditPage)
+            app = m_cache.findApp(QString::fromLatin1(DatabaseApps::redditBundle), QStringLiteral("Reddit"));
+        if (!app)
+            return;
+    } else {
+        title = Title::titleWithText(identity->name, TitleSource::applicationName);
+        // The finder did not run: what it noted belongs to an earlier pass, possibly to another
+        // application, and must not decide this one's rules.
+        m_capturedTexts = CapturedTexts{};
+        m_capturedTexts.appName = identity->name;
+    }
+    if (!title) {
+        Log::info(QStringLiteral("Can't get activity title for %1 (%2)").arg(identity->bundleId, identity->name));
+        return;
+    }
+
+    const std::optional<RuleRecord> containerRule = findMatchingRuleForTargetType(RuleTargetType::container);
+    const std::optional<RuleRecord> projectRule = findMatchingRuleForTargetType(RuleTargetType::project);
+    logActivityOriginals();
+    if (m_state.trackOnlyRules() && !containerRule && !projectRule) {
+        logMessage(QStringLiteral("No matching rule, ignoring %1").arg(title->text()), ConsoleMessageType::notTracking);
+        return;
+    }
+
+    std::optional<ActivityRecord> activity;
+    if (containerRule) {
+        activity = m_cache.findContainerActivity(containerRule->targetDatabaseId());
+        if (!activity || activity->title().source() != TitleSource::container) {
+            Log::error(QStringLiteral("Missing container activity or not a container!"));
+            return;
+        }
+    } else {
+        if (title->source() == TitleSource::webDomain && m_state.trackDomainsAsWindows().contains(title->text()))
+            title = Title::titleWithText(m_capturedTexts.windowTitle.value_or(QString()), TitleSource::windowTitle);
+        if (!title)
+            return;
+        activity = m_cache.findActivity(*title, *app);
+        if (!activity)
+            return;
+    }
+    if (activity->isIgnored()) {
+        logMessage(QStringLiteral("Not tracking – activity is ignored: %1").arg(activity->title().text()),
+                   ConsoleMessageType::notTracking);
+        return;
+    }
+
+    SingleHistoryRecord record(*activity);
+    record.setTime(SingleTimeRecord(now));
+    if (projectRule)
+        record.setProjectDatabaseId(projectRule->targetDatabaseId());
+    m_state.setCurrentRecord(record);
+    logMatchedRule(containerRule);
+    logMatchedRule(projectRule);
+}
+
+std::optional<Observer::Identity> Observer::identify(const RunningApplication& application)
+{
+    Identity identity{application.bundleIdentifier.value_or(QString()), application.localizedName};
+    if (!application.bundleIdentifier) {
+        const std::optional<QString> path = pathForProcess(application.processId);
+        if (!path) {
+            logMessage(QStringLiteral("Not tracking – can't get path from a process ID"),
+                       ConsoleMessageType::notTracking);
+            return std::nullopt;
+        }
+        if (!application.localizedName.isEmpty() && Tools::stringEndsWith(*path, QStringLiteral("jre/bin/java"))) {
+            identity.bundleId = ownBundleIdFor(application.localizedName);
+        } else {
+            const std::optional<Title> named = TitleParser::titleFromExecutablePath(*path);
+            if (!named) {
+                logMessage(QStringLiteral("Not tracking – can't find activity from path: %1").arg(*path),
+                           ConsoleMessageType::notTracking);
+                return std::nullopt;
+            }
+            identity.bundleId = ownBundleIdFor(named->text());
+            identity.name = named->text();
+        }
+    }
+    if (identity.bundleId == QLatin1String(javaLauncherBundle))
+        applyJavaBundle(application, identity);
+    return identity;
+}
+
+void Observer::applyJavaBundle(const RunningApplication& application, Identity& identity)
+{
+    const std::optional<QString> path = pathForProcess(application.processId);
+    if (!path)
+        return;
+    if (!m_javaAppsBundleCache.contains(*path)) {
+        // A failed read is not remembered: the next pass tries again.
+        if (const std::optional<QVariantMap> plist = appPlistFromPath(*path)) {
+            m_javaAppsBundleCache.insert(*path, plist->value(QStringLiteral("CFBundleIdentifier")).toString());
+            m_javaAppsNameCache.insert(*path, plist->value(QStringLiteral("CFBundleName")).toString());
+        }
+    }
+    const auto cached = m_javaAppsBundleCache.constFind(*path);
+    if (cached == m_javaAppsBundleCache.cend())
+        return;
+    identity.bundleId = *cached;
+    identity.name = m_javaAppsNameCache.value(*path);
+}
+
+std::optional<RuleRecord> Observer::findMatchingRuleForTargetType(int targetType)
+{
+    for (RuleRecord rule : m_cache.rules()) {
+        if (rule.targetType() != targetType)
+            continue;
+        int count = 0;
+        const auto offers = offersFor(rule.sourceType(), m_capturedTexts, count);
+        for (int index = 0; index < count; ++index) {
+            if (rule.ruleAppliesFor(*offers[index].first, offers[index].second))
+                return rule;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Observer::pathForProcess(qint64 processId) const
+{
+    QString errorText;
+    std::optional<QString> path = m_processInfo.executablePath(processId, &errorText);
+    if (!path || path->isEmpty()) {
+        std::fprintf(stderr, "PID %lld: readlink ();\n", static_cast<long long>(processId));
+        std::fprintf(stderr, "    %s\n", errorText.toLocal8Bit().constData());
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<QVariantMap> Observer::appPlistFromPath(const QString& path) const
+{
+    const QStringList parts = path.split(QStringLiteral(".app/Contents/"));
+    if (parts.size() < 2)
+        return std::nullopt;
+    return m_propertyLists.read(QStringLiteral("%1.app/Contents/Info.plist").arg(parts.first()));
+}
+
+void Observer::logMessage(const QString& message, int type) const
+{
+    if (m_logCallback)
+        m_logCallback(message, type);
+}
+
+void Observer::logHistory(const SingleHistoryRecord& record, qint64 duration) const
+{
+    if (!m_logCallback)
+        return;
+    const ActivityRecord& activity = record.activityRecord();
+    const QString appName = activity.app() ? activity.app()->localizedName() : noName;
+    logMessage(QStringLiteral("Logged %1 seconds for %2 (%3)")
+                   .arg(QString::number(duration), activity.title().text(), appName),
+               ConsoleMessageType::timeCredited);
+}
+
+void Observer::logMatchedRule(const std::optional<RuleRecord>& rule)
+{
+    if (!rule || !m_logCallback)
+        return;
+    QString kind;
+    std::optional<QString> targetTitle;
+    if (rule->targetType() == RuleTargetType::project) {
+        kind = QStringLiteral("project");
+        if (const auto project = m_cache.findProject(rule->targetDatabaseId()))
+            targetTitle = project->title();
+    } else if (rule->targetType() == RuleTargetType::container) {
+        kind = QStringLiteral("container");
+        if (const auto container = m_cache.findContainerActivity(rule->targetDatabaseId()))
+            targetTitle = container->title().text();
+    }
+    logMessage(QStringLiteral("Matched %1: %2 | %3: %4")
+                   .arg(kind, targetTitle.value_or(noName),
+                        RuleRecord::nameForSourceType(rule->lastMatchedSourceType()),
+                        rule->lastMatchedSourceString().value_or(noName)),
+               ConsoleMessageType::ruleMatched);
+}
+
+void Observer::logActivityOriginals() const
+{
+    const std::array<std::pair<const char*, const std::optional<QString>*>, 4> lines{{
+        {"[Activity] URL: %1", &m_capturedTexts.url},
+        {"[Activity] Document: %1", &m_capturedTexts.documentPath},
+        {"[Activity] Window: %1", &m_capturedTexts.windowTitle},
+        {"[Activity] Chat: %1", &m_capturedTexts.chatName},
+    }};
+    for (const auto& [format, text] : lines) {
+        if (*text)
+            logMessage(QString::fromLatin1(format).arg(**text), ConsoleMessageType::capturedText);
+    }
+}

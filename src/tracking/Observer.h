@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/records/RuleRecord.h"
+#include "core/records/SingleHistoryRecord.h"
+#include "platform/ApplicationIdentity.h"
+#include "tracking/TitleCapture.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class Clock;
+class ProcessInfo;
+class PropertyListReader;
+class State;
+class TrackingCache;
+class Workspace;
+
+// Kinds of tracker console lines: the second argument of the console closure.
+namespace ConsoleMessageType {
+inline constexpr int timeCredited = 1;
+inline constexpr int notTracking = 2;
+inline constexpr int ruleMatched = 3;
+inline constexpr int capturedText = 4;
+} // namespace ConsoleMessageType
+
+// What the tracker reads besides the settings store and the history buffer. Everything must outlive it.
+struct ObserverServices {
+    // The application in front, and the news that another one came to the front.
+    Workspace* workspace = nullptr;
+    TitleCapture* titles = nullptr;
+    const ProcessInfo* processInfo = nullptr;
+    // The bundle description of applications started through the shared Java launcher.
+    const PropertyListReader* propertyLists = nullptr;
+    // The system clock when none.
+    const Clock* clock = nullptr;
+};
+
+// Turns "which application is in front, and what does it show" into recorded time. A tracking pass runs
+// whenever another application comes to the front, and otherwise 3.05 s after the previous one. It first
+// credits the seconds since the previous pass to the record that was current during them, then
+// determines the current record afresh: application, activity title, matching rules. It tells the
+// console in plain sentences what it credited and why it is not tracking.
+class Observer : public QObject {
+    Q_OBJECT
+public:
+    using LogCallback = std::function<void(const QString& message, int type)>;
+
+    // 3.05 s, the nearest whole millisecond.
+    static constexpr int passIntervalMs = 3050;
+    // Gaps this long or longer (sleep, a blocked event loop) are not credited.
+    static constexpr double longestCreditedGap = 30.0;
+    // The shared Java launcher's identifier; its applications are named from their bundle description.
+    static constexpr const char* javaLauncherBundle = "net.java.openjdk.cmd";
+
+    // Starts tracking at once: the first pass comes with the first application switch or after 3.05 s.
+    // The store and the cache must outlive the tracker.
+    Observer(State& state, TrackingCache& cache, const ObserverServices& services, QObject* parent = nullptr);
+
+    const LogCallback& logCallback() const { return m_logCallback; }
+    void setLogCallback(LogCallback callback) { m_logCallback = std::move(callback); }
+
+    // Another application came to the front.
+    void appDidChange();
+    // One tracking pass: re-arms the timer, credits the elapsed time, determines the new current record.
+    void refreshCurrentApp();
+    void resetTimer();
+    void recordTime();
+    void harvestAppInfo();
+
+    // The first rule of the target type (project or container) that one of this pass's captured texts
+    // satisfies, in the rules' order.
+    std::optional<RuleRecord> findMatchingRuleForTargetType(int targetType);
+    // The executable of the process; on failure two lines on standard error and none.
+    std::optional<QString> pathForProcess(qint64 processId) const;
+    // The description of the bundle an executable lies in ("<bundle>.app/Contents/Info.plist").
+    std::optional<QVariantMap> appPlistFromPath(const QString& path) const;
+
+    void logMessage(const QString& message, int type) const;
+    void logHistory(const SingleHistoryRecord& record, qint64 duration) const;
+    void logMatchedRule(const std::optional<RuleRecord>& rule);
+    void logActivityOriginals() const;
+
+    // The texts this pass's rules are matched against.
+    const CapturedTexts& capturedTexts() const { return m_capturedTexts; }
+    // When the previous pass credited (or declined to credit) time; Unix seconds.
+    double prevRecordTimestamp() const { return m_prevRecordTimestamp; }
+    const QTimer& timer() const { return m_timer; }
+
+signals:
+    // A tracking pass has ended, whatever it found.
+    void passFinished();
+
+private:
+    struct Identity {
+        QString bundleId;
+        QString name;
+    };
+    // Steps that name the application: from its executable when it has no identifier, from its bundle
+    // description when the Java launcher runs it. None ends the pass.
+    std::optional<Identity> identify(const RunningApplication& application);
+    void applyJavaBundle(const RunningApplication& application, Identity& identity);
+
+    State& m_state;
+    TrackingCache& m_cache;
+    Workspace& m_workspace;
+    TitleCapture& m_titles;
+    const ProcessInfo& m_processInfo;
+    const PropertyListReader& m_propertyLists;
+    const Clock& m_clock;
+    QTimer m_timer;
+    double m_prevRecordTimestamp;
+    QHash<QString, QString> m_javaAppsBundleCache;
+    QHash<QString, QString> m_javaAppsNameCache;
+    CapturedTexts m_capturedTexts;
+    LogCallback m_logCallback;
+};

@@ -1,0 +1,656 @@
+#include "ObserverTestSupport.h"
+
+#include "../core/LogCapture.h"
+
+#include "core/TimeTools.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString editorId = QStringLiteral("org.example.editor");
+const QString editorName = QStringLiteral("Editor");
+
+// A current record of the activity, started at the second.
+SingleHistoryRecord recordStartingAt(qint64 start, const QString& title = QStringLiteral("notes.txt"))
+{
+    const AppRecord app(1, editorId, editorName, 1, true, false, false);
+    SingleHistoryRecord record(
+        ActivityRecord(2, *Title::titleWithText(title, TitleSource::windowTitle), app, 1, false));
+    record.setTime(SingleTimeRecord(start));
+    return record;
+}
+
+class ObserverTest : public ::testing::Test {
+protected:
+    // The editor in front, its window titled "notes.txt".
+    void putEditorInFront(const CapturedTexts& texts = {})
+    {
+        rig.workspace.front = runningApp(editorId, editorName);
+        rig.titles.title = Title::titleWithText(QStringLiteral("notes.txt"), TitleSource::windowTitle);
+        rig.titles.texts = texts;
+    }
+
+    ObserverRig rig;
+};
+
+} // namespace
+
+// Crediting
+
+struct CreditCase {
+    qint64 previousMs;
+    qint64 nowMs;
+    qint64 recordStart;
+    qint64 expectedSeconds;
+};
+
+class ObserverCrediting : public ::testing::TestWithParam<CreditCase> {};
+
+TEST_P(ObserverCrediting, CreditsTheWholeSecondsSinceThePreviousPass)
+{
+    const CreditCase& c = GetParam();
+    ObserverRig rig(c.previousMs);
+    rig.state->setCurrentRecord(recordStartingAt(c.recordStart));
+
+    rig.clock.setNowMs(c.nowMs);
+    rig.observer->recordTime();
+
+    ASSERT_EQ(rig.cache.credits.size(), 1);
+    EXPECT_EQ(rig.cache.credits[0].seconds, c.expectedSeconds);
+    EXPECT_EQ(rig.cache.credits[0].record.time()->start(), c.recordStart);
+    EXPECT_EQ(rig.lines(ConsoleMessageType::timeCredited),
+              QStringList{QStringLiteral("Logged %1 seconds for notes.txt (Editor)").arg(c.expectedSeconds)});
+    EXPECT_DOUBLE_EQ(rig.observer->prevRecordTimestamp(), c.nowMs / 1000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, ObserverCrediting,
+                         ::testing::Values(CreditCase{100900, 103950, 100, 3}, CreditCase{100990, 104040, 100, 4},
+                                           CreditCase{1781000000000, 1781000003050, 1781000000, 3},
+                                           CreditCase{1781000000500, 1781000029999, 1781000000, 29},
+                                           CreditCase{1781000000000, 1781000000400, 1781000000, 0}));
+
+TEST(ObserverCreditingLimits, AGapOfThirtySecondsCreditsNothingAndIsLogged)
+{
+    ObserverRig rig(100000);
+    rig.state->setCurrentRecord(recordStartingAt(100));
+    LogCapture log;
+
+    rig.clock.setNowMs(130000);
+    rig.observer->recordTime();
+
+    EXPECT_TRUE(rig.cache.credits.isEmpty());
+    EXPECT_TRUE(rig.console.isEmpty());
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Too much time since the last record: 30.000000")});
+    EXPECT_DOUBLE_EQ(rig.observer->prevRecordTimestamp(), 130.0);
+}
+
+TEST(ObserverCreditingLimits, AClockSetBackCreditsAndSaysNothing)
+{
+    ObserverRig rig(200000);
+    rig.state->setCurrentRecord(recordStartingAt(200));
+    LogCapture log;
+
+    rig.clock.setNowMs(150000);
+    rig.observer->recordTime();
+    rig.observer->recordTime();
+
+    EXPECT_TRUE(rig.cache.credits.isEmpty());
+    EXPECT_TRUE(rig.console.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
+    EXPECT_DOUBLE_EQ(rig.observer->prevRecordTimestamp(), 150.0);
+}
+
+TEST(ObserverCreditingLimits, IdleTimeIsNotCreditedAndTheConsoleSaysForHowLong)
+{
+    ObserverRig rig(100000);
+    rig.state->setCurrentRecord(recordStartingAt(100));
+    rig.idleSource->userIdle = true;
+    rig.idleSource->secondsWithoutInput = 421;
+
+    rig.clock.setNowMs(103050);
+    rig.observer->recordTime();
+
+    EXPECT_TRUE(rig.cache.credits.isEmpty());
+    EXPECT_EQ(
+        rig.lines(ConsoleMessageType::notTracking),
+        QStringList{QStringLiteral("Not tracking – idle for %1").arg(TimeTools::localizedDurationStringFor(421, 4))});
+    EXPECT_TRUE(rig.lines(ConsoleMessageType::notTracking).first().contains(QChar(0x2013)));
+    EXPECT_DOUBLE_EQ(rig.observer->prevRecordTimestamp(), 103.05);
+}
+
+TEST(ObserverCreditingLimits, WithoutARecordNothingIsCreditedAndAZeroIdleTimeIsNotReported)
+{
+    ObserverRig rig(100000);
+    rig.clock.setNowMs(103050);
+    rig.observer->recordTime();
+    EXPECT_TRUE(rig.cache.credits.isEmpty());
+    EXPECT_TRUE(rig.console.isEmpty());
+
+    rig.idleSource->secondsWithoutInput = 2;
+    rig.observer->recordTime();
+    EXPECT_EQ(rig.lines(ConsoleMessageType::notTracking).size(), 1);
+}
+
+TEST(ObserverCreditingLimits, NoConsoleClosureMeansNoLinesAndNoHarm)
+{
+    ObserverRig rig(100000);
+    rig.observer->setLogCallback({});
+    rig.state->setCurrentRecord(recordStartingAt(100));
+    rig.clock.setNowMs(103050);
+    rig.observer->recordTime();
+    EXPECT_EQ(rig.cache.credits.size(), 1);
+    EXPECT_TRUE(rig.console.isEmpty());
+}
+
+// The pass
+
+TEST_F(ObserverTest, ConstructionArmsThePreciseTimerWithoutAPass)
+{
+    const QTimer& timer = rig.observer->timer();
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_TRUE(timer.isSingleShot());
+    EXPECT_EQ(timer.interval(), 3050);
+    EXPECT_EQ(timer.timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(rig.titles.calls, 0);
+    EXPECT_DOUBLE_EQ(rig.observer->prevRecordTimestamp(), rig.clock.nowSeconds());
+}
+
+TEST_F(ObserverTest, AnActivationRunsAPassAtOnceAndPostponesTheTimedOne)
+{
+    QSignalSpy passes(rig.observer.get(), &Observer::passFinished);
+    putEditorInFront();
+
+    rig.workspace.activate(rig.workspace.front);
+
+    EXPECT_EQ(passes.count(), 1);
+    EXPECT_EQ(rig.titles.calls, 1);
+    EXPECT_TRUE(rig.observer->timer().isActive());
+    EXPECT_GT(rig.observer->timer().remainingTime(), 3000);
+    ASSERT_TRUE(rig.state->currentRecord());
+}
+
+TEST_F(ObserverTest, ThePassMakesTheCurrentRecordAndTheNextOneCreditsIt)
+{
+    putEditorInFront();
+    rig.observer->refreshCurrentApp();
+
+    const auto& record = rig.state->currentRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->activityRecord().title().text(), QStringLiteral("notes.txt"));
+    EXPECT_EQ(record->activityRecord().title().source(), TitleSource::windowTitle);
+    EXPECT_EQ(record->activityRecord().app()->bundleId(), editorId);
+    EXPECT_EQ(record->time()->start(), rig.clock.now());
+    EXPECT_EQ(record->projectDatabaseId(), -1);
+    ASSERT_TRUE(rig.titles.lastApplication);
+    EXPECT_EQ(*rig.titles.lastApplication, runningApp(editorId, editorName));
+    EXPECT_TRUE(rig.cache.credits.isEmpty());
+
+    rig.clock.advanceMs(3050);
+    rig.observer->refreshCurrentApp();
+    ASSERT_EQ(rig.cache.credits.size(), 1);
+    EXPECT_EQ(rig.cache.credits[0].seconds, 3);
+    EXPECT_EQ(rig.cache.credits[0].record.time()->start(), rig.clock.now() - 3);
+    EXPECT_EQ(rig.state->currentRecord()->time()->start(), rig.clock.now());
+}
+
+TEST_F(ObserverTest, APauseStopsTrackingAndTheNextPassReportsTheIdleTime)
+{
+    putEditorInFront();
+    rig.observer->refreshCurrentApp();
+    rig.state->enterPrivateModeFor(5);
+
+    rig.clock.advanceMs(3050);
+    rig.observer->refreshCurrentApp();
+    EXPECT_FALSE(rig.state->currentRecord());
+    EXPECT_EQ(rig.cache.credits.size(), 1);
+    EXPECT_EQ(rig.lines(ConsoleMessageType::notTracking), QStringList{QStringLiteral("Not tracking – paused")});
+
+    rig.idleSource->secondsWithoutInput = 6;
+    rig.clock.advanceMs(3050);
+    rig.observer->refreshCurrentApp();
+    EXPECT_EQ(
+        rig.lines(ConsoleMessageType::notTracking),
+        (QStringList{QStringLiteral("Not tracking – paused"),
+                     QStringLiteral("Not tracking – idle for %1").arg(TimeTools::localizedDurationStringFor(6, 4)),
+                     QStringLiteral("Not tracking – paused")}));
+    EXPECT_EQ(rig.cache.credits.size(), 1);
+    EXPECT_EQ(rig.titles.calls, 1);
+}
+
+TEST_F(ObserverTest, UnobservedHoursEndThePassSilently)
+{
+    putEditorInFront();
+    const qint64 secondsIntoDay = TimeTools::secondsFromDayStart(QDateTime::fromSecsSinceEpoch(rig.clock.now()));
+    const qint64 start = (secondsIntoDay + 3600) % 86400;
+    rig.state->setHoursToObserve(TimeRange{start, std::min<qint64>(start + 600, 86399), 10, 0, 86399});
+    ASSERT_FALSE(rig.state->canObserveThisDayAndTime());
+
+    rig.observer->refreshCurrentApp();
+
+    EXPECT_FALSE(rig.state->currentRecord());
+    EXPECT_TRUE(rig.console.isEmpty());
+    EXPECT_EQ(rig.titles.calls, 0);
+    EXPECT_TRUE(rig.cache.appLookups.isEmpty());
+}
+
+TEST_F(ObserverTest, NoApplicationInFrontMeansNoRecord)
+{
+    putEditorInFront();
+    rig.observer->refreshCurrentApp();
+    ASSERT_TRUE(rig.state->currentRecord());
+
+    rig.workspace.activate(std::nullopt);
+
+    EXPECT_FALSE(rig.state->currentRecord());
+    EXPECT_TRUE(rig.lines(ConsoleMessageType::notTracking).isEmpty());
+}
+
+TEST_F(ObserverTest, IgnoredOrMissingApplicationsAreNotTracked)
+{
+    putEditorInFront();
+    rig.cache.ignoredApps.insert(editorId);
+    rig.observer->refreshCurrentApp();
+    EXPECT_FALSE(rig.state->currentRecord());
+    EXPECT_EQ(rig.lines(ConsoleMessageType::notTracking),
+              QStringList{QStringLiteral("Not tracking – app is ignored: org.example.editor")});
+    EXPECT_EQ(rig.titles.calls, 0);
+
+    rig.workspace.front = runningApp(QStringLiteral("org.example.broken"), QStringLiteral("Broken"));
+    rig.cache.unavailableApps.insert(QStringLiteral("org.example.broken"));
+    rig.observer->refreshCurrentApp();
+    EXPECT_FALSE(rig.state->currentRecord());
+    EXPECT_EQ(rig.lines(ConsoleMessageType::notTracking).size(), 1);
+}
+
+TEST_F(ObserverTest, AMissingTitleIsLoggedToTheFileOnly)
+{
+    putEditorInFront();
+    rig.titles.title.reset();
+    LogCapture log;
+
+    rig.observer->refreshCurrentApp();
+
+    EXPECT_FALSE(rig.state->currentRecord());
+    EXPECT_TRUE(rig.console.isEmpty());
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Can't get activity title for org.example.editor (Editor)")});
+}
+
+TEST_F(ObserverTest, IgnoredOrMissingActivitiesAreNotTracked)
+{
+    putEditorInFront();
+    rig.cache.ignoredTitles.insert(QStringLiteral("notes.txt"));
+    rig.observer->refreshCurrentApp();
+    EXPECT_FALSE(rig.state->currentRecord());
+    EXPECT_EQ(rig.lines(ConsoleMessageType::notTracking),
+              QStringList{QStringLiteral("Not tracking – activity is ignored: notes.txt")});
+
+    rig.cache.ignoredTitles.clear();
+    rig.cache.activities.clear();
+    rig.cache.failActivities = true;
+    rig.observer->refreshCurrentApp();
+    EXPECT_FALSE(rig.state->currentRecord());
+    EXPECT_EQ(rig.lines(ConsoleMessageType::notTracking).size(), 1);
+}
+
+TEST_F(ObserverTest, VideosAndForumPagesGoToTheirPseudoApplications)
+{
+    putEditorInFront();
+    rig.titles.title = Title::titleWithText(QStringLiteral("youtube.com"), TitleSource::youtubeVideo);
+    rig.observer->refreshCurrentApp();
+    ASSERT_TRUE(rig.state->currentRecord());
+    EXPECT_EQ(rig.state->currentRecord()->activityRecord().app()->bundleId(),
+              QStringLiteral("com.pelinor.zentalo.youtube"));
+    EXPECT_EQ(rig.cache.appLookups.last(),
+              std::make_pair(QStringLiteral("com.pelinor.zentalo.youtube"), QStringLiteral("YouTube")));
+
+    rig.titles.title = Title::titleWithText(QStringLiteral("/r/cpp"), TitleSource::redditPage);
+    rig.observer->refreshCurrentApp();
+    ASSERT_TRUE(rig.state->currentRecord());
+    EXPECT_EQ(rig.cache.appLookups.last(),
+              std::make_pair(QStringLiteral("com.pelinor.zentalo.reddit"), QStringLiteral("Reddit")));
+
+    rig.cache.unavailableApps.insert(QStringLiteral("com.pelinor.zentalo.reddit"));
+    rig.observer->refreshCurrentApp();
+    EXPECT_FALSE(rig.state->currentRecord());
+}
+
+TEST_F(ObserverTest, TheCapturedTextsAreShownInOrderWithoutTheApplicationName)
+{
+    putEditorInFront({QStringLiteral("https://example.com/a"), QStringLiteral("/home/u/notes.txt"),
+                      QStringLiteral("notes.txt – Editor"), editorName, QStringLiteral("#general")});
+    rig.observer->refreshCurrentApp();
+    EXPECT_EQ(rig.lines(ConsoleMessageType::capturedText),
+              (QStringList{QStringLiteral("[Activity] URL: https://example.com/a"),
+                           QStringLiteral("[Activity] Document: /home/u/notes.txt"),
+                           QStringLiteral("[Activity] Window: notes.txt – Editor"),
+                           QStringLiteral("[Activity] Chat: #general")}));
+
+    rig.console.clear();
+    rig.titles.texts = CapturedTexts{};
+    rig.titles.texts.windowTitle = QStringLiteral("100%1 done");
+    rig.titles.title = Title::titleWithText(QStringLiteral("100%1 done"), TitleSource::windowTitle);
+    rig.observer->refreshCurrentApp();
+    rig.clock.advanceMs(3050);
+    rig.observer->recordTime();
+    EXPECT_EQ(rig.lines(ConsoleMessageType::capturedText),
+              QStringList{QStringLiteral("[Activity] Window: 100%1 done")});
+    EXPECT_EQ(rig.lines(ConsoleMessageType::timeCredited),
+              QStringList{QStringLiteral("Logged 3 seconds for 100%1 done (Editor)")});
+}
+
+TEST_F(ObserverTest, WithoutWindowTrackingTheApplicationNameIsTheTitleAndTheOnlyCapturedText)
+{
+    // A browser pass notes a private address...
+    rig.workspace.front = runningApp(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"));
+    rig.titles.title = Title::titleWithText(QStringLiteral("bank.example"), TitleSource::webDomain);
+    rig.titles.texts.url = QStringLiteral("https://bank.example/account");
+    rig.titles.texts.windowTitle = QStringLiteral("Account – Firefox");
+    rig.observer->refreshCurrentApp();
+    ASSERT_TRUE(rig.state->currentRecord());
+
+    // ...and the next application records no windows: neither that address nor that window title may
+    // decide its rules.
+    rig.cache.windowTrackingByDefault = false;
+    rig.cache.addProject(5, QStringLiteral("Banking"));
+    rig.cache.addRule(RuleSourceType::pageUrl, RuleMatchType::contains, QStringLiteral("bank.example"),
+                      RuleTargetType::project, 5);
+    rig.cache.addRule(RuleSourceType::anySource, RuleMatchType::contains, QStringLiteral("Account"),
+                      RuleTargetType::project, 5);
+    rig.console.clear();
+    putEditorInFront();
+
+    rig.observer->refreshCurrentApp();
+
+    EXPECT_EQ(rig.titles.calls, 1);
+    const auto& record = rig.state->currentRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->activityRecord().title().text(), editorName);
+    EXPECT_EQ(record->activityRecord().title().source(), TitleSource::applicationName);
+    EXPECT_EQ(record->projectDatabaseId(), -1);
+    CapturedTexts onlyName;
+    onlyName.appName = editorName;
+    EXPECT_EQ(rig.observer->capturedTexts(), onlyName);
+    EXPECT_TRUE(rig.lines(ConsoleMessageType::capturedText).isEmpty());
+    EXPECT_TRUE(rig.lines(ConsoleMessageType::ruleMatched).isEmpty());
+
+    // The application's name is still offered to window-title rules.
+    rig.cache.addRule(RuleSourceType::windowTitle, RuleMatchType::equals, editorName, RuleTargetType::project, 5);
+    rig.observer->refreshCurrentApp();
+    ASSERT_TRUE(rig.state->currentRecord());
+    EXPECT_EQ(rig.state->currentRecord()->projectDatabaseId(), 5);
+}
+
+// Naming applications without an identifier of their own
+
+TEST_F(ObserverTest, AJavaProgramWithoutIdentifierIsNamedAfterItsWindowName)
+{
+    rig.workspace.front = runningApp(std::nullopt, QStringLiteral("My App"), 77);
+    rig.processInfo.setExecutablePath(77, QStringLiteral("/usr/lib/jvm/java-8/jre/bin/java"));
+    rig.titles.title = Title::titleWithText(QStringLiteral("Main"), TitleSource::windowTitle);
+
+    rig.observer->refreshCurrentApp();
+
+    ASSERT_FALSE(rig.cache.appLookups.isEmpty());
+    EXPECT_EQ(rig.cache.appLookups.first(),
+              std::make_pair(QStringLiteral("com.pelinor.zentalo.MyApp"), QStringLiteral("My App")));
+    ASSERT_TRUE(rig.state->currentRecord());
+}
+
+struct PathNamingCase {
+    QString name;
+    QString path;
+    std::optional<QString> expectedBundleId;
+    QString expectedName;
+};
+
+class ObserverPathNaming : public ::testing::TestWithParam<PathNamingCase> {};
+
+TEST_P(ObserverPathNaming, NamesFromTheExecutablePath)
+{
+    const PathNamingCase& c = GetParam();
+    ObserverRig rig;
+    rig.workspace.front = runningApp(std::nullopt, c.name, 77);
+    rig.processInfo.setExecutablePath(77, c.path);
+    rig.titles.title = Title::titleWithText(QStringLiteral("Main"), TitleSource::windowTitle);
+
+    rig.observer->refreshCurrentApp();
+
+    if (!c.expectedBundleId) {
+        EXPECT_TRUE(rig.cache.appLookups.isEmpty());
+        EXPECT_FALSE(rig.state->currentRecord());
+        EXPECT_EQ(rig.lines(ConsoleMessageType::notTracking),
+                  QStringList{QStringLiteral("Not tracking – can't find activity from path: %1").arg(c.path)});
+        return;
+    }
+    ASSERT_EQ(rig.cache.appLookups.size(), 1);
+    EXPECT_EQ(rig.cache.appLookups.first(), std::make_pair(*c.expectedBundleId, c.expectedName));
+    EXPECT_TRUE(rig.state->currentRecord());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ObserverPathNaming,
+    ::testing::Values(
+        PathNamingCase{QString(), QStringLiteral("/usr/bin/wine"), QStringLiteral("com.pelinor.zentalo.Wine"),
+                       QStringLiteral("Wine")},
+        PathNamingCase{QString(), QStringLiteral("/home/u/.steam/steamapps/common/Half Life/hl_linux"),
+                       QStringLiteral("com.pelinor.zentalo.HalfLife"), QStringLiteral("Half Life")},
+        // The Java rule needs a name; without one the path decides.
+        PathNamingCase{QString(), QStringLiteral("/usr/lib/jvm/java-8/jre/bin/java"), std::nullopt, QString()},
+        // Exact ending only.
+        PathNamingCase{QStringLiteral("Tool"), QStringLiteral("/opt/jre/bin/java8"), std::nullopt, QString()},
+        PathNamingCase{QStringLiteral("Tool"), QStringLiteral("/usr/bin/foo"), std::nullopt, QString()}));
+
+TEST_F(ObserverTest, AProcessWithoutPathIsNotTracked)
+{
+    rig.workspace.front = runningApp(std::nullopt, QStringLiteral("Ghost"), 0);
+    rig.observer->refreshCurrentApp();
+    EXPECT_FALSE(rig.state->currentRecord());
+    EXPECT_EQ(rig.lines(ConsoleMessageType::notTracking),
+              QStringList{QStringLiteral("Not tracking – can't get path from a process ID")});
+    EXPECT_FALSE(rig.observer->pathForProcess(0));
+}
+
+TEST_F(ObserverTest, TheJavaLauncherTakesTheBundleDescriptionOnceAndRetriesFailedReads)
+{
+    const QString launcher = QString::fromLatin1(Observer::javaLauncherBundle);
+    rig.workspace.front = runningApp(launcher, QStringLiteral("java"), 80);
+    rig.processInfo.setExecutablePath(80, QStringLiteral("/opt/Modeler.app/Contents/Home/bin/java"));
+    rig.titles.title = Title::titleWithText(QStringLiteral("Main"), TitleSource::windowTitle);
+
+    // No description yet: the launcher keeps its own name, and the next pass reads again.
+    rig.observer->refreshCurrentApp();
+    rig.observer->refreshCurrentApp();
+    EXPECT_EQ(rig.propertyLists.readCount(), 2);
+    EXPECT_EQ(rig.cache.appLookups.last(), std::make_pair(launcher, QStringLiteral("java")));
+
+    rig.propertyLists.setFile(QStringLiteral("/opt/Modeler.app/Contents/Info.plist"),
+                              {{QStringLiteral("CFBundleIdentifier"), QStringLiteral("org.example.modeler")},
+                               {QStringLiteral("CFBundleName"), QStringLiteral("Modeler")}});
+    rig.observer->refreshCurrentApp();
+    rig.observer->refreshCurrentApp();
+    EXPECT_EQ(rig.propertyLists.readCount(), 3);
+    EXPECT_EQ(rig.cache.appLookups.last(),
+              std::make_pair(QStringLiteral("org.example.modeler"), QStringLiteral("Modeler")));
+
+    // A path outside any bundle reads nothing.
+    EXPECT_FALSE(rig.observer->appPlistFromPath(QStringLiteral("/usr/bin/java")));
+    EXPECT_EQ(rig.propertyLists.readCount(), 3);
+}
+
+// Rules
+
+struct OfferCase {
+    int ruleSourceType;
+    // Which captured text carries the matching word: 0 url, 1 document, 2 window, 3 app name, 4 chat.
+    int carrier;
+    bool applies;
+    int matchedSourceType;
+};
+
+class ObserverRuleOffers : public ::testing::TestWithParam<OfferCase> {};
+
+TEST_P(ObserverRuleOffers, EachSourceTypeSeesItsOwnTexts)
+{
+    const OfferCase& c = GetParam();
+    ObserverRig rig;
+    CapturedTexts texts{QStringLiteral("https://a.example"), QStringLiteral("/b/doc"), QStringLiteral("win"),
+                        QStringLiteral("App"), QStringLiteral("chat")};
+    std::optional<QString>* fields[] = {&texts.url, &texts.documentPath, &texts.windowTitle, &texts.appName,
+                                        &texts.chatName};
+    *fields[c.carrier] = QStringLiteral("zz-marker-zz");
+    rig.workspace.front = runningApp(editorId, editorName);
+    rig.titles.title = Title::titleWithText(QStringLiteral("x"), TitleSource::windowTitle);
+    rig.titles.texts = texts;
+    rig.cache.addProject(5, QStringLiteral("P"));
+    for (int matchType : {RuleMatchType::contains, RuleMatchType::equals, RuleMatchType::regex}) {
+        rig.cache.addRule(c.ruleSourceType, matchType,
+                          matchType == RuleMatchType::regex ? QStringLiteral("^zz-\\w+-zz$")
+                                                            : QStringLiteral("zz-marker-zz"),
+                          RuleTargetType::project, 5);
+    }
+
+    rig.observer->refreshCurrentApp();
+
+    const std::optional<RuleRecord> rule = rig.observer->findMatchingRuleForTargetType(RuleTargetType::project);
+    ASSERT_EQ(rule.has_value(), c.applies);
+    EXPECT_EQ(rig.state->currentRecord()->projectDatabaseId(), c.applies ? 5 : -1);
+    if (!c.applies)
+        return;
+    EXPECT_EQ(rule->databaseId(), 100);
+    EXPECT_EQ(rule->lastMatchedSourceType(), c.matchedSourceType);
+    EXPECT_EQ(rule->lastMatchedSourceString(), QStringLiteral("zz-marker-zz"));
+    EXPECT_EQ(rig.lines(ConsoleMessageType::ruleMatched),
+              QStringList{QStringLiteral("Matched project: P | %1: zz-marker-zz")
+                              .arg(RuleRecord::nameForSourceType(c.matchedSourceType))});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SourceTypes, ObserverRuleOffers,
+    ::testing::Values(OfferCase{41, 0, true, 41}, OfferCase{41, 2, false, 0}, OfferCase{42, 1, true, 42},
+                      OfferCase{42, 0, false, 0}, OfferCase{43, 2, true, 43}, OfferCase{43, 3, true, 43},
+                      OfferCase{43, 4, false, 0}, OfferCase{44, 4, true, 44}, OfferCase{44, 3, false, 0},
+                      OfferCase{49, 0, true, 41}, OfferCase{49, 1, true, 42}, OfferCase{49, 2, true, 43},
+                      OfferCase{49, 3, true, 43}, OfferCase{49, 4, true, 44}, OfferCase{45, 2, false, 0},
+                      OfferCase{0, 0, false, 0}, OfferCase{82, 3, false, 0}));
+
+TEST_F(ObserverTest, ListOrderAloneDecidesAndAbsentTextsNeverApply)
+{
+    CapturedTexts texts;
+    texts.windowTitle = QStringLiteral("Quarterly report – Editor");
+    putEditorInFront(texts);
+    rig.cache.addProject(5, QStringLiteral("First"));
+    rig.cache.addProject(6, QStringLiteral("Second"));
+    // An empty regular expression would match anything offered: an absent address must not be offered.
+    rig.cache.addRule(RuleSourceType::pageUrl, RuleMatchType::regex, QStringLiteral(".*"), RuleTargetType::project, 5);
+    rig.cache.addRule(RuleSourceType::windowTitle, RuleMatchType::contains, QStringLiteral("report"),
+                      RuleTargetType::project, 6);
+    rig.cache.addRule(RuleSourceType::windowTitle, RuleMatchType::contains, QStringLiteral("quarterly report"),
+                      RuleTargetType::project, 5);
+
+    rig.observer->refreshCurrentApp();
+
+    ASSERT_TRUE(rig.state->currentRecord());
+    EXPECT_EQ(rig.state->currentRecord()->projectDatabaseId(), 6);
+}
+
+TEST_F(ObserverTest, AContainerRuleDecidesTheActivityAndAProjectRuleTheProject)
+{
+    CapturedTexts texts;
+    texts.windowTitle = QStringLiteral("invoice.odt");
+    texts.appName = editorName;
+    putEditorInFront(texts);
+    rig.cache.addContainer(40, QStringLiteral("Paperwork"));
+    rig.cache.addProject(5, QStringLiteral("Office"));
+    rig.cache.addRule(RuleSourceType::windowTitle, RuleMatchType::contains, QStringLiteral("invoice"),
+                      RuleTargetType::project, 5);
+    rig.cache.addRule(RuleSourceType::windowTitle, RuleMatchType::equals, editorName, RuleTargetType::container, 40);
+
+    rig.observer->refreshCurrentApp();
+
+    const auto& record = rig.state->currentRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->activityRecord().databaseId(), 40);
+    EXPECT_EQ(record->activityRecord().title().source(), TitleSource::container);
+    EXPECT_EQ(record->projectDatabaseId(), 5);
+    const QString windowSource = RuleRecord::nameForSourceType(RuleSourceType::windowTitle);
+    EXPECT_EQ(rig.lines(ConsoleMessageType::ruleMatched),
+              (QStringList{QStringLiteral("Matched container: Paperwork | %1: Editor").arg(windowSource),
+                           QStringLiteral("Matched project: Office | %1: invoice.odt").arg(windowSource)}));
+}
+
+TEST_F(ObserverTest, AMissingOrWrongContainerEndsThePass)
+{
+    putEditorInFront();
+    rig.cache.addRule(RuleSourceType::anySource, RuleMatchType::contains, editorName, RuleTargetType::container, 40);
+    rig.titles.texts.appName = editorName;
+    LogCapture log;
+
+    rig.observer->refreshCurrentApp();
+    EXPECT_FALSE(rig.state->currentRecord());
+
+    rig.cache.addContainer(40, QStringLiteral("Not a container"), TitleSource::windowTitle);
+    rig.observer->refreshCurrentApp();
+    EXPECT_FALSE(rig.state->currentRecord());
+    EXPECT_EQ(log.lines(), QStringList(2, QStringLiteral("~x~> Missing container activity or not a container!")));
+}
+
+TEST_F(ObserverTest, AMatchedProjectThatIsNoLongerActivePrintsWithoutAName)
+{
+    rig.titles.texts.appName = editorName;
+    putEditorInFront(rig.titles.texts);
+    rig.cache.addRule(RuleSourceType::windowTitle, RuleMatchType::equals, editorName, RuleTargetType::project, 9);
+
+    rig.observer->refreshCurrentApp();
+
+    EXPECT_EQ(rig.state->currentRecord()->projectDatabaseId(), 9);
+    EXPECT_EQ(rig.lines(ConsoleMessageType::ruleMatched),
+              QStringList{QStringLiteral("Matched project: <NO NAME> | %1: Editor")
+                              .arg(RuleRecord::nameForSourceType(RuleSourceType::windowTitle))});
+}
+
+TEST_F(ObserverTest, TrackOnlyRulesIgnoresUnmatchedActivitiesButTracksProjectMatches)
+{
+    rig.restartWithSettings({{QStringLiteral("trackOnlyRules"), true}});
+    putEditorInFront();
+
+    rig.observer->refreshCurrentApp();
+    EXPECT_FALSE(rig.state->currentRecord());
+    EXPECT_EQ(rig.lines(ConsoleMessageType::notTracking),
+              QStringList{QStringLiteral("No matching rule, ignoring notes.txt")});
+
+    rig.cache.addProject(5, QStringLiteral("Writing"));
+    rig.cache.addRule(RuleSourceType::anySource, RuleMatchType::equals, editorName, RuleTargetType::project, 5);
+    rig.titles.texts.appName = editorName;
+    rig.observer->refreshCurrentApp();
+    ASSERT_TRUE(rig.state->currentRecord());
+    EXPECT_EQ(rig.state->currentRecord()->activityRecord().title().text(), QStringLiteral("notes.txt"));
+    EXPECT_EQ(rig.state->currentRecord()->projectDatabaseId(), 5);
+}
+
+TEST_F(ObserverTest, DomainsListedAsWindowsAreRecordedByTheirWindowTitleExactlyAsListed)
+{
+    rig.restartWithSettings({{QStringLiteral("trackDomainsAsWindows"), QStringList{QStringLiteral("mail.example")}}});
+    rig.workspace.front = runningApp(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium"));
+    rig.titles.texts.windowTitle = QStringLiteral("Inbox (3) – Chromium");
+
+    rig.titles.title = Title::titleWithText(QStringLiteral("mail.example"), TitleSource::webDomain);
+    rig.observer->refreshCurrentApp();
+    ASSERT_TRUE(rig.state->currentRecord());
+    EXPECT_EQ(rig.state->currentRecord()->activityRecord().title(),
+              *Title::titleWithText(QStringLiteral("Inbox (3) – Chromium"), TitleSource::windowTitle));
+
+    rig.titles.title = Title::titleWithText(QStringLiteral("Mail.example"), TitleSource::webDomain);
+    rig.observer->refreshCurrentApp();
+    ASSERT_TRUE(rig.state->currentRecord());
+    EXPECT_EQ(rig.state->currentRecord()->activityRecord().title(),
+              *Title::titleWithText(QStringLiteral("Mail.example"), TitleSource::webDomain));
+
+    // No window title to fall back on: nothing to record.
+    rig.titles.texts.windowTitle.reset();
+    rig.titles.title = Title::titleWithText(QStringLiteral("mail.example"), TitleSource::webDomain);
+    rig.observer->refreshCurrentApp();
+    EXPECT_FALSE(rig.state->currentRecord());
+}
