@@ -177,6 +177,43 @@ DatabaseCursor DatabaseConnection::query(const QString& sql, const QVariantList&
     return DatabaseCursor(prepare(sql, values));
 }
 
+DatabaseCursor DatabaseConnection::prepareQuery(const QString& sql)
+{
+    DatabaseCursor cursor(prepare(sql, {}));
+    cursor.m_reusable = true;
+    return cursor;
+}
+
+bool DatabaseConnection::rerun(DatabaseCursor& cursor, const QVariantList& values)
+{
+    m_lastError.clear();
+    sqlite3_stmt* statement = cursor.m_statement.get();
+    if (!statement) {
+        rememberError(QStringLiteral("no statement to run again"));
+        return false;
+    }
+    cursor.m_hasRow = false;
+    cursor.m_failed = false;
+    cursor.m_finished = false;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (values.size() > sqlite3_bind_parameter_count(statement)) {
+        rememberError(QStringLiteral("%1 values for %2 parameters")
+                          .arg(values.size())
+                          .arg(sqlite3_bind_parameter_count(statement)));
+        cursor.m_failed = true;
+        return false;
+    }
+    for (int index = 0; index < values.size(); ++index) {
+        if (!bindValue(statement, index + 1, values.at(index))) {
+            rememberError();
+            cursor.m_failed = true;
+            return false;
+        }
+    }
+    return true;
+}
+
 int DatabaseConnection::changes() const
 {
     return m_handle ? sqlite3_changes(m_handle.get()) : 0;

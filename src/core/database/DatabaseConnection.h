@@ -41,6 +41,11 @@ public:
     bool executeScript(const QString& sql);
     // A cursor over the rows of one statement; a failed statement gives a cursor without rows.
     DatabaseCursor query(const QString& sql, const QVariantList& values = {});
+    // A cursor for a lookup repeated many times: the statement is prepared once and run with rerun.
+    DatabaseCursor prepareQuery(const QString& sql);
+    // Runs the cursor's statement again from its first row with new values; false (with the last
+    // error) when the cursor has no statement or a value can't be bound.
+    bool rerun(DatabaseCursor& cursor, const QVariantList& values);
 
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;

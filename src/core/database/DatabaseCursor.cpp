@@ -18,7 +18,7 @@ DatabaseCursor::DatabaseCursor(SqliteStatementHandle statement) : m_statement(st
 bool DatabaseCursor::next()
 {
     m_hasRow = false;
-    if (!m_statement || m_failed)
+    if (!m_statement || m_failed || m_finished)
         return false;
     const int result = sqlite3_step(m_statement.get());
     if (result == SQLITE_ROW) {
@@ -28,7 +28,11 @@ bool DatabaseCursor::next()
     if (result != SQLITE_DONE)
         m_failed = true;
     // Nothing more to read: give the statement back early so it holds no lock.
-    m_statement.reset();
+    m_finished = true;
+    if (m_reusable)
+        sqlite3_reset(m_statement.get());
+    else
+        m_statement.reset();
     return false;
 }
 
@@ -39,6 +43,10 @@ int DatabaseCursor::columnCount() const
 
 int DatabaseCursor::columnIndex(const QString& column) const
 {
+    // Statements name their columns in lower case: most lookups need no case folding.
+    const auto exact = m_columnsByLowerName.constFind(column);
+    if (exact != m_columnsByLowerName.cend())
+        return *exact;
     return m_columnsByLowerName.value(column.toLower(), -1);
 }
 

@@ -41,6 +41,8 @@ public:
     int columnIndex(const QString& column) const;
 
 private:
+    friend class DatabaseConnection;
+
     // -1 when there is no current row or the column is out of range.
     int checkedColumn(int column) const;
 
@@ -48,4 +50,7 @@ private:
     QHash<QString, int> m_columnsByLowerName;
     bool m_hasRow = false;
     bool m_failed = false;
+    bool m_finished = false;
+    // Kept (reset, not finalized) after the last row, so it can run again.
+    bool m_reusable = false;
 };

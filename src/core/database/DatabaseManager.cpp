@@ -16,6 +16,7 @@
 #include "core/database/DatabaseProjects.h"
 #include "core/database/DatabaseRules.h"
 #include "core/database/DatabaseSchema.h"
+#include "core/database/DatabaseTotals.h"
 
 DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase,
                                  std::unique_ptr<DatabaseConnection> userDatabase,
@@ -51,6 +52,7 @@ DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatab
     m_projects = std::make_unique<DatabaseProjects>(*m_userDatabase);
     m_rules = std::make_unique<DatabaseRules>(*m_userDatabase);
     m_alerts = std::make_unique<DatabaseAlerts>(*m_userDatabase);
+    m_totals = std::make_unique<DatabaseTotals>(*m_userDatabase, *m_historyTables, *m_categories, m_clock);
     checkUserTables();
 }
 
@@ -125,4 +127,11 @@ void DatabaseManager::saveScheduledExportTime()
 {
     if (m_bookkeeping)
         m_bookkeeping->saveScheduledExportTime();
+}
+
+TotalsSnapshot DatabaseManager::findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength)
+{
+    if (!m_totals)
+        return TotalsSnapshot({}, {}, {}, {}, range, timeFrameLength, {}, m_clock);
+    return m_totals->findHistoryTotalsFor(range, timeFrameLength);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/DatabaseBackups.h"
+#include "core/totals/TotalsSnapshot.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ class DatabaseManualTime;
 class DatabaseNotes;
 class DatabaseProjects;
 class DatabaseRules;
+class DatabaseTotals;
 class NotificationCenter;
 
 // Holds the two databases (the shipped read-only configuration database and the user database) and the
@@ -72,6 +74,10 @@ public:
     qint64 lastScheduledExportTime();
     void saveScheduledExportTime();
 
+    // The totals of the range in frames of the given length; a snapshot without time while the
+    // databases are not open.
+    TotalsSnapshot findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength);
+
 private:
     bool openWithForeignKeys(DatabaseConnection& database, const QString& failureLine);
 
@@ -93,4 +99,5 @@ private:
     std::unique_ptr<DatabaseProjects> m_projects;
     std::unique_ptr<DatabaseRules> m_rules;
     std::unique_ptr<DatabaseAlerts> m_alerts;
+    std::unique_ptr<DatabaseTotals> m_totals;
 };
