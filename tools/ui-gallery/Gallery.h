@@ -30,4 +30,6 @@ private:
 std::unique_ptr<QWidget> backdrop(const std::vector<QWidget*>& rows);
 
 void addKitPages(Gallery& gallery);
+void addShellBasePages(Gallery& gallery);
+void addWindowPages(Gallery& gallery);
 void addAppPages(Gallery& gallery);

@@ -43,6 +43,8 @@ int main(int argc, char** argv)
 
     Gallery gallery;
     addKitPages(gallery);
+    addShellBasePages(gallery);
+    addWindowPages(gallery);
     addAppPages(gallery);
 
     int failures = 0;
