@@ -33,3 +33,4 @@ void addKitPages(Gallery& gallery);
 void addShellBasePages(Gallery& gallery);
 void addWindowPages(Gallery& gallery);
 void addAppPages(Gallery& gallery);
+void addTrayPages(Gallery& gallery);

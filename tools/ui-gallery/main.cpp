@@ -46,6 +46,7 @@ int main(int argc, char** argv)
     addShellBasePages(gallery);
     addWindowPages(gallery);
     addAppPages(gallery);
+    addTrayPages(gallery);
 
     int failures = 0;
     for (const GalleryPage& page : gallery.pages()) {
