@@ -82,6 +82,7 @@ QString RollingLog::install(const QString& folder)
     auto terminal = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     terminal->set_level(spdlog::level::info);
     fileLogger->sinks().push_back(terminal);
+    fileLogger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     Log::setLogger(fileLogger);
     installedFolderSlot() = folder;
     return folder;
