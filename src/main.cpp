@@ -53,6 +53,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, &QCoreApplication::quit);
     });
     QObject::connect(&instance, &SingleInstance::showRequested, &delegate, [&delegate] {
+        Log::info(QStringLiteral("Another launch asked for the main window"));
         delegate.applicationShouldHandleReopen(delegate.windowController() && delegate.windowController()->isVisible());
     });
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
