@@ -10,6 +10,7 @@
 #include "BuildInfo.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QSessionManager>
 #include <QSettings>
@@ -17,6 +18,8 @@
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentalo"));
     QApplication::setApplicationVersion(QStringLiteral(ZENTALO_VERSION));
@@ -56,7 +59,10 @@ int main(int argc, char** argv)
         Log::info(QStringLiteral("Another launch asked for the main window"));
         delegate.applicationShouldHandleReopen(delegate.windowController() && delegate.windowController()->isVisible());
     });
-    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    QTimer::singleShot(0, &delegate, [&delegate, &sinceStart] {
+        delegate.applicationDidFinishLaunching();
+        Log::info(QStringLiteral("Started in %1 ms").arg(sinceStart.elapsed()));
+    });
 
     const int result = app.exec();
     Log::info(QStringLiteral("Zentalo stopped"));

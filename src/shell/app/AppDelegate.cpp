@@ -236,7 +236,7 @@ void AppDelegate::applicationWillBecomeActive()
 
 void AppDelegate::applicationWillTerminate()
 {
-    if (m_model && !m_model->saveCache())
+    if (m_model && m_model->isTracking() && !m_model->saveCache())
         Log::error(QStringLiteral("Some tracked time could not be written before quitting"));
 }
 
