@@ -2,9 +2,11 @@
 
 #include "core/Localizer.h"
 #include "core/Notifications.h"
+#include "shell/kit/ThemeManager.h"
 #include "shell/tray/StatusBarMenu.h"
 #include "shell/tray/StatusBarMenuModel.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -202,7 +204,7 @@ TEST_F(StatusBarMenuTest, RedrawsOnEveryNotificationItObserves)
     figures.store().setHoursToObserve(TimeRange{0, 86399, 10, 0, 86399});
     dark = true;
     QEvent paletteChange(QEvent::ApplicationPaletteChange);
-    QCoreApplication::sendEvent(&item.menu(), &paletteChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &paletteChange);
     EXPECT_EQ(item.look().figureColor.name().toUpper(), "#FF6F82");
 }
 
@@ -270,6 +272,28 @@ TEST_F(StatusBarMenuTest, WithoutSettingsStoreTheItemShowsTrackingOffAndStillOff
     QSignalSpy posted(&figures.center, &NotificationCenter::posted);
     item.onActivated(QSystemTrayIcon::Trigger);
     EXPECT_EQ(posted.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StatusBarMenuTest, PanelDarknessFollowsTheApplicationPalette)
+{
+    services.darkPanel = nullptr;
+    const QPalette before = QApplication::palette();
+    QPalette light = before;
+    light.setColor(QPalette::Window, QColor(239, 239, 239));
+    QApplication::setPalette(light);
+    figures.rank = 0;
+    StatusBarMenu item(figures, services);
+    EXPECT_EQ(item.look().figureColor.name().toUpper(), "#8B0113");
+
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(35, 35, 35));
+    QApplication::setPalette(dark);
+    EXPECT_EQ(item.look().figureColor.name().toUpper(), ThemeManager::sharedInstance().distractive().name().toUpper());
+    QApplication::setPalette(before);
 }
 
 } // namespace

@@ -34,6 +34,19 @@ TEST(ToolbarButton, IconNamesFollowTheStemOfEachIdentifier)
     EXPECT_EQ(ToolbarButton::activeIcon(QStringLiteral("overview"), false), QStringLiteral("overview-disabled-icon"));
 }
 
+TEST(ToolbarButton, EveryIconHasADoubledPictureForSharperScreens)
+{
+    for (const char* stem : {"overview", "history", "timesheet", "advanced", "settings"}) {
+        for (const bool active : {true, false}) {
+            const QString name = ToolbarButton::activeIcon(QString::fromLatin1(stem), active);
+            const QImage plain(QStringLiteral(":/images/%1.png").arg(name));
+            const QImage sharp(QStringLiteral(":/images/%1@2x.png").arg(name));
+            ASSERT_FALSE(plain.isNull()) << name.toStdString();
+            EXPECT_EQ(sharp.size(), plain.size() * 2) << name.toStdString();
+        }
+    }
+}
+
 TEST(ToolbarViewController, PositionsStartAt36AndKeep10Apart)
 {
     EXPECT_EQ(ToolbarViewController::leftPositions({100, 120, 90, 110, 95}), (QList<int>{36, 146, 276, 376, 496}));

@@ -98,12 +98,14 @@ void settings(QPainter& p, const QColor& color)
     p.drawPath(wheel);
 }
 
-QImage draw(const std::function<void(QPainter&, const QColor&)>& shape, const QColor& color)
+// The drawing at a scale: 1 for ordinary screens, 2 for the "@2x" picture of sharper ones.
+QImage draw(const std::function<void(QPainter&, const QColor&)>& shape, const QColor& color, int scale)
 {
-    QImage image(iconSize, iconSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image(iconSize * scale, iconSize * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     shape(painter, color);
     return image;
 }
@@ -128,13 +130,17 @@ int main(int argc, char** argv)
     int failures = 0;
     for (const auto& [stem, shape] : stems) {
         for (const bool active : {true, false}) {
-            const QString name = QStringLiteral("%1-%2icon.png")
-                                     .arg(QString::fromLatin1(stem), active ? QString() : QStringLiteral("disabled-"));
-            const QString path = folder.filePath(name);
-            if (draw(shape, active ? on : off).save(path))
-                std::printf("%s\n", qPrintable(path));
-            else
-                ++failures;
+            for (const int scale : {1, 2}) {
+                const QString name =
+                    QStringLiteral("%1-%2icon%3.png")
+                        .arg(QString::fromLatin1(stem), active ? QString() : QStringLiteral("disabled-"),
+                             scale == 1 ? QString() : QStringLiteral("@2x"));
+                const QString path = folder.filePath(name);
+                if (draw(shape, active ? on : off, scale).save(path))
+                    std::printf("%s\n", qPrintable(path));
+                else
+                    ++failures;
+            }
         }
     }
     return failures == 0 ? 0 : 1;

@@ -62,8 +62,9 @@ StatusBarMenu::StatusBarMenu(TodayFigures& figures, StatusBarMenuServices servic
 StatusBarMenu::~StatusBarMenu()
 {
     m_center.removeObserver(this);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeEventFilter(this);
     // The menu goes after this object's own part: it must no longer call back.
-    m_menu.removeEventFilter(this);
     disconnect(&m_menu, nullptr, this, nullptr);
 }
 
@@ -80,14 +81,15 @@ void StatusBarMenu::observe()
     });
     m_center.observe(Notifications::productivityDisplayStateChanged, this,
                      [this](const Notification&) { updateStatusItem(); });
-    // The panel follows the desktop's light or dark look, which reaches the program as a new palette;
-    // every widget hears of it, the menu too, shown or not.
-    m_menu.installEventFilter(this);
+    // The panel follows the desktop's light or dark look, which reaches the program as a new
+    // application palette; only the application object itself hears of it whatever is shown.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 bool StatusBarMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_menu &&
+    if (watched == QCoreApplication::instance() &&
         (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange))
         onDarkModeChanged();
     return QObject::eventFilter(watched, event);

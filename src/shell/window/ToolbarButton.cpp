@@ -17,8 +17,16 @@ QFont toolbarFont()
     return ThemeManager::sharedInstance().systemFontOfSize(12, 5).value_or(QFont());
 }
 
-QImage loadIcon(const QString& name)
+// The icon for a pixel ratio: the doubled picture on sharper screens when there is one.
+QImage loadIcon(const QString& name, double scaleFactor = 1)
 {
+    if (scaleFactor > 1) {
+        QImage sharp(QStringLiteral(":/images/%1@2x.png").arg(name));
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2);
+            return sharp;
+        }
+    }
     QImage icon(QStringLiteral(":/images/%1.png").arg(name));
     if (icon.isNull()) {
         // The button still takes its place and shows its label.
@@ -114,6 +122,9 @@ void ToolbarButton::drawContent(QImage& image, const QImage& icon, int iconBotto
 void ToolbarButton::createLayers()
 {
     m_scaleFactor = currentScaleFactor();
+    const QString stem = iconStem(m_identifier);
+    m_activeIcon = loadIcon(activeIcon(stem, true), m_scaleFactor);
+    m_inactiveIcon = loadIcon(activeIcon(stem, false), m_scaleFactor);
     const ThemeManager& theme = ThemeManager::sharedInstance();
     m_activeImage = createColoredBackground(theme.background());
     drawContent(m_activeImage, m_activeIcon, activeIconBottom, theme.toolbarBackground(), activeTextBottom);
