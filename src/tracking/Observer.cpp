@@ -262,9 +262,12 @@ void Observer::applyJavaBundle(const RunningApplication& application, Identity& 
 
 std::optional<RuleRecord> Observer::findMatchingRuleForTargetType(int targetType)
 {
-    for (RuleRecord rule : m_cache.rules()) {
-        if (rule.targetType() != targetType)
+    const QList<RuleRecord> rules = m_cache.rules();
+    for (const RuleRecord& candidate : rules) {
+        if (candidate.targetType() != targetType)
             continue;
+        // The rule remembers what it matched; the cached list keeps its own copies untouched.
+        RuleRecord rule = candidate;
         int count = 0;
         const auto offers = offersFor(rule.sourceType(), m_capturedTexts, count);
         for (int index = 0; index < count; ++index) {

@@ -1,7 +1,6 @@
 #include "IdleTestSupport.h"
 
-#include "X11Harness.h"
-#include "XvfbServer.h"
+#include "../platform/X11Fixture.h"
 
 #include "platform/X11InputSource.h"
 
@@ -13,20 +12,18 @@
 namespace {
 
 // The detector over the real input layer of a private X server, with XTest playing the user.
-class IdleDetectorX11Test : public ::testing::Test {
+class IdleDetectorX11Test : public X11Fixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.start());
-        harness = std::make_unique<X11Harness>(server.display());
-        ASSERT_TRUE(harness->isConnected());
+        X11Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
         input = std::make_unique<X11InputSource>(server.display());
         rig = std::make_unique<IdleRig>(*input);
         ASSERT_NE(rig->detector, nullptr);
     }
 
-    XvfbServer server;
-    std::unique_ptr<X11Harness> harness;
     std::unique_ptr<X11InputSource> input;
     std::unique_ptr<IdleRig> rig;
 };

@@ -170,6 +170,34 @@ inline RunningApplication runningApp(const std::optional<QString>& bundleId, con
     return application;
 }
 
+// A settings store over the file whose idle answers come from a FakeIdleSource (handed out in idle).
+inline std::unique_ptr<State> makeStateWithFakeIdle(QSettings& settings, NotificationCenter& center, const Clock* clock,
+                                                    FakeIdleSource*& idle)
+{
+    StateServices services;
+    services.clock = clock;
+    services.notificationCenter = &center;
+    services.idleDetectorFactory = [&idle](State& owner) {
+        auto made = std::make_unique<FakeIdleSource>(owner);
+        idle = made.get();
+        return made;
+    };
+    return std::make_unique<State>(settings, std::move(services));
+}
+
+// Console lines as the tracker hands them over: text and type.
+using ConsoleLines = QList<std::pair<QString, int>>;
+
+inline QStringList linesOfType(const ConsoleLines& console, int type)
+{
+    QStringList texts;
+    for (const auto& [message, messageType] : console) {
+        if (messageType == type)
+            texts.append(message);
+    }
+    return texts;
+}
+
 // A tracker over fakes, on a fake clock, with the console lines collected.
 class ObserverRig {
 public:
@@ -182,15 +210,7 @@ public:
     void makeState(QSettings& settings)
     {
         state.reset();
-        StateServices services;
-        services.clock = &clock;
-        services.notificationCenter = &center;
-        services.idleDetectorFactory = [this](State& owner) {
-            auto made = std::make_unique<FakeIdleSource>(owner);
-            idleSource = made.get();
-            return made;
-        };
-        state = std::make_unique<State>(settings, std::move(services));
+        state = makeStateWithFakeIdle(settings, center, &clock, idleSource);
     }
 
     void makeObserver()
@@ -219,15 +239,7 @@ public:
     }
 
     // The console lines of one type, in order.
-    QStringList lines(int type) const
-    {
-        QStringList texts;
-        for (const auto& [message, messageType] : console) {
-            if (messageType == type)
-                texts.append(message);
-        }
-        return texts;
-    }
+    QStringList lines(int type) const { return linesOfType(console, type); }
 
     FakeClock clock;
     SettingsFile settingsFile;
@@ -242,5 +254,5 @@ public:
     FakeProcessInfo processInfo;
     FakePropertyListReader propertyLists;
     std::unique_ptr<Observer> observer;
-    QList<std::pair<QString, int>> console;
+    ConsoleLines console;
 };

@@ -2,8 +2,7 @@
 // application windows while the tracker runs on the event loop with the real window layer and title finder.
 #include "ObserverTestSupport.h"
 
-#include "X11Harness.h"
-#include "XvfbServer.h"
+#include "../platform/X11Fixture.h"
 
 #include "core/TimeTools.h"
 #include "platform/ScriptRunner.h"
@@ -30,25 +29,18 @@ double processCpuSeconds()
     return time.tv_sec + time.tv_nsec / 1e9;
 }
 
-class ObserverX11Test : public ::testing::Test {
+class ObserverX11Test : public X11Fixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.start());
-        harness = std::make_unique<X11Harness>(server.display());
-        ASSERT_TRUE(harness->isConnected());
+        X11Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
         alpha = makeWindow(QStringLiteral("Alpha"), 5001, alphaTitle);
         beta = makeWindow(QStringLiteral("Beta"), 5002, betaTitle);
         harness->setStacking({alpha, beta});
 
-        StateServices stateServices;
-        stateServices.notificationCenter = &center;
-        stateServices.idleDetectorFactory = [this](State& owner) {
-            auto made = std::make_unique<FakeIdleSource>(owner);
-            idleSource = made.get();
-            return made;
-        };
-        state = std::make_unique<State>(settingsFile.settings(), std::move(stateServices));
+        state = makeStateWithFakeIdle(settingsFile.settings(), center, &Clock::system(), idleSource);
 
         windows = std::make_unique<X11WindowSource>(server.display());
         ASSERT_TRUE(windows->isAvailable());
@@ -71,16 +63,6 @@ protected:
         passes = std::make_unique<QSignalSpy>(observer.get(), &Observer::passFinished);
     }
 
-    xcb_window_t makeWindow(const QString& className, uint32_t pid, const QString& title)
-    {
-        X11Harness::WindowSpec spec;
-        spec.instance = className.toLower();
-        spec.className = className;
-        spec.pid = pid;
-        spec.utf8Title = title;
-        return harness->createWindow(spec);
-    }
-
     // Plays the window manager's switch and waits for the pass it causes.
     bool switchTo(xcb_window_t window)
     {
@@ -95,18 +77,8 @@ protected:
         return record ? record->activityRecord().title().text() : QString();
     }
 
-    QStringList consoleLines(int type) const
-    {
-        QStringList lines;
-        for (const auto& [message, messageType] : console) {
-            if (messageType == type)
-                lines.append(message);
-        }
-        return lines;
-    }
+    QStringList consoleLines(int type) const { return linesOfType(console, type); }
 
-    XvfbServer server;
-    std::unique_ptr<X11Harness> harness;
     xcb_window_t alpha = 0;
     xcb_window_t beta = 0;
     SettingsFile settingsFile;
@@ -124,7 +96,7 @@ protected:
     FakeTrackingCache cache;
     std::unique_ptr<Observer> observer;
     std::unique_ptr<QSignalSpy> passes;
-    QList<std::pair<QString, int>> console;
+    ConsoleLines console;
 };
 
 } // namespace
@@ -227,8 +199,7 @@ TEST_F(ObserverX11Test, VanishedWindowsAndALostServerNeitherCrashNorSpin)
     EXPECT_FALSE(state->currentRecord());
 
     // The server goes away: one pass every 3.05 s at most, nothing in between.
-    harness.reset();
-    server.stop();
+    killServer();
     const qsizetype passesBefore = passes->count();
     const double cpuBefore = processCpuSeconds();
     QTest::qWait(3500);

@@ -30,3 +30,4 @@ private:
 std::unique_ptr<QWidget> backdrop(const std::vector<QWidget*>& rows);
 
 void addKitPages(Gallery& gallery);
+void addShellBasePages(Gallery& gallery);

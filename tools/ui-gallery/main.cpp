@@ -43,6 +43,7 @@ int main(int argc, char** argv)
 
     Gallery gallery;
     addKitPages(gallery);
+    addShellBasePages(gallery);
 
     int failures = 0;
     for (const GalleryPage& page : gallery.pages()) {

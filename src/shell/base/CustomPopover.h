@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+class PopoverContent;
+
+// The popover every editing popover uses: a pop-up window in the theme's background that shows one
+// content widget next to an anchor rectangle and closes when the user clicks outside it. Its
+// content learns that it went away only after the window has closed, on the next turn of the event
+// loop, so whatever the content reports then (an edit, a confirmation) never runs inside the
+// closing pop-up.
+class CustomPopover : public QWidget {
+    Q_OBJECT
+public:
+    // The side of the anchor the popover prefers to open on.
+    enum class Edge { below, above };
+    static constexpr int gap = 4;
+    static constexpr int borderWidth = 1;
+
+    // Takes the content as its child.
+    explicit CustomPopover(PopoverContent* content, QWidget* parent = nullptr);
+    ~CustomPopover() override;
+
+    PopoverContent* content() const { return m_content; }
+
+    // Shows the popover next to the rectangle (in the view's coordinates). Nothing happens, and
+    // false is returned, when the view is not on screen.
+    bool showRelativeToRect(const QRect& rect, QWidget* view, Edge preferredEdge = Edge::below);
+    bool isShown() const { return isVisible(); }
+    // True between closing and the content's disappearance report.
+    bool disappearancePending() const { return m_disappearancePending; }
+
+    // Where a popover of that size goes for an anchor (global coordinates) within a screen area:
+    // centred on the anchor on the preferred side, on the other side when it does not fit there,
+    // and kept inside the screen.
+    static QPoint placement(const QRect& anchor, const QSize& size, const QRect& screen, Edge preferredEdge);
+
+signals:
+    // After the content has been told it disappeared.
+    void disappeared();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void reportDisappearance();
+
+    PopoverContent* m_content;
+    bool m_disappearancePending = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "shell/base/PopoverContent.h"
+
+#include <functional>
+
+class QLineEdit;
+
+// The base of every editing popover's content. It is active from just before it shows until it
+// has gone, remembers whether one of its own buttons closed it, and parks the keyboard focus on a
+// hidden field when it opens and closes, so a field being edited commits its text and no visible
+// field holds the focus when the popover opens.
+class DelayedPopoverController : public PopoverContent {
+    Q_OBJECT
+public:
+    using Callback = std::function<void()>;
+
+    explicit DelayedPopoverController(QWidget* parent = nullptr);
+
+    bool active() const { return m_active; }
+    bool wasClosedWithButton() const { return m_wasClosedWithButton; }
+    void setWasClosedWithButton(bool closedWithButton) { m_wasClosedWithButton = closedWithButton; }
+    // Marks the popover as closed by one of its buttons and closes it.
+    void closeWithButton();
+
+    void setOnViewWillDisappear(Callback callback) { m_onViewWillDisappear = std::move(callback); }
+    void setOnViewDidDisappear(Callback callback) { m_onViewDidDisappear = std::move(callback); }
+
+    void viewWillAppear() override;
+    void viewWillDisappear() override;
+    void viewDidDisappear() override;
+
+    void switchToDummyField();
+    QLineEdit* dummyField() const { return m_workaround; }
+
+private:
+    QLineEdit* m_workaround;
+    bool m_active = false;
+    bool m_wasClosedWithButton = false;
+    Callback m_onViewWillDisappear;
+    Callback m_onViewDidDisappear;
+};

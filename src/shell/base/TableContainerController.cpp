@@ -1,0 +1,57 @@
+#include "shell/base/TableContainerController.h"
+
+#include "shell/base/DelayedPopoverController.h"
+#include "shell/kit/Cards.h"
+#include "shell/kit/FrameTools.h"
+#include "shell/kit/TableHolder.h"
+#include "shell/kit/ThemeManager.h"
+
+#include <QPointer>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TableContainerController::TableContainerController(QWidget* parent)
+    : QWidget(parent), m_tableHolder(new QWidget(this)), m_tableView(new QTableView(m_tableHolder)),
+      m_delayedPopoverCall(new DelayedPopoverCall(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, ShadowedCard::shadowOffset);
+    layout->addWidget(m_tableHolder);
+    auto* holderLayout = new QVBoxLayout(m_tableHolder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(m_tableView);
+    QPalette palette = m_tableView->palette();
+    palette.setColor(QPalette::Base, ThemeManager::sharedInstance().tableBackground());
+    m_tableView->setPalette(palette);
+    m_delayedPopoverCall->setOnNothingPending([this] { m_tableView->clearSelection(); });
+}
+
+void TableContainerController::applyDefaultTableStyle()
+{
+    FrameTools::applyClearBackground(*this);
+    TableHolder::styleTable(m_tableView);
+    TableHolder::styleTableHeader(m_tableView);
+    TableHolder::styleTableHolder(m_tableHolder);
+    ShadowedCard::addShadow(m_tableHolder);
+}
+
+void TableContainerController::attachEditor(DelayedPopoverController* editor)
+{
+    if (!editor)
+        return;
+    QPointer<TableContainerController> self(this);
+    editor->setOnViewDidDisappear([self] {
+        if (self)
+            self->onPopoverViewDisappeared();
+    });
+}
+
+void TableContainerController::requestPopover(DelayedPopoverCall::Call opening, const DelayedPopoverController* editor)
+{
+    m_delayedPopoverCall->request(std::move(opening), editor && editor->active());
+}
+
+void TableContainerController::onPopoverViewDisappeared()
+{
+    m_delayedPopoverCall->onPopoverViewDisappeared();
+}

@@ -1,0 +1,104 @@
+#include "shell/selectors/PeriodPopoverController.h"
+
+#include "core/Clock.h"
+#include "core/Localizer.h"
+#include "core/TimeTools.h"
+#include "shell/base/ThemedLabel.h"
+#include "shell/kit/ThemeManager.h"
+#include "shell/selectors/PeriodSelection.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QTextCharFormat>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+namespace {
+
+// The calendar in the theme's colours: a light navigation bar, weekends like other days, the
+// chosen day in the slider's accent colour.
+void styleCalendar(QCalendarWidget& calendar)
+{
+    const ThemeManager& theme = ThemeManager::sharedInstance();
+    calendar.setStyleSheet(QStringLiteral("QWidget#qt_calendar_navigationbar { background-color: %1; }"
+                                          "QCalendarWidget QToolButton { color: %2; background: transparent; }"
+                                          "QCalendarWidget QToolButton::menu-indicator { image: none; }")
+                               .arg(theme.uiItemBackground().name(), theme.generalText().name()));
+    QPalette palette = calendar.palette();
+    palette.setColor(QPalette::Highlight, theme.sliderFilled());
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Text, theme.generalText());
+    calendar.setPalette(palette);
+    QTextCharFormat weekday;
+    weekday.setForeground(theme.generalText());
+    for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
+        calendar.setWeekdayTextFormat(day, weekday);
+    QTextCharFormat header;
+    header.setForeground(theme.secondaryText());
+    calendar.setHeaderTextFormat(header);
+}
+
+} // namespace
+
+PeriodPopoverController::PeriodPopoverController(const Clock& clock, QWidget* parent)
+    : DelayedPopoverController(parent), m_clock(clock), m_datePicker(new QCalendarWidget(this)),
+      m_hint(new QLabel(this))
+{
+    const ThemeManager& theme = ThemeManager::sharedInstance();
+    m_datePicker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_datePicker->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    m_datePicker->setFirstDayOfWeek(QLocale().firstDayOfWeek());
+    m_datePicker->setGridVisible(false);
+    styleCalendar(*m_datePicker);
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setWordWrap(true);
+    ThemedLabel::style(*m_hint, 12, theme.secondaryText());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+    layout->addWidget(m_datePicker);
+    layout->addWidget(m_hint);
+    connect(m_datePicker, &QCalendarWidget::clicked, this, &PeriodPopoverController::onDateSelectionChanged);
+}
+
+void PeriodPopoverController::viewWillAppear()
+{
+    DelayedPopoverController::viewWillAppear();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDate today = TimeTools::yearMonthDayFromDate(QDateTime::fromSecsSinceEpoch(m_clock.now(), zone), zone);
+    m_datePicker->setMaximumDate(today);
+    m_datePicker->setSelectedDate(today);
+    m_rangeAnchor.reset();
+    markPickedDays({}, {});
+    m_hint->setText(Localizer::text(m_singleDayMode ? QStringLiteral("period.hint.single-day")
+                                                    : QStringLiteral("period.hint.multiple-days")));
+}
+
+void PeriodPopoverController::onDateSelectionChanged(const QDate& date)
+{
+    if (!date.isValid() || date > m_datePicker->maximumDate())
+        return;
+    QDate first = date;
+    if (m_singleDayMode) {
+        m_rangeAnchor.reset();
+    } else if (m_rangeAnchor) {
+        first = *m_rangeAnchor;
+        m_rangeAnchor.reset();
+    } else {
+        m_rangeAnchor = date;
+    }
+    m_timeRange = PeriodSelection::calendarPick(first, date, m_dayStartShift);
+    markPickedDays(qMin(first, date), qMax(first, date));
+}
+
+void PeriodPopoverController::markPickedDays(const QDate& first, const QDate& last)
+{
+    for (QDate day = m_markedFirst; day.isValid() && day <= m_markedLast; day = day.addDays(1))
+        m_datePicker->setDateTextFormat(day, QTextCharFormat());
+    m_markedFirst = first;
+    m_markedLast = last;
+    QTextCharFormat picked;
+    picked.setBackground(ThemeManager::sharedInstance().tableRowSelection());
+    for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1))
+        m_datePicker->setDateTextFormat(day, picked);
+}

@@ -1,0 +1,228 @@
+#include "../core/LogCapture.h"
+#include "FakeModelAccess.h"
+
+#include "core/Clock.h"
+#include "core/Title.h"
+#include "shell/base/CommonTableViewModel.h"
+#include "shell/base/CommonViewModel.h"
+#include "shell/base/ProjectPopup.h"
+#include "shell/kit/StyledPopUpButton.h"
+
+namespace {
+
+constexpr qint64 now = 1700000000;
+
+class CommonViewModelTest : public ::testing::Test {
+protected:
+    FakeClock clock{now * 1000};
+    FakeModelAccess model;
+    CommonTableViewModel viewModel{&model, clock};
+};
+
+struct TotalsCase {
+    const char* name;
+    TimeRange newRange;
+    TimeRange currentRange;
+    qint64 lastUpdateAge;
+    bool expected;
+};
+
+class ShouldUpdateTotalsTest : public CommonViewModelTest, public ::testing::WithParamInterface<TotalsCase> {};
+
+TEST_P(ShouldUpdateTotalsTest, FollowsTheRefreshRule)
+{
+    const TotalsCase& c = GetParam();
+    model.setLastTotalsUpdate(now - c.lastUpdateAge);
+    EXPECT_EQ(viewModel.shouldUpdateTotalsFor(c.newRange, c.currentRange), c.expected) << c.name;
+}
+
+constexpr qint64 start = 1699900000;
+const TimeRange dayExactly{start, start + 86400, 10, 0, 86399};
+const TimeRange dayAndASecond{start, start + 86401, 11, 0, 86399};
+const TimeRange dayAndASecondOtherPeriod{start, start + 86401, 3, 0, 86399};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShouldUpdateTotalsTest,
+    ::testing::Values(
+        TotalsCase{"equal ranges of exactly a day", dayExactly, dayExactly, 0, true},
+        TotalsCase{"longer than a day, rebuilt 86399 s ago", dayAndASecond, dayAndASecond, 86399, false},
+        TotalsCase{"longer than a day, rebuilt 86400 s ago", dayAndASecond, dayAndASecond, 86400, true},
+        TotalsCase{"only the period differs", dayAndASecondOtherPeriod, dayAndASecond, 10, false},
+        TotalsCase{"only the period differs, a day old", dayAndASecondOtherPeriod, dayAndASecond, 86400, true},
+        TotalsCase{"different start", TimeRange{start + 1, start + 86401, 11, 0, 86399}, dayAndASecond, 0, true},
+        TotalsCase{"different end", TimeRange{start, start + 86402, 11, 0, 86399}, dayAndASecond, 0, true},
+        TotalsCase{"different hours start", TimeRange{start, start + 86401, 11, 3600, 86399}, dayAndASecond, 0, true},
+        TotalsCase{"different hours end", TimeRange{start, start + 86401, 11, 0, 7200}, dayAndASecond, 0, true}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(CommonViewModelTest, CategorySelectionStartsFromTheRememberedPicks)
+{
+    model.categories = {{3, CategoryRecord(3, QStringLiteral("work"), QStringLiteral("Work"), 1, false, false, false)}};
+    model.state()->uiState().setLastUsedProductivity(-1);
+    model.state()->uiState().setLastUsedCategoryIds({{1, 3}, {0, 4}, {-1, 5}});
+
+    const auto selection = viewModel.categorySelectionViewModel();
+    EXPECT_EQ(model.categoryReads, 1);
+    EXPECT_EQ(selection->categories().keys(), QList<int>{3});
+    EXPECT_EQ(selection->selectedProductivity(), -1);
+    EXPECT_EQ(selection->selectedCategoryIds(), (QMap<qint32, qint32>{{1, 3}, {0, 4}, {-1, 5}}));
+
+    // The picker changes its own copy, not the remembered picks.
+    selection->selectedCategoryIds()[1] = 9;
+    EXPECT_EQ(model.state()->uiState().lastUsedCategoryIds().value(1), 3);
+}
+
+TEST_F(CommonViewModelTest, CategorySelectionWithNothingRememberedPicksCategoryZero)
+{
+    const auto selection = viewModel.categorySelectionViewModel();
+    EXPECT_EQ(selection->selectedProductivity(), 0);
+    EXPECT_EQ(selection->selectedCategoryIds(), (QMap<qint32, qint32>{{1, 0}, {0, 0}, {-1, 0}}));
+}
+
+TEST_F(CommonViewModelTest, SavedPicksAreWhereTheNextSelectionStarts)
+{
+    viewModel.saveLastUsedProductivity(1, {{1, 7}, {0, 0}, {-1, 2}});
+    EXPECT_EQ(model.state()->uiState().lastUsedProductivity(), 1);
+    const auto selection = viewModel.categorySelectionViewModel();
+    EXPECT_EQ(selection->selectedProductivity(), 1);
+    EXPECT_EQ(selection->selectedCategoryIds().value(1), 7);
+    EXPECT_EQ(selection->selectedCategoryIds().value(-1), 2);
+}
+
+TEST_F(CommonViewModelTest, WithoutAModelNothingBreaks)
+{
+    CommonViewModel orphan(nullptr, clock);
+    EXPECT_TRUE(orphan.categorySelectionViewModel()->categories().isEmpty());
+    orphan.saveLastUsedProductivity(1, {});
+    EXPECT_TRUE(orphan.shouldUpdateTotalsFor(dayAndASecond, dayAndASecond));
+}
+
+TEST(ProjectPopupItems, FirstEntryThenOneDotPerProjectInOrder)
+{
+    const QList<ProjectRecord> projects{
+        ProjectRecord(7, QStringLiteral("Website"), QStringLiteral("#FF0000"), false, 2),
+        ProjectRecord(3, QStringLiteral("Book"), QStringLiteral("#00FF00"), false, 1)};
+    const QList<ProjectPopupItem> items = CommonViewModel::createProjectPopupMenu(projects, 1);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0].title, QStringLiteral("All projects"));
+    EXPECT_EQ(items[0].tag, -1);
+    EXPECT_FALSE(items[0].firstCharacterColor.has_value());
+    EXPECT_EQ(items[1].title, QStringLiteral("\u25CF Website    "));
+    EXPECT_EQ(items[1].tag, 7);
+    EXPECT_EQ(items[1].firstCharacterColor, projects[0].color());
+    EXPECT_EQ(items[2].title, QStringLiteral("\u25CF Book    "));
+    EXPECT_EQ(items[2].tag, 3);
+    EXPECT_EQ(CommonViewModel::createProjectPopupMenu({}, 2).value(0).title, QStringLiteral("No project"));
+}
+
+TEST(ProjectPopupItems, UnknownModeLogsAndLeavesTheFirstTitleEmpty)
+{
+    LogCapture log;
+    const QList<ProjectPopupItem> items = CommonViewModel::createProjectPopupMenu({}, 3);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].title, QString());
+    EXPECT_EQ(items[0].tag, -1);
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Incorrect project popup menu mode!")});
+}
+
+struct IconCase {
+    qint32 source;
+    const char* bundleId;
+    const char* icon;
+};
+
+class ActivityIconTest : public ::testing::TestWithParam<IconCase> {};
+
+TEST_P(ActivityIconTest, ChoosesThePictureBySource)
+{
+    const IconCase& c = GetParam();
+    EXPECT_EQ(CommonTableViewModel::activityIconNameForSource(c.source, QString::fromLatin1(c.bundleId)),
+              QString::fromLatin1(c.icon));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ActivityIconTest,
+    ::testing::Values(IconCase{TitleSource::applicationName, "org.gnome.nautilus", "activity-finder-icon"},
+                      IconCase{TitleSource::applicationName, "org.mozilla.firefox", "activity-app-icon"},
+                      IconCase{TitleSource::windowTitle, "dolphin", "activity-finder-icon"},
+                      IconCase{TitleSource::windowTitle, "org.gnome.gedit", "activity-window-icon"},
+                      IconCase{TitleSource::webDomain, "org.gnome.nautilus", "activity-domain-icon"},
+                      IconCase{TitleSource::youtubeVideo, "", "activity-youtube-icon"},
+                      IconCase{TitleSource::redditPage, "", "activity-reddit-icon"},
+                      IconCase{TitleSource::skypeChat, "", "activity-skype-icon"},
+                      IconCase{TitleSource::slackChannel, "", "activity-slack-icon"},
+                      IconCase{TitleSource::telegramChat, "", "activity-telegram-icon"},
+                      IconCase{TitleSource::container, "", "activity-container-icon"},
+                      IconCase{TitleSource::manualActivity, "", "activity-manual-time-icon"}));
+
+TEST_F(CommonViewModelTest, EveryIconNameHasAPictureLoadedOnce)
+{
+    for (const qint32 source : {101, 111, 222, 333, 444, 555, 566, 577, 888, 999}) {
+        const QImage icon = viewModel.activityIconForSource(source, QStringLiteral("thunar"));
+        EXPECT_FALSE(icon.isNull()) << source;
+    }
+    EXPECT_FALSE(viewModel.activityIconForSource(101, QStringLiteral("thunar")).isNull());
+    EXPECT_TRUE(viewModel.hasCachedIcon(QStringLiteral("activity-finder-icon")));
+    // The cache hands back the picture it holds.
+    EXPECT_EQ(viewModel.iconForName(QStringLiteral("activity-finder-icon")).cacheKey(),
+              viewModel.iconForName(QStringLiteral("activity-finder-icon")).cacheKey());
+}
+
+TEST_F(CommonViewModelTest, UnknownSourceAndMissingPictureGiveNoIcon)
+{
+    LogCapture log;
+    EXPECT_TRUE(viewModel.activityIconForSource(123, QString()).isNull());
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Wrong activity source - can't find icon: 123")});
+    EXPECT_TRUE(viewModel.iconForName(QStringLiteral("no-such-picture")).isNull());
+    EXPECT_FALSE(viewModel.hasCachedIcon(QStringLiteral("no-such-picture")));
+}
+
+CategoryRecord category(const char* name, int productivity)
+{
+    return CategoryRecord(1, QString::fromLatin1(name), QStringLiteral("Name"), productivity, true, true, false);
+}
+
+TEST_F(CommonViewModelTest, CategoryIconsByNameThenProductivity)
+{
+    EXPECT_EQ(CommonTableViewModel::categoryIconNameForRecord(category("uncategorized", 1)),
+              QStringLiteral("category-uncategorized-icon"));
+    EXPECT_EQ(CommonTableViewModel::categoryIconNameForRecord(category("work", 1)),
+              QStringLiteral("category-productive-icon"));
+    EXPECT_EQ(CommonTableViewModel::categoryIconNameForRecord(category("news", 0)),
+              QStringLiteral("category-neutral-icon"));
+    EXPECT_EQ(CommonTableViewModel::categoryIconNameForRecord(category("games", -1)),
+              QStringLiteral("category-distractive-icon"));
+    EXPECT_EQ(CommonTableViewModel::categoryIconNameForRecord(std::nullopt), QStringLiteral("category-neutral-icon"));
+    EXPECT_FALSE(viewModel.categoryIconForRecord(category("games", -1)).isNull());
+
+    LogCapture log;
+    EXPECT_TRUE(viewModel.categoryIconForRecord(category("odd", 2)).isNull());
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Wrong category type - can't find icon!")});
+}
+
+TEST(ProductivityNames, LocalizedForTheThreeValuesOnly)
+{
+    EXPECT_EQ(CommonTableViewModel::productivityNameForType(1), QStringLiteral("Productive"));
+    EXPECT_EQ(CommonTableViewModel::productivityNameForType(0), QStringLiteral("Neutral"));
+    EXPECT_EQ(CommonTableViewModel::productivityNameForType(-1), QStringLiteral("Distracting"));
+    LogCapture log;
+    EXPECT_EQ(CommonTableViewModel::productivityNameForType(5), std::nullopt);
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Wrong productivity type - can't find name!")});
+}
+
+TEST(ProjectPopup, TheButtonReportsTheProjectTagAndColoursTheDot)
+{
+    const QList<ProjectRecord> projects{
+        ProjectRecord(7, QStringLiteral("Website"), QStringLiteral("#FF0000"), false, 2)};
+    StyledPopUpButton button;
+    ProjectPopup::fill(button, CommonViewModel::createProjectPopupMenu(projects, 2));
+    ASSERT_EQ(button.count(), 2);
+    EXPECT_EQ(button.selectedTag(), -1);
+    EXPECT_EQ(button.itemText(1), QStringLiteral("\u25CF Website    "));
+    EXPECT_EQ(button.itemData(1, StyledPopUpButton::FirstCharacterColorRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_FALSE(button.itemData(0, StyledPopUpButton::FirstCharacterColorRole).value<QColor>().isValid());
+    button.selectItemWithTag(7);
+    EXPECT_EQ(button.selectedTag(), 7);
+}
+
+} // namespace

@@ -1,0 +1,375 @@
+#include "../core/LogCapture.h"
+#include "KitTestSupport.h"
+
+#include "core/NotificationCenter.h"
+#include "core/Notifications.h"
+#include "shell/base/CustomPopover.h"
+#include "shell/base/DelayedPopoverCall.h"
+#include "shell/base/DelayedPopoverController.h"
+#include "shell/base/SectionController.h"
+#include "shell/base/TableContainerController.h"
+#include "shell/base/UpdatableController.h"
+#include "shell/kit/CustomTableRow.h"
+#include "shell/kit/StyledSegmentedControl.h"
+#include "shell/kit/ThemeManager.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+
+void processEvents()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+TEST(DelayedPopoverCall, RunsAtOnceWhenNothingIsOpen)
+{
+    DelayedPopoverCall delayed;
+    int runs = 0;
+    delayed.request([&] { ++runs; }, false);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(delayed.hasPendingCall());
+}
+
+TEST(DelayedPopoverCall, KeptWhileActiveAndRunOnceOnTheTurnAfterTheDisappearance)
+{
+    DelayedPopoverCall delayed;
+    QStringList calls;
+    delayed.request([&] { calls << QStringLiteral("first"); }, true);
+    // A newer request replaces the kept one.
+    delayed.request([&] { calls << QStringLiteral("second"); }, true);
+    EXPECT_TRUE(delayed.hasPendingCall());
+    EXPECT_TRUE(calls.isEmpty());
+
+    delayed.onPopoverViewDisappeared();
+    EXPECT_FALSE(delayed.hasPendingCall());
+    EXPECT_TRUE(calls.isEmpty()) << "the opening runs on the next turn, not inside the disappearance";
+    processEvents();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("second")});
+
+    delayed.onPopoverViewDisappeared();
+    processEvents();
+    EXPECT_EQ(calls.size(), 1);
+}
+
+TEST(DelayedPopoverCall, NothingKeptRunsTheCleanUp)
+{
+    DelayedPopoverCall delayed;
+    int cleanUps = 0;
+    delayed.setOnNothingPending([&] { ++cleanUps; });
+    delayed.onPopoverViewDisappeared();
+    EXPECT_EQ(cleanUps, 1);
+}
+
+TEST(CustomPopoverPlacement, BelowCentredFlippedAboveAndKeptOnScreen)
+{
+    const QRect screen(0, 0, 1000, 800);
+    const QSize size(200, 100);
+    EXPECT_EQ(CustomPopover::placement(QRect(400, 100, 100, 20), size, screen, CustomPopover::Edge::below),
+              QPoint(350, 124));
+    // No room below: above the anchor.
+    EXPECT_EQ(CustomPopover::placement(QRect(400, 750, 100, 20), size, screen, CustomPopover::Edge::below),
+              QPoint(350, 646));
+    EXPECT_EQ(CustomPopover::placement(QRect(400, 300, 100, 20), size, screen, CustomPopover::Edge::above),
+              QPoint(350, 196));
+    // Near the left edge: kept inside.
+    EXPECT_EQ(CustomPopover::placement(QRect(0, 100, 20, 20), size, screen, CustomPopover::Edge::below).x(), 0);
+}
+
+// Records what the content is told, with whether the popover was on screen at that moment.
+class RecordingContent : public DelayedPopoverController {
+public:
+    QStringList events;
+    void viewWillAppear() override
+    {
+        DelayedPopoverController::viewWillAppear();
+        events << QStringLiteral("appear");
+    }
+    void viewWillDisappear() override
+    {
+        events << (popover()->isVisible() ? QStringLiteral("will-disappear while shown")
+                                          : QStringLiteral("will-disappear"));
+        DelayedPopoverController::viewWillDisappear();
+    }
+    void viewDidDisappear() override
+    {
+        DelayedPopoverController::viewDidDisappear();
+        events << QStringLiteral("did-disappear");
+    }
+};
+
+class PopoverFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        anchor.resize(300, 200);
+        anchor.show();
+    }
+
+    QWidget anchor;
+};
+
+TEST_F(PopoverFixture, NotShownForAnAnchorOffScreen)
+{
+    QWidget hidden;
+    auto* content = new RecordingContent;
+    CustomPopover popover(content);
+    EXPECT_FALSE(popover.showRelativeToRect(QRect(0, 0, 10, 10), &hidden));
+    EXPECT_FALSE(popover.showRelativeToRect(QRect(0, 0, 10, 10), nullptr));
+    EXPECT_FALSE(popover.isVisible());
+    EXPECT_TRUE(content->events.isEmpty());
+}
+
+TEST_F(PopoverFixture, ContentIsActiveWhileShownAndHearsOfTheClosingOnlyAfterIt)
+{
+    auto* content = new RecordingContent;
+    CustomPopover popover(content);
+    EXPECT_EQ(content->popover(), &popover);
+    int willDisappear = 0;
+    bool activeAtDidDisappear = true;
+    content->setOnViewWillDisappear([&] { ++willDisappear; });
+    content->setOnViewDidDisappear([&] { activeAtDidDisappear = content->active(); });
+
+    ASSERT_TRUE(popover.showRelativeToRect(QRect(10, 10, 50, 20), &anchor));
+    EXPECT_TRUE(popover.isVisible());
+    EXPECT_TRUE(content->active());
+    EXPECT_EQ(popover.windowFlags() & Qt::Popup, Qt::Popup);
+
+    popover.close();
+    EXPECT_TRUE(content->active()) << "the content hears of the closing on the next turn";
+    EXPECT_EQ(willDisappear, 0);
+    processEvents();
+    EXPECT_FALSE(content->active());
+    EXPECT_FALSE(activeAtDidDisappear);
+    EXPECT_EQ(willDisappear, 1);
+    EXPECT_EQ(content->events, (QStringList{QStringLiteral("appear"), QStringLiteral("will-disappear"),
+                                            QStringLiteral("did-disappear")}));
+}
+
+TEST_F(PopoverFixture, ReopenedBeforeTheClosingWasReportedStillHearsItFirst)
+{
+    auto* content = new RecordingContent;
+    CustomPopover popover(content);
+    popover.showRelativeToRect(QRect(10, 10, 50, 20), &anchor);
+    popover.close();
+    popover.showRelativeToRect(QRect(10, 10, 50, 20), &anchor);
+    processEvents();
+    EXPECT_EQ(content->events, (QStringList{QStringLiteral("appear"), QStringLiteral("will-disappear"),
+                                            QStringLiteral("did-disappear"), QStringLiteral("appear")}));
+    EXPECT_TRUE(content->active());
+}
+
+TEST_F(PopoverFixture, ClosedWithAButtonIsForgottenOnReopening)
+{
+    auto* content = new RecordingContent;
+    CustomPopover popover(content);
+    popover.showRelativeToRect(QRect(10, 10, 50, 20), &anchor);
+    content->closeWithButton();
+    EXPECT_TRUE(content->wasClosedWithButton());
+    EXPECT_FALSE(popover.isVisible());
+    processEvents();
+    popover.showRelativeToRect(QRect(10, 10, 50, 20), &anchor);
+    EXPECT_FALSE(content->wasClosedWithButton());
+}
+
+TEST_F(PopoverFixture, NoVisibleFieldHoldsTheFocusWhenItOpens)
+{
+    auto* content = new RecordingContent;
+    auto* field = new QLineEdit(content);
+    CustomPopover popover(content);
+    field->setFocus();
+    popover.showRelativeToRect(QRect(10, 10, 50, 20), &anchor);
+    EXPECT_EQ(content->focusWidget(), content->dummyField());
+    EXPECT_LT(content->dummyField()->geometry().right(), 0);
+}
+
+// A table screen with one editing popover, as the table screens use it.
+class TableScreen : public TableContainerController {
+public:
+    TableScreen()
+    {
+        editor = new RecordingContent;
+        popover = std::make_unique<CustomPopover>(editor);
+        attachEditor(editor);
+        auto* model = new QStandardItemModel(6, 2, this);
+        for (int row = 0; row < 6; ++row)
+            model->setItem(row, 0, new QStandardItem(QStringLiteral("row %1").arg(row)));
+        for (int column = 0; column < 2; ++column)
+            model->setData(model->index(5, column), true, CustomTableRow::GroupRowRole);
+        tester = std::make_unique<QAbstractItemModelTester>(model);
+        tableView()->setModel(model);
+        applyDefaultTableStyle();
+    }
+
+    // A click on a row asks for the editor on that row.
+    void clickRow(int row)
+    {
+        tableView()->selectRow(row);
+        requestPopover(
+            [this, row] {
+                opened << row;
+                popover->showRelativeToRect(tableView()->visualRect(tableView()->model()->index(row, 0)),
+                                            tableView()->viewport());
+            },
+            editor);
+    }
+
+    RecordingContent* editor;
+    std::unique_ptr<CustomPopover> popover;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+    QList<int> opened;
+};
+
+class TableScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        screen.resize(400, 260);
+        screen.show();
+    }
+    TableScreen screen;
+};
+
+TEST_F(TableScreenTest, ASecondPopoverWaitsForTheFirstToCloseWhenAskedWhileItIsOpen)
+{
+    screen.clickRow(1);
+    EXPECT_EQ(screen.opened, QList<int>{1});
+    ASSERT_TRUE(screen.popover->isVisible());
+
+    // The click reaches the table while the first popover is still open, then the popover closes.
+    screen.clickRow(3);
+    EXPECT_EQ(screen.opened, QList<int>{1});
+    screen.popover->close();
+    EXPECT_EQ(screen.opened, QList<int>{1});
+    processEvents();
+    EXPECT_EQ(screen.opened, (QList<int>{1, 3}));
+    EXPECT_TRUE(screen.popover->isVisible());
+    EXPECT_EQ(screen.editor->events, (QStringList{QStringLiteral("appear"), QStringLiteral("will-disappear"),
+                                                  QStringLiteral("did-disappear"), QStringLiteral("appear")}));
+}
+
+TEST_F(TableScreenTest, ASecondPopoverWaitsForTheFirstWhenAskedRightAfterItClosed)
+{
+    screen.clickRow(1);
+    // The pop-up closes first, then the click reaches the table before the closing was reported.
+    screen.popover->close();
+    screen.clickRow(3);
+    EXPECT_EQ(screen.opened, QList<int>{1});
+    processEvents();
+    EXPECT_EQ(screen.opened, (QList<int>{1, 3}));
+    EXPECT_TRUE(screen.popover->isVisible());
+    EXPECT_TRUE(screen.editor->active());
+}
+
+TEST_F(TableScreenTest, ClosingWithNothingPendingDeselectsTheRows)
+{
+    screen.clickRow(2);
+    EXPECT_TRUE(screen.tableView()->selectionModel()->hasSelection());
+    screen.popover->close();
+    processEvents();
+    EXPECT_FALSE(screen.tableView()->selectionModel()->hasSelection());
+    EXPECT_FALSE(screen.hasDelayedPopoverCall());
+}
+
+TEST_F(TableScreenTest, OddRowsAreStripedButNotAGroupRow)
+{
+    const QImage image = renderWidget(screen);
+    const QColor plain = ThemeManager::sharedInstance().tableBackground();
+    const QColor stripe = composite(ThemeManager::sharedInstance().stripe(), plain);
+    QTableView* table = screen.tableView();
+    for (int row = 0; row < 6; ++row) {
+        const QRect cell = table->visualRect(table->model()->index(row, 1));
+        const QPoint probe = table->viewport()->mapTo(&screen, cell.center());
+        const QColor color = pixel(image, probe.x(), probe.y());
+        if (row == 5)
+            EXPECT_FALSE(colorNear(color, stripe, 1)) << "group row";
+        else if (row % 2 == 1)
+            EXPECT_TRUE(colorNear(color, stripe, 1)) << row;
+        else
+            EXPECT_TRUE(colorNear(color, plain, 1)) << row;
+    }
+}
+
+class CountingView : public UpdatableController {
+public:
+    int updates = 0;
+    void updateView() override { ++updates; }
+};
+
+TEST(UpdatableController, RefreshesOnUpdateViewsOnlyWhileOnScreen)
+{
+    CountingView view;
+    NotificationCenter::defaultCenter().post(Notifications::updateViews);
+    EXPECT_EQ(view.updates, 0);
+    view.show();
+    NotificationCenter::defaultCenter().post(Notifications::updateViews);
+    EXPECT_EQ(view.updates, 1);
+    view.hide();
+    NotificationCenter::defaultCenter().post(Notifications::updateViews);
+    EXPECT_EQ(view.updates, 1);
+    view.show();
+    view.show();
+    NotificationCenter::defaultCenter().post(Notifications::updateViews);
+    EXPECT_EQ(view.updates, 2);
+}
+
+// Two tabs with panes of different heights, and a third tab without a pane.
+class TwoPaneSection : public SectionController {
+public:
+    TwoPaneSection()
+    {
+        tabSelection()->setLabels({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+        for (int index = 0; index < 2; ++index) {
+            auto* pane = new QWidget(this);
+            pane->setProperty("identifier", QStringLiteral("pane%1").arg(index));
+            pane->setFixedHeight(index == 0 ? 300 : 200);
+            pane->hide();
+            panes << pane;
+        }
+        tabSelection()->setSelectedSegment(0);
+        updateTabs();
+    }
+
+    QList<QWidget*> panes;
+
+protected:
+    QWidget* controllerFromSelectedSegment(int segment) override { return panes.value(segment); }
+    int segmentFromViewID(const QString& identifier) const override
+    {
+        return identifier == QLatin1String("pane0") ? 0 : identifier == QLatin1String("pane1") ? 1 : -1;
+    }
+};
+
+TEST(SectionController, ATabClickSwapsThePaneAndReportsTheHeightDifference)
+{
+    TwoPaneSection section;
+    section.show();
+    EXPECT_EQ(section.currentController(), section.panes[0]);
+    EXPECT_TRUE(section.panes[0]->isVisible());
+    QList<int> differences;
+    section.setOnTabWasChanged([&](int difference) { differences << difference; });
+
+    section.tabSelection()->setSelectedSegment(1);
+    emit section.tabSelection()->segmentClicked(1);
+    EXPECT_EQ(section.currentController(), section.panes[1]);
+    EXPECT_TRUE(section.panes[1]->isVisible());
+    EXPECT_FALSE(section.panes[0]->isVisible());
+    EXPECT_EQ(differences, QList<int>{100});
+
+    // The same tab again changes nothing.
+    emit section.tabSelection()->segmentClicked(1);
+    EXPECT_EQ(differences, (QList<int>{100, 0}));
+
+    LogCapture log;
+    section.tabSelection()->setSelectedSegment(2);
+    emit section.tabSelection()->segmentClicked(2);
+    EXPECT_EQ(section.currentController(), section.panes[1]);
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Can't find next controller!")});
+}
+
+} // namespace
