@@ -8,7 +8,7 @@
 #include "core/database/DatabaseCategories.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistoryTables.h"
-#include "core/database/DatabaseTools.h"
+#include "core/database/HistoryRangeQuery.h"
 #include "core/database/HoursOfDayFilter.h"
 
 #include <QDateTime>
@@ -16,7 +16,6 @@
 #include <QTimeZone>
 
 #include <algorithm>
-
 #include <limits>
 #include <vector>
 
@@ -98,7 +97,6 @@ struct TotalsNode {
     ActivityRecord activity;
     // The productivity of the activity's category; 0 when the category is missing.
     int productivity = 0;
-    bool hasCategory = false;
     // Neither the activity nor its application is ignored.
     bool countsInFrames = true;
     bool productivityLogged = false;
@@ -194,11 +192,7 @@ private:
 class HistoryRowStream {
 public:
     HistoryRowStream(DatabaseConnection& database, const QString& table, const TimeRange& range)
-        : m_table(table),
-          m_rows(database.query(QStringLiteral("SELECT * FROM %1 WHERE start_time >= :time_range_start AND "
-                                               "start_time < :time_range_end ORDER BY start_time ASC;")
-                                    .arg(DatabaseTools::quoteIdentifier(table)),
-                                {range.start, range.end}))
+        : m_table(table), m_rows(database.query(HistoryRangeQuery::spanSelection(table), {range.start, range.end}))
     {
         if (m_rows.failed())
             Log::error(
@@ -349,8 +343,7 @@ public:
             const TotalsNode& node = m_nodes[index];
             if (node.parent >= 0)
                 node.seconds.addTo(records[node.parent].mutableTime(), node.productivity, true);
-            if (node.hasCategory)
-                addCategorySeconds(node.activity.categoryId(), node.seconds.total());
+            addCategorySeconds(node.activity.categoryId(), node.seconds.total());
         }
         for (std::size_t index = 0; index < m_nodes.size(); ++index) {
             QList<TotalHistoryRecord>& windows = records[index].mutableWindowRecords();
@@ -499,7 +492,6 @@ private:
         if (category == m_categories.cend()) {
             Log::error(QStringLiteral("Can't find category for totals!"));
         } else {
-            node.hasCategory = true;
             node.productivity = category->productivity();
         }
         node.countsInFrames = !activity.isIgnored() && !(activity.app() && activity.app()->isIgnored());

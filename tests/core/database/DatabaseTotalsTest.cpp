@@ -63,6 +63,12 @@ protected:
         return int(id.value_or(-1));
     }
 
+    // An application "org.example.<name>" with its own activity <name>, both in the category; the activity's id.
+    int addAppActivity(const QString& name, int categoryId)
+    {
+        return addActivity(name, app, addApp(QStringLiteral("org.example.") + name, categoryId), categoryId);
+    }
+
     int addProject(const QString& title)
     {
         const std::optional<qint64> id = user().insert(
@@ -186,8 +192,7 @@ TEST(DatabaseTotalsFrames, ThisYearIsTwelveCalendarMonthsWhateverTheLength)
 
 TEST_F(DatabaseTotalsTest, DayInHoursHasTwentyFourFramesWithSpansAndDayFrameHasNone)
 {
-    const int editor = addApp(QStringLiteral("org.example.editor"), development);
-    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
+    const int code = addAppActivity(QStringLiteral("editor"), development);
     const qint64 start = localTime(2024, 5, 6);
     addSpan(code, start + 9 * hour, 60);
     addSpan(code, start + 9 * hour + 60, 30);
@@ -213,8 +218,7 @@ TEST_F(DatabaseTotalsTest, DayInHoursHasTwentyFourFramesWithSpansAndDayFrameHasN
 
 TEST_F(DatabaseTotalsTest, ThisYearGivesMonthFramesAndEmptyRangeGivesEmptyFrames)
 {
-    const int editor = addApp(QStringLiteral("org.example.editor"), development);
-    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
+    const int code = addAppActivity(QStringLiteral("editor"), development);
     addSpan(code, localTime(2024, 3, 31, 12), 60);
 
     const TimeRange year{localTime(2024, 1, 1), localTime(2025, 1, 1) - 1, DisplayPeriod::thisYear, 0, 86399};
@@ -233,8 +237,7 @@ TEST_F(DatabaseTotalsTest, ThisYearGivesMonthFramesAndEmptyRangeGivesEmptyFrames
 
 TEST_F(DatabaseTotalsTest, SpanInTheLastSecondOfALongRangeLandsInTheLastFrame)
 {
-    const int editor = addApp(QStringLiteral("org.example.editor"), development);
-    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
+    const int code = addAppActivity(QStringLiteral("editor"), development);
     const qint64 start = utcTime(2023, 1, 1);
     const TimeRange range{start, start + 200 * day + 1, DisplayPeriod::customRange, 0, 86399};
     addSpan(code, start + 200 * day, 1);
@@ -246,8 +249,7 @@ TEST_F(DatabaseTotalsTest, SpanInTheLastSecondOfALongRangeLandsInTheLastFrame)
 
 TEST_F(DatabaseTotalsTest, EndBeforeStartOrNoFrameLengthGivesAnEmptyResult)
 {
-    const int editor = addApp(QStringLiteral("org.example.editor"), development);
-    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
+    const int code = addAppActivity(QStringLiteral("editor"), development);
     const qint64 start = localTime(2024, 5, 6);
     addSpan(code, start + hour, 60);
 
@@ -266,10 +268,25 @@ TEST_F(DatabaseTotalsTest, EndBeforeStartOrNoFrameLengthGivesAnEmptyResult)
     }
 }
 
+TEST_F(DatabaseTotalsTest, RowsAfterTheLastMonthFrameAreLeftOutAndLogged)
+{
+    const int code = addAppActivity(QStringLiteral("editor"), development);
+    addSpan(code, localTime(2024, 12, 31, 12), 60);
+    addSpan(code, localTime(2025, 1, 15, 12), 30);
+
+    // Twelve months from the start, over a range that runs on into the next year.
+    const TimeRange longYear{localTime(2024, 1, 1), localTime(2025, 2, 1) - 1, DisplayPeriod::thisYear, 0, 86399};
+    LogCapture log;
+    const TotalsSnapshot snapshot = totals(longYear, day);
+    ASSERT_EQ(snapshot.productivityByTimeFrame().size(), 12);
+    EXPECT_EQ(snapshot.productiveDurationsSum(), 60);
+    EXPECT_EQ(snapshot.categories().value(development).totalDuration(), 60);
+    EXPECT_EQ(log.lines().size(), 1);
+}
+
 TEST_F(DatabaseTotalsTest, SpanStartingAtTheRangeEndIsLeftOut)
 {
-    const int editor = addApp(QStringLiteral("org.example.editor"), development);
-    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
+    const int code = addAppActivity(QStringLiteral("editor"), development);
     const qint64 start = localTime(2024, 5, 6);
     addSpan(code, start, 10);
     addSpan(code, start + day - 2, 1);
@@ -282,10 +299,8 @@ TEST_F(DatabaseTotalsTest, SpanStartingAtTheRangeEndIsLeftOut)
 
 TEST_F(DatabaseTotalsTest, MonthTableHoldingTheNextMonthsFirstSpansStillCountsInTimeOrder)
 {
-    const int editor = addApp(QStringLiteral("org.example.editor"), development);
-    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
-    const int videoApp = addApp(QStringLiteral("org.example.player"), videos);
-    const int watch = addActivity(QStringLiteral("player"), app, videoApp, videos);
+    const int code = addAppActivity(QStringLiteral("editor"), development);
+    const int watch = addAppActivity(QStringLiteral("player"), videos);
     const qint64 february = utcTime(2024, 2, 1);
     const std::optional<QString> january = manager->historyTables()->historyTableFor(utcTime(2024, 1, 31, 23));
     ASSERT_TRUE(january.has_value());
@@ -433,8 +448,7 @@ TEST_F(DatabaseTotalsTest, IgnoredTimeCountsEverywhereButInTheProductivitySums)
 
 TEST_F(DatabaseTotalsTest, CategoriesHoldTheirSecondsAndMissingOnesCountAsNeutral)
 {
-    const int editor = addApp(QStringLiteral("org.example.editor"), development);
-    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
+    const int code = addAppActivity(QStringLiteral("editor"), development);
     const int player = addApp(QStringLiteral("org.example.player"), videos);
     const int watch = addActivity(QStringLiteral("player"), app, player, videos);
     const int stray = addActivity(QStringLiteral("stray"), domain, player, videos);
@@ -458,8 +472,7 @@ TEST_F(DatabaseTotalsTest, CategoriesHoldTheirSecondsAndMissingOnesCountAsNeutra
 
 TEST_F(DatabaseTotalsTest, RowsOfUnknownActivitiesAreLeftOutAndLogged)
 {
-    const int editor = addApp(QStringLiteral("org.example.editor"), development);
-    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
+    const int code = addAppActivity(QStringLiteral("editor"), development);
     const qint64 start = localTime(2024, 5, 6, 9);
     addSpan(code, start, 100);
     const std::optional<QString> table = manager->historyTables()->historyTableFor(start);
@@ -510,8 +523,7 @@ TEST_F(DatabaseTotalsTest, ProjectTopsAndEqualTotalsInIdOrder)
 
 TEST_F(DatabaseTotalsTest, NoProjectIsCountedUnderMinusOneOnlyInTheTree)
 {
-    const int editor = addApp(QStringLiteral("org.example.editor"), development);
-    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
+    const int code = addAppActivity(QStringLiteral("editor"), development);
     addSpan(code, localTime(2024, 5, 6, 9), 100);
 
     const TotalsSnapshot snapshot = totals(dayRange(localTime(2024, 5, 6)), hour);
@@ -524,12 +536,9 @@ TEST_F(DatabaseTotalsTest, NoProjectIsCountedUnderMinusOneOnlyInTheTree)
 
 TEST_F(DatabaseTotalsTest, PercentagesSixtyMinuteSumsAndFocusRunFromTheStoredDay)
 {
-    const int editor = addApp(QStringLiteral("org.example.editor"), development);
-    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
-    const int player = addApp(QStringLiteral("org.example.player"), videos);
-    const int watch = addActivity(QStringLiteral("player"), app, player, videos);
-    const int notes = addApp(QStringLiteral("org.example.notes"), general);
-    const int read = addActivity(QStringLiteral("notes"), app, notes, general);
+    const int code = addAppActivity(QStringLiteral("editor"), development);
+    const int watch = addAppActivity(QStringLiteral("player"), videos);
+    const int read = addAppActivity(QStringLiteral("notes"), general);
     const qint64 start = localTime(2024, 5, 6, 9);
     addSpan(code, start, 600);
     addSpan(watch, start + 600, 60);
@@ -553,12 +562,9 @@ TEST_F(DatabaseTotalsTest, PercentagesSixtyMinuteSumsAndFocusRunFromTheStoredDay
 
 TEST_F(DatabaseTotalsTest, EqualSharesGiveEqualTruncatedPercents)
 {
-    const int editor = addApp(QStringLiteral("org.example.editor"), development);
-    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
-    const int notes = addApp(QStringLiteral("org.example.notes"), general);
-    const int read = addActivity(QStringLiteral("notes"), app, notes, general);
-    const int player = addApp(QStringLiteral("org.example.player"), videos);
-    const int watch = addActivity(QStringLiteral("player"), app, player, videos);
+    const int code = addAppActivity(QStringLiteral("editor"), development);
+    const int read = addAppActivity(QStringLiteral("notes"), general);
+    const int watch = addAppActivity(QStringLiteral("player"), videos);
     const qint64 start = localTime(2024, 5, 6, 9);
     addSpan(code, start, 3);
     addSpan(read, start + 3, 3);
@@ -571,10 +577,8 @@ TEST_F(DatabaseTotalsTest, EqualSharesGiveEqualTruncatedPercents)
 
 TEST_F(DatabaseTotalsTest, FocusBreaksAreCountedPerFrame)
 {
-    const int notes = addApp(QStringLiteral("org.example.notes"), general);
-    const int read = addActivity(QStringLiteral("notes"), app, notes, general);
-    const int player = addApp(QStringLiteral("org.example.player"), videos);
-    const int watch = addActivity(QStringLiteral("player"), app, player, videos);
+    const int read = addAppActivity(QStringLiteral("notes"), general);
+    const int watch = addAppActivity(QStringLiteral("player"), videos);
     const qint64 start = localTime(2024, 5, 6, 9);
     addSpan(read, start, 60);
     addSpan(watch, start + 60 + 29, 60);
@@ -600,8 +604,7 @@ class DatabaseTotalsHoursTest : public DatabaseTotalsTest, public ::testing::Wit
 TEST_P(DatabaseTotalsHoursTest, NineToFiveKeepsSpansByTheirWallClockTime)
 {
     const HoursCase& c = GetParam();
-    const int editor = addApp(QStringLiteral("org.example.editor"), development);
-    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
+    const int code = addAppActivity(QStringLiteral("editor"), development);
     addSpan(code, localTime(c.year, c.month, c.day, 8, 59, 59), 1);
     addSpan(code, localTime(c.year, c.month, c.day, 9, 0, 0), 2);
     addSpan(code, localTime(c.year, c.month, c.day, 17, 0, 0), 4);
@@ -622,8 +625,7 @@ INSTANTIATE_TEST_SUITE_P(Days, DatabaseTotalsHoursTest,
 
 TEST_F(DatabaseTotalsTest, EveryDayOfARangeIsJudgedByItsOwnMidnight)
 {
-    const int editor = addApp(QStringLiteral("org.example.editor"), development);
-    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
+    const int code = addAppActivity(QStringLiteral("editor"), development);
     // The day the clocks go forward is 23 hours long; the next day's first hour is still its first hour.
     addSpan(code, localTime(2024, 3, 30, 0, 30), 1);
     addSpan(code, localTime(2024, 3, 31, 0, 30), 2);
@@ -638,8 +640,7 @@ TEST_F(DatabaseTotalsTest, EveryDayOfARangeIsJudgedByItsOwnMidnight)
 TEST_F(DatabaseTotalsTest, HoursFilterUsesTheSystemTimeZone)
 {
     TestSupport::ScopedTimeZone india("Asia/Kolkata");
-    const int editor = addApp(QStringLiteral("org.example.editor"), development);
-    const int code = addActivity(QStringLiteral("editor"), app, editor, development);
+    const int code = addAppActivity(QStringLiteral("editor"), development);
     addSpan(code, localTime(2024, 5, 6, 8, 59, 59), 1);
     addSpan(code, localTime(2024, 5, 6, 9, 0, 0), 2);
     addSpan(code, localTime(2024, 5, 6, 17, 0, 1), 4);
