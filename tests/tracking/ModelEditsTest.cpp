@@ -81,6 +81,23 @@ protected:
         model->overwriteProjectRecord(std::nullopt, ProjectRecord(-1, title, QStringLiteral("#336699"), false, 0));
         return projectTitled(title).value_or(ProjectRecord());
     }
+    // A project with a rule, 600 s of time an hour ago and an invoice.
+    ProjectRecord addProjectWithRuleTimeAndInvoice(const QString& title)
+    {
+        const ProjectRecord project = addProject(title);
+        model->overwriteRuleRecord(std::nullopt,
+                                   RuleRecord(-1, RuleSourceType::windowTitle, RuleMatchType::contains, title.toLower(),
+                                              RuleTargetType::project, project.databaseId(), 5));
+        recordManualTime(QStringLiteral("Working"), startTime - 3600, 600, project.databaseId());
+        InvoiceRecord invoice(-1, false, project.databaseId(), false);
+        invoice.setupNumber(QStringLiteral("1"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"));
+        invoice.setupInvoicedRanges({}, {InvoiceItem(QStringLiteral("Work"), 600, Decimal(), true)},
+                                    InvoiceRecord::itemsModeManual);
+        invoice.setupCurrencyCode(QStringLiteral("EUR"), true, false);
+        invoice.seal();
+        model->overwriteInvoiceRecord(std::nullopt, invoice);
+        return project;
+    }
     // Manual time of the activity, [start, start + seconds), filed under the project (-1: none).
     bool recordManualTime(const QString& activityName, qint64 start, qint64 seconds, int projectId = -1)
     {
@@ -275,18 +292,8 @@ TEST_F(ModelEditsTest, ProjectsAreAddedChangedAndListedByTitleWhenAsked)
 
 TEST_F(ModelEditsTest, RemovingAProjectTakesItsRulesInvoicesAndTimeAssignmentsWithIt)
 {
-    const ProjectRecord project = addProject(QStringLiteral("Client"));
-    model->overwriteRuleRecord(std::nullopt,
-                               RuleRecord(-1, RuleSourceType::windowTitle, RuleMatchType::contains,
-                                          QStringLiteral("client"), RuleTargetType::project, project.databaseId(), 5));
-    ASSERT_TRUE(recordManualTime(QStringLiteral("Working"), startTime - 3600, 600, project.databaseId()));
-    InvoiceRecord invoice(-1, false, project.databaseId(), false);
-    invoice.setupNumber(QStringLiteral("1"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"));
-    invoice.setupInvoicedRanges({}, {InvoiceItem(QStringLiteral("Work"), 600, Decimal(), true)},
-                                InvoiceRecord::itemsModeManual);
-    invoice.setupCurrencyCode(QStringLiteral("EUR"), true, false);
-    invoice.seal();
-    ASSERT_TRUE(model->overwriteInvoiceRecord(std::nullopt, invoice));
+    const ProjectRecord project = addProjectWithRuleTimeAndInvoice(QStringLiteral("Client"));
+    ASSERT_EQ(rulesFor(RuleTargetType::project, project.databaseId()).size(), 1);
     ASSERT_EQ(model->invoicesForProject(project.databaseId()).size(), 1);
     ASSERT_EQ(model->findDurationForProjectId(project.databaseId()), 600);
 
@@ -302,15 +309,10 @@ TEST_F(ModelEditsTest, RemovingAProjectTakesItsRulesInvoicesAndTimeAssignmentsWi
 
 TEST_F(ModelEditsTest, RemovingAProjectIsAllOrNothing)
 {
-    const ProjectRecord project = addProject(QStringLiteral("Client"));
-    model->overwriteRuleRecord(std::nullopt,
-                               RuleRecord(-1, RuleSourceType::windowTitle, RuleMatchType::contains,
-                                          QStringLiteral("client"), RuleTargetType::project, project.databaseId(), 5));
-    ASSERT_TRUE(recordManualTime(QStringLiteral("Working"), startTime - 3600, 600, project.databaseId()));
-    InvoiceRecord invoice(-1, false, project.databaseId(), false);
-    invoice.setupNumber(QStringLiteral("1"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"));
-    invoice.seal();
-    ASSERT_TRUE(model->overwriteInvoiceRecord(std::nullopt, invoice));
+    const ProjectRecord project = addProjectWithRuleTimeAndInvoice(QStringLiteral("Client"));
+    ASSERT_EQ(rulesFor(RuleTargetType::project, project.databaseId()).size(), 1);
+    ASSERT_EQ(model->invoicesForProject(project.databaseId()).size(), 1);
+    ASSERT_EQ(model->findDurationForProjectId(project.databaseId()), 600);
 
     // Each step failing in turn leaves the project whole: its rule, its invoice and its time.
     for (const QString& refusedTable : {QStringLiteral("Invoices"), historyTable(), QStringLiteral("Projects")}) {
