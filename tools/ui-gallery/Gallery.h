@@ -31,3 +31,4 @@ std::unique_ptr<QWidget> backdrop(const std::vector<QWidget*>& rows);
 
 void addKitPages(Gallery& gallery);
 void addShellBasePages(Gallery& gallery);
+void addWindowPages(Gallery& gallery);

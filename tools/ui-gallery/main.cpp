@@ -44,6 +44,7 @@ int main(int argc, char** argv)
     Gallery gallery;
     addKitPages(gallery);
     addShellBasePages(gallery);
+    addWindowPages(gallery);
 
     int failures = 0;
     for (const GalleryPage& page : gallery.pages()) {
