@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LoginItem.h"
 #include "core/NexadorRequests.h"
 #include "core/TimeRange.h"
 #include "core/database/DatabaseAlerts.h"
@@ -42,7 +43,6 @@ class CustomAppBehaviour;
 class DatabaseInvoices;
 class DatabaseManager;
 class HttpClient;
-class LoginItem;
 class Model;
 class Nexador;
 class NotificationCenter;
