@@ -40,7 +40,6 @@ class Cache;
 class Clock;
 class CurrencyManager;
 class CustomAppBehaviour;
-class DatabaseInvoices;
 class DatabaseManager;
 class HttpClient;
 class Model;
@@ -254,8 +253,6 @@ private:
     TrackingPlatform m_platform;
     std::unique_ptr<State> m_state;
     std::unique_ptr<DatabaseManager> m_dbManager;
-    // Kept here until the database manager holds the invoices store with the others.
-    std::unique_ptr<DatabaseInvoices> m_invoices;
     std::unique_ptr<Cache> m_cache;
     std::unique_ptr<TrackingCache> m_trackingCache;
     std::unique_ptr<Workspace> m_workspace;
