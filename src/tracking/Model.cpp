@@ -11,7 +11,6 @@
 #include "core/database/DatabaseActivities.h"
 #include "core/database/DatabaseApps.h"
 #include "core/database/DatabaseConnection.h"
-#include "core/database/DatabaseInvoices.h"
 #include "core/database/DatabaseManager.h"
 #include "core/database/DatabasePaths.h"
 #include "core/database/DatabaseRules.h"
@@ -73,7 +72,6 @@ Model::~Model()
     m_workspace.reset();
     m_trackingCache.reset();
     m_cache.reset();
-    m_invoices.reset();
     m_dbManager.reset();
     m_state.reset();
     m_platform = TrackingPlatform();
@@ -141,7 +139,6 @@ bool Model::createDatabaseManager(const QString& configDatabasePath)
         Log::error(QStringLiteral("Storage is not available; tracking is not started"));
         return false;
     }
-    m_invoices = std::make_unique<DatabaseInvoices>(m_dbManager->userDatabase(), m_clock);
     m_state->uiState().setBrowserExtensionSuggested(m_dbManager->apps()->hasRecordsForExtensionBasedBrowsers());
     return true;
 }

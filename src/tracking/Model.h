@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LoginItem.h"
 #include "core/NexadorRequests.h"
 #include "core/TimeRange.h"
 #include "core/database/DatabaseAlerts.h"
@@ -39,10 +40,8 @@ class Cache;
 class Clock;
 class CurrencyManager;
 class CustomAppBehaviour;
-class DatabaseInvoices;
 class DatabaseManager;
 class HttpClient;
-class LoginItem;
 class Model;
 class Nexador;
 class NotificationCenter;
@@ -254,8 +253,6 @@ private:
     TrackingPlatform m_platform;
     std::unique_ptr<State> m_state;
     std::unique_ptr<DatabaseManager> m_dbManager;
-    // Kept here until the database manager holds the invoices store with the others.
-    std::unique_ptr<DatabaseInvoices> m_invoices;
     std::unique_ptr<Cache> m_cache;
     std::unique_ptr<TrackingCache> m_trackingCache;
     std::unique_ptr<Workspace> m_workspace;

@@ -52,6 +52,12 @@ DatabaseManager* Model::readyDatabase() const
     return m_dbManager && m_dbManager->isReady() ? m_dbManager.get() : nullptr;
 }
 
+template <typename Result, typename Call> Result Model::askStores(Call call)
+{
+    DatabaseManager* db = readyDatabase();
+    return db ? call(*db) : Result();
+}
+
 void Model::dropCache()
 {
     if (m_cache)
@@ -221,7 +227,7 @@ bool Model::removeProject(const ProjectRecord& project)
     if (!savepoint.isActive())
         return false;
     const bool removed = db.rules()->removeRulesForTargetType(RuleTargetType::project, projectId) &&
-                         m_invoices->removeInvoicesForProject(projectId) &&
+                         db.invoices()->removeInvoicesForProject(projectId) &&
                          db.history()->unassignAllTimeFromProject(projectId) && db.projects()->removeProject(project);
     if (!removed) {
         Log::error(QStringLiteral("Project %1 is kept with its rules, invoices and time").arg(projectId));
@@ -354,14 +360,16 @@ void Model::overwriteNoteRecord(const std::optional<NoteRecord>& oldRecord, cons
 bool Model::overwriteInvoiceRecord(const std::optional<InvoiceRecord>& oldRecord,
                                    const std::optional<InvoiceRecord>& newRecord)
 {
-    if (!m_invoices || (!oldRecord && !newRecord))
+    DatabaseManager* db = readyDatabase();
+    if (!db || (!oldRecord && !newRecord))
         return false;
+    DatabaseInvoices& invoices = *db->invoices();
     // A template turned into an issued invoice is a new invoice; the template stays.
     if (!oldRecord || (newRecord && oldRecord->isTemplate() && !newRecord->isTemplate()))
-        return m_invoices->addNewInvoice(*newRecord);
+        return invoices.addNewInvoice(*newRecord);
     if (!newRecord)
-        return m_invoices->removeInvoice(*oldRecord);
-    return m_invoices->modifyInvoice(*oldRecord, *newRecord);
+        return invoices.removeInvoice(*oldRecord);
+    return invoices.modifyInvoice(*oldRecord, *newRecord);
 }
 
 void Model::updateEventsForAlert(const AlertRecord& alert, const std::optional<AlertWebhook>& webhook,
@@ -384,7 +392,7 @@ void Model::updateEventsForAlert(const AlertRecord& alert, const std::optional<A
 
 bool Model::setInvoiceWithId(qint32 invoiceId, bool paidState)
 {
-    return m_invoices && m_invoices->setInvoiceWithId(invoiceId, paidState);
+    return askStores<bool>([&](DatabaseManager& db) { return db.invoices()->setInvoiceWithId(invoiceId, paidState); });
 }
 
 // Manual time.
@@ -420,12 +428,6 @@ bool Model::setManualActivityPositions(const QList<ActivityRecord>& manualActivi
 }
 
 // Queries.
-
-template <typename Result, typename Call> Result Model::askStores(Call call)
-{
-    DatabaseManager* db = readyDatabase();
-    return db ? call(*db) : Result();
-}
 
 QHash<int, int> Model::findCategoriesForActivityIds(const QList<int>& activityIds)
 {
@@ -536,27 +538,30 @@ qint64 Model::findProjectTimestampAfter(int projectId, qint64 time)
 
 QList<InvoiceRecord> Model::invoicesForProject(qint32 projectId)
 {
-    return m_invoices ? m_invoices->invoicesForProject(projectId) : QList<InvoiceRecord>();
+    return askStores<QList<InvoiceRecord>>(
+        [&](DatabaseManager& db) { return db.invoices()->invoicesForProject(projectId); });
 }
 
 QList<InvoiceRecord> Model::findAllInvoices()
 {
-    return m_invoices ? m_invoices->findAllInvoices() : QList<InvoiceRecord>();
+    return askStores<QList<InvoiceRecord>>([](DatabaseManager& db) { return db.invoices()->findAllInvoices(); });
 }
 
 QHash<QString, Decimal> Model::ratesForProject(qint32 projectId)
 {
-    return m_invoices ? m_invoices->ratesForProject(projectId) : QHash<QString, Decimal>();
+    return askStores<QHash<QString, Decimal>>(
+        [&](DatabaseManager& db) { return db.invoices()->ratesForProject(projectId); });
 }
 
 std::optional<InvoiceRecord> Model::templateForProject(qint32 projectId)
 {
-    return m_invoices ? m_invoices->templateForProject(projectId) : std::nullopt;
+    return askStores<std::optional<InvoiceRecord>>(
+        [&](DatabaseManager& db) { return db.invoices()->templateForProject(projectId); });
 }
 
 std::optional<InvoiceRecord> Model::lastTemplate()
 {
-    return m_invoices ? m_invoices->lastTemplate() : std::nullopt;
+    return askStores<std::optional<InvoiceRecord>>([](DatabaseManager& db) { return db.invoices()->lastTemplate(); });
 }
 
 QList<RuleRecord> Model::findRules()

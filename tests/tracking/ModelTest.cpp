@@ -28,7 +28,7 @@ protected:
         return countRows(QStringLiteral("SELECT COUNT(*) FROM Activities WHERE source=999;"));
     }
     qint64 ruleCount() { return countRows(QStringLiteral("SELECT COUNT(*) FROM Rules;")); }
-    QVariant firstLaunchMarker() const { return settingsFile.onDisk(QString::fromLatin1(Model::firstLaunchKey)); }
+    QVariant firstLaunchMarker() { return settingsFile.settings().value(QString::fromLatin1(Model::firstLaunchKey)); }
 
     // A manual activity's time of today, [start, start + seconds).
     bool recordManualTime(const QString& activityName, qint64 start, qint64 seconds)
@@ -124,7 +124,7 @@ TEST_F(ModelTest, TheMarkerOfAnEarlierVersionSeedsWhatThatVersionLacked)
                   item.manualActivities)
             << item.marker.toStdString();
         const bool rewritten = item.marker == QLatin1String(":P") || item.marker == QLatin1String(":D");
-        EXPECT_EQ(fresh.settingsFile.onDisk(QString::fromLatin1(Model::firstLaunchKey)).toString(),
+        EXPECT_EQ(fresh.settingsFile.settings().value(QString::fromLatin1(Model::firstLaunchKey)).toString(),
                   rewritten ? QStringLiteral(":3") : item.marker);
     }
 }
@@ -140,7 +140,7 @@ TEST_F(ModelTest, AFailedSeedingKeepsNothingAndIsTriedAgainAtTheNextStart)
 
     start();
     EXPECT_EQ(model->startupProblem(), Model::StartupProblem::none);
-    EXPECT_FALSE(settingsFile.onDiskContains(QString::fromLatin1(Model::firstLaunchKey)));
+    EXPECT_FALSE(settingsFile.settings().contains(QString::fromLatin1(Model::firstLaunchKey)));
     EXPECT_EQ(containerCount(), 0);
     EXPECT_EQ(ruleCount(), 0);
     EXPECT_EQ(manualActivityCount(), 0);
@@ -297,7 +297,7 @@ TEST_F(ModelTest, StorageThatCannotBeOpenedIsReportedAndNothingIsTracked)
     // The settings still work, and nothing was seeded or marked.
     ASSERT_NE(started.state(), nullptr);
     EXPECT_EQ(locator.request(ReqSharedState()), started.state());
-    EXPECT_FALSE(settingsFile.onDiskContains(QString::fromLatin1(Model::firstLaunchKey)));
+    EXPECT_FALSE(settingsFile.settings().contains(QString::fromLatin1(Model::firstLaunchKey)));
     EXPECT_TRUE(started.findAllCategories().isEmpty());
     EXPECT_FALSE(started.recordManualTime(SingleHistoryRecord(ActivityRecord(
         1, *Title::titleWithText(QStringLiteral("Working"), TitleSource::manualActivity), std::nullopt, 1, false))));

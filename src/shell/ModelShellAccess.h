@@ -1,0 +1,21 @@
+#pragma once
+
+#include "shell/window/WindowModelAccess.h"
+#include "tracking/Model.h"
+
+// The Model as the shell's view models see it. The Model lives in the tracking layer, which knows
+// nothing of the shell, so this adapter passes the shell's questions on. The Model must outlive it.
+class ModelShellAccess final : public WindowModelAccess {
+public:
+    explicit ModelShellAccess(Model& model) : m_model(model) {}
+
+    State* state() const override { return m_model.state(); }
+    qint64 lastTotalsUpdate() const override { return m_model.lastTotalsUpdate(); }
+    QMap<int, CategoryRecord> findAllCategories() override { return m_model.findAllCategories(); }
+    bool removeHistoryFromFuture() override { return m_model.removeHistoryFromFuture(); }
+
+    Model& model() const { return m_model; }
+
+private:
+    Model& m_model;
+};

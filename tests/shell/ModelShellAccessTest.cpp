@@ -1,0 +1,36 @@
+// The shell reads the real Model through its adapter.
+#include "../tracking/ModelTestSupport.h"
+
+#include "shell/ModelShellAccess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ModelShellAccessTest : public ::testing::Test, public ModelFixture {};
+
+TEST_F(ModelShellAccessTest, PassesTheShellsQuestionsToTheModel)
+{
+    Model& started = start();
+    ModelShellAccess access(started);
+    WindowModelAccess& window = access;
+    EXPECT_EQ(window.state(), started.state());
+    EXPECT_EQ(window.findAllCategories().keys(), started.findAllCategories().keys());
+    started.updateHistoryTotalsFor(TimeRange::withBounds(startTime - 3600, startTime), 3600);
+    EXPECT_EQ(window.lastTotalsUpdate(), startTime);
+    // Nothing from the future, and the backup is made.
+    EXPECT_TRUE(window.removeHistoryFromFuture());
+}
+
+TEST_F(ModelShellAccessTest, AModelThatCouldNotStartGivesNoState)
+{
+    ModelServices made = services();
+    made.programFolder = QStringLiteral("/proc/zentalo-cannot-be-here");
+    Model& started = start(std::move(made));
+    ModelShellAccess access(started);
+    EXPECT_EQ(access.state(), nullptr);
+    EXPECT_TRUE(access.findAllCategories().isEmpty());
+    EXPECT_FALSE(access.removeHistoryFromFuture());
+}
+
+} // namespace
