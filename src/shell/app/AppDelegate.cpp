@@ -1,6 +1,5 @@
 #include "shell/app/AppDelegate.h"
 
-#include "core/Alert.h"
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
@@ -15,6 +14,7 @@
 #include "shell/app/ConsoleWindowViewModel.h"
 #include "shell/app/ManualTimeOffer.h"
 #include "shell/app/ModelBridge.h"
+#include "shell/app/NoticeAlert.h"
 #include "shell/app/QuitConfirmation.h"
 #include "shell/app/RollingLog.h"
 #include "shell/tray/CustomDockIconController.h"
@@ -126,15 +126,10 @@ void AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::reportStorageProblem()
 {
     Log::error(QStringLiteral("Not tracking: %1").arg(m_model->startupError()));
-    Alert alert;
-    alert.style = AlertStyle::critical;
-    alert.message = Localizer::text(QStringLiteral("storage.failed.alert.message"));
-    alert.informativeText = m_model->startupError() + QStringLiteral("\n\n") +
-                            Localizer::text(QStringLiteral("storage.failed.alert.description"));
-    alert.buttonTitles = {Localizer::text(QStringLiteral("common.alert.close"))};
-    alert.returnButton = 0;
-    alert.escapeButton = 0;
-    dialogs().runAlert(alert);
+    dialogs().runAlert(noticeAlert(Localizer::text(QStringLiteral("storage.failed.alert.message")),
+                                   m_model->startupError() + QStringLiteral("\n\n") +
+                                       Localizer::text(QStringLiteral("storage.failed.alert.description")),
+                                   Localizer::text(QStringLiteral("common.alert.close")), AlertStyle::critical));
 }
 
 void AppDelegate::createMainWindow()
@@ -312,13 +307,9 @@ void AppDelegate::onCleanupMenu()
 {
     if (!m_model || m_model->startupProblem() != Model::StartupProblem::none) {
         // No list of old months can be read.
-        Alert alert;
-        alert.message = Localizer::text(QStringLiteral("menubar.cleanup.alert.message"));
-        alert.informativeText = Localizer::text(QStringLiteral("menubar.cleanup.alert.description"));
-        alert.buttonTitles = {Localizer::text(QStringLiteral("common.alert.close"))};
-        alert.returnButton = 0;
-        alert.escapeButton = 0;
-        dialogs().runAlert(alert);
+        dialogs().runAlert(noticeAlert(Localizer::text(QStringLiteral("menubar.cleanup.alert.message")),
+                                       Localizer::text(QStringLiteral("menubar.cleanup.alert.description")),
+                                       Localizer::text(QStringLiteral("common.alert.close"))));
         return;
     }
     const QStringList tables = m_model->findOldTables();

@@ -1,11 +1,11 @@
 #include "shell/app/ConsoleWindowController.h"
 
-#include "core/Alert.h"
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "platform/Dialogs.h"
 #include "shell/app/ConsoleWindowViewModel.h"
 #include "shell/app/LogArchive.h"
+#include "shell/app/NoticeAlert.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QCheckBox>
@@ -133,12 +133,8 @@ void ConsoleWindowController::appendText(const QString& message)
 
 void ConsoleWindowController::showNoLogsModal()
 {
-    Alert alert;
-    alert.message = Localizer::text(QStringLiteral("settings.export-logs.btn.alert.message"));
-    alert.buttonTitles = {Localizer::text(QStringLiteral("settings.export-logs.btn.alert.ok"))};
-    alert.returnButton = 0;
-    alert.escapeButton = 0;
-    m_dialogs.runAlert(alert);
+    m_dialogs.runAlert(noticeAlert(Localizer::text(QStringLiteral("settings.export-logs.btn.alert.message")), {},
+                                   Localizer::text(QStringLiteral("settings.export-logs.btn.alert.ok"))));
 }
 
 std::optional<QString> ConsoleWindowController::chooseSavePath(const QString& proposedPath)
@@ -165,14 +161,9 @@ bool ConsoleWindowController::onExportLogsBtn()
     QString error;
     if (LogArchive::write(m_logFolder, *path, &error))
         return true;
-    Alert alert;
-    alert.style = AlertStyle::critical;
-    alert.message = Localizer::text(QStringLiteral("console.export-logs.failed.message"));
-    alert.informativeText = error;
-    alert.buttonTitles = {Localizer::text(QStringLiteral("settings.export-logs.btn.alert.ok"))};
-    alert.returnButton = 0;
-    alert.escapeButton = 0;
-    m_dialogs.runAlert(alert);
+    m_dialogs.runAlert(noticeAlert(Localizer::text(QStringLiteral("console.export-logs.failed.message")), error,
+                                   Localizer::text(QStringLiteral("settings.export-logs.btn.alert.ok")),
+                                   AlertStyle::critical));
     return false;
 }
 

@@ -216,6 +216,12 @@ TEST_F(AppDelegateFixture, StorageFailureIsToldInADialogAndTheTrayMenu)
     EXPECT_EQ(first->text(), QStringLiteral("Not tracking: the database could not be opened"));
     EXPECT_FALSE(first->isEnabled());
     EXPECT_EQ(terminations, 0);
+
+    // No list of old months can be read: cleanup says so instead of opening.
+    delegate->onCleanupMenu();
+    ASSERT_EQ(dialogs.shownAlerts().size(), 2);
+    EXPECT_EQ(dialogs.shownAlerts().last().message, QStringLiteral("Cleanup is not available"));
+    EXPECT_EQ(dialogs.shownAlerts().last().buttonTitles, QStringList{QStringLiteral("Close")});
 }
 
 TEST_F(AppDelegateFixture, WithoutAProgramFolderTheUserIsToldAndTheProgramEnds)
