@@ -5,7 +5,6 @@
 #include "shell/app/SingleInstance.h"
 #include "shell/app/ToolTipStyle.h"
 #include "shell/app/UnixSignalWatcher.h"
-#include "shell/window/WindowController.h"
 
 #include "BuildInfo.h"
 
@@ -57,7 +56,7 @@ int main(int argc, char** argv)
     });
     QObject::connect(&instance, &SingleInstance::showRequested, &delegate, [&delegate] {
         Log::info(QStringLiteral("Another launch asked for the main window"));
-        delegate.applicationShouldHandleReopen(delegate.windowController() && delegate.windowController()->isVisible());
+        delegate.applicationShouldHandleReopen(AppDelegate::visibleWindowCount() > 0);
     });
     QTimer::singleShot(0, &delegate, [&delegate, &sinceStart] {
         delegate.applicationDidFinishLaunching();

@@ -43,6 +43,14 @@ void bringToFront(QWidget& window)
 
 } // namespace
 
+int AppDelegate::visibleWindowCount()
+{
+    int count = 0;
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        count += widget->isWindow() && widget->isVisible() && !widget->isMinimized() ? 1 : 0;
+    return count;
+}
+
 QUrl AppDelegate::supportPage()
 {
     return QUrl(QStringLiteral("https://www.pelinor.com/zentalo/support"));
@@ -209,11 +217,8 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
     if (!m_windowController)
         return true;
     if (hasVisibleWindows) {
-        int visibleWindows = 0;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            visibleWindows += widget->isWindow() && widget->isVisible() && !widget->isMinimized() ? 1 : 0;
         // With the main window alone it comes forward; with several, the user chose their order.
-        if (visibleWindows == 1)
+        if (visibleWindowCount() == 1)
             m_windowController->raise();
     } else {
         m_windowController->showWindow();

@@ -54,6 +54,8 @@ class AppDelegate : public QObject {
     Q_OBJECT
 public:
     static QUrl supportPage();
+    // The program's windows that are shown and not minimized.
+    static int visibleWindowCount();
 
     // The settings file must outlive the delegate.
     explicit AppDelegate(QSettings& settings, AppDelegateServices services = {}, QObject* parent = nullptr);
