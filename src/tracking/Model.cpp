@@ -181,9 +181,9 @@ const Server* Model::extensionEndpoint() const
 
 void Model::refreshTodayDynamicTotals()
 {
-    m_refreshTimer.start();
     if (!m_state)
         return;
+    m_refreshTimer.start();
     const TimeRange today = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, m_state->dayStartTime(), m_clock);
     m_todayDynamicTotals = std::make_shared<const TotalsSnapshot>(calcIndividualTotalsSnapshot(today, 3600));
     m_center.post(Notifications::todayTotalsUpdated);

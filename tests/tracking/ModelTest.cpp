@@ -272,6 +272,7 @@ TEST_F(ModelTest, AFolderThatCannotBeMadeIsReportedAndNothingRuns)
     // Every operation is harmless and empty.
     started.refreshTodayDynamicTotals();
     EXPECT_FALSE(started.todayDynamicTotals());
+    EXPECT_FALSE(started.isRefreshScheduled());
     EXPECT_EQ(started.productivityRank(), ProductivityRank::high);
     EXPECT_TRUE(started.findAllCategories().isEmpty());
     EXPECT_TRUE(started.findManualActivities().isEmpty());
