@@ -295,6 +295,7 @@ TEST_F(ModelTest, StorageThatCannotBeOpenedIsReportedAndNothingIsTracked)
     EXPECT_FALSE(started.isTracking());
     EXPECT_EQ(started.alertManager(), nullptr);
     EXPECT_FALSE(started.isRefreshScheduled());
+    EXPECT_NE(started.currencyManager(), nullptr);
     // The settings still work, and nothing was seeded or marked.
     ASSERT_NE(started.state(), nullptr);
     EXPECT_EQ(locator.request(ReqSharedState()), started.state());
