@@ -1,6 +1,8 @@
 // Draws the small pictures the styled controls use and writes them as PNG files into the folder
 // given on the command line (resources/images in the source tree). Run it again after changing a
 // drawing and commit the files it writes.
+#include "TrayImages.h"
+
 #include <QColor>
 #include <QDir>
 #include <QGuiApplication>
@@ -12,18 +14,6 @@
 #include <functional>
 
 namespace {
-
-QImage canvas(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-QPen roundPen(const QColor& color, double width)
-{
-    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
 
 QPainterPath tick(double width, double height, double inset)
 {
@@ -96,12 +86,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    const std::pair<const char*, std::function<QImage()>> images[] = {
+    std::vector<NamedImage> images = {
         {"checkbox-mark", checkboxMark},
         {"popup-arrows", popupArrows},
         {"combobox-arrow", comboboxArrow},
         {"project-color-mark", projectColorMark},
     };
+    for (NamedImage& image : trayImages())
+        images.push_back(std::move(image));
     for (const auto& [name, draw] : images) {
         const QString path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
         if (!draw().save(path)) {

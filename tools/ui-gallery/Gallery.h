@@ -32,3 +32,4 @@ std::unique_ptr<QWidget> backdrop(const std::vector<QWidget*>& rows);
 void addKitPages(Gallery& gallery);
 void addShellBasePages(Gallery& gallery);
 void addWindowPages(Gallery& gallery);
+void addTrayPages(Gallery& gallery);

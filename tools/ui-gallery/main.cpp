@@ -45,6 +45,7 @@ int main(int argc, char** argv)
     addKitPages(gallery);
     addShellBasePages(gallery);
     addWindowPages(gallery);
+    addTrayPages(gallery);
 
     int failures = 0;
     for (const GalleryPage& page : gallery.pages()) {

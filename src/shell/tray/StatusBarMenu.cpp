@@ -1,0 +1,232 @@
+#include "shell/tray/StatusBarMenu.h"
+
+#include "core/Clock.h"
+#include "core/Localizer.h"
+#include "core/NotificationCenter.h"
+#include "core/Notifications.h"
+#include "core/State.h"
+#include "shell/TodayFigures.h"
+#include "shell/tray/TrayIconPainter.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+
+const char* const tagProperty = "tag";
+
+NotificationCenter& centerOf(const StatusBarMenuServices& services)
+{
+    return services.notificationCenter ? *services.notificationCenter : NotificationCenter::defaultCenter();
+}
+
+PauseChoices pauseChoicesOf(const StatusBarMenuServices& services)
+{
+    if (services.pauseChoices.name && services.pauseChoices.minutes)
+        return services.pauseChoices;
+    return PauseChoices::standard(services.clock ? *services.clock : Clock::system());
+}
+
+std::function<void()> quitOf(const StatusBarMenuServices& services)
+{
+    if (services.quit)
+        return services.quit;
+    return [] { QCoreApplication::quit(); };
+}
+
+} // namespace
+
+StatusBarMenu::StatusBarMenu(TodayFigures& figures, StatusBarMenuServices services, QObject* parent)
+    : QObject(parent), m_figures(figures), m_center(centerOf(services)),
+      m_darkPanel(services.darkPanel ? services.darkPanel : &StatusBarMenu::paletteIsDark),
+      m_actions(figures.state(), pauseChoicesOf(services), m_center, quitOf(services))
+{
+    m_menu.setTitle(QString());
+    createMenu();
+    connect(&m_menu, &QMenu::aboutToShow, this, [this] {
+        updatePauseItem();
+        m_menuIsOpen = true;
+        updateProductivityValue();
+    });
+    connect(&m_menu, &QMenu::aboutToHide, this, [this] {
+        m_menuIsOpen = false;
+        updateProductivityValue();
+    });
+    updateStatusItem();
+    observe();
+}
+
+StatusBarMenu::~StatusBarMenu()
+{
+    m_center.removeObserver(this);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeEventFilter(this);
+    // The menu goes after this object's own part: it must no longer call back.
+    disconnect(&m_menu, nullptr, this, nullptr);
+}
+
+void StatusBarMenu::observe()
+{
+    const auto redraw = [this](const Notification&) { updateProductivityValue(); };
+    for (const QString& name : {Notifications::dynamicMenuBarColorStateChanged, Notifications::idleStateChanged,
+                                Notifications::observingSettingsChanged, Notifications::todayTotalsUpdated})
+        m_center.observe(name, this, redraw);
+    // A pause also changes the menu's second entry.
+    m_center.observe(Notifications::privateModeStateChanged, this, [this](const Notification&) {
+        updatePauseItem();
+        updateProductivityValue();
+    });
+    m_center.observe(Notifications::productivityDisplayStateChanged, this,
+                     [this](const Notification&) { updateStatusItem(); });
+    // The panel follows the desktop's light or dark look, which reaches the program as a new
+    // application palette; only the application object itself hears of it whatever is shown.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
+}
+
+bool StatusBarMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == QCoreApplication::instance() &&
+        (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange))
+        onDarkModeChanged();
+    return QObject::eventFilter(watched, event);
+}
+
+void StatusBarMenu::createMenu()
+{
+    using Kind = StatusMenuEntry::Kind;
+    const auto item = [this](Kind kind, void (StatusBarMenu::*handler)()) {
+        auto* made = new QAction(&m_menu);
+        connect(made, &QAction::triggered, this, handler);
+        m_items.insert(kind, made);
+    };
+    item(Kind::showWindow, &StatusBarMenu::onShowWindowOption);
+    item(Kind::resume, &StatusBarMenu::onPauseStopOption);
+    item(Kind::quit, &StatusBarMenu::onQuitOption);
+    auto* separator = new QAction(&m_menu);
+    separator->setSeparator(true);
+    m_items.insert(Kind::separator, separator);
+
+    m_pauseSubmenu = new QMenu(&m_menu);
+    for (const PauseMenuEntry& entry : StatusBarMenuModel::pauseEntries(m_actions.choices())) {
+        if (entry.isSeparator()) {
+            m_pauseSubmenu->addSeparator();
+            continue;
+        }
+        QAction* pause = m_pauseSubmenu->addAction(entry.title);
+        pause->setProperty(tagProperty, entry.tag);
+        connect(pause, &QAction::triggered, this, [this, tag = entry.tag] { onPauseStartOption(tag); });
+    }
+    m_items.insert(Kind::pause, m_pauseSubmenu->menuAction());
+    updatePauseItem();
+}
+
+void StatusBarMenu::updatePauseItem()
+{
+    QList<QAction*> wanted;
+    const State* state = m_figures.state();
+    for (const StatusMenuEntry& entry : StatusBarMenuModel::mainEntries(state && state->isInPrivateMode())) {
+        QAction* action = m_items.value(entry.kind);
+        if (!entry.titleKey.isEmpty())
+            action->setText(Localizer::text(entry.titleKey));
+        wanted.append(action);
+    }
+    if (m_menu.actions() == wanted)
+        return;
+    for (QAction* action : m_menu.actions())
+        m_menu.removeAction(action);
+    m_menu.addActions(wanted);
+}
+
+void StatusBarMenu::updateStatusItem()
+{
+    const bool creating = !m_statusItem;
+    if (creating) {
+        m_statusItem = std::make_unique<QSystemTrayIcon>();
+        m_statusItem->setContextMenu(&m_menu);
+        connect(m_statusItem.get(), &QSystemTrayIcon::activated, this, &StatusBarMenu::onActivated);
+    }
+    updateProductivityValue();
+    // Shown once it has its picture, so the host never gets an empty item.
+    if (creating)
+        m_statusItem->show();
+}
+
+StatusItemInputs StatusBarMenu::currentInputs() const
+{
+    StatusItemInputs inputs;
+    inputs.values = TodayFigureValues::fromTotals(m_figures.todayDynamicTotals().get());
+    inputs.productivityRank = m_figures.productivityRank();
+    inputs.darkPanel = m_darkPanel();
+    inputs.menuIsOpen = m_menuIsOpen;
+    State* state = m_figures.state();
+    if (!state) {
+        // Nothing is tracked without the settings store: the closed pictogram in the plain colour.
+        inputs.canObserveThisDayAndTime = false;
+        return inputs;
+    }
+    inputs.menuBarTextMode = state->menuBarTextMode();
+    inputs.menuBarTextModeUsesPercents = state->menuBarTextModeUsesPercents();
+    inputs.dynamicMenuBarColor = state->dynamicMenuBarColor();
+    inputs.canObserveThisDayAndTime = state->canObserveThisDayAndTime();
+    inputs.inPrivateMode = state->isInPrivateMode();
+    inputs.idle = state->idle();
+    inputs.hasCurrentRecord = state->currentRecord().has_value();
+    return inputs;
+}
+
+void StatusBarMenu::updateProductivityValue()
+{
+    m_look = StatusItemLook::decide(currentInputs());
+    m_icon = TrayIconPainter::icon(m_look);
+    if (m_statusItem) {
+        m_statusItem->setIcon(m_icon);
+        m_statusItem->setToolTip(m_look.toolTip);
+    }
+}
+
+void StatusBarMenu::onShowWindowOption()
+{
+    m_actions.onShowWindowOption();
+}
+
+void StatusBarMenu::onPauseStartOption(int tag)
+{
+    if (m_actions.onPauseStartOption(tag))
+        updatePauseItem();
+}
+
+void StatusBarMenu::onPauseStopOption()
+{
+    if (m_actions.onPauseStopOption())
+        updatePauseItem();
+}
+
+void StatusBarMenu::onQuitOption()
+{
+    m_actions.onQuitOption();
+}
+
+void StatusBarMenu::onActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason != QSystemTrayIcon::Trigger)
+        return;
+    const State* state = m_figures.state();
+    if (!state || state->menuBarItemOpensApp())
+        onShowWindowOption();
+    else
+        m_menu.popup(QCursor::pos());
+}
+
+void StatusBarMenu::onDarkModeChanged()
+{
+    updateProductivityValue();
+}
+
+bool StatusBarMenu::paletteIsDark()
+{
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
