@@ -49,6 +49,7 @@ Model::Model(QSettings& settings, ModelServices services, QObject* parent)
     createState(services);
     if (createDatabaseManager(services.configDatabasePath))
         createTracking(services);
+    m_currencyManager = std::make_unique<CurrencyManager>();
     if (m_startupProblem == StartupProblem::none)
         seedFirstLaunchDefaults();
     m_registeredAtLocator = m_locator.registerMethod<ReqSharedState>(&Model::onSharedStateRequest, this);
@@ -171,7 +172,6 @@ void Model::createTracking(ModelServices& services)
         m_alertManager = services.alertEngineFactory(*this, m_settings);
     if (services.exportEngineFactory)
         m_exportManager = services.exportEngineFactory(*m_dbManager, *m_cache, m_settings);
-    m_currencyManager = std::make_unique<CurrencyManager>();
 }
 
 const Server* Model::extensionEndpoint() const
@@ -181,9 +181,9 @@ const Server* Model::extensionEndpoint() const
 
 void Model::refreshTodayDynamicTotals()
 {
-    m_refreshTimer.start();
     if (!m_state)
         return;
+    m_refreshTimer.start();
     const TimeRange today = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, m_state->dayStartTime(), m_clock);
     m_todayDynamicTotals = std::make_shared<const TotalsSnapshot>(calcIndividualTotalsSnapshot(today, 3600));
     m_center.post(Notifications::todayTotalsUpdated);

@@ -109,7 +109,8 @@ public:
     Model& operator=(const Model&) = delete;
 
     StartupProblem startupProblem() const { return m_startupProblem; }
-    // Why the Model cannot work, for the user; empty when it can.
+    // Why the Model cannot work, in technical words for the log and the details of the message the
+    // start-up shows; empty when it can.
     const QString& startupError() const { return m_startupError; }
     // True while the tracker runs.
     bool isTracking() const { return m_observer != nullptr; }

@@ -1,6 +1,7 @@
 // The shell reads the real Model through its adapter.
 #include "../tracking/ModelTestSupport.h"
 
+#include "core/State.h"
 #include "shell/ModelShellAccess.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,13 @@ TEST_F(ModelShellAccessTest, PassesTheShellsQuestionsToTheModel)
     EXPECT_EQ(window.lastTotalsUpdate(), startTime);
     // Nothing from the future, and the backup is made.
     EXPECT_TRUE(window.removeHistoryFromFuture());
+
+    TodayFigures& figures = access;
+    EXPECT_EQ(figures.state(), started.state());
+    EXPECT_EQ(figures.todayDynamicTotals(), started.todayDynamicTotals());
+    started.state()->setMenuBarTextMode(8);
+    EXPECT_EQ(figures.productivityRank(), started.productivityRank());
+    EXPECT_EQ(figures.productivityRank(), 2);
 }
 
 TEST_F(ModelShellAccessTest, AModelThatCouldNotStartGivesNoState)
@@ -29,6 +37,7 @@ TEST_F(ModelShellAccessTest, AModelThatCouldNotStartGivesNoState)
     Model& started = start(std::move(made));
     ModelShellAccess access(started);
     EXPECT_EQ(access.state(), nullptr);
+    EXPECT_FALSE(access.todayDynamicTotals());
     EXPECT_TRUE(access.findAllCategories().isEmpty());
     EXPECT_FALSE(access.removeHistoryFromFuture());
 }

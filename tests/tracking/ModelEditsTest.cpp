@@ -559,3 +559,35 @@ TEST_F(ModelEditsTest, DayRangesAreAssignedAndRemoved)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ModelEditsTest, MaintenanceStepsAndQueriesReachTheStores)
+{
+    const ProjectRecord project = addProject(QStringLiteral("Client"));
+    ASSERT_TRUE(recordManualTime(QStringLiteral("Working"), startTime - 3600, 60));
+    const ActivityRecord working = *manualActivityNamed(QStringLiteral("Working"));
+    const TimeRange hour = TimeRange::withBounds(startTime - 3600, startTime);
+
+    EXPECT_TRUE(model->assignRecords({working.databaseId()}, hour, -1, project.databaseId()));
+    EXPECT_EQ(model->findDurationForProjectId(project.databaseId()), 60);
+    EXPECT_FALSE(model->assignRecords({working.databaseId()}, hour, project.databaseId(), project.databaseId()));
+    EXPECT_EQ(model->findCategoriesForActivityIds({working.databaseId()}).value(working.databaseId()),
+              working.categoryId());
+
+    EXPECT_TRUE(model->createCleanupBackup());
+    EXPECT_FALSE(QDir(programFolder()).entryList({QStringLiteral("Backup_*.sqlite")}, QDir::Files).isEmpty());
+    // This month's table is not old: nothing is dropped.
+    EXPECT_TRUE(model->findOldTables().isEmpty());
+    EXPECT_FALSE(model->dropOldTables({historyTable()}));
+    EXPECT_EQ(historyRows(), 1);
+
+    // Manual activities never age; nothing else was used.
+    EXPECT_TRUE(model->findActivityIdsOlderThan(startTime + 60).isEmpty());
+    EXPECT_TRUE(model->cleanupActivitiesByIds({}));
+    EXPECT_TRUE(model->cleanupAppsByIds({}));
+    const QSet<int> oldApps = model->findAppIdsOlderThan(startTime + 60);
+    EXPECT_TRUE(oldApps.contains(model->findOrAddManualActivityWrapper()->databaseId()));
+}
+
+} // namespace

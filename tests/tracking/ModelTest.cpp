@@ -272,6 +272,7 @@ TEST_F(ModelTest, AFolderThatCannotBeMadeIsReportedAndNothingRuns)
     // Every operation is harmless and empty.
     started.refreshTodayDynamicTotals();
     EXPECT_FALSE(started.todayDynamicTotals());
+    EXPECT_FALSE(started.isRefreshScheduled());
     EXPECT_EQ(started.productivityRank(), ProductivityRank::high);
     EXPECT_TRUE(started.findAllCategories().isEmpty());
     EXPECT_TRUE(started.findManualActivities().isEmpty());
@@ -294,6 +295,7 @@ TEST_F(ModelTest, StorageThatCannotBeOpenedIsReportedAndNothingIsTracked)
     EXPECT_FALSE(started.isTracking());
     EXPECT_EQ(started.alertManager(), nullptr);
     EXPECT_FALSE(started.isRefreshScheduled());
+    EXPECT_NE(started.currencyManager(), nullptr);
     // The settings still work, and nothing was seeded or marked.
     ASSERT_NE(started.state(), nullptr);
     EXPECT_EQ(locator.request(ReqSharedState()), started.state());

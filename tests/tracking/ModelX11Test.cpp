@@ -82,12 +82,22 @@ protected:
         return harness->createWindow(spec);
     }
 
-    // Plays the window manager's switch and lets the tracker's pass run.
-    void switchTo(xcb_window_t window)
+    // Plays the window manager's switch and waits (up to 3 s on a busy machine) until the condition holds.
+    bool switchTo(xcb_window_t window, const std::function<bool()>& done)
     {
         harness->setActiveWindow(window);
         harness->roundTrip();
-        QTest::qWait(50);
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 3000)
+            QTest::qWait(10);
+        return done();
+    }
+    // Switches and waits for the pass that credits the stretch before.
+    bool switchTo(xcb_window_t window)
+    {
+        const qsizetype before = console.filter(QStringLiteral("Logged ")).size();
+        return switchTo(window, [this, before] { return console.filter(QStringLiteral("Logged ")).size() > before; });
     }
 
     QList<HistoryRow> historyRows()
@@ -120,29 +130,30 @@ protected:
 
 TEST_F(ModelX11Test, SwitchingWindowsWithAnExtensionReportLandsInTheHistoryAndTodaysTotals)
 {
-    // The browser's first time in front starts the endpoint; the report follows at once and the editor
-    // takes over within the same second, so the browser's blank moment earns no time.
+    // The browser's first time in front starts the endpoint; until the report arrives the browser is
+    // only known by its name. The report follows at once and the editor takes over, normally within
+    // the same second, so that moment earns no time (at most one second on a busy machine).
     while (QDateTime::currentMSecsSinceEpoch() % 1000 > 300)
         QTest::qWait(20);
-    switchTo(browser);
+    QElapsedTimer wallClock;
+    wallClock.start();
+    ASSERT_TRUE(switchTo(browser, [this] { return model->extensionEndpoint() != nullptr; }));
     const Server* endpoint = model->extensionEndpoint();
-    ASSERT_NE(endpoint, nullptr);
     ASSERT_TRUE(endpoint->isListening());
     ASSERT_NE(endpoint->port(), Server::defaultPort);
     ASSERT_EQ(postTabReport(endpoint->port(), "url=https%3A%2F%2Fwww.example.org%2Fdocs%3Fq%3D1&title=Example+Domain"),
               200);
-    switchTo(editor);
-    QElapsedTimer wallClock;
-    wallClock.start();
+    ASSERT_TRUE(switchTo(editor));
 
     // About ten seconds; the longer stretches include timed passes.
+    QTest::qWait(2500);
     for (const auto& [window, milliseconds] :
-         QList<std::pair<xcb_window_t, int>>{{editor, 2500}, {browser, 3500}, {editor, 1500}, {browser, 2500}}) {
-        switchTo(window);
+         QList<std::pair<xcb_window_t, int>>{{browser, 3500}, {editor, 1500}, {browser, 2500}}) {
+        ASSERT_TRUE(switchTo(window));
         QTest::qWait(milliseconds);
     }
     // The switch back credits the last stretch.
-    switchTo(editor);
+    ASSERT_TRUE(switchTo(editor));
     const double trackedSeconds = wallClock.elapsed() / 1000.0;
     ASSERT_TRUE(model->saveCache());
 
@@ -150,11 +161,15 @@ TEST_F(ModelX11Test, SwitchingWindowsWithAnExtensionReportLandsInTheHistoryAndTo
     ASSERT_FALSE(rows.isEmpty());
     qint64 editorSeconds = 0;
     qint64 browserSeconds = 0;
+    qint64 browserBeforeReportSeconds = 0;
     for (const HistoryRow& row : rows) {
         if (row.bundle == QLatin1String("texteditor")) {
             EXPECT_EQ(row.title, QStringLiteral("report.md"));
             EXPECT_EQ(row.source, TitleSource::windowTitle);
             editorSeconds += row.duration;
+        } else if (row.source == TitleSource::applicationName) {
+            EXPECT_EQ(row.bundle, QStringLiteral("org.mozilla.firefox"));
+            browserBeforeReportSeconds += row.duration;
         } else {
             EXPECT_EQ(row.bundle, QStringLiteral("org.mozilla.firefox"));
             EXPECT_EQ(row.title, QStringLiteral("example.org"));
@@ -162,7 +177,9 @@ TEST_F(ModelX11Test, SwitchingWindowsWithAnExtensionReportLandsInTheHistoryAndTo
             browserSeconds += row.duration;
         }
     }
-    EXPECT_NEAR(double(editorSeconds + browserSeconds), trackedSeconds, 1.0);
+    EXPECT_LE(browserBeforeReportSeconds, 1);
+    const qint64 allSeconds = editorSeconds + browserSeconds + browserBeforeReportSeconds;
+    EXPECT_NEAR(double(allSeconds), trackedSeconds, 1.0);
     // Both had their stretches (4 s and 6 s as planned, longer on a busy machine).
     EXPECT_GE(editorSeconds, 3);
     EXPECT_GE(browserSeconds, 5);
@@ -174,7 +191,7 @@ TEST_F(ModelX11Test, SwitchingWindowsWithAnExtensionReportLandsInTheHistoryAndTo
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted.first().at(0).toString(), Notifications::todayTotalsUpdated);
     ASSERT_TRUE(model->todayDynamicTotals());
-    EXPECT_EQ(model->todayDynamicTotals()->allDurationsSum(), editorSeconds + browserSeconds);
+    EXPECT_EQ(model->todayDynamicTotals()->allDurationsSum(), allSeconds);
     QStringList totalled;
     for (const TotalHistoryRecord& node : model->todayDynamicTotals()->flatActivities())
         totalled.append(node.activityRecord().title().text());
