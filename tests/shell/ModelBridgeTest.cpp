@@ -1,19 +1,19 @@
-// The shell reads the real Model through its adapter.
+// The shell reads the real Model through its bridge.
 #include "../tracking/ModelTestSupport.h"
 
 #include "core/State.h"
-#include "shell/ModelShellAccess.h"
+#include "shell/app/ModelBridge.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ModelShellAccessTest : public ::testing::Test, public ModelFixture {};
+class ModelBridgeTest : public ::testing::Test, public ModelFixture {};
 
-TEST_F(ModelShellAccessTest, PassesTheShellsQuestionsToTheModel)
+TEST_F(ModelBridgeTest, PassesTheShellsQuestionsToTheModel)
 {
     Model& started = start();
-    ModelShellAccess access(started);
+    ModelBridge access(started);
     WindowModelAccess& window = access;
     EXPECT_EQ(window.state(), started.state());
     EXPECT_EQ(window.findAllCategories().keys(), started.findAllCategories().keys());
@@ -30,12 +30,12 @@ TEST_F(ModelShellAccessTest, PassesTheShellsQuestionsToTheModel)
     EXPECT_EQ(figures.productivityRank(), 2);
 }
 
-TEST_F(ModelShellAccessTest, AModelThatCouldNotStartGivesNoState)
+TEST_F(ModelBridgeTest, AModelThatCouldNotStartGivesNoState)
 {
     ModelServices made = services();
     made.programFolder = QStringLiteral("/proc/zentalo-cannot-be-here");
     Model& started = start(std::move(made));
-    ModelShellAccess access(started);
+    ModelBridge access(started);
     EXPECT_EQ(access.state(), nullptr);
     EXPECT_FALSE(access.todayDynamicTotals());
     EXPECT_TRUE(access.findAllCategories().isEmpty());
