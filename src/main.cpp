@@ -1,20 +1,68 @@
 #include "core/Log.h"
+#include "platform/UserDefaults.h"
+#include "shell/app/AppDelegate.h"
+#include "shell/app/RollingLog.h"
+#include "shell/app/SingleInstance.h"
+#include "shell/app/ToolTipStyle.h"
+#include "shell/app/UnixSignalWatcher.h"
 
 #include "BuildInfo.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QSessionManager>
+#include <QSettings>
 #include <QTimer>
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentalo"));
     QApplication::setApplicationVersion(QStringLiteral(ZENTALO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("zentalo"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new ToolTipStyle(QApplication::style()->name()));
+    QIcon icon;
+    for (const int size : {48, 128, 256})
+        icon.addFile(QStringLiteral(":/app-icon/zentalo-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
 
-    Log::info(QStringLiteral("Zentalo %1 (%2) starting").arg(QStringLiteral(ZENTALO_VERSION), QStringLiteral(ZENTALO_BUILD_NUMBER)));
-    // The application shell is not built yet: start and leave cleanly.
-    QTimer::singleShot(0, &app, &QApplication::quit);
+    // Two trackers must never write one database: a second launch shows the running copy.
+    SingleInstance instance(SingleInstance::defaultServerName(QStringLiteral(ZENTALO_APP_ID)));
+    if (instance.claim() == SingleInstance::Outcome::otherInstanceNotified)
+        return 0;
+
+    RollingLog::install();
+    Log::info(QStringLiteral("Zentalo %1 (%2) starting")
+                  .arg(QStringLiteral(ZENTALO_VERSION), QStringLiteral(ZENTALO_BUILD_NUMBER)));
+
+    // Termination, interruption, hang-up and the end of the session all quit through the event loop,
+    // so the buffered history is written on the way out.
+    UnixSignalWatcher signalWatcher;
+    QObject::connect(&signalWatcher, &UnixSignalWatcher::received, &app, [](int signalNumber) {
+        Log::info(QStringLiteral("Quitting on signal %1").arg(signalNumber));
+        QCoreApplication::quit();
+    });
+
+    std::unique_ptr<QSettings> settings = UserDefaults::openDefault();
+    AppDelegate delegate(*settings);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager&) {
+        Log::info(QStringLiteral("The session ends: quitting"));
+        delegate.applicationWillTerminate();
+        QTimer::singleShot(0, &QCoreApplication::quit);
+    });
+    QObject::connect(&instance, &SingleInstance::showRequested, &delegate, [&delegate] {
+        Log::info(QStringLiteral("Another launch asked for the main window"));
+        delegate.applicationShouldHandleReopen(AppDelegate::visibleWindowCount() > 0);
+    });
+    QTimer::singleShot(0, &delegate, [&delegate, &sinceStart] {
+        delegate.applicationDidFinishLaunching();
+        Log::info(QStringLiteral("Started in %1 ms").arg(sinceStart.elapsed()));
+    });
+
     const int result = app.exec();
     Log::info(QStringLiteral("Zentalo stopped"));
     return result;

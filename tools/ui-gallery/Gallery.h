@@ -32,4 +32,5 @@ std::unique_ptr<QWidget> backdrop(const std::vector<QWidget*>& rows);
 void addKitPages(Gallery& gallery);
 void addShellBasePages(Gallery& gallery);
 void addWindowPages(Gallery& gallery);
+void addAppPages(Gallery& gallery);
 void addTrayPages(Gallery& gallery);

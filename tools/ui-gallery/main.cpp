@@ -45,6 +45,7 @@ int main(int argc, char** argv)
     addKitPages(gallery);
     addShellBasePages(gallery);
     addWindowPages(gallery);
+    addAppPages(gallery);
     addTrayPages(gallery);
 
     int failures = 0;

@@ -11,6 +11,7 @@
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistory.h"
 #include "core/database/DatabaseHistoryTables.h"
+#include "core/database/DatabaseInvoices.h"
 #include "core/database/DatabaseManualTime.h"
 #include "core/database/DatabaseNotes.h"
 #include "core/database/DatabaseProjects.h"
@@ -52,6 +53,7 @@ DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatab
     m_projects = std::make_unique<DatabaseProjects>(*m_userDatabase);
     m_rules = std::make_unique<DatabaseRules>(*m_userDatabase);
     m_alerts = std::make_unique<DatabaseAlerts>(*m_userDatabase);
+    m_invoices = std::make_unique<DatabaseInvoices>(*m_userDatabase, m_clock);
     m_totals = std::make_unique<DatabaseTotals>(*m_userDatabase, *m_historyTables, *m_categories, m_clock);
     checkUserTables();
 }

@@ -17,6 +17,7 @@ class DatabaseCategories;
 class DatabaseConnection;
 class DatabaseHistory;
 class DatabaseHistoryTables;
+class DatabaseInvoices;
 class DatabaseManualTime;
 class DatabaseNotes;
 class DatabaseProjects;
@@ -58,6 +59,7 @@ public:
     DatabaseProjects* projects() const { return m_projects.get(); }
     DatabaseRules* rules() const { return m_rules.get(); }
     DatabaseAlerts* alerts() const { return m_alerts.get(); }
+    DatabaseInvoices* invoices() const { return m_invoices.get(); }
 
     // Creates what is missing of the user schema and runs the migrations. Called by the constructor.
     void checkUserTables();
@@ -99,5 +101,6 @@ private:
     std::unique_ptr<DatabaseProjects> m_projects;
     std::unique_ptr<DatabaseRules> m_rules;
     std::unique_ptr<DatabaseAlerts> m_alerts;
+    std::unique_ptr<DatabaseInvoices> m_invoices;
     std::unique_ptr<DatabaseTotals> m_totals;
 };

@@ -1,0 +1,276 @@
+#include "tracking/Model.h"
+
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/Nexador.h"
+#include "core/NotificationCenter.h"
+#include "core/Notifications.h"
+#include "core/State.h"
+#include "core/StatisticsSubmitter.h"
+#include "core/TimeTools.h"
+#include "core/database/DatabaseActivities.h"
+#include "core/database/DatabaseApps.h"
+#include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseManager.h"
+#include "core/database/DatabasePaths.h"
+#include "core/database/DatabaseRules.h"
+#include "core/database/DatabaseTransaction.h"
+#include "core/money/CurrencyManager.h"
+#include "platform/InputSource.h"
+#include "platform/NetworkHttpClient.h"
+#include "platform/Workspace.h"
+#include "platform/XdgAutostartLoginItem.h"
+#include "tracking/Cache.h"
+#include "tracking/IdleDetector.h"
+#include "tracking/Observer.h"
+#include "tracking/ProductivityRank.h"
+#include "tracking/TitleCapture.h"
+#include "tracking/TrackingCache.h"
+#include "tracking/profiles/CaptureProfiles.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+Model::Model(QSettings& settings, ModelServices services, QObject* parent)
+    : QObject(parent), m_settings(settings), m_clock(services.clock ? *services.clock : Clock::system()),
+      m_center(services.notificationCenter ? *services.notificationCenter : NotificationCenter::defaultCenter()),
+      m_locator(services.locator ? *services.locator : Nexador::shared()), m_refreshTimer(this)
+{
+    m_refreshTimer.setObjectName(QStringLiteral("refreshTimer"));
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(refreshIntervalMs);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &Model::refreshTodayDynamicTotals);
+
+    m_customAppBehaviours = createCustomAppBehaviours();
+    m_programFolder = services.programFolder.isEmpty() ? DatabasePaths::programFolder() : services.programFolder;
+    if (!createProgramFolder())
+        return;
+    createStatisticsSubmitter(services.httpClient);
+    createState(services);
+    if (createDatabaseManager(services.configDatabasePath))
+        createTracking(services);
+    m_currencyManager = std::make_unique<CurrencyManager>();
+    if (m_startupProblem == StartupProblem::none)
+        seedFirstLaunchDefaults();
+    m_registeredAtLocator = m_locator.registerMethod<ReqSharedState>(&Model::onSharedStateRequest, this);
+    if (!m_registeredAtLocator)
+        Log::warn(QStringLiteral("Another object answers the shared-state request; this model does not"));
+    if (m_startupProblem == StartupProblem::none)
+        refreshTodayDynamicTotals();
+}
+
+Model::~Model()
+{
+    m_refreshTimer.stop();
+    if (m_registeredAtLocator)
+        m_locator.unregisterMethod<ReqSharedState>(&Model::onSharedStateRequest, this);
+    // Reverse order of creation: whatever refers back to a service is gone before the service.
+    m_currencyManager.reset();
+    m_exportManager.reset();
+    m_alertManager.reset();
+    m_observer.reset();
+    m_titleCapture.reset();
+    m_workspace.reset();
+    m_trackingCache.reset();
+    m_cache.reset();
+    m_dbManager.reset();
+    m_state.reset();
+    m_platform = TrackingPlatform();
+    m_statisticsSubmitter.reset();
+    m_ownHttpClient.reset();
+}
+
+bool Model::createProgramFolder()
+{
+    if (DatabasePaths::createProgramFolder(m_programFolder))
+        return true;
+    Log::error(QStringLiteral("Can't create ApplicationSupport Directory!"));
+    m_startupProblem = StartupProblem::programFolder;
+    m_startupError = QStringLiteral("The folder %1 cannot be created.").arg(m_programFolder);
+    return false;
+}
+
+void Model::createStatisticsSubmitter(HttpClient* httpClient)
+{
+    if (!httpClient) {
+        m_ownHttpClient = std::make_unique<NetworkHttpClient>();
+        httpClient = m_ownHttpClient.get();
+    }
+    m_statisticsSubmitter = std::make_unique<StatisticsSubmitter>(*httpClient, m_clock);
+}
+
+void Model::createState(ModelServices& services)
+{
+    m_platform = services.trackingPlatform ? services.trackingPlatform() : TrackingPlatform::x11();
+    StateServices stateServices;
+    stateServices.submitter = m_statisticsSubmitter.get();
+    stateServices.customAppBehaviours = m_customAppBehaviours;
+    stateServices.loginItem =
+        services.loginItem ? std::move(services.loginItem) : std::make_unique<XdgAutostartLoginItem>();
+    stateServices.userNotifier = services.userNotifier;
+    if (InputSource* input = m_platform.input.get()) {
+        stateServices.idleDetectorFactory = [input, this](State& state) -> std::unique_ptr<IdleSource> {
+            return std::make_unique<IdleDetector>(state, *input, m_clock, m_locator);
+        };
+    }
+    stateServices.clock = &m_clock;
+    stateServices.notificationCenter = &m_center;
+    m_state = std::make_unique<State>(m_settings, std::move(stateServices));
+    m_statisticsSubmitter->setSettingsStore(m_state.get());
+}
+
+bool Model::createDatabaseManager(const QString& configDatabasePath)
+{
+    QString configPath = configDatabasePath;
+    if (configPath.isEmpty())
+        configPath = DatabasePaths::findConfigDatabase(QCoreApplication::applicationDirPath()).value_or(QString());
+    auto configDatabase = std::make_unique<DatabaseConnection>(configPath, DatabaseConnection::OpenMode::ReadOnly);
+    auto userDatabase = std::make_unique<DatabaseConnection>(DatabasePaths::userDatabasePath(m_programFolder));
+    State* state = m_state.get();
+    BackupSettingsProvider backupSettings = [state] {
+        return BackupSettings{state->backupFrequencyInHours(), state->backupDirectoryPath()};
+    };
+    m_dbManager =
+        std::make_unique<DatabaseManager>(std::move(configDatabase), std::move(userDatabase), std::move(backupSettings),
+                                          m_customAppBehaviours.keys(), m_clock, &m_center);
+    if (!m_dbManager->isReady()) {
+        // Tracking into a database that is not there would lose every second: nothing is started.
+        m_startupProblem = StartupProblem::storage;
+        m_startupError = m_dbManager->openError();
+        Log::error(QStringLiteral("Storage is not available; tracking is not started"));
+        return false;
+    }
+    m_state->uiState().setBrowserExtensionSuggested(m_dbManager->apps()->hasRecordsForExtensionBasedBrowsers());
+    return true;
+}
+
+void Model::createTracking(ModelServices& services)
+{
+    m_cache = std::make_unique<Cache>(*m_dbManager, m_locator);
+    m_trackingCache = std::make_unique<TrackingCacheAdapter<Cache>>(*m_cache);
+    if (m_platform.isComplete()) {
+        m_workspace = std::make_unique<Workspace>(*m_platform.windows, *m_platform.identity);
+        TitleFinderServices finderServices;
+        finderServices.accessibility = m_platform.accessibility.get();
+        finderServices.windowSource = m_platform.windows.get();
+        finderServices.scriptRunner = m_platform.scripts.get();
+        finderServices.userNotifier = services.userNotifier.get();
+        finderServices.clock = &m_clock;
+        finderServices.serverPort = services.extensionEndpointPort;
+        m_titleCapture = std::make_unique<TitleFinderCapture>(*m_state, finderServices);
+        ObserverServices observerServices;
+        observerServices.workspace = m_workspace.get();
+        observerServices.titles = m_titleCapture.get();
+        observerServices.processInfo = m_platform.processInfo.get();
+        observerServices.propertyLists = m_platform.propertyLists.get();
+        observerServices.clock = &m_clock;
+        m_observer = std::make_unique<Observer>(*m_state, *m_trackingCache, observerServices);
+    } else {
+        Log::error(QStringLiteral("The desktop parts the tracker reads are missing; tracking is not started"));
+    }
+    if (services.alertEngineFactory)
+        m_alertManager = services.alertEngineFactory(*this, m_settings);
+    if (services.exportEngineFactory)
+        m_exportManager = services.exportEngineFactory(*m_dbManager, *m_cache, m_settings);
+}
+
+const Server* Model::extensionEndpoint() const
+{
+    return m_titleCapture ? m_titleCapture->finder().server() : nullptr;
+}
+
+void Model::refreshTodayDynamicTotals()
+{
+    if (!m_state)
+        return;
+    m_refreshTimer.start();
+    const TimeRange today = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, m_state->dayStartTime(), m_clock);
+    m_todayDynamicTotals = std::make_shared<const TotalsSnapshot>(calcIndividualTotalsSnapshot(today, 3600));
+    m_center.post(Notifications::todayTotalsUpdated);
+    if (m_alertManager)
+        m_alertManager->refresh();
+    if (m_exportManager)
+        m_exportManager->checkScheduledExport();
+}
+
+void Model::updateHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength)
+{
+    saveCache();
+    m_lastTotalsUpdate = m_clock.now();
+    m_currentTotalsRange = range;
+    m_historyTotals = std::make_shared<const TotalsSnapshot>(calcIndividualTotalsSnapshot(range, timeFrameLength));
+}
+
+TotalsSnapshot Model::calcIndividualTotalsSnapshot(const TimeRange& range, qint64 timeFrameLength) const
+{
+    if (!m_dbManager)
+        return TotalsSnapshot({}, {}, {}, {}, range, timeFrameLength, {}, m_clock);
+    return m_dbManager->findHistoryTotalsFor(range, timeFrameLength);
+}
+
+bool Model::saveCache()
+{
+    return m_cache ? m_cache->dumpToDatabase() : false;
+}
+
+int Model::productivityRank() const
+{
+    if (!m_state)
+        return ProductivityRank::high;
+    return ProductivityRank::rankFor(m_state->menuBarTextMode(), ProductivityRank::limitsFrom(*m_state),
+                                     m_todayDynamicTotals.get());
+}
+
+void Model::setLogCallback(std::function<void(const QString& message, int type)> callback)
+{
+    if (m_observer)
+        m_observer->setLogCallback(std::move(callback));
+}
+
+State* Model::onSharedStateRequest(const ReqSharedState&)
+{
+    return m_state.get();
+}
+
+void Model::seedFirstLaunchDefaults()
+{
+    const QString marker = m_settings.value(QString::fromLatin1(firstLaunchKey)).toString();
+    bool seeded = true;
+    if (!m_settings.contains(QString::fromLatin1(firstLaunchKey)))
+        seeded = seedDefaults(true, true, true);
+    else if (marker == QLatin1String(":P"))
+        seeded = seedDefaults(false, true, true);
+    else if (marker == QLatin1String(":D"))
+        seeded = seedDefaults(false, false, true);
+    else
+        return;
+    // Written only after the defaults are in place, so a failed seeding is tried again next launch.
+    if (seeded)
+        m_settings.setValue(QString::fromLatin1(firstLaunchKey), QString::fromLatin1(seededMarker));
+    else
+        Log::error(QStringLiteral("First-launch defaults not seeded; they are tried again at the next start"));
+}
+
+bool Model::seedDefaults(bool alerts, bool containers, bool manualActivities)
+{
+    DatabaseManager& db = *m_dbManager;
+    // All defaults or none: a launch that could not seed them tries again from a clean state.
+    Savepoint savepoint(db.userDatabase());
+    if (!savepoint.isActive())
+        return false;
+    if (alerts && m_alertManager)
+        m_alertManager->addDefaultAlerts();
+    if (containers) {
+        // None also when there were containers already; only an empty list afterwards is a failure.
+        if (const std::optional<QList<ActivityRecord>> made = db.activities()->createDefaultContainers())
+            db.rules()->addRulesForDefaultContainers(*made);
+        if (db.activities()->findContainers().isEmpty())
+            return false;
+    }
+    if (manualActivities) {
+        db.activities()->createDefaultManualActivities();
+        if (db.activities()->findManualActivities().isEmpty())
+            return false;
+    }
+    return savepoint.release();
+}
