@@ -31,7 +31,8 @@ QHash<QString, QString> loadTables()
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
         if (!document.isObject()) {
-            Log::error(QStringLiteral("Text table %1 is not a JSON object: %2").arg(fileName, parseError.errorString()));
+            Log::error(
+                QStringLiteral("Text table %1 is not a JSON object: %2").arg(fileName, parseError.errorString()));
             continue;
         }
         const QJsonObject table = document.object();

@@ -35,10 +35,22 @@ void write(spdlog::level::level_enum level, const QString& message)
 
 namespace Log {
 
-void debug(const QString& message) { write(spdlog::level::debug, message); }
-void info(const QString& message) { write(spdlog::level::info, message); }
-void warn(const QString& message) { write(spdlog::level::warn, message); }
-void error(const QString& message) { write(spdlog::level::err, QString::fromLatin1(errorPrefix) + message); }
+void debug(const QString& message)
+{
+    write(spdlog::level::debug, message);
+}
+void info(const QString& message)
+{
+    write(spdlog::level::info, message);
+}
+void warn(const QString& message)
+{
+    write(spdlog::level::warn, message);
+}
+void error(const QString& message)
+{
+    write(spdlog::level::err, QString::fromLatin1(errorPrefix) + message);
+}
 
 void setLogger(std::shared_ptr<spdlog::logger> logger)
 {
