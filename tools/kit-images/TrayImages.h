@@ -5,12 +5,11 @@
 #include <QPainter>
 #include <QPen>
 
+#include "ImageWriter.h"
+
 #include <functional>
 #include <utility>
 #include <vector>
-
-// A picture's file name (without ".png") and the drawing that makes it.
-using NamedImage = std::pair<const char*, std::function<QImage()>>;
 
 // The tray item's pictograms and the parts of the window icon.
 std::vector<NamedImage> trayImages();

@@ -77,15 +77,6 @@ QImage projectColorMark()
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kit-images <output folder>\n");
-        return 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!folder.exists() && !QDir().mkpath(folder.path())) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
     std::vector<NamedImage> images = {
         {"checkbox-mark", checkboxMark},
         {"popup-arrows", popupArrows},
@@ -94,12 +85,5 @@ int main(int argc, char** argv)
     };
     for (NamedImage& image : trayImages())
         images.push_back(std::move(image));
-    for (const auto& [name, draw] : images) {
-        const QString path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-        if (!draw().save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-    }
-    return 0;
+    return writeImages(argc, argv, "kit-images", images);
 }

@@ -3,6 +3,8 @@
 // Run it again after changing a drawing and commit the files it writes.
 #include "shell/kit/ThemeManager.h"
 
+#include "ImageWriter.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -224,17 +226,8 @@ QImage sliderKnob()
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: shell-images <output folder>\n");
-        return 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!folder.exists() && !QDir().mkpath(folder.path())) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
     const ThemeManager& theme = ThemeManager::sharedInstance();
-    const std::pair<const char*, std::function<QImage()>> images[] = {
+    const std::vector<NamedImage> images = {
         {"activity-app-icon", appIcon},
         {"activity-window-icon", windowIcon},
         {"activity-finder-icon", fileManagerIcon},
@@ -252,12 +245,5 @@ int main(int argc, char** argv)
         {"category-uncategorized-icon", uncategorizedIcon},
         {"slider-knob", sliderKnob},
     };
-    for (const auto& [name, draw] : images) {
-        const QString path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-        if (!draw().save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-    }
-    return 0;
+    return writeImages(argc, argv, "shell-images", images);
 }

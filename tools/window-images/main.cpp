@@ -4,6 +4,8 @@
 // commit the files it writes.
 #include "shell/kit/ThemeManager.h"
 
+#include "ImageWriter.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -115,11 +117,6 @@ QImage draw(const std::function<void(QPainter&, const QColor&)>& shape, const QC
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: window-images <output folder>\n");
-        return 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
     const QColor on = ThemeManager::sharedInstance().toolbarBackground();
     const QColor off(169, 196, 208);
     const std::pair<const char*, std::function<void(QPainter&, const QColor&)>> stems[] = {{"overview", overview},
@@ -127,21 +124,18 @@ int main(int argc, char** argv)
                                                                                            {"timesheet", timesheet},
                                                                                            {"advanced", advanced},
                                                                                            {"settings", settings}};
-    int failures = 0;
+    std::vector<NamedImage> images;
     for (const auto& [stem, shape] : stems) {
         for (const bool active : {true, false}) {
             for (const int scale : {1, 2}) {
                 const QString name =
-                    QStringLiteral("%1-%2icon%3.png")
+                    QStringLiteral("%1-%2icon%3")
                         .arg(QString::fromLatin1(stem), active ? QString() : QStringLiteral("disabled-"),
                              scale == 1 ? QString() : QStringLiteral("@2x"));
-                const QString path = folder.filePath(name);
-                if (draw(shape, active ? on : off, scale).save(path))
-                    std::printf("%s\n", qPrintable(path));
-                else
-                    ++failures;
+                const QColor colour = active ? on : off;
+                images.emplace_back(name, [shape, colour, scale] { return draw(shape, colour, scale); });
             }
         }
     }
-    return failures == 0 ? 0 : 1;
+    return writeImages(argc, argv, "window-images", images);
 }
