@@ -1,10 +1,10 @@
 #include "core/Log.h"
 #include "platform/UserDefaults.h"
-#include "shell/app/AppDelegate.h"
-#include "shell/app/RollingLog.h"
-#include "shell/app/SingleInstance.h"
-#include "shell/app/ToolTipStyle.h"
-#include "shell/app/UnixSignalWatcher.h"
+#include "app/AppDelegate.h"
+#include "app/RollingLog.h"
+#include "app/SingleInstance.h"
+#include "app/ToolTipStyle.h"
+#include "app/UnixSignalWatcher.h"
 
 #include "BuildInfo.h"
 

@@ -1,4 +1,4 @@
-#include "shell/app/AppDelegate.h"
+#include "app/AppDelegate.h"
 
 #include "core/Clock.h"
 #include "core/Localizer.h"
@@ -8,19 +8,20 @@
 #include "core/SavedUIState.h"
 #include "core/State.h"
 #include "core/TimeTools.h"
+#include "platform/FreedesktopNotifier.h"
 #include "shell/MessageBoxDialogs.h"
-#include "shell/app/AboutWindowController.h"
-#include "shell/app/ConsoleWindowController.h"
-#include "shell/app/ConsoleWindowViewModel.h"
-#include "shell/app/ManualTimeOffer.h"
-#include "shell/app/ModelBridge.h"
-#include "shell/app/NoticeAlert.h"
-#include "shell/app/QuitConfirmation.h"
-#include "shell/app/RollingLog.h"
+#include "app/AboutWindowController.h"
+#include "app/ConsoleWindowController.h"
+#include "app/ConsoleWindowViewModel.h"
+#include "app/ManualTimeOffer.h"
+#include "app/NoticeAlert.h"
+#include "app/QuitConfirmation.h"
+#include "app/RollingLog.h"
+#include "app/SupportMail.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
-#include "shell/window/WindowController.h"
-#include "shell/window/WindowViewModel.h"
+#include "app/window/WindowController.h"
+#include "app/window/WindowViewModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,11 +52,6 @@ int AppDelegate::visibleWindowCount()
     return count;
 }
 
-QUrl AppDelegate::supportPage()
-{
-    return QUrl(QStringLiteral("https://www.pelinor.com/zentalo/support"));
-}
-
 AppDelegate::AppDelegate(QSettings& settings, AppDelegateServices services, QObject* parent)
     : QObject(parent), m_settings(settings), m_services(std::move(services)),
       m_clock(m_services.clock ? *m_services.clock : Clock::system()),
@@ -70,7 +66,7 @@ AppDelegate::AppDelegate(QSettings& settings, AppDelegateServices services, QObj
     if (!m_services.terminate)
         m_services.terminate = [] { QCoreApplication::quit(); };
     if (!m_services.openUrl)
-        m_services.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+        m_services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     if (m_services.logFolder.isEmpty())
         m_services.logFolder = RollingLog::installedFolder();
 }
@@ -79,14 +75,14 @@ AppDelegate::~AppDelegate()
 {
     m_center.removeObserver(this);
     // The console hands the tracker's callback back to the model, so it goes first; the windows and
-    // items read the model through the bridge, so the model goes last.
+    // items read the model, so the model goes last, and the notifier it tells the user through after it.
     m_consoleWindowController.reset();
     m_aboutWindowController.reset();
     m_barMenu.reset();
     m_dockIconController.reset();
     m_windowController.reset();
-    m_bridge.reset();
     m_model.reset();
+    m_userNotifier.reset();
 }
 
 Dialogs& AppDelegate::dialogs() const
@@ -101,8 +97,9 @@ void AppDelegate::applicationDidFinishLaunching()
         modelServices.clock = &m_clock;
     if (!modelServices.notificationCenter)
         modelServices.notificationCenter = &m_center;
+    if (!modelServices.userNotifier)
+        createUserNotifier(modelServices);
     m_model = std::make_unique<Model>(m_settings, std::move(modelServices));
-    m_bridge = std::make_unique<ModelBridge>(*m_model);
 
     State* state = m_model->state();
     if (m_model->startupProblem() != Model::StartupProblem::none)
@@ -140,10 +137,29 @@ void AppDelegate::reportStorageProblem()
                                    Localizer::text(QStringLiteral("common.alert.close")), AlertStyle::critical));
 }
 
+void AppDelegate::createUserNotifier(ModelServices& modelServices)
+{
+    m_userNotifier = std::make_shared<FreedesktopNotifier>(
+        m_services.notificationBus ? *m_services.notificationBus : QDBusConnection::sessionBus());
+    m_userNotifier->setFallback(
+        [this](const QString& title, const QString& text) { showNotificationFallback(title, text); });
+    modelServices.userNotifier = m_userNotifier;
+}
+
+void AppDelegate::showNotificationFallback(const QString& title, const QString& text)
+{
+    if (m_barMenu && m_services.trayAvailable()) {
+        m_barMenu->showMessage(title, text);
+        return;
+    }
+    Log::warn(QStringLiteral("Notification \"%1\" not shown: no notification service and no tray item").arg(title));
+}
+
 void AppDelegate::createMainWindow()
 {
-    auto viewModel = std::make_unique<WindowViewModel>(m_bridge.get(), m_clock);
-    m_windowController = std::make_unique<WindowController>(std::move(viewModel), dialogs(), m_clock);
+    auto viewModel = std::make_unique<WindowViewModel>(*m_model);
+    m_windowController =
+        std::make_unique<WindowController>(std::move(viewModel), ScreenServices{dialogs(), m_services.openUrl, {}});
     createMainMenu();
 }
 
@@ -179,17 +195,12 @@ void AppDelegate::createMainMenu()
 void AppDelegate::createIconControllers(int iconMode)
 {
     if (m_presence.windowIcon) {
-        CustomDockIconServices services;
-        services.notificationCenter = &m_center;
-        m_dockIconController =
-            std::make_unique<CustomDockIconController>(*m_bridge, DockIconPictures::standard(), std::move(services));
+        m_dockIconController = std::make_unique<CustomDockIconController>(*m_model, DockIconPictures::standard());
     }
     if (m_presence.trayItem) {
         StatusBarMenuServices services;
-        services.notificationCenter = &m_center;
-        services.clock = &m_clock;
         services.quit = [this] { m_services.terminate(); };
-        m_barMenu = std::make_unique<StatusBarMenu>(*m_bridge, std::move(services));
+        m_barMenu = std::make_unique<StatusBarMenu>(*m_model, std::move(services));
         m_barMenu->updateStatusItem();
     }
     Log::info(QStringLiteral("Icon mode %1: window icon %2, tray item %3")
@@ -281,12 +292,18 @@ void AppDelegate::onIdleStateChanged()
         return today ? today->allDurationsSum() : 0;
     });
     m_lastManualTimeDecision = static_cast<int>(decision);
-    if (decision != ManualTimeOffer::Decision::offer)
-        return;
-    // The manual-time window comes with the timesheet; until then the offer is only logged and not
-    // counted as shown, so it is made again at the next return from idle time.
+    if (decision == ManualTimeOffer::Decision::offer)
+        offerManualTime(inputs.lastIdleDuration);
+}
+
+void AppDelegate::offerManualTime(qint64 idleSeconds)
+{
+    // The manual-time window comes with the timesheet's manual time entry: made once with the main
+    // window controller, set up with m_windowController->viewModel() making its view model, and
+    // shown (stamping lastManualTimeWindowDisplay) only when the setup answers yes. Until then the
+    // offer is only logged and not counted as shown, so it is made again at the next return.
     Log::info(QStringLiteral("Manual time offer after %1 idle minutes; the manual-time window is not available")
-                  .arg(inputs.lastIdleDuration / 60));
+                  .arg(idleSeconds / 60));
 }
 
 void AppDelegate::onAboutMenu()
@@ -297,7 +314,7 @@ void AppDelegate::onAboutMenu()
 
 void AppDelegate::onHelpMenu()
 {
-    m_services.openUrl(supportPage());
+    m_services.openUrl(SupportMail::contactPage());
 }
 
 void AppDelegate::onViewMenu(int tag)
@@ -317,9 +334,15 @@ void AppDelegate::onCleanupMenu()
                                        Localizer::text(QStringLiteral("common.alert.close"))));
         return;
     }
-    const QStringList tables = m_model->findOldTables();
+    showCleanupWindow(m_model->findOldTables());
+}
+
+void AppDelegate::showCleanupWindow(const QStringList& oldTables)
+{
+    // The cleanup window comes with history cleanup: made once with its view model over the Model,
+    // then shown in front (an empty list of months included). Until then the command only logs.
     Log::info(QStringLiteral("Cleanup: %1 old history months can be removed; the cleanup window is not available")
-                  .arg(tables.size()));
+                  .arg(oldTables.size()));
 }
 
 bool AppDelegate::onQuitMenu()

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/LoginItem.h"
-#include "core/UserNotifier.h"
-#include "shell/app/StartupPresence.h"
+#include "app/StartupPresence.h"
 #include "tracking/Model.h"
 
+#include <QDBusConnection>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
@@ -18,15 +17,18 @@ class Clock;
 class ConsoleWindowController;
 class CustomDockIconController;
 class Dialogs;
-class ModelBridge;
+class FreedesktopNotifier;
 class NotificationCenter;
 class QSettings;
 class StatusBarMenu;
 class WindowController;
 
 struct AppDelegateServices {
-    // What the model is built with (folder, desktop layers, engines...).
+    // What the model is built with (folder, desktop layers, engines...). Without a user notifier the
+    // delegate makes the desktop's: notifications over the session bus, else the tray item's balloon.
     ModelServices modelServices;
+    // The bus the desktop's notifications go over; the session bus when none.
+    std::optional<QDBusConnection> notificationBus;
     // Alerts; message boxes when none. Must outlive the delegate.
     Dialogs* dialogs = nullptr;
     // The system clock and the program's notification centre when none.
@@ -38,8 +40,8 @@ struct AppDelegateServices {
     std::function<bool()> trayAvailable;
     // Ends the event loop; QCoreApplication::quit when not set.
     std::function<void()> terminate;
-    // Opens an address in the browser; QDesktopServices when not set.
-    std::function<void(const QUrl&)> openUrl;
+    // Opens a web or mail address; QDesktopServices when not set. False when nothing opened it.
+    std::function<bool(const QUrl&)> openUrl;
     // The folder the console exports; the installed file log's when empty.
     QString logFolder;
 };
@@ -49,11 +51,11 @@ struct AppDelegateServices {
 // else would be visible), and the tray item and/or window icon chosen by the icon mode; then it
 // answers the notifications that show the main window and the console and the end of idle time.
 // It carries out the main menu's commands, writes the buffered history when the program becomes
-// active or quits, and tells the user when the database could not be opened.
+// active or quits, and tells the user when the database could not be opened. It makes the one user
+// notifier the Model tells the user through.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    static QUrl supportPage();
     // The program's windows that are shown and not minimized.
     static int visibleWindowCount();
 
@@ -92,8 +94,18 @@ public:
     const StartupPresence& startupPresence() const { return m_presence; }
     // The last decision about the manual-time offer; none before the first end of idle time.
     std::optional<int> lastManualTimeDecision() const { return m_lastManualTimeDecision; }
+    // The desktop notifier the delegate made; none when the services brought their own.
+    FreedesktopNotifier* userNotifier() const { return m_userNotifier.get(); }
 
 private:
+    // Where the manual-time window opens once the offer after idle time was decided; the window
+    // comes with the timesheet's manual time entry.
+    void offerManualTime(qint64 idleSeconds);
+    // Where the cleanup window opens with the months that may be removed.
+    void showCleanupWindow(const QStringList& oldTables);
+    void createUserNotifier(ModelServices& modelServices);
+    // Where a notification goes when the desktop has no notification service.
+    void showNotificationFallback(const QString& title, const QString& text);
     void createMainWindow();
     void createMainMenu();
     void createIconControllers(int iconMode);
@@ -107,8 +119,8 @@ private:
     NotificationCenter& m_center;
     std::unique_ptr<Dialogs> m_ownDialogs;
 
+    std::shared_ptr<FreedesktopNotifier> m_userNotifier;
     std::unique_ptr<Model> m_model;
-    std::unique_ptr<ModelBridge> m_bridge;
     std::unique_ptr<WindowController> m_windowController;
     QPointer<QMenu> m_mainMenu;
     std::unique_ptr<StatusBarMenu> m_barMenu;

@@ -1,4 +1,4 @@
-#include "shell/app/ConsoleLines.h"
+#include "app/ConsoleLines.h"
 
 ConsoleLines::ConsoleLines(bool uses24HourClock) : m_timestampFormat(timestampFormatFor(uses24HourClock)) {}
 

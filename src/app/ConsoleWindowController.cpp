@@ -1,11 +1,11 @@
-#include "shell/app/ConsoleWindowController.h"
+#include "app/ConsoleWindowController.h"
 
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "platform/Dialogs.h"
-#include "shell/app/ConsoleWindowViewModel.h"
-#include "shell/app/LogArchive.h"
-#include "shell/app/NoticeAlert.h"
+#include "app/ConsoleWindowViewModel.h"
+#include "app/LogArchive.h"
+#include "app/NoticeAlert.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/app/ConsoleLines.h"
+#include "app/ConsoleLines.h"
 
 #include <QWidget>
 

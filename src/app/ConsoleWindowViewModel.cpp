@@ -1,4 +1,4 @@
-#include "shell/app/ConsoleWindowViewModel.h"
+#include "app/ConsoleWindowViewModel.h"
 
 ConsoleWindowViewModel::ConsoleWindowViewModel(std::function<void(ConsoleLogCallback)> setModelLogCallback,
                                                QObject* parent)

@@ -1,4 +1,4 @@
-#include "shell/app/LogArchive.h"
+#include "app/LogArchive.h"
 
 #include "core/Log.h"
 

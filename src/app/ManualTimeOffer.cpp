@@ -1,4 +1,4 @@
-#include "shell/app/ManualTimeOffer.h"
+#include "app/ManualTimeOffer.h"
 
 ManualTimeOffer::Decision ManualTimeOffer::decide(const Inputs& inputs,
                                                   const std::function<qint64()>& todayTrackedSeconds)

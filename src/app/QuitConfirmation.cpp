@@ -1,4 +1,4 @@
-#include "shell/app/QuitConfirmation.h"
+#include "app/QuitConfirmation.h"
 
 #include "core/Alert.h"
 #include "core/Localizer.h"

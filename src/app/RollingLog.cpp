@@ -1,4 +1,4 @@
-#include "shell/app/RollingLog.h"
+#include "app/RollingLog.h"
 
 #include "core/Log.h"
 #include "core/database/DatabasePaths.h"

@@ -1,4 +1,4 @@
-#include "shell/app/StartupPresence.h"
+#include "app/StartupPresence.h"
 
 #include <QFile>
 

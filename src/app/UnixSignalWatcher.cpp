@@ -1,4 +1,4 @@
-#include "shell/app/UnixSignalWatcher.h"
+#include "app/UnixSignalWatcher.h"
 
 #include "core/Log.h"
 

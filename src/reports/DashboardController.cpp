@@ -1,14 +1,7 @@
-#include "shell/window/sections/DashboardController.h"
+#include "reports/DashboardController.h"
 
-DashboardController::DashboardController(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("toolbar.dashboard.btn"), QStringLiteral("dashboard-root-view"), QSize(900, 620),
-                        parent)
+DashboardController::DashboardController(const ScreenServices& /*services*/, QWidget* parent)
+    : PlaceholderScreenOf(QStringLiteral("toolbar.dashboard.btn"), QStringLiteral("dashboard-root-view"),
+                          QSize(900, 620), parent)
 {
-}
-
-DashboardController::~DashboardController() = default;
-
-void DashboardController::setViewModel(std::unique_ptr<DashboardViewModel> viewModel)
-{
-    m_viewModel = std::move(viewModel);
 }

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "shell/window/sections/PlaceholderScreen.h"
-#include "shell/window/sections/SectionViewModels.h"
+#include "reports/DashboardViewModel.h"
+#include "shell/base/PlaceholderScreen.h"
+#include "shell/base/ScreenServices.h"
 
-#include <memory>
-
-// The dashboard screen. It keeps its view model and brings itself up to date when asked.
-class DashboardController : public PlaceholderScreen {
+// The dashboard screen. Not built yet: it shows its title, keeps its view model and says when it
+// was asked to bring itself up to date.
+class DashboardController : public PlaceholderScreenOf<DashboardViewModel> {
     Q_OBJECT
 public:
-    explicit DashboardController(QWidget* parent = nullptr);
-    ~DashboardController() override;
-
-    void setViewModel(std::unique_ptr<DashboardViewModel> viewModel);
-    DashboardViewModel* viewModel() const { return m_viewModel.get(); }
-
-private:
-    std::unique_ptr<DashboardViewModel> m_viewModel;
+    explicit DashboardController(const ScreenServices& services, QWidget* parent = nullptr);
 };

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "shell/window/sections/PlaceholderScreen.h"
-#include "shell/window/sections/SectionViewModels.h"
+#include "reports/DetailedHistoryViewModel.h"
+#include "shell/base/PlaceholderScreen.h"
+#include "shell/base/ScreenServices.h"
 
-#include <memory>
-
-// The detailed history screen. It keeps its view model and brings itself up to date when asked.
-class DetailedHistoryController : public PlaceholderScreen {
+// The detailed history screen. Not built yet: it shows its title, keeps its view model and says
+// when it was asked to bring itself up to date.
+class DetailedHistoryController : public PlaceholderScreenOf<DetailedHistoryViewModel> {
     Q_OBJECT
 public:
-    explicit DetailedHistoryController(QWidget* parent = nullptr);
-    ~DetailedHistoryController() override;
-
-    void setViewModel(std::unique_ptr<DetailedHistoryViewModel> viewModel);
-    DetailedHistoryViewModel* viewModel() const { return m_viewModel.get(); }
-
-private:
-    std::unique_ptr<DetailedHistoryViewModel> m_viewModel;
+    explicit DetailedHistoryController(const ScreenServices& services, QWidget* parent = nullptr);
 };

@@ -1,12 +1,12 @@
-#include "shell/window/sections/TimesheetController.h"
+#include "timesheet/TimesheetController.h"
 
 #include "core/TimeTools.h"
-#include "shell/window/sections/PlaceholderPane.h"
+#include "shell/base/PlaceholderPane.h"
 
 #include <QDateTime>
 #include <QLocale>
 
-TimesheetController::TimesheetController(QWidget* parent)
+TimesheetController::TimesheetController(const ScreenServices& /*services*/, QWidget* parent)
     : PlaceholderSection(QStringLiteral("toolbar.timesheet.btn"), QStringLiteral("timesheet-placeholder-view"),
                          QSize(1000, 660), parent)
 {

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "core/TimeRange.h"
-#include "shell/window/sections/PlaceholderSection.h"
+#include "shell/base/PlaceholderSection.h"
+#include "shell/base/ScreenServices.h"
 
 #include <optional>
 
-// The timesheet section. It can be asked to show the day that starts at a given time.
+// The timesheet section. Not built yet: one placeholder tab; it can be asked to show the day that
+// starts at a given time. Its tabs will make their view models over the root view model's Model.
 class TimesheetController : public PlaceholderSection {
     Q_OBJECT
 public:
-    explicit TimesheetController(QWidget* parent = nullptr);
+    explicit TimesheetController(const ScreenServices& services, QWidget* parent = nullptr);
 
     void refresh();
     // Shows the day that starts at the time: start t, end t + 86400, a custom day over all hours.

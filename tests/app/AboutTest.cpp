@@ -1,4 +1,4 @@
-#include "shell/app/AboutWindowController.h"
+#include "app/AboutWindowController.h"
 
 #include "BuildInfo.h"
 

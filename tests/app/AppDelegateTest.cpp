@@ -1,14 +1,15 @@
-#include "../../tracking/ModelTestSupport.h"
+#include "ModelFixture.h"
 
 #include "core/State.h"
-#include "platform/Dialogs.h"
-#include "shell/app/AboutWindowController.h"
-#include "shell/app/AppDelegate.h"
-#include "shell/app/ConsoleWindowController.h"
-#include "shell/app/ManualTimeOffer.h"
+#include "FakeDialogs.h"
+#include "app/AboutWindowController.h"
+#include "app/AppDelegate.h"
+#include "app/ConsoleWindowController.h"
+#include "app/ManualTimeOffer.h"
+#include "app/SupportMail.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
-#include "shell/window/WindowController.h"
+#include "app/window/WindowController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,7 +39,10 @@ protected:
         services.uptime = [uptime] { return std::optional<double>(uptime); };
         services.trayAvailable = [trayAvailable] { return trayAvailable; };
         services.terminate = [this] { ++terminations; };
-        services.openUrl = [this](const QUrl& url) { openedUrls.append(url); };
+        services.openUrl = [this](const QUrl& url) {
+            openedUrls.append(url);
+            return true;
+        };
         services.logFolder = fixture.home.filePath(QStringLiteral("Logs"));
         auto delegate = std::make_unique<AppDelegate>(fixture.settingsFile.settings(), std::move(services));
         delegate->applicationDidFinishLaunching();
@@ -167,7 +171,7 @@ TEST_F(AppDelegateFixture, MainMenuCarriesTheCommandsAndTheViewMenu)
     EXPECT_EQ(view->actions().size(), delegate->windowController()->viewMenuActions().size());
 
     delegate->onHelpMenu();
-    EXPECT_EQ(openedUrls, QList<QUrl>{AppDelegate::supportPage()});
+    EXPECT_EQ(openedUrls, QList<QUrl>{SupportMail::contactPage()});
 }
 
 TEST_F(AppDelegateFixture, ReopenShowsTheHiddenWindow)

@@ -1,6 +1,6 @@
 // The real program under a private X server: it tracks a window the harness keeps in front, writes
 // that time when it is terminated, and a second launch hands over to the running copy.
-#include "../../platform/X11Fixture.h"
+#include "../platform/X11Fixture.h"
 
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseCursor.h"

@@ -1,8 +1,8 @@
 #include "core/Clock.h"
-#include "platform/Dialogs.h"
-#include "shell/app/ConsoleLines.h"
-#include "shell/app/ConsoleWindowController.h"
-#include "shell/app/ConsoleWindowViewModel.h"
+#include "FakeDialogs.h"
+#include "app/ConsoleLines.h"
+#include "app/ConsoleWindowController.h"
+#include "app/ConsoleWindowViewModel.h"
 
 #include <QCheckBox>
 #include <QDir>

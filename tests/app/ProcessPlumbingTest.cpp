@@ -1,5 +1,5 @@
-#include "shell/app/SingleInstance.h"
-#include "shell/app/UnixSignalWatcher.h"
+#include "app/SingleInstance.h"
+#include "app/UnixSignalWatcher.h"
 
 #include <QDir>
 #include <QFile>

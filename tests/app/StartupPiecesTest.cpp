@@ -1,10 +1,10 @@
 #include "core/Alert.h"
-#include "platform/Dialogs.h"
-#include "shell/app/ManualTimeOffer.h"
-#include "shell/app/QuitConfirmation.h"
-#include "shell/app/RollingLog.h"
-#include "shell/app/StartupPresence.h"
-#include "shell/app/ToolTipStyle.h"
+#include "FakeDialogs.h"
+#include "app/ManualTimeOffer.h"
+#include "app/QuitConfirmation.h"
+#include "app/RollingLog.h"
+#include "app/StartupPresence.h"
+#include "app/ToolTipStyle.h"
 
 #include "core/Log.h"
 

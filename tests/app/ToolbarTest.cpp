@@ -1,8 +1,8 @@
 #include "KitTestSupport.h"
 
 #include "shell/kit/ThemeManager.h"
-#include "shell/window/ToolbarButton.h"
-#include "shell/window/ToolbarViewController.h"
+#include "app/window/ToolbarButton.h"
+#include "app/window/ToolbarViewController.h"
 
 #include <QFontMetricsF>
 #include <QTest>

@@ -1,26 +1,38 @@
-#include "../core/LogCapture.h"
-#include "FakeWindowModel.h"
+#include "FakeDialogs.h"
+#include "LogCapture.h"
+#include "ModelBuilder.h"
+#include "ModelFixture.h"
 #include "TestSupport.h"
 
 #include "core/Clock.h"
+#include "core/database/DatabaseHistoryTables.h"
 #include "core/Localizer.h"
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
-#include "platform/Dialogs.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/popovers/AccessibilityPopoverController.h"
 #include "shell/popovers/TimeJumpPopoverController.h"
-#include "shell/window/ToolbarButton.h"
-#include "shell/window/ToolbarViewController.h"
-#include "shell/window/WindowController.h"
-#include "shell/window/WindowViewModel.h"
-#include "shell/window/sections/AdvancedController.h"
-#include "shell/window/sections/DashboardController.h"
-#include "shell/window/sections/DetailedHistoryController.h"
-#include "shell/window/sections/PlaceholderPane.h"
-#include "shell/window/sections/SettingsController.h"
-#include "shell/window/sections/TimesheetController.h"
+#include "app/window/ToolbarButton.h"
+#include "app/window/ToolbarViewController.h"
+#include "app/window/WindowController.h"
+#include "app/window/WindowViewModel.h"
+#include "app/sections/AdvancedController.h"
+#include "projects/ProjectsController.h"
+#include "projects/ProjectsViewModel.h"
+#include "reports/DashboardViewModel.h"
+#include "reports/DetailedHistoryViewModel.h"
+#include "settings/AlertsViewModel.h"
+#include "settings/ContainersViewModel.h"
+#include "settings/ExportViewModel.h"
+#include "settings/RulesViewModel.h"
+#include "settings/SettingsViewModel.h"
+#include "timesheet/SettingsManualTimeViewModel.h"
+#include "reports/DashboardController.h"
+#include "reports/DetailedHistoryController.h"
+#include "shell/base/PlaceholderPane.h"
+#include "app/sections/SettingsController.h"
+#include "timesheet/TimesheetController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,78 +47,88 @@ void processEvents()
     QApplication::processEvents();
 }
 
-TEST(WindowViewModel, FactoriesMakeViewModelsOverTheWindowsModel)
-{
-    FakeWindowModel model;
-    FakeClock clock(TestSupport::utcTime(2024, 5, 10, 12, 0) * 1000);
-    model.lastTotalsUpdateTime = clock.now() - 100;
-    WindowViewModel viewModel(&model, clock);
-    // A long range shown again is read again only once the model's totals are a day old: the
-    // answer tells which model the made view model reads.
-    const TimeRange week{clock.now() - 7 * 86400, clock.now(), 2, 0, 86399};
-    const auto readsTheModel = [&](const CommonViewModel& made) {
-        model.lastTotalsUpdateTime = clock.now() - 100;
-        const bool fresh = !made.shouldUpdateTotalsFor(week, week);
-        model.lastTotalsUpdateTime = clock.now() - 86400;
-        return fresh && made.shouldUpdateTotalsFor(week, week);
-    };
-    EXPECT_TRUE(readsTheModel(*viewModel.createDashboardViewModel()));
-    EXPECT_TRUE(readsTheModel(*viewModel.createDetailedHistoryViewModel()));
-    EXPECT_TRUE(readsTheModel(*viewModel.createTimesheetSharedViewModel()));
-    EXPECT_TRUE(readsTheModel(*viewModel.createHoursTimesheetViewModel()));
-    EXPECT_TRUE(readsTheModel(*viewModel.createTimelineViewModel()));
-    EXPECT_TRUE(readsTheModel(*viewModel.createProjectManagerViewModel()));
-    EXPECT_TRUE(readsTheModel(*viewModel.createJournalViewModel()));
-    EXPECT_TRUE(readsTheModel(*viewModel.createProjectsViewModel()));
-    EXPECT_TRUE(readsTheModel(*viewModel.createContainersViewModel()));
-    EXPECT_TRUE(readsTheModel(*viewModel.createRulesViewModel()));
-    EXPECT_TRUE(readsTheModel(*viewModel.createAlertsViewModel()));
-    EXPECT_TRUE(readsTheModel(*viewModel.createExportViewModel()));
-    EXPECT_TRUE(readsTheModel(*viewModel.createSettingsViewModel()));
-    EXPECT_TRUE(readsTheModel(*viewModel.createSettingsManualTimeViewModel()));
-    EXPECT_TRUE(readsTheModel(*viewModel.createManualTimeViewModel()));
-    // Each call makes a new one.
-    EXPECT_NE(viewModel.createDashboardViewModel().get(), nullptr);
-}
-
-TEST(WindowViewModel, RemovalReportsTheModelsAnswer)
-{
-    FakeWindowModel model;
-    WindowViewModel viewModel(&model, Clock::system());
-    EXPECT_TRUE(viewModel.removeHistoryFromFuture());
-    model.backupSucceeds = false;
-    EXPECT_FALSE(viewModel.removeHistoryFromFuture());
-    EXPECT_EQ(model.removals, 2);
-    EXPECT_FALSE(WindowViewModel(nullptr, Clock::system()).removeHistoryFromFuture());
-}
-
-class WindowControllerTest : public ::testing::Test {
+class WindowControllerTest : public ::testing::Test, public ModelFixture {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<WindowController>(std::make_unique<WindowViewModel>(&model, clock), dialogs, clock,
-                                                    [this] { return trusted; });
+        start();
+        ASSERT_EQ(model->startupProblem(), Model::StartupProblem::none);
+        window = std::make_unique<WindowController>(std::make_unique<WindowViewModel>(*model), screenServices());
         window->move(100, 80);
     }
 
+    ScreenServices screenServices()
+    {
+        return ScreenServices{dialogs,
+                              [this](const QUrl& url) {
+                                  openedUrls.append(url);
+                                  return true;
+                              },
+                              [this] { return trusted; }};
+    }
     ToolbarViewController& toolbar() const { return *window->toolbarController(); }
 
-    void postShowTimesheet(const QVariantMap& userInfo)
-    {
-        NotificationCenter::defaultCenter().post(Notifications::showTimesheet, nullptr, userInfo);
-    }
+    void postShowTimesheet(const QVariantMap& userInfo) { center.post(Notifications::showTimesheet, nullptr, userInfo); }
     void postTimeJump(qint64 lastRecordTime)
     {
-        NotificationCenter::defaultCenter().post(Notifications::timeJumpNotification, nullptr,
-                                                 {{Notifications::timestampKey, lastRecordTime}});
+        center.post(Notifications::timeJumpNotification, nullptr, {{Notifications::timestampKey, lastRecordTime}});
+    }
+    // A minute tracked ten minutes ago, and one an hour after now: written while the clock was wrong.
+    void storeHistoryFromTheFuture()
+    {
+        ModelBuilder build(*model);
+        const std::optional<ActivityRecord> editor =
+            build.activity(QStringLiteral("org.gnome.texteditor"), QStringLiteral("notes.txt"));
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(build.historySpan(*editor, startTime - 600, 60));
+        ASSERT_TRUE(build.historySpan(*editor, startTime + 3600, 60));
+    }
+    qint64 futureHistoryRows()
+    {
+        return countRows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE start_time > %2;")
+                             .arg(DatabaseHistoryTables::tableNameForTime(startTime))
+                             .arg(startTime));
     }
 
-    FakeWindowModel model;
-    FakeClock clock{TestSupport::localTime(2024, 5, 10, 9, 0) * 1000};
     FakeDialogs dialogs;
+    QList<QUrl> openedUrls;
     bool trusted = true;
     std::unique_ptr<WindowController> window;
 };
+
+TEST_F(WindowControllerTest, FactoriesMakeViewModelsOverTheWindowsModel)
+{
+    const WindowViewModel& root = *window->viewModel();
+    std::vector<std::unique_ptr<CommonViewModel>> made;
+    made.push_back(root.createDashboardViewModel());
+    made.push_back(root.createDetailedHistoryViewModel());
+    made.push_back(root.createProjectsViewModel());
+    made.push_back(root.createRulesViewModel());
+    made.push_back(root.createContainersViewModel());
+    made.push_back(root.createExportViewModel());
+    made.push_back(root.createSettingsViewModel());
+    made.push_back(root.createAlertsViewModel());
+    made.push_back(root.createSettingsManualTimeViewModel());
+    for (const std::unique_ptr<CommonViewModel>& viewModel : made) {
+        ASSERT_NE(viewModel, nullptr);
+        EXPECT_EQ(&viewModel->model(), model.get());
+        EXPECT_EQ(&viewModel->clock(), &clock);
+    }
+    // Each call makes a new one.
+    EXPECT_NE(root.createDashboardViewModel(), root.createDashboardViewModel());
+}
+
+TEST_F(WindowControllerTest, FutureHistoryIsRemovedOnlyAfterTheSafetyBackup)
+{
+    storeHistoryFromTheFuture();
+    ASSERT_EQ(futureHistoryRows(), 1);
+    ASSERT_TRUE(blockSafetyBackup());
+    EXPECT_FALSE(window->viewModel()->removeHistoryFromFuture());
+    EXPECT_EQ(futureHistoryRows(), 1);
+    ASSERT_TRUE(unblockSafetyBackup());
+    EXPECT_TRUE(window->viewModel()->removeHistoryFromFuture());
+    EXPECT_EQ(futureHistoryRows(), 0);
+}
 
 TEST_F(WindowControllerTest, OpensOnTheDashboardSizedForIt)
 {
@@ -143,8 +165,9 @@ TEST_F(WindowControllerTest, EachScreenShowsItsTitleAndThatItIsNotBuiltYet)
         {WindowScreen::dashboard, QStringLiteral("toolbar.dashboard.btn")},
         {WindowScreen::detailedHistory, QStringLiteral("toolbar.history.btn")},
         {WindowScreen::timesheet, QStringLiteral("toolbar.timesheet.btn")},
-        {WindowScreen::advanced, QStringLiteral("toolbar.advanced.btn")},
-        {WindowScreen::settings, QStringLiteral("toolbar.settings.btn")},
+        // The tabbed sections open on their first tab, whose pane is not built yet either.
+        {WindowScreen::advanced, QStringLiteral("advanced.tab.projects")},
+        {WindowScreen::settings, QStringLiteral("settings.tab.app")},
     };
     window->show();
     for (const auto& [screen, titleKey] : table) {
@@ -253,10 +276,12 @@ TEST_F(WindowControllerTest, ActivationsArrivingTogetherRefreshOnce)
 
 TEST_F(WindowControllerTest, ActivationRefreshesTheShownScreenOnly)
 {
+    window->show();
+    processEvents();
     QSignalSpy dashboard(window->dashboard(), &DashboardController::refreshed);
     QSignalSpy history(window->detailedHistory(), &DetailedHistoryController::refreshed);
     QSignalSpy timesheet(window->timesheet(), &TimesheetController::refreshed);
-    QSignalSpy advanced(window->advanced(), &AdvancedController::refreshed);
+    QSignalSpy advanced(window->advanced()->projectsController(), &ProjectsController::refreshed);
     for (const int tag : {2, 3, 4}) {
         window->onMenuItems(tag);
         window->onWindowDidBecomeKey();
@@ -272,7 +297,7 @@ TEST_F(WindowControllerTest, ActivationOnSettingsRefreshesNothing)
 {
     window->onMenuItems(5);
     QSignalSpy dashboard(window->dashboard(), &DashboardController::refreshed);
-    QSignalSpy advanced(window->advanced(), &AdvancedController::refreshed);
+    QSignalSpy advanced(window->advanced()->projectsController(), &ProjectsController::refreshed);
     window->onWindowDidBecomeKey();
     processEvents();
     window->refreshCurrentTab();
@@ -324,8 +349,7 @@ TEST_F(WindowControllerTest, ShowTimesheetWithoutADayStillOpensTheTimesheet)
 TEST_F(WindowControllerTest, MissingPermissionIsCheckedAgainUntilGranted)
 {
     trusted = false;
-    WindowController untrusted(std::make_unique<WindowViewModel>(&model, clock), dialogs, clock,
-                               [this] { return trusted; });
+    WindowController untrusted(std::make_unique<WindowViewModel>(*model), screenServices());
     EXPECT_TRUE(untrusted.accessibilityWatcher()->isWaiting());
     trusted = true;
     untrusted.refreshAccessibilityStatus();
@@ -337,7 +361,7 @@ TEST_F(WindowControllerTest, TimeJumpWithoutTheLatestTimeIsLoggedAndShowsNothing
 {
     window->show();
     LogCapture log;
-    NotificationCenter::defaultCenter().post(Notifications::timeJumpNotification);
+    center.post(Notifications::timeJumpNotification);
     EXPECT_EQ(window->timeJumpPopover(), nullptr);
     EXPECT_EQ(log.lines().size(), 1);
 }
@@ -347,6 +371,7 @@ protected:
     void SetUp() override
     {
         WindowControllerTest::SetUp();
+        storeHistoryFromTheFuture();
         window->show();
         processEvents();
         postTimeJump(lastRecordTime);
@@ -389,7 +414,7 @@ TEST_F(TimeJumpFlowTest, DecliningKeepsHistoryAndClosesTheWarning)
     // Escape and Return both choose Cancel, the second button: removal needs a click.
     EXPECT_EQ(confirmation.escapeButton, 1);
     EXPECT_EQ(confirmation.returnButton, 1);
-    EXPECT_EQ(model.removals, 0);
+    EXPECT_EQ(futureHistoryRows(), 1);
     EXPECT_FALSE(window->timeJumpPopover()->isShown());
 }
 
@@ -397,17 +422,17 @@ TEST_F(TimeJumpFlowTest, ConfirmingRemovesTheFutureHistory)
 {
     dialogs.queueAlertAnswer(AlertAnswer::firstButton);
     pressRemove();
-    EXPECT_EQ(model.removals, 1);
+    EXPECT_EQ(futureHistoryRows(), 0);
     EXPECT_EQ(dialogs.shownAlerts().size(), 1);
     EXPECT_FALSE(window->timeJumpPopover()->isShown());
 }
 
 TEST_F(TimeJumpFlowTest, FailedBackupIsReportedAndNothingElseHappens)
 {
-    model.backupSucceeds = false;
+    ASSERT_TRUE(blockSafetyBackup());
     dialogs.queueAlertAnswer(AlertAnswer::firstButton);
     pressRemove();
-    EXPECT_EQ(model.removals, 1);
+    EXPECT_EQ(futureHistoryRows(), 1);
     ASSERT_EQ(dialogs.shownAlerts().size(), 2);
     const Alert& failure = dialogs.shownAlerts().at(1);
     EXPECT_EQ(failure.style, AlertStyle::critical);
@@ -422,7 +447,7 @@ TEST_F(TimeJumpFlowTest, CloseLeavesHistoryAlone)
     processEvents();
     EXPECT_FALSE(window->timeJumpPopover()->isShown());
     EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
-    EXPECT_EQ(model.removals, 0);
+    EXPECT_EQ(futureHistoryRows(), 1);
 }
 
 } // namespace

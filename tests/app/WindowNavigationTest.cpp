@@ -1,4 +1,4 @@
-#include "shell/window/WindowNavigation.h"
+#include "app/window/WindowNavigation.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "../core/LogCapture.h"
+#include "LogCapture.h"
 #include "KitTestSupport.h"
 
 #include "core/NotificationCenter.h"

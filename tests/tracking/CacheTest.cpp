@@ -2,7 +2,7 @@
 
 #include "IdleTestSupport.h"
 
-#include "../core/LogCapture.h"
+#include "LogCapture.h"
 #include "../core/database/DatabaseTestSupport.h"
 
 #include "core/Nexador.h"

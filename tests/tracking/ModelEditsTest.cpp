@@ -1,7 +1,7 @@
 // The Model's one edit pattern for every record kind (no old record adds, no new record removes, both
 // write the changed fields), the two all-or-nothing removals, the alert and reminder resets, manual
 // time and the maintenance steps.
-#include "ModelTestSupport.h"
+#include "ModelFixture.h"
 
 #include "core/State.h"
 #include "core/database/DatabaseHistoryTables.h"

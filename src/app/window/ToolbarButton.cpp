@@ -1,4 +1,4 @@
-#include "shell/window/ToolbarButton.h"
+#include "app/window/ToolbarButton.h"
 
 #include "core/Localizer.h"
 #include "core/Log.h"

@@ -1,8 +1,8 @@
-#include "shell/window/ToolbarViewController.h"
+#include "app/window/ToolbarViewController.h"
 
 #include "shell/kit/ThemeManager.h"
-#include "shell/window/ToolbarButton.h"
-#include "shell/window/WindowNavigation.h"
+#include "app/window/ToolbarButton.h"
+#include "app/window/WindowNavigation.h"
 
 #include <QPainter>
 

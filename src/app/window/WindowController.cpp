@@ -1,4 +1,4 @@
-#include "shell/window/WindowController.h"
+#include "app/window/WindowController.h"
 
 #include "core/Alert.h"
 #include "core/Localizer.h"
@@ -11,14 +11,16 @@
 #include "shell/kit/ThemeManager.h"
 #include "shell/popovers/AccessibilityPopoverController.h"
 #include "shell/popovers/TimeJumpPopoverController.h"
-#include "shell/window/ToolbarButton.h"
-#include "shell/window/ToolbarViewController.h"
-#include "shell/window/WindowViewModel.h"
-#include "shell/window/sections/AdvancedController.h"
-#include "shell/window/sections/DashboardController.h"
-#include "shell/window/sections/DetailedHistoryController.h"
-#include "shell/window/sections/SettingsController.h"
-#include "shell/window/sections/TimesheetController.h"
+#include "app/window/ToolbarButton.h"
+#include "app/window/ToolbarViewController.h"
+#include "app/window/WindowViewModel.h"
+#include "tracking/Model.h"
+#include "app/sections/AdvancedController.h"
+#include "reports/DashboardController.h"
+#include "settings/SettingsViewModel.h"
+#include "reports/DetailedHistoryController.h"
+#include "app/sections/SettingsController.h"
+#include "timesheet/TimesheetController.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -48,9 +50,9 @@ Alert backupFailedAlert()
 
 } // namespace
 
-WindowController::WindowController(std::unique_ptr<WindowViewModel> viewModel, Dialogs& dialogs, const Clock& clock,
-                                   std::function<bool()> isAccessibilityTrusted, QWidget* parent)
-    : QWidget(parent), m_viewModel(std::move(viewModel)), m_dialogs(dialogs), m_clock(clock),
+WindowController::WindowController(std::unique_ptr<WindowViewModel> viewModel, ScreenServices services,
+                                   QWidget* parent)
+    : QWidget(parent), m_viewModel(std::move(viewModel)), m_services(std::move(services)),
       m_toolbar(new ToolbarViewController(this))
 {
     setWindowTitle(QStringLiteral("Zentalo"));
@@ -69,7 +71,7 @@ WindowController::WindowController(std::unique_ptr<WindowViewModel> viewModel, D
     auto* content = new AccessibilityPopoverController;
     m_accessibilityPopover = std::make_unique<CustomPopover>(content);
     m_accessibilityWatcher = new AccessibilityPermissionWatcher(
-        std::move(isAccessibilityTrusted), m_accessibilityPopover.get(),
+        m_services.isAccessibilityTrusted, m_accessibilityPopover.get(),
         [toolbar = QPointer<QWidget>(m_toolbar)] {
             return std::pair<QWidget*, QRect>(toolbar, toolbar ? toolbar->rect() : QRect());
         },
@@ -82,30 +84,35 @@ WindowController::WindowController(std::unique_ptr<WindowViewModel> viewModel, D
 
 WindowController::~WindowController() = default;
 
+// The one place where the window makes its five screens: a feature that replaces a screen keeps its
+// class name and this construction, or changes only its own lines here.
 void WindowController::buildScreens()
 {
-    m_dashboard = new DashboardController(this);
-    m_dashboard->hide();
+    m_dashboard = new DashboardController(m_services, this);
     m_dashboard->setViewModel(m_viewModel->createDashboardViewModel());
-    replaceMenu(m_dashboard);
 
-    m_detailedHistory = new DetailedHistoryController(this);
-    m_detailedHistory->hide();
+    m_detailedHistory = new DetailedHistoryController(m_services, this);
     m_detailedHistory->setViewModel(m_viewModel->createDetailedHistoryViewModel());
 
-    m_timesheet = new TimesheetController(this);
-    m_advanced = new AdvancedController(this);
-    m_settings = new SettingsController(this);
+    m_timesheet = new TimesheetController(m_services, this);
+
+    m_advanced = new AdvancedController(m_services, this);
+
+    m_settings = new SettingsController(m_services, this);
     m_settings->setViewModel(m_viewModel->createSettingsViewModel());
+
+    for (QWidget* screen : std::initializer_list<QWidget*>{m_dashboard, m_detailedHistory, m_timesheet, m_advanced,
+                                                            m_settings})
+        screen->hide();
     const QPointer<WindowController> self(this);
     for (SectionController* section : std::initializer_list<SectionController*>{m_timesheet, m_advanced, m_settings}) {
-        section->hide();
         section->assignRootViewModel(m_viewModel.get());
         section->setOnTabWasChanged([self](int difference) {
             if (self)
                 self->updateWindowFrameForCurrentController(difference);
         });
     }
+    replaceMenu(m_dashboard);
 }
 
 void WindowController::buildViewMenuActions()
@@ -130,7 +137,7 @@ void WindowController::buildViewMenuActions()
 
 void WindowController::observeNotifications()
 {
-    NotificationCenter& center = NotificationCenter::defaultCenter();
+    NotificationCenter& center = m_viewModel->model().notificationCenter();
     center.observe(Notifications::timeJumpNotification, this,
                    [this](const Notification& notification) { onTimeJumpNotification(notification); });
     center.observe(Notifications::showTimesheet, this,
@@ -292,7 +299,7 @@ void WindowController::onTimeJumpNotification(const Notification& notification)
         return;
     }
     if (!m_timeJumpPopover) {
-        m_timeJumpPopoverController = new TimeJumpPopoverController(m_clock);
+        m_timeJumpPopoverController = new TimeJumpPopoverController(m_viewModel->clock());
         m_timeJumpPopover = std::make_unique<CustomPopover>(m_timeJumpPopoverController);
         m_timeJumpPopoverController->setOnRemoveHistoryCallback([self = QPointer<WindowController>(this)] {
             if (self)
@@ -307,12 +314,12 @@ void WindowController::onRemoveHistoryFromFuture()
 {
     const Alert confirmation = Tools::createDeletionAlert(text("time-jump-popover.alert.message"),
                                                           text("time-jump-popover.alert.description"));
-    if (m_dialogs.runAlert(confirmation) != AlertAnswer::firstButton)
+    if (m_services.dialogs.runAlert(confirmation) != AlertAnswer::firstButton)
         return;
     if (m_viewModel->removeHistoryFromFuture())
         return;
     Log::error(QStringLiteral("History in the future was kept - the safety backup failed"));
-    m_dialogs.runAlert(backupFailedAlert());
+    m_services.dialogs.runAlert(backupFailedAlert());
 }
 
 void WindowController::resizeEvent(QResizeEvent* event)

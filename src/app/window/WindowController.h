@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/window/WindowNavigation.h"
+#include "app/window/WindowNavigation.h"
+#include "shell/base/ScreenServices.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,11 +13,9 @@
 
 class AccessibilityPermissionWatcher;
 class AdvancedController;
-class Clock;
 class CustomPopover;
 class DashboardController;
 class DetailedHistoryController;
-class Dialogs;
 class QAction;
 class SettingsController;
 class TimeJumpPopoverController;
@@ -26,7 +25,8 @@ class ToolbarViewController;
 class WindowViewModel;
 struct Notification;
 
-// The main window: the toolbar above one of five screens. It builds the screens once, switches
+// The main window: the toolbar above one of five screens. It builds the screens once (each from its
+// feature, in buildScreens, with the services every screen gets), switches
 // between them from the toolbar, the View menu and the "showTimesheet" notification, takes each
 // screen's size while keeping its top edge, refreshes the screen shown when a window of the
 // program becomes active, asks for the window-reading permission while it is missing, and warns
@@ -34,10 +34,9 @@ struct Notification;
 class WindowController : public QWidget {
     Q_OBJECT
 public:
-    // isAccessibilityTrusted answers whether the program may read other windows' details; without
-    // it the permission counts as granted.
-    WindowController(std::unique_ptr<WindowViewModel> viewModel, Dialogs& dialogs, const Clock& clock,
-                     std::function<bool()> isAccessibilityTrusted = {}, QWidget* parent = nullptr);
+    // The services go to every screen. Without isAccessibilityTrusted the permission counts as
+    // granted; without openUrl the desktop opens addresses.
+    WindowController(std::unique_ptr<WindowViewModel> viewModel, ScreenServices services, QWidget* parent = nullptr);
     ~WindowController() override;
 
     WindowViewModel* viewModel() const { return m_viewModel.get(); }
@@ -95,8 +94,7 @@ private:
     void layoutCurrentScreen();
 
     std::unique_ptr<WindowViewModel> m_viewModel;
-    Dialogs& m_dialogs;
-    const Clock& m_clock;
+    ScreenServices m_services;
     ToolbarViewController* m_toolbar;
     DashboardController* m_dashboard = nullptr;
     DetailedHistoryController* m_detailedHistory = nullptr;

@@ -1,4 +1,4 @@
-#include "shell/window/sections/PlaceholderPane.h"
+#include "shell/base/PlaceholderPane.h"
 
 #include "core/Localizer.h"
 #include "shell/kit/ThemeManager.h"

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 // The content of a screen whose feature is not in the program yet: the screen's title and a line
 // saying so, in the window's colours. The pane carries its view identifier in the "identifier"
 // property and starts at the screen's own size.
@@ -19,4 +21,16 @@ public:
 private:
     QString m_title;
     class QLabel* m_detail;
+};
+
+// A placeholder pane that keeps the view model its section gives it, as the finished pane will.
+template <typename ViewModel> class PlaceholderPaneOf : public PlaceholderPane {
+public:
+    using PlaceholderPane::PlaceholderPane;
+
+    void setViewModel(std::unique_ptr<ViewModel> viewModel) { m_viewModel = std::move(viewModel); }
+    ViewModel* viewModel() const { return m_viewModel.get(); }
+
+private:
+    std::unique_ptr<ViewModel> m_viewModel;
 };

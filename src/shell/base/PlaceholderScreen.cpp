@@ -1,6 +1,6 @@
-#include "shell/window/sections/PlaceholderScreen.h"
+#include "shell/base/PlaceholderScreen.h"
 
-#include "shell/window/sections/PlaceholderPane.h"
+#include "shell/base/PlaceholderPane.h"
 
 #include <QVBoxLayout>
 

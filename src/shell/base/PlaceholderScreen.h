@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class PlaceholderPane;
 
 // A plain screen that shows a placeholder pane filling it. Asked to refresh, it says so.
@@ -18,4 +20,16 @@ signals:
 
 private:
     PlaceholderPane* m_pane;
+};
+
+// A placeholder screen that keeps the view model the window gives it, as the finished screen will.
+template <typename ViewModel> class PlaceholderScreenOf : public PlaceholderScreen {
+public:
+    using PlaceholderScreen::PlaceholderScreen;
+
+    void setViewModel(std::unique_ptr<ViewModel> viewModel) { m_viewModel = std::move(viewModel); }
+    ViewModel* viewModel() const { return m_viewModel.get(); }
+
+private:
+    std::unique_ptr<ViewModel> m_viewModel;
 };

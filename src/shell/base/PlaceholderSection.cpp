@@ -1,7 +1,7 @@
-#include "shell/window/sections/PlaceholderSection.h"
+#include "shell/base/PlaceholderSection.h"
 
 #include "shell/kit/StyledSegmentedControl.h"
-#include "shell/window/sections/PlaceholderPane.h"
+#include "shell/base/PlaceholderPane.h"
 
 PlaceholderSection::PlaceholderSection(const QString& titleKey, const QString& identifier, const QSize& size,
                                        QWidget* parent)
@@ -10,8 +10,6 @@ PlaceholderSection::PlaceholderSection(const QString& titleKey, const QString& i
     m_pane->hide();
     tabSelection()->hide();
     resize(size);
-    // Chooses the one tab at once; it is placed when the section is first shown.
-    updateTabs();
 }
 
 QWidget* PlaceholderSection::controllerFromSelectedSegment(int /*segment*/)

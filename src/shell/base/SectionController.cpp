@@ -49,9 +49,23 @@ int SectionController::updateTabs()
     return oldHeight - next->height();
 }
 
+void SectionController::loadViewIfNeeded()
+{
+    if (m_viewLoaded)
+        return;
+    m_viewLoaded = true;
+    viewDidLoad();
+}
+
+void SectionController::viewDidLoad()
+{
+    updateTabs();
+}
+
 void SectionController::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    loadViewIfNeeded();
     attachDelayedController();
 }
 
@@ -62,7 +76,8 @@ void SectionController::attachDelayedController()
     QWidget* pane = m_delayedController;
     m_delayedController = nullptr;
     pane->setParent(this);
-    m_layout->addWidget(pane, 1);
+    // Just below the tab control, above any rows the subclass added.
+    m_layout->insertWidget(1, pane, 1);
     pane->show();
 }
 

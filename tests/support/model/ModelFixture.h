@@ -1,6 +1,7 @@
 #pragma once
 
-#include "../core/SettingsFile.h"
+#include "RecordingUserNotifier.h"
+#include "SettingsFile.h"
 
 #include "core/Clock.h"
 #include "core/HttpClient.h"
@@ -18,6 +19,7 @@
 #include "platform/ScriptRunner.h"
 #include "tracking/Model.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -112,7 +114,9 @@ struct FakeDesktop {
 };
 
 // A Model on a private folder, a private settings file, a private locator and notification centre,
-// a fixed clock and a played desktop.
+// a fixed clock, a played desktop and a notifier that keeps what it is given. Time zone and locale are
+// the test main's (Europe/Berlin, en_US); a test that needs others sets them first
+// (TestSupport::ScopedTimeZone, ScopedLocale). ModelBuilder fills the database.
 class ModelFixture {
 public:
     // 2026-03-10 11:00:00 in Berlin: a Tuesday, after the default day start.
@@ -131,6 +135,7 @@ public:
         made.trackingPlatform = [this] { return desktop.makePlatform(); };
         made.extensionEndpointPort = 0;
         made.httpClient = &http;
+        made.userNotifier = notifier;
         made.clock = &clock;
         made.notificationCenter = &center;
         made.locator = &locator;
@@ -166,6 +171,16 @@ public:
         DatabaseCursor cursor = connection.query(sql);
         return cursor.next() ? cursor.int64Value(0) : -1;
     }
+    // Makes the time-stamped safety backup made now fail (as a full disk would): a folder stands
+    // where its file goes.
+    bool blockSafetyBackup() { return QDir(programFolder()).mkpath(safetyBackupName() + QStringLiteral("/occupied")); }
+    bool unblockSafetyBackup() { return QDir(QDir(programFolder()).filePath(safetyBackupName())).removeRecursively(); }
+    QString safetyBackupName() const
+    {
+        return QStringLiteral("Backup_%1.sqlite")
+            .arg(QDateTime::fromMSecsSinceEpoch(clock.nowMs()).toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")));
+    }
+
     // Makes every statement of the kind on the table fail, as a full disk or a broken file would.
     bool refuse(const QString& operation, const QString& table)
     {
@@ -184,6 +199,7 @@ public:
     NotificationCenter center;
     Nexador locator;
     FakeHttpClient http;
+    std::shared_ptr<RecordingUserNotifier> notifier = std::make_shared<RecordingUserNotifier>();
     FakeDesktop desktop;
     EngineCalls alertCalls;
     EngineCalls exportCalls;

@@ -1,0 +1,23 @@
+# Run with: cmake -DSOURCE_DIR=<src> -DLAYERS=<LayerIncludes.cmake> -P CheckLayerIncludes.cmake
+# Fails, naming each offending line, when a source file includes a header of a layer folder that
+# its own library does not link.
+include(${LAYERS})
+set(problems "")
+foreach(folder IN LISTS ZENTALO_LAYER_FOLDERS)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" header "${line}")
+      string(REGEX MATCH "^[^/]+" headerFolder "${header}")
+      if(headerFolder IN_LIST ZENTALO_LAYER_FOLDERS AND NOT headerFolder IN_LIST ZENTALO_ALLOWED_${folder})
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        string(APPEND problems "  ${shown} includes ${header}, a layer its library does not link\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "Includes that reach a higher layer:\n${problems}")
+endif()
+message(STATUS "Every include stays within its layer")
