@@ -1,6 +1,7 @@
 # Run with: cmake -DSOURCE_DIR=<src> -DLAYERS=<LayerIncludes.cmake> -P CheckLayerIncludes.cmake
 # Fails, naming each offending line, when a source file includes a header of a layer folder that
 # its own library does not link.
+cmake_minimum_required(VERSION 3.25)
 include(${LAYERS})
 set(problems "")
 foreach(folder IN LISTS ZENTALO_LAYER_FOLDERS)
