@@ -1,6 +1,10 @@
+#include "LogCapture.h"
 #include "ModelFixture.h"
+#include "PrivateSessionBus.h"
 
+#include "core/Localizer.h"
 #include "core/State.h"
+#include "platform/FreedesktopNotifier.h"
 #include "FakeDialogs.h"
 #include "app/AboutWindowController.h"
 #include "app/AppDelegate.h"
@@ -14,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -29,10 +35,12 @@ protected:
         return launchWith(fixture.services(), uptime, trayAvailable);
     }
 
-    std::unique_ptr<AppDelegate> launchWith(ModelServices modelServices, double uptime, bool trayAvailable)
+    std::unique_ptr<AppDelegate> launchWith(ModelServices modelServices, double uptime, bool trayAvailable,
+                                            std::optional<QDBusConnection> notificationBus = std::nullopt)
     {
         AppDelegateServices services;
         services.modelServices = std::move(modelServices);
+        services.notificationBus = std::move(notificationBus);
         services.dialogs = &dialogs;
         services.clock = &fixture.clock;
         services.notificationCenter = &fixture.center;
@@ -47,6 +55,23 @@ protected:
         auto delegate = std::make_unique<AppDelegate>(fixture.settingsFile.settings(), std::move(services));
         delegate->applicationDidFinishLaunching();
         return delegate;
+    }
+
+    // A delegate that makes the desktop notifier itself, over the bus given.
+    std::unique_ptr<AppDelegate> launchWithNotificationsOn(QDBusConnection bus, int iconMode)
+    {
+        fixture.settingsFile.settings().setValue(QStringLiteral("iconMode"), iconMode);
+        ModelServices services = fixture.services();
+        services.userNotifier = nullptr;
+        return launchWith(std::move(services), 30, true, bus);
+    }
+    // A pause that ends at the next tick of the settings store, which tells the user.
+    void endAPause(AppDelegate& delegate)
+    {
+        State& state = *delegate.model()->state();
+        state.enterPrivateModeFor(1);
+        fixture.clock.advance(61);
+        state.checkPrivateModeAndIdle();
     }
 
     ModelFixture fixture;
@@ -239,4 +264,50 @@ TEST_F(AppDelegateFixture, WithoutAProgramFolderTheUserIsToldAndTheProgramEnds)
     EXPECT_EQ(dialogs.shownAlerts().size(), 1);
     EXPECT_EQ(terminations, 1);
     EXPECT_EQ(delegate->windowController(), nullptr);
+}
+
+TEST_F(AppDelegateFixture, TheEndOfAPauseReachesTheDesktopsNotificationService)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    TestNotificationService service;
+    ASSERT_TRUE(service.registerOn(bus.connect(QStringLiteral("notification-service"))));
+    auto delegate = launchWithNotificationsOn(bus.connect(QStringLiteral("zentalo")), 2);
+    ASSERT_NE(delegate->userNotifier(), nullptr);
+    QSignalSpy balloons(delegate->barMenu(), &StatusBarMenu::messageShown);
+
+    endAPause(*delegate);
+    ASSERT_TRUE(QTest::qWaitFor([&service] { return !service.calls.empty(); }, 20000));
+    EXPECT_EQ(service.calls[0].summary, Localizer::text(QStringLiteral("notifications.pause-ended.title")));
+    EXPECT_EQ(service.calls[0].body, Localizer::text(QStringLiteral("notifications.pause-ended.text")));
+    EXPECT_FALSE(service.calls[0].summary.isEmpty());
+    EXPECT_TRUE(balloons.isEmpty());
+}
+
+TEST_F(AppDelegateFixture, WithoutANotificationServiceTheTrayItemShowsTheMessage)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    auto delegate = launchWithNotificationsOn(bus.connect(QStringLiteral("zentalo")), 2);
+    ASSERT_NE(delegate->barMenu(), nullptr);
+    QSignalSpy balloons(delegate->barMenu(), &StatusBarMenu::messageShown);
+
+    endAPause(*delegate);
+    ASSERT_TRUE(balloons.wait(20000));
+    EXPECT_EQ(balloons.at(0).at(0).toString(), Localizer::text(QStringLiteral("notifications.pause-ended.title")));
+    EXPECT_EQ(balloons.at(0).at(1).toString(), Localizer::text(QStringLiteral("notifications.pause-ended.text")));
+}
+
+TEST_F(AppDelegateFixture, WithoutServiceOrTrayItemTheMessageIsLogged)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    // Icon mode 0: the window icon only, no tray item.
+    auto delegate = launchWithNotificationsOn(bus.connect(QStringLiteral("zentalo")), 0);
+    ASSERT_EQ(delegate->barMenu(), nullptr);
+    LogCapture log;
+    QSignalSpy handled(delegate->userNotifier(), &FreedesktopNotifier::handled);
+    endAPause(*delegate);
+    ASSERT_TRUE(handled.wait(20000));
+    EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("not shown")));
 }
