@@ -9,8 +9,9 @@
 SectionController::SectionController(QWidget* parent)
     : QWidget(parent), m_tabSelection(new StyledSegmentedControl(this)), m_layout(new QVBoxLayout(this))
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
+    // The tabs keep a little distance from the toolbar above and the pane below.
+    m_layout->setContentsMargins(0, 12, 0, 0);
+    m_layout->setSpacing(10);
     m_layout->addWidget(m_tabSelection, 0, Qt::AlignHCenter);
     connect(m_tabSelection, &StyledSegmentedControl::segmentClicked, this, &SectionController::onTabClicked);
 }
