@@ -1,10 +1,10 @@
-#include "core/Log.h"
-#include "platform/UserDefaults.h"
 #include "app/AppDelegate.h"
 #include "app/RollingLog.h"
 #include "app/SingleInstance.h"
 #include "app/ToolTipStyle.h"
 #include "app/UnixSignalWatcher.h"
+#include "core/Log.h"
+#include "platform/UserDefaults.h"
 
 #include "BuildInfo.h"
 

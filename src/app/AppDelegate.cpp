@@ -1,5 +1,15 @@
 #include "app/AppDelegate.h"
 
+#include "app/AboutWindowController.h"
+#include "app/ConsoleWindowController.h"
+#include "app/ConsoleWindowViewModel.h"
+#include "app/ManualTimeOffer.h"
+#include "app/NoticeAlert.h"
+#include "app/QuitConfirmation.h"
+#include "app/RollingLog.h"
+#include "app/SupportMail.h"
+#include "app/window/WindowController.h"
+#include "app/window/WindowViewModel.h"
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
@@ -10,18 +20,8 @@
 #include "core/TimeTools.h"
 #include "platform/FreedesktopNotifier.h"
 #include "shell/MessageBoxDialogs.h"
-#include "app/AboutWindowController.h"
-#include "app/ConsoleWindowController.h"
-#include "app/ConsoleWindowViewModel.h"
-#include "app/ManualTimeOffer.h"
-#include "app/NoticeAlert.h"
-#include "app/QuitConfirmation.h"
-#include "app/RollingLog.h"
-#include "app/SupportMail.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
-#include "app/window/WindowController.h"
-#include "app/window/WindowViewModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,8 +139,8 @@ void AppDelegate::reportStorageProblem()
 
 void AppDelegate::createUserNotifier(ModelServices& modelServices)
 {
-    m_userNotifier = std::make_shared<FreedesktopNotifier>(
-        m_services.notificationBus ? *m_services.notificationBus : QDBusConnection::sessionBus());
+    m_userNotifier = std::make_shared<FreedesktopNotifier>(m_services.notificationBus ? *m_services.notificationBus
+                                                                                      : QDBusConnection::sessionBus());
     m_userNotifier->setFallback(
         [this](const QString& title, const QString& text) { showNotificationFallback(title, text); });
     modelServices.userNotifier = m_userNotifier;

@@ -1,11 +1,11 @@
 #include "app/ConsoleWindowController.h"
 
-#include "core/Clock.h"
-#include "core/Localizer.h"
-#include "platform/Dialogs.h"
 #include "app/ConsoleWindowViewModel.h"
 #include "app/LogArchive.h"
 #include "app/NoticeAlert.h"
+#include "core/Clock.h"
+#include "core/Localizer.h"
+#include "platform/Dialogs.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QCheckBox>

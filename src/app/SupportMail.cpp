@@ -34,8 +34,7 @@ QString SupportMail::body(const State* state, bool accessibilityTrusted)
 {
     const auto flag = [](bool on) { return QString::number(on ? 1 : 0); };
     QString text = QStringLiteral("\n\n########\n%1").arg(Localizer::text(QStringLiteral("settings.feedback.please")));
-    text += QStringLiteral("\nApp: %1 / %2")
-                .arg(QStringLiteral(ZENTALO_VERSION), QStringLiteral(ZENTALO_BUILD_NUMBER));
+    text += QStringLiteral("\nApp: %1 / %2").arg(QStringLiteral(ZENTALO_VERSION), QStringLiteral(ZENTALO_BUILD_NUMBER));
     text += QStringLiteral("\nOS: %1").arg(QSysInfo::prettyProductName());
     text += QStringLiteral("\nLanguage: %1").arg(QLocale().name());
     text += QStringLiteral("\nAccessibility access: %1").arg(flag(accessibilityTrusted));
@@ -60,7 +59,8 @@ bool SupportMail::isUsableAddress(const QString& address)
 {
     // One "@" between a local part and a dotted domain; nothing that ends the address, starts its
     // query or adds recipients.
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9._%+\\-]+@[A-Za-z0-9\\-]+(\\.[A-Za-z0-9\\-]+)+$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z0-9._%+\\-]+@[A-Za-z0-9\\-]+(\\.[A-Za-z0-9\\-]+)+$"));
     return pattern.match(address).hasMatch();
 }
 
@@ -68,7 +68,8 @@ std::optional<QUrl> SupportMail::mailUrl(const QString& address, const QString& 
 {
     if (!isUsableAddress(address))
         return std::nullopt;
-    const QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(address, "@") + "?subject=" +
-                               QUrl::toPercentEncoding(subject) + "&body=" + QUrl::toPercentEncoding(body);
+    const QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(address, "@") +
+                               "?subject=" + QUrl::toPercentEncoding(subject) +
+                               "&body=" + QUrl::toPercentEncoding(body);
     return QUrl::fromEncoded(encoded, QUrl::StrictMode);
 }

@@ -6,8 +6,8 @@
 
 #include <QPointer>
 
-// The Settings section's App pane (icon mode, start at login, menu-bar figure, backups, shortcut). Not built yet: it shows its title and keeps the view model it shares with its sibling
-// pane.
+// The Settings section's App pane (icon mode, start at login, menu-bar figure, backups, shortcut). Not built yet: it
+// shows its title and keeps the view model it shares with its sibling pane.
 class SettingsAppController : public PlaceholderPane {
     Q_OBJECT
 public:

@@ -6,8 +6,8 @@
 
 #include <QPointer>
 
-// The Settings section's Tracking pane (idle minutes, day start, observed days and hours). Not built yet: it shows its title and keeps the view model it shares with its sibling
-// pane.
+// The Settings section's Tracking pane (idle minutes, day start, observed days and hours). Not built yet: it shows its
+// title and keeps the view model it shares with its sibling pane.
 class SettingsTrackingController : public PlaceholderPane {
     Q_OBJECT
 public:

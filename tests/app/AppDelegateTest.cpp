@@ -2,18 +2,18 @@
 #include "ModelFixture.h"
 #include "PrivateSessionBus.h"
 
-#include "core/Localizer.h"
-#include "core/State.h"
-#include "platform/FreedesktopNotifier.h"
 #include "FakeDialogs.h"
 #include "app/AboutWindowController.h"
 #include "app/AppDelegate.h"
 #include "app/ConsoleWindowController.h"
 #include "app/ManualTimeOffer.h"
 #include "app/SupportMail.h"
+#include "app/window/WindowController.h"
+#include "core/Localizer.h"
+#include "core/State.h"
+#include "platform/FreedesktopNotifier.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
-#include "app/window/WindowController.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "core/Clock.h"
 #include "FakeDialogs.h"
 #include "app/ConsoleLines.h"
 #include "app/ConsoleWindowController.h"
 #include "app/ConsoleWindowViewModel.h"
+#include "core/Clock.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -54,7 +54,8 @@ protected:
         start();
         ASSERT_NE(model->state(), nullptr);
         window = std::make_unique<WindowController>(std::make_unique<WindowViewModel>(*model),
-                                                    ScreenServices{dialogs, [this](const QUrl& url) {
+                                                    ScreenServices{dialogs,
+                                                                   [this](const QUrl& url) {
                                                                        openedUrls.append(url);
                                                                        return opensUrls;
                                                                    },
@@ -82,8 +83,7 @@ protected:
 
 // The pane shown is of the class and view identifier the tab calls for, visible under the tabs and
 // holds a view model.
-template <typename Pane>
-::testing::AssertionResult showsPane(const SectionController& section, const char* identifier)
+template <typename Pane>::testing::AssertionResult showsPane(const SectionController& section, const char* identifier)
 {
     auto* pane = qobject_cast<Pane*>(section.currentController());
     if (!pane)
@@ -104,10 +104,11 @@ TEST_F(SectionsTest, EveryScreenAndEveryPaneIsReachedThroughTheRealClasses)
     EXPECT_NE(window->detailedHistory()->viewModel(), nullptr);
 
     // The toolbar, the View menu's tags and its shortcuts pick the five screens in order.
-    const std::pair<WindowScreen, ToolbarButton*> screens[] = {
-        {WindowScreen::dashboard, toolbar.dashboardBtn()}, {WindowScreen::detailedHistory, toolbar.historyBtn()},
-        {WindowScreen::timesheet, toolbar.timesheetBtn()}, {WindowScreen::advanced, toolbar.advancedBtn()},
-        {WindowScreen::settings, toolbar.settingsBtn()}};
+    const std::pair<WindowScreen, ToolbarButton*> screens[] = {{WindowScreen::dashboard, toolbar.dashboardBtn()},
+                                                               {WindowScreen::detailedHistory, toolbar.historyBtn()},
+                                                               {WindowScreen::timesheet, toolbar.timesheetBtn()},
+                                                               {WindowScreen::advanced, toolbar.advancedBtn()},
+                                                               {WindowScreen::settings, toolbar.settingsBtn()}};
     for (const auto& [screen, button] : screens) {
         window->onMenuItems(WindowNavigation::menuTag(screen));
         processEvents();
@@ -241,8 +242,9 @@ TEST(SectionWithoutRoot, MakesNoPaneAndSaysSo)
     LogCapture log;
     section.loadViewIfNeeded();
     EXPECT_EQ(section.currentController(), nullptr);
-    EXPECT_EQ(log.lines(), (QStringList{QStringLiteral("~x~> Advanced section without its root view model - no pane made"),
-                                        QStringLiteral("~x~> Can't find next controller!")}));
+    EXPECT_EQ(log.lines(),
+              (QStringList{QStringLiteral("~x~> Advanced section without its root view model - no pane made"),
+                           QStringLiteral("~x~> Can't find next controller!")}));
 }
 
 struct DaysCase {
@@ -294,8 +296,7 @@ TEST_F(SectionsTest, FeedbackOpensTheSupportMailWithTheSettingsFieldByField)
     const QUrlQuery query(mail);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
               QStringLiteral("Zentalo Support and Feedback"));
-    const QStringList body =
-        query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded).split(QLatin1Char('\n'));
+    const QStringList body = query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded).split(QLatin1Char('\n'));
     const QStringList expected = {
         QString(),
         QString(),
@@ -388,8 +389,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SupportMail, SubjectAndBodySurviveEncodingWhateverTheyHold)
 {
     const QString body = QStringLiteral("a&b=c#d+e %20 ?x\n\u00e4\u00df 100%");
-    const std::optional<QUrl> mail = SupportMail::mailUrl(QStringLiteral("help@zentalo.example"),
-                                                          QStringLiteral("Re: a&b"), body);
+    const std::optional<QUrl> mail =
+        SupportMail::mailUrl(QStringLiteral("help@zentalo.example"), QStringLiteral("Re: a&b"), body);
     ASSERT_TRUE(mail);
     const QByteArray encoded = mail->toEncoded();
     // Nothing in the texts ends the query, starts a fragment or adds a field.

@@ -1,10 +1,10 @@
-#include "core/Alert.h"
 #include "FakeDialogs.h"
 #include "app/ManualTimeOffer.h"
 #include "app/QuitConfirmation.h"
 #include "app/RollingLog.h"
 #include "app/StartupPresence.h"
 #include "app/ToolTipStyle.h"
+#include "core/Alert.h"
 
 #include "core/Log.h"
 

@@ -1,8 +1,8 @@
 #include "KitTestSupport.h"
 
-#include "shell/kit/ThemeManager.h"
 #include "app/window/ToolbarButton.h"
 #include "app/window/ToolbarViewController.h"
+#include "shell/kit/ThemeManager.h"
 
 #include <QFontMetricsF>
 #include <QTest>

@@ -4,34 +4,34 @@
 #include "ModelFixture.h"
 #include "TestSupport.h"
 
-#include "core/Clock.h"
-#include "core/database/DatabaseHistoryTables.h"
-#include "core/Localizer.h"
-#include "core/NotificationCenter.h"
-#include "core/Notifications.h"
-#include "shell/base/CustomPopover.h"
-#include "shell/kit/StyledButton.h"
-#include "shell/popovers/AccessibilityPopoverController.h"
-#include "shell/popovers/TimeJumpPopoverController.h"
+#include "app/sections/AdvancedController.h"
+#include "app/sections/SettingsController.h"
 #include "app/window/ToolbarButton.h"
 #include "app/window/ToolbarViewController.h"
 #include "app/window/WindowController.h"
 #include "app/window/WindowViewModel.h"
-#include "app/sections/AdvancedController.h"
+#include "core/Clock.h"
+#include "core/Localizer.h"
+#include "core/NotificationCenter.h"
+#include "core/Notifications.h"
+#include "core/database/DatabaseHistoryTables.h"
 #include "projects/ProjectsController.h"
 #include "projects/ProjectsViewModel.h"
+#include "reports/DashboardController.h"
 #include "reports/DashboardViewModel.h"
+#include "reports/DetailedHistoryController.h"
 #include "reports/DetailedHistoryViewModel.h"
 #include "settings/AlertsViewModel.h"
 #include "settings/ContainersViewModel.h"
 #include "settings/ExportViewModel.h"
 #include "settings/RulesViewModel.h"
 #include "settings/SettingsViewModel.h"
-#include "timesheet/SettingsManualTimeViewModel.h"
-#include "reports/DashboardController.h"
-#include "reports/DetailedHistoryController.h"
+#include "shell/base/CustomPopover.h"
 #include "shell/base/PlaceholderPane.h"
-#include "app/sections/SettingsController.h"
+#include "shell/kit/StyledButton.h"
+#include "shell/popovers/AccessibilityPopoverController.h"
+#include "shell/popovers/TimeJumpPopoverController.h"
+#include "timesheet/SettingsManualTimeViewModel.h"
 #include "timesheet/TimesheetController.h"
 
 #include <QAction>
@@ -68,7 +68,10 @@ protected:
     }
     ToolbarViewController& toolbar() const { return *window->toolbarController(); }
 
-    void postShowTimesheet(const QVariantMap& userInfo) { center.post(Notifications::showTimesheet, nullptr, userInfo); }
+    void postShowTimesheet(const QVariantMap& userInfo)
+    {
+        center.post(Notifications::showTimesheet, nullptr, userInfo);
+    }
     void postTimeJump(qint64 lastRecordTime)
     {
         center.post(Notifications::timeJumpNotification, nullptr, {{Notifications::timestampKey, lastRecordTime}});

@@ -1,12 +1,12 @@
 #include "SettingsFile.h"
 #include "TestSupport.h"
 
+#include "RecordingUserNotifier.h"
 #include "core/HttpClient.h"
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
 #include "core/State.h"
 #include "core/StatisticsSubmitter.h"
-#include "RecordingUserNotifier.h"
 
 #include <QMetaProperty>
 #include <QSignalSpy>

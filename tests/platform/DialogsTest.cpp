@@ -1,5 +1,5 @@
-#include "core/Tools.h"
 #include "FakeDialogs.h"
+#include "core/Tools.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +51,16 @@ TEST_P(AllowedSuffixTest, TheFirstTypeIsAddedOnlyWhenNoneIsThere)
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, AllowedSuffixTest,
-    ::testing::Values(SuffixCase{"Missing", "/home/a/invoice", {QStringLiteral("pdf")}, "/home/a/invoice.pdf"},
-                      SuffixCase{"Present", "/home/a/invoice.pdf", {QStringLiteral("pdf")}, "/home/a/invoice.pdf"},
-                      SuffixCase{"OtherLetterCase", "/home/a/INVOICE.PDF", {QStringLiteral("pdf")},
-                                 "/home/a/INVOICE.PDF"},
-                      SuffixCase{"SecondType", "/home/a/totals.json", {QStringLiteral("csv"), QStringLiteral("json")},
-                                 "/home/a/totals.json"},
-                      SuffixCase{"SuffixOnlyInTheFolder", "/home/a.pdf/invoice", {QStringLiteral("pdf")},
-                                 "/home/a.pdf/invoice.pdf"},
-                      SuffixCase{"NoTypes", "/home/a/notes", {}, "/home/a/notes"}),
+    ::testing::Values(
+        SuffixCase{"Missing", "/home/a/invoice", {QStringLiteral("pdf")}, "/home/a/invoice.pdf"},
+        SuffixCase{"Present", "/home/a/invoice.pdf", {QStringLiteral("pdf")}, "/home/a/invoice.pdf"},
+        SuffixCase{"OtherLetterCase", "/home/a/INVOICE.PDF", {QStringLiteral("pdf")}, "/home/a/INVOICE.PDF"},
+        SuffixCase{"SecondType",
+                   "/home/a/totals.json",
+                   {QStringLiteral("csv"), QStringLiteral("json")},
+                   "/home/a/totals.json"},
+        SuffixCase{"SuffixOnlyInTheFolder", "/home/a.pdf/invoice", {QStringLiteral("pdf")}, "/home/a.pdf/invoice.pdf"},
+        SuffixCase{"NoTypes", "/home/a/notes", {}, "/home/a/notes"}),
     [](const ::testing::TestParamInfo<SuffixCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -93,8 +93,8 @@ TEST(MessageBoxDialogs, ButtonsKeepTheirOrderAndTexts)
 TEST(MessageBoxDialogs, SavePanelProposesTheNameAndOffersTheTypes)
 {
     QTemporaryDir folder;
-    const SavePanelRequest request{QStringLiteral("Zentalo-stats.png"), {QStringLiteral("png")},
-                                   QStringLiteral("Save the picture")};
+    const SavePanelRequest request{
+        QStringLiteral("Zentalo-stats.png"), {QStringLiteral("png")}, QStringLiteral("Save the picture")};
     const std::unique_ptr<QFileDialog> panel = MessageBoxDialogs::createSavePanel(request, folder.path(), nullptr);
     EXPECT_EQ(panel->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(panel->directory().absolutePath(), QDir(folder.path()).absolutePath());

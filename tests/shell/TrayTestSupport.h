@@ -30,21 +30,19 @@ public:
     {
         Model& made = started();
         const qint64 dayStart = TestSupport::localTime(2025, 3, 3, 5);
-        runOnUserDatabase(
-            QStringLiteral("DELETE FROM %1 WHERE start_time >= %2;")
-                .arg(DatabaseHistoryTables::tableNameForTime(dayStart))
-                .arg(dayStart));
+        runOnUserDatabase(QStringLiteral("DELETE FROM %1 WHERE start_time >= %2;")
+                              .arg(DatabaseHistoryTables::tableNameForTime(dayStart))
+                              .arg(dayStart));
         ModelBuilder build(made);
         qint64 at = dayStart;
-        const std::tuple<const char*, const char*, qint64> parts[] = {
-            {"org.zentalo.work", "development", productive},
-            {"org.zentalo.mail", "email", neutral},
-            {"org.zentalo.news", "news", distractive}};
+        const std::tuple<const char*, const char*, qint64> parts[] = {{"org.zentalo.work", "development", productive},
+                                                                      {"org.zentalo.mail", "email", neutral},
+                                                                      {"org.zentalo.news", "news", distractive}};
         for (const auto& [bundle, category, seconds] : parts) {
             if (seconds <= 0)
                 continue;
-            const std::optional<ActivityRecord> activity =
-                build.activity(QString::fromLatin1(bundle), QStringLiteral("window"), 111, QString::fromLatin1(category));
+            const std::optional<ActivityRecord> activity = build.activity(
+                QString::fromLatin1(bundle), QStringLiteral("window"), 111, QString::fromLatin1(category));
             if (activity)
                 build.historySpan(*activity, at, seconds);
             at += seconds;

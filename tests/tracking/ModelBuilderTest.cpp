@@ -18,16 +18,17 @@ protected:
 
 TEST_F(ModelBuilderTest, TrackedTimeIsCutAtEveryMinuteAndCountsInTheTotals)
 {
-    const std::optional<ActivityRecord> editor = build.activity(QStringLiteral("org.gnome.TextEditor"),
-                                                                QStringLiteral("plan.txt"), 111, QStringLiteral("development"));
+    const std::optional<ActivityRecord> editor = build.activity(
+        QStringLiteral("org.gnome.TextEditor"), QStringLiteral("plan.txt"), 111, QStringLiteral("development"));
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->categoryId(), build.categoryId(QStringLiteral("development")));
     // 10:59:30 to 11:01:10 is written as 30 + 60 + 10 seconds.
     ASSERT_TRUE(build.historySpan(*editor, startTime - 30, 100));
     // Older time is stored too: the builder is not the tracker.
     ASSERT_TRUE(build.historySpan(*editor, startTime - 3600, 60));
-    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(DatabaseHistoryTables::tableNameForTime(startTime))),
-              4);
+    EXPECT_EQ(
+        countRows(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(DatabaseHistoryTables::tableNameForTime(startTime))),
+        4);
     model->refreshTodayDynamicTotals();
     EXPECT_EQ(model->todayDynamicTotals()->productiveDurationsSum(), 160);
 }
@@ -69,9 +70,9 @@ TEST_F(ModelBuilderTest, RulesAlertsRemindersAndNotes)
     const std::optional<ProjectRecord> client = build.project(QStringLiteral("Client"));
     ASSERT_TRUE(client);
     const qsizetype rulesBefore = model->findRules().size();
-    const std::optional<RuleRecord> rule = build.rule(RuleSourceType::windowTitle, RuleMatchType::contains,
-                                                      QStringLiteral("client"), RuleTargetType::project,
-                                                      client->databaseId());
+    const std::optional<RuleRecord> rule =
+        build.rule(RuleSourceType::windowTitle, RuleMatchType::contains, QStringLiteral("client"),
+                   RuleTargetType::project, client->databaseId());
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->matchString(), QStringLiteral("client"));
     EXPECT_EQ(model->findRules().size(), rulesBefore + 1);

@@ -1,11 +1,11 @@
 // Pictures of the console with live tracker lines, the About window and the licences window.
 #include "Gallery.h"
 
-#include "core/Clock.h"
 #include "FakeDialogs.h"
 #include "app/AboutWindowController.h"
 #include "app/ConsoleWindowController.h"
 #include "app/ConsoleWindowViewModel.h"
+#include "core/Clock.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,13 +3,13 @@
 #include "Gallery.h"
 
 #include "core/State.h"
-#include "tracking/Model.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/DockIconComposer.h"
 #include "shell/tray/DockIconLook.h"
 #include "shell/tray/StatusBarMenu.h"
 #include "shell/tray/StatusItemLook.h"
 #include "shell/tray/TrayIconPainter.h"
+#include "tracking/Model.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

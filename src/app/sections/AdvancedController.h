@@ -37,8 +37,7 @@ protected:
 
 private:
     // Makes the pane once, with a view model from the root view model.
-    template <typename Pane, typename MakeViewModel>
-    Pane* pane(QPointer<Pane>& slot, MakeViewModel makeViewModel);
+    template <typename Pane, typename MakeViewModel> Pane* pane(QPointer<Pane>& slot, MakeViewModel makeViewModel);
 
     ScreenServices m_services;
     QPointer<ProjectsController> m_projectsController;

@@ -1,8 +1,8 @@
 #include "app/window/ToolbarViewController.h"
 
-#include "shell/kit/ThemeManager.h"
 #include "app/window/ToolbarButton.h"
 #include "app/window/WindowNavigation.h"
+#include "shell/kit/ThemeManager.h"
 
 #include <QPainter>
 

@@ -1,5 +1,10 @@
 #include "app/window/WindowController.h"
 
+#include "app/sections/AdvancedController.h"
+#include "app/sections/SettingsController.h"
+#include "app/window/ToolbarButton.h"
+#include "app/window/ToolbarViewController.h"
+#include "app/window/WindowViewModel.h"
 #include "core/Alert.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
@@ -7,20 +12,15 @@
 #include "core/Notifications.h"
 #include "core/Tools.h"
 #include "platform/Dialogs.h"
+#include "reports/DashboardController.h"
+#include "reports/DetailedHistoryController.h"
+#include "settings/SettingsViewModel.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/kit/ThemeManager.h"
 #include "shell/popovers/AccessibilityPopoverController.h"
 #include "shell/popovers/TimeJumpPopoverController.h"
-#include "app/window/ToolbarButton.h"
-#include "app/window/ToolbarViewController.h"
-#include "app/window/WindowViewModel.h"
-#include "tracking/Model.h"
-#include "app/sections/AdvancedController.h"
-#include "reports/DashboardController.h"
-#include "settings/SettingsViewModel.h"
-#include "reports/DetailedHistoryController.h"
-#include "app/sections/SettingsController.h"
 #include "timesheet/TimesheetController.h"
+#include "tracking/Model.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -50,8 +50,7 @@ Alert backupFailedAlert()
 
 } // namespace
 
-WindowController::WindowController(std::unique_ptr<WindowViewModel> viewModel, ScreenServices services,
-                                   QWidget* parent)
+WindowController::WindowController(std::unique_ptr<WindowViewModel> viewModel, ScreenServices services, QWidget* parent)
     : QWidget(parent), m_viewModel(std::move(viewModel)), m_services(std::move(services)),
       m_toolbar(new ToolbarViewController(this))
 {
@@ -101,8 +100,8 @@ void WindowController::buildScreens()
     m_settings = new SettingsController(m_services, this);
     m_settings->setViewModel(m_viewModel->createSettingsViewModel());
 
-    for (QWidget* screen : std::initializer_list<QWidget*>{m_dashboard, m_detailedHistory, m_timesheet, m_advanced,
-                                                            m_settings})
+    for (QWidget* screen :
+         std::initializer_list<QWidget*>{m_dashboard, m_detailedHistory, m_timesheet, m_advanced, m_settings})
         screen->hide();
     const QPointer<WindowController> self(this);
     for (SectionController* section : std::initializer_list<SectionController*>{m_timesheet, m_advanced, m_settings}) {

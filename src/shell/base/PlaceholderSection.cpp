@@ -1,7 +1,7 @@
 #include "shell/base/PlaceholderSection.h"
 
-#include "shell/kit/StyledSegmentedControl.h"
 #include "shell/base/PlaceholderPane.h"
+#include "shell/kit/StyledSegmentedControl.h"
 
 PlaceholderSection::PlaceholderSection(const QString& titleKey, const QString& identifier, const QSize& size,
                                        QWidget* parent)

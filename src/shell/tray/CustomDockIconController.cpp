@@ -3,9 +3,9 @@
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
 #include "core/State.h"
-#include "tracking/Model.h"
 #include "shell/tray/DockIconComposer.h"
 #include "shell/tray/TrackingStatus.h"
+#include "tracking/Model.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

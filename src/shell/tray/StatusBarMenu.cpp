@@ -5,8 +5,8 @@
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
 #include "core/State.h"
-#include "tracking/Model.h"
 #include "shell/tray/TrayIconPainter.h"
+#include "tracking/Model.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -21,7 +21,8 @@ namespace {
 
 constexpr qint64 minute = 60;
 
-template <typename Record, typename Matches> std::optional<Record> findFirst(const QList<Record>& records, Matches matches)
+template <typename Record, typename Matches>
+std::optional<Record> findFirst(const QList<Record>& records, Matches matches)
 {
     const auto found = std::find_if(records.begin(), records.end(), matches);
     return found == records.end() ? std::nullopt : std::optional<Record>(*found);
@@ -35,7 +36,7 @@ int ModelBuilder::categoryId(const QString& name)
 }
 
 std::optional<ActivityRecord> ModelBuilder::activity(const QString& bundleId, const QString& title, int source,
-                                                      const QString& category)
+                                                     const QString& category)
 {
     DatabaseManager* db = ModelStores::of(m_model);
     if (!db)
@@ -44,8 +45,7 @@ std::optional<ActivityRecord> ModelBuilder::activity(const QString& bundleId, co
     std::optional<ActivityRecord> made = db->activities()->findOrAddActivity(Title::titleWithText(title, source), app);
     if (!made || category.isEmpty())
         return made;
-    const ActivityRecord filed(made->databaseId(), made->title(), made->app(), categoryId(category),
-                               made->isIgnored());
+    const ActivityRecord filed(made->databaseId(), made->title(), made->app(), categoryId(category), made->isIgnored());
     m_model.overwriteActivityRecord(made, filed);
     return filed;
 }
@@ -79,7 +79,8 @@ std::optional<ActivityRecord> ModelBuilder::manualActivity(const QString& name, 
     const std::optional<Title> title = Title::titleWithText(name, 999);
     if (!wrapper || !title)
         return std::nullopt;
-    const int categoryIdForNew = category.isEmpty() ? categoryId(QStringLiteral("uncategorized")) : categoryId(category);
+    const int categoryIdForNew =
+        category.isEmpty() ? categoryId(QStringLiteral("uncategorized")) : categoryId(category);
     m_model.overwriteActivityRecord(std::nullopt, ActivityRecord(-1, *title, wrapper, categoryIdForNew, false));
     return findFirst(m_model.findManualActivities(), named);
 }

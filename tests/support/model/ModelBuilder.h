@@ -54,8 +54,8 @@ public:
                                                   const QHash<QString, Decimal>& rates = {});
     // An issued invoice of the project with the items, in the currency.
     std::optional<InvoiceRecord> invoice(const ProjectRecord& project, const QString& number,
-                                         const QList<InvoiceItem>& items, const QString& currency = QStringLiteral("EUR"),
-                                         bool paid = false);
+                                         const QList<InvoiceItem>& items,
+                                         const QString& currency = QStringLiteral("EUR"), bool paid = false);
 
     // A rule at the end of the list.
     std::optional<RuleRecord> rule(int sourceType, int matchType, const QString& matchString, int targetType,
