@@ -1,7 +1,7 @@
 #include "settings/SettingsAppController.h"
 
 SettingsAppController::SettingsAppController(const ScreenServices& /*services*/, QWidget* parent)
-    : PlaceholderPane(QStringLiteral("settings.tab.app"), QStringLiteral("settings-app-root-view"), QSize(760, 460),
-                      parent)
+    : PlaceholderPaneSharing(QStringLiteral("settings.tab.app"), QStringLiteral("settings-app-root-view"),
+                             QSize(760, 460), parent)
 {
 }

@@ -1,7 +1,7 @@
 #include "settings/SettingsTrackingController.h"
 
 SettingsTrackingController::SettingsTrackingController(const ScreenServices& /*services*/, QWidget* parent)
-    : PlaceholderPane(QStringLiteral("settings.tab.tracking"), QStringLiteral("settings-tracking-root-view"),
-                      QSize(760, 460), parent)
+    : PlaceholderPaneSharing(QStringLiteral("settings.tab.tracking"), QStringLiteral("settings-tracking-root-view"),
+                             QSize(760, 460), parent)
 {
 }

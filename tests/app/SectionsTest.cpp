@@ -243,7 +243,7 @@ TEST(SectionWithoutRoot, MakesNoPaneAndSaysSo)
     section.loadViewIfNeeded();
     EXPECT_EQ(section.currentController(), nullptr);
     EXPECT_EQ(log.lines(),
-              (QStringList{QStringLiteral("~x~> Advanced section without its root view model - no pane made"),
+              (QStringList{QStringLiteral("~x~> AdvancedController without its root view model - no pane made"),
                            QStringLiteral("~x~> Can't find next controller!")}));
 }
 

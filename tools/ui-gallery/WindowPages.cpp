@@ -75,21 +75,18 @@ GALLERY_PAGES(window)
     for (const auto& [name, screen] : screens)
         gallery.add(name, [screen] { return windowPage(WindowNavigation::menuTag(screen)).first; });
 
-    const std::pair<const char*, int> advancedTabs[] = {{"projects", AdvancedController::projectsSegment},
-                                                        {"rules", AdvancedController::rulesSegment},
-                                                        {"containers", AdvancedController::containersSegment},
-                                                        {"export", AdvancedController::exportSegment}};
-    for (const auto& [tab, segment] : advancedTabs) {
-        gallery.add(QStringLiteral("window-advanced-%1").arg(QLatin1String(tab)),
-                    [segment] { return sectionTabPage(WindowScreen::advanced, segment); });
-    }
-    const std::pair<const char*, int> settingsTabs[] = {{"app", SettingsController::appSegment},
-                                                        {"tracking", SettingsController::trackingSegment},
-                                                        {"alerts", SettingsController::alertsSegment},
-                                                        {"manual-time", SettingsController::manualTimeSegment}};
-    for (const auto& [tab, segment] : settingsTabs) {
-        gallery.add(QStringLiteral("window-settings-%1").arg(QLatin1String(tab)),
-                    [segment] { return sectionTabPage(WindowScreen::settings, segment); });
+    const std::tuple<WindowScreen, const char*, int> tabs[] = {
+        {WindowScreen::advanced, "advanced-projects", AdvancedController::projectsSegment},
+        {WindowScreen::advanced, "advanced-rules", AdvancedController::rulesSegment},
+        {WindowScreen::advanced, "advanced-containers", AdvancedController::containersSegment},
+        {WindowScreen::advanced, "advanced-export", AdvancedController::exportSegment},
+        {WindowScreen::settings, "settings-app", SettingsController::appSegment},
+        {WindowScreen::settings, "settings-tracking", SettingsController::trackingSegment},
+        {WindowScreen::settings, "settings-alerts", SettingsController::alertsSegment},
+        {WindowScreen::settings, "settings-manual-time", SettingsController::manualTimeSegment}};
+    for (const auto& [screen, tab, segment] : tabs) {
+        gallery.add(QStringLiteral("window-%1").arg(QLatin1String(tab)),
+                    [screen, segment] { return sectionTabPage(screen, segment); });
     }
     gallery.add(QStringLiteral("window-time-jump"), timeJumpPage);
 }

@@ -1,8 +1,7 @@
 #include "app/sections/AdvancedController.h"
 
-#include "app/window/WindowViewModel.h"
+#include "app/sections/SectionPanes.h"
 #include "core/Localizer.h"
-#include "core/Log.h"
 #include "projects/ProjectsController.h"
 #include "settings/ContainersController.h"
 #include "settings/ExportController.h"
@@ -12,8 +11,8 @@
 namespace {
 
 // Pane root view identifiers by segment.
-const QString identifiers[] = {QStringLiteral("projects-root-view"), QStringLiteral("rules-root-view"),
-                               QStringLiteral("containers-root-view"), QStringLiteral("export-root-view")};
+const QStringList identifiers = {QStringLiteral("projects-root-view"), QStringLiteral("rules-root-view"),
+                                 QStringLiteral("containers-root-view"), QStringLiteral("export-root-view")};
 
 } // namespace
 
@@ -30,40 +29,32 @@ AdvancedController::AdvancedController(const ScreenServices& services, QWidget* 
 
 AdvancedController::~AdvancedController() = default;
 
-template <typename Pane, typename MakeViewModel>
-Pane* AdvancedController::pane(QPointer<Pane>& slot, MakeViewModel makeViewModel)
-{
-    if (slot)
-        return slot;
-    const auto* root = qobject_cast<const WindowViewModel*>(rootViewModel());
-    if (!root) {
-        Log::error(QStringLiteral("Advanced section without its root view model - no pane made"));
-        return nullptr;
-    }
-    slot = new Pane(m_services, this);
-    slot->hide();
-    slot->setViewModel(makeViewModel(*root));
-    return slot;
-}
-
 ProjectsController* AdvancedController::projectsController()
 {
-    return pane(m_projectsController, [](const WindowViewModel& root) { return root.createProjectsViewModel(); });
+    return paneMadeOnce(m_projectsController, *this, m_services, [](auto& made, const WindowViewModel& root) {
+        made.setViewModel(root.createProjectsViewModel());
+    });
 }
 
 RulesController* AdvancedController::rulesController()
 {
-    return pane(m_rulesController, [](const WindowViewModel& root) { return root.createRulesViewModel(); });
+    return paneMadeOnce(m_rulesController, *this, m_services, [](auto& made, const WindowViewModel& root) {
+        made.setViewModel(root.createRulesViewModel());
+    });
 }
 
 ContainersController* AdvancedController::containersController()
 {
-    return pane(m_containersController, [](const WindowViewModel& root) { return root.createContainersViewModel(); });
+    return paneMadeOnce(m_containersController, *this, m_services, [](auto& made, const WindowViewModel& root) {
+        made.setViewModel(root.createContainersViewModel());
+    });
 }
 
 ExportController* AdvancedController::exportController()
 {
-    return pane(m_exportController, [](const WindowViewModel& root) { return root.createExportViewModel(); });
+    return paneMadeOnce(m_exportController, *this, m_services, [](auto& made, const WindowViewModel& root) {
+        made.setViewModel(root.createExportViewModel());
+    });
 }
 
 QWidget* AdvancedController::controllerFromSelectedSegment(int segment)
@@ -84,11 +75,7 @@ QWidget* AdvancedController::controllerFromSelectedSegment(int segment)
 
 int AdvancedController::segmentFromViewID(const QString& identifier) const
 {
-    for (int segment = 0; segment < int(std::size(identifiers)); ++segment) {
-        if (identifiers[segment] == identifier)
-            return segment;
-    }
-    return -1;
+    return int(identifiers.indexOf(identifier));
 }
 
 void AdvancedController::refresh()

@@ -2,7 +2,7 @@
 
 #include "app/NoticeAlert.h"
 #include "app/SupportMail.h"
-#include "app/window/WindowViewModel.h"
+#include "app/sections/SectionPanes.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
@@ -28,8 +28,9 @@
 namespace {
 
 // Pane root view identifiers by segment.
-const QString identifiers[] = {QStringLiteral("settings-app-root-view"), QStringLiteral("settings-tracking-root-view"),
-                               QStringLiteral("alerts-root-view"), QStringLiteral("settings-manual-time-root-view")};
+const QStringList identifiers = {QStringLiteral("settings-app-root-view"),
+                                 QStringLiteral("settings-tracking-root-view"), QStringLiteral("alerts-root-view"),
+                                 QStringLiteral("settings-manual-time-root-view")};
 
 QString text(const char* key)
 {
@@ -74,45 +75,28 @@ void SettingsController::viewDidLoad()
     updateTabs();
 }
 
-template <typename Pane, typename GiveViewModel>
-Pane* SettingsController::pane(QPointer<Pane>& slot, GiveViewModel giveViewModel)
-{
-    if (slot)
-        return slot;
-    const auto* root = qobject_cast<const WindowViewModel*>(rootViewModel());
-    if (!root) {
-        Log::error(QStringLiteral("Settings section without its root view model - no pane made"));
-        return nullptr;
-    }
-    slot = new Pane(m_services, this);
-    slot->hide();
-    giveViewModel(*slot, *root);
-    return slot;
-}
-
 SettingsAppController* SettingsController::settingsAppController()
 {
-    return pane(m_settingsAppController,
-                [this](SettingsAppController& made, const WindowViewModel&) { made.setViewModel(m_viewModel.get()); });
+    return paneMadeOnce(m_settingsAppController, *this, m_services,
+                        [this](auto& made, const WindowViewModel&) { made.setViewModel(m_viewModel.get()); });
 }
 
 SettingsTrackingController* SettingsController::settingsTrackingController()
 {
-    return pane(m_settingsTrackingController, [this](SettingsTrackingController& made, const WindowViewModel&) {
-        made.setViewModel(m_viewModel.get());
-    });
+    return paneMadeOnce(m_settingsTrackingController, *this, m_services,
+                        [this](auto& made, const WindowViewModel&) { made.setViewModel(m_viewModel.get()); });
 }
 
 AlertsController* SettingsController::alertsController()
 {
-    return pane(m_alertsController, [](AlertsController& made, const WindowViewModel& root) {
+    return paneMadeOnce(m_alertsController, *this, m_services, [](auto& made, const WindowViewModel& root) {
         made.setViewModel(root.createAlertsViewModel());
     });
 }
 
 SettingsManualTimeController* SettingsController::manualTimeController()
 {
-    return pane(m_manualTimeController, [](SettingsManualTimeController& made, const WindowViewModel& root) {
+    return paneMadeOnce(m_manualTimeController, *this, m_services, [](auto& made, const WindowViewModel& root) {
         made.setViewModel(root.createSettingsManualTimeViewModel());
     });
 }
@@ -135,11 +119,7 @@ QWidget* SettingsController::controllerFromSelectedSegment(int segment)
 
 int SettingsController::segmentFromViewID(const QString& identifier) const
 {
-    for (int segment = 0; segment < int(std::size(identifiers)); ++segment) {
-        if (identifiers[segment] == identifier)
-            return segment;
-    }
-    return -1;
+    return int(identifiers.indexOf(identifier));
 }
 
 int SettingsController::updateTabs()

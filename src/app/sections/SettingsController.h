@@ -57,7 +57,6 @@ protected:
     int segmentFromViewID(const QString& identifier) const override;
 
 private:
-    template <typename Pane, typename GiveViewModel> Pane* pane(QPointer<Pane>& slot, GiveViewModel giveViewModel);
     bool openUrl(const QUrl& url) const;
 
     ScreenServices m_services;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "shell/base/KeepsViewModel.h"
+
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
-
-#include <memory>
 
 // The content of a screen whose feature is not in the program yet: the screen's title and a line
 // saying so, in the window's colours. The pane carries its view identifier in the "identifier"
@@ -24,13 +25,19 @@ private:
 };
 
 // A placeholder pane that keeps the view model its section gives it, as the finished pane will.
-template <typename ViewModel> class PlaceholderPaneOf : public PlaceholderPane {
+template <typename ViewModel> class PlaceholderPaneOf : public PlaceholderPane, public KeepsViewModel<ViewModel> {
+public:
+    using PlaceholderPane::PlaceholderPane;
+};
+
+// A placeholder pane that uses a view model its section keeps and shares with other panes.
+template <typename ViewModel> class PlaceholderPaneSharing : public PlaceholderPane {
 public:
     using PlaceholderPane::PlaceholderPane;
 
-    void setViewModel(std::unique_ptr<ViewModel> viewModel) { m_viewModel = std::move(viewModel); }
-    ViewModel* viewModel() const { return m_viewModel.get(); }
+    void setViewModel(ViewModel* viewModel) { m_viewModel = viewModel; }
+    ViewModel* viewModel() const { return m_viewModel; }
 
 private:
-    std::unique_ptr<ViewModel> m_viewModel;
+    QPointer<ViewModel> m_viewModel;
 };

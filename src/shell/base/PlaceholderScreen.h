@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QWidget>
+#include "shell/base/KeepsViewModel.h"
 
-#include <memory>
+#include <QWidget>
 
 class PlaceholderPane;
 
@@ -23,13 +23,7 @@ private:
 };
 
 // A placeholder screen that keeps the view model the window gives it, as the finished screen will.
-template <typename ViewModel> class PlaceholderScreenOf : public PlaceholderScreen {
+template <typename ViewModel> class PlaceholderScreenOf : public PlaceholderScreen, public KeepsViewModel<ViewModel> {
 public:
     using PlaceholderScreen::PlaceholderScreen;
-
-    void setViewModel(std::unique_ptr<ViewModel> viewModel) { m_viewModel = std::move(viewModel); }
-    ViewModel* viewModel() const { return m_viewModel.get(); }
-
-private:
-    std::unique_ptr<ViewModel> m_viewModel;
 };
