@@ -18,7 +18,8 @@ public:
     // Help opens.
     static QUrl contactPage();
 
-    // The sixteen pieces of the body, in order; the settings pieces only with a settings store.
+    // The body: a request to write above it, then one line each for the version, the system, the
+    // language and the settings that shape tracking (these only with a settings store).
     static QString body(const State* state, bool accessibilityTrusted);
     // Seven characters "1"/"0", for the weekdays 1 (Sunday) to 7 in that order.
     static QString daysToObserveFlagString(const State& state);

@@ -55,19 +55,19 @@ bool ModelBuilder::historySpan(const ActivityRecord& activity, qint64 start, qin
     DatabaseManager* db = ModelStores::of(m_model);
     if (!db || seconds <= 0)
         return false;
-    QList<SingleHistoryRecord> pieces;
+    QList<SingleHistoryRecord> spans;
     for (qint64 at = start; at < start + seconds;) {
         const qint64 end = std::min(start + seconds, (at / minute + 1) * minute);
-        SingleHistoryRecord piece(activity);
+        SingleHistoryRecord span(activity);
         SingleTimeRecord time(at);
         time.addDuration(end - at);
-        piece.setTime(time);
-        piece.setProjectDatabaseId(projectId);
-        pieces.append(piece);
+        span.setTime(time);
+        span.setProjectDatabaseId(projectId);
+        spans.append(span);
         at = end;
     }
     // Written as a manual batch would be, so spans older than the newest stored one are kept too.
-    return db->history()->recordActivityHistory(pieces, true);
+    return db->history()->recordActivityHistory(spans, true);
 }
 
 std::optional<ActivityRecord> ModelBuilder::manualActivity(const QString& name, const QString& category)
