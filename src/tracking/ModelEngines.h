@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/records/AlertEvents.h"
+
+#include <optional>
+
 // The alerts and reminders engine as the Model drives it: seeded once on a first launch, told to look
-// at today's totals after every refresh, and told when the user changed an alert or a reminder.
+// at today's totals after every refresh, and told when the user changed an alert or a reminder. The
+// alerts pane reaches it through Model::alertManager() to try an alert's events out.
 class AlertEngine {
 public:
     virtual ~AlertEngine() = default;
@@ -13,6 +18,10 @@ public:
     virtual void resetAlert(int alertId) = 0;
     // Starts the reminder's interval afresh from now.
     virtual void resetReminderTime(int reminderId) = 0;
+    // Sends the webhook's request now, without waiting for the answer; none sends nothing.
+    virtual void callWebhook(const std::optional<AlertWebhook>& webhook) = 0;
+    // Starts the script now, without waiting for it; none or an empty text runs nothing.
+    virtual void executeScript(const std::optional<AlertScript>& script) = 0;
 };
 
 // The export engine as the Model drives it: after every refresh of today's totals it runs the

@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "ModelBuilder.h"
 #include "ModelFixture.h"
 #include "PrivateSessionBus.h"
 
@@ -12,6 +13,7 @@
 #include "core/Localizer.h"
 #include "core/State.h"
 #include "platform/FreedesktopNotifier.h"
+#include "settings/AlertManager.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
 
@@ -282,6 +284,41 @@ TEST_F(AppDelegateFixture, TheEndOfAPauseReachesTheDesktopsNotificationService)
     EXPECT_EQ(service.calls[0].body, Localizer::text(QStringLiteral("notifications.pause-ended.text")));
     EXPECT_FALSE(service.calls[0].summary.isEmpty());
     EXPECT_TRUE(balloons.isEmpty());
+}
+
+// The delegate gives the Model the real alert engine, on the Model's clock and the desktop's notifier:
+// a first start seeds the default alerts, and one that fires reaches the notification service with
+// the installed sound file.
+TEST_F(AppDelegateFixture, TheAlertEngineTellsTheDesktopWithItsSound)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    TestNotificationService service;
+    ASSERT_TRUE(service.registerOn(bus.connect(QStringLiteral("notification-service"))));
+    ModelServices services = fixture.services();
+    services.userNotifier = nullptr;
+    services.alertEngineFactory = nullptr;
+    auto delegate = launchWith(std::move(services), 30, true, bus.connect(QStringLiteral("zentalo")));
+    Model& model = *delegate->model();
+    ASSERT_NE(dynamic_cast<AlertManager*>(model.alertManager()), nullptr);
+    ASSERT_EQ(model.findAlertsAndReminders().alerts.size(), 2);
+
+    // Two hours of distracting time on a Tuesday morning reach the default alert's threshold.
+    ModelBuilder builder(model);
+    const std::optional<ActivityRecord> videos =
+        builder.activity(QStringLiteral("org.example.player"), QStringLiteral("a film"), 111, QStringLiteral("videos"));
+    ASSERT_TRUE(videos);
+    ASSERT_TRUE(builder.historySpan(*videos, fixture.clock.now() - 3 * 3600, 7200));
+    model.refreshTodayDynamicTotals();
+
+    ASSERT_TRUE(QTest::qWaitFor([&service] { return !service.calls.empty(); }, 20000));
+    EXPECT_EQ(service.calls[0].summary, QStringLiteral("Distracting time"));
+    EXPECT_EQ(service.calls[0].body, QStringLiteral("More than 2h today"));
+    const QString sound = service.calls[0].hints.value(QStringLiteral("sound-file")).toString();
+    EXPECT_TRUE(sound.endsWith(QStringLiteral("/share/zentalo/sad-alert.mp3"))) << sound.toStdString();
+    EXPECT_TRUE(QFileInfo(sound).isFile());
+    EXPECT_EQ(fixture.settingsFile.settings().value(QStringLiteral("usedAlertsDayTimestamp")).toLongLong(),
+              fixture.clock.now());
 }
 
 TEST_F(AppDelegateFixture, WithoutANotificationServiceTheTrayItemShowsTheMessage)

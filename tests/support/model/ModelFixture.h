@@ -50,6 +50,14 @@ public:
     {
         m_calls.calls.append(QStringLiteral("resetReminderTime %1").arg(reminderId));
     }
+    void callWebhook(const std::optional<AlertWebhook>& webhook) override
+    {
+        m_calls.calls.append(webhook ? QStringLiteral("callWebhook") : QStringLiteral("callWebhook none"));
+    }
+    void executeScript(const std::optional<AlertScript>& script) override
+    {
+        m_calls.calls.append(script ? QStringLiteral("executeScript") : QStringLiteral("executeScript none"));
+    }
 
 private:
     EngineCalls& m_calls;
