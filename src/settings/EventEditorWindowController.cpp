@@ -85,8 +85,8 @@ void EventEditorWindowController::buildInterface()
     layout->addLayout(buttons);
 
     setWindowTitle(text("alerts.event-editor.title"));
-    resize(500, 380);
-    setMinimumSize(440, 360);
+    // One size for both tabs, so switching them never moves the buttons.
+    setFixedSize(480, 390);
     updateTabs();
 }
 

@@ -11,7 +11,6 @@ std::unique_ptr<QWidget> eventEditor(const AlertRecord& alert, const std::option
     auto window = std::make_unique<EventEditorWindowController>();
     window->tabSelection()->setSelectedSegment(tab);
     window->setupWithAlert(alert, categoryName);
-    window->resize(500, 380);
     return window;
 }
 
