@@ -1,5 +1,6 @@
 #include "core/Log.h"
 #include "platform/UserDefaults.h"
+#include "projects/pdf/InvoiceGenerator.h"
 #include "shell/app/AppDelegate.h"
 #include "shell/app/RollingLog.h"
 #include "shell/app/SingleInstance.h"
@@ -48,7 +49,9 @@ int main(int argc, char** argv)
     });
 
     std::unique_ptr<QSettings> settings = UserDefaults::openDefault();
-    AppDelegate delegate(*settings);
+    AppDelegateServices services;
+    services.modelServices.invoiceGeneratorFactory = &InvoiceGenerator::create;
+    AppDelegate delegate(*settings, std::move(services));
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager&) {
         Log::info(QStringLiteral("The session ends: quitting"));
         delegate.applicationWillTerminate();
