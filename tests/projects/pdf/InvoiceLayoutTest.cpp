@@ -21,9 +21,9 @@ class InvoicePaginationTest : public ::testing::TestWithParam<PaginationCase> {}
 
 class InvoiceLayoutTest : public ::testing::Test {
 protected:
-    InvoiceDocument layOut(const InvoiceSpec& spec, const QImage& logo = QImage())
+    InvoiceDocument layOut(const InvoiceSetup& setup, const QImage& logo = QImage())
     {
-        return generator.layOutInvoice(invoice(spec), logo);
+        return generator.layOutInvoice(invoice(setup), logo);
     }
 
     CurrencyManager currencies;
@@ -76,16 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InvoiceLayout, SummaryRowsCountDiscountAndTaxesPlusASubtotal)
 {
-    InvoiceSpec spec;
-    EXPECT_EQ(InvoiceLayout::summaryRowCount(invoice(spec)), 0);
-    spec.firstTaxType = InvoiceRecord::amountTypeValueAddedTax;
-    EXPECT_EQ(InvoiceLayout::summaryRowCount(invoice(spec)), 2);
-    spec.discountType = InvoiceRecord::amountTypeFixed;
-    EXPECT_EQ(InvoiceLayout::summaryRowCount(invoice(spec)), 3);
-    spec.secondTaxType = InvoiceRecord::amountTypePercent;
-    EXPECT_EQ(InvoiceLayout::summaryRowCount(invoice(spec)), 4);
-    spec.discountType = 0; // unknown types print nothing
-    EXPECT_EQ(InvoiceLayout::summaryRowCount(invoice(spec)), 3);
+    InvoiceSetup setup;
+    EXPECT_EQ(InvoiceLayout::summaryRowCount(invoice(setup)), 0);
+    setup.firstTaxType = InvoiceRecord::amountTypeValueAddedTax;
+    EXPECT_EQ(InvoiceLayout::summaryRowCount(invoice(setup)), 2);
+    setup.discountType = InvoiceRecord::amountTypeFixed;
+    EXPECT_EQ(InvoiceLayout::summaryRowCount(invoice(setup)), 3);
+    setup.secondTaxType = InvoiceRecord::amountTypePercent;
+    EXPECT_EQ(InvoiceLayout::summaryRowCount(invoice(setup)), 4);
+    setup.discountType = 0; // unknown types print nothing
+    EXPECT_EQ(InvoiceLayout::summaryRowCount(invoice(setup)), 3);
 }
 
 TEST_F(InvoiceLayoutTest, HeaderBlocksStandAtTheirPlaces)
@@ -142,9 +142,9 @@ TEST_F(InvoiceLayoutTest, WithoutALogoTheLogoBoxStaysEmpty)
 
 TEST_F(InvoiceLayoutTest, ThreeItemsWithSubtotalAndOneTax)
 {
-    InvoiceSpec spec;
-    spec.firstTaxType = InvoiceRecord::amountTypePercent;
-    const InvoiceDocument document = layOut(spec);
+    InvoiceSetup setup;
+    setup.firstTaxType = InvoiceRecord::amountTypePercent;
+    const InvoiceDocument document = layOut(setup);
     ASSERT_EQ(document.pageCount(), 1);
     const InvoicePage& page = document.pages().first();
 
@@ -192,10 +192,10 @@ TEST_F(InvoiceLayoutTest, WithoutDiscountAndTaxesOnlyTheTotalFollowsTheItems)
 
 TEST_F(InvoiceLayoutTest, EmptyInvoicePutsTheSummaryRightUnderTheColumnTitles)
 {
-    InvoiceSpec spec;
-    spec.itemCount = 0;
-    spec.discountType = InvoiceRecord::amountTypeFixed;
-    const InvoiceDocument document = layOut(spec);
+    InvoiceSetup setup;
+    setup.itemCount = 0;
+    setup.discountType = InvoiceRecord::amountTypeFixed;
+    const InvoiceDocument document = layOut(setup);
     ASSERT_EQ(document.pageCount(), 1);
     const InvoicePage& page = document.pages().first();
     EXPECT_EQ(topsOf(page, QStringLiteral("Subtotal")), QList<qreal>{423});
@@ -208,12 +208,12 @@ TEST_F(InvoiceLayoutTest, EmptyInvoicePutsTheSummaryRightUnderTheColumnTitles)
 
 TEST_F(InvoiceLayoutTest, SummaryOnlyLastPageStartsAtTheTopWithoutGap)
 {
-    InvoiceSpec spec;
-    spec.itemCount = 12;
-    spec.discountType = InvoiceRecord::amountTypePercent;
-    spec.firstTaxType = InvoiceRecord::amountTypePercent;
-    spec.secondTaxType = InvoiceRecord::amountTypeFixed;
-    const InvoiceDocument document = layOut(spec);
+    InvoiceSetup setup;
+    setup.itemCount = 12;
+    setup.discountType = InvoiceRecord::amountTypePercent;
+    setup.firstTaxType = InvoiceRecord::amountTypePercent;
+    setup.secondTaxType = InvoiceRecord::amountTypeFixed;
+    const InvoiceDocument document = layOut(setup);
     ASSERT_EQ(document.pageCount(), 2);
     const InvoicePage& first = document.pages()[0];
     const InvoicePage& last = document.pages()[1];
@@ -233,9 +233,9 @@ TEST_F(InvoiceLayoutTest, SummaryOnlyLastPageStartsAtTheTopWithoutGap)
 
 TEST_F(InvoiceLayoutTest, LaterPagesStartTheirRowsNearTheTopAndRepeatNoHeader)
 {
-    InvoiceSpec spec;
-    spec.itemCount = 36;
-    const InvoiceDocument document = layOut(spec);
+    InvoiceSetup setup;
+    setup.itemCount = 36;
+    const InvoiceDocument document = layOut(setup);
     ASSERT_EQ(document.pageCount(), 3);
     const InvoicePage& second = document.pages()[1];
     const InvoicePage& third = document.pages()[2];
@@ -257,10 +257,10 @@ TEST_F(InvoiceLayoutTest, LaterPagesStartTheirRowsNearTheTopAndRepeatNoHeader)
 TEST_F(InvoiceLayoutTest, LongGermanAndFrenchColumnTitlesTakeTheSmallFont)
 {
     const auto titleTops = [this](const char* language) {
-        InvoiceSpec spec;
-        spec.languageCode = QString::fromLatin1(language);
-        const InvoiceDocument document = layOut(spec);
-        const InvoiceResources resources(invoice(spec));
+        InvoiceSetup setup;
+        setup.languageCode = QString::fromLatin1(language);
+        const InvoiceDocument document = layOut(setup);
+        const InvoiceResources resources(invoice(setup));
         QList<qreal> tops;
         for (const char* key : {"description", "hours", "rate", "amount"}) {
             const auto title = textDrawing(document.pages().first(), resources.text(QString::fromLatin1(key)));
@@ -279,25 +279,25 @@ TEST_F(InvoiceLayoutTest, LongGermanAndFrenchColumnTitlesTakeTheSmallFont)
 
 TEST_F(InvoiceLayoutTest, TaxLabelsPreferTheNameThenVatThenTheLanguagesWord)
 {
-    InvoiceSpec spec;
-    spec.firstTaxType = InvoiceRecord::amountTypeValueAddedTax;
-    spec.secondTaxType = InvoiceRecord::amountTypePercent;
-    spec.languageCode = QStringLiteral("de_DE");
-    InvoiceDocument document = layOut(spec);
+    InvoiceSetup setup;
+    setup.firstTaxType = InvoiceRecord::amountTypeValueAddedTax;
+    setup.secondTaxType = InvoiceRecord::amountTypePercent;
+    setup.languageCode = QStringLiteral("de_DE");
+    InvoiceDocument document = layOut(setup);
     EXPECT_EQ(topsOf(document.pages().first(), QStringLiteral("VAT")), QList<qreal>{283});
     EXPECT_EQ(topsOf(document.pages().first(), QStringLiteral("Steuer")), QList<qreal>{253});
-    spec.firstTaxName = QStringLiteral("MwSt.");
-    document = layOut(spec);
+    setup.firstTaxName = QStringLiteral("MwSt.");
+    document = layOut(setup);
     EXPECT_EQ(topsOf(document.pages().first(), QStringLiteral("MwSt.")), QList<qreal>{283});
     EXPECT_TRUE(topsOf(document.pages().first(), QStringLiteral("VAT")).isEmpty());
 }
 
 TEST_F(InvoiceLayoutTest, TotalLabelCarriesTheCurrencyCodeWhenAsked)
 {
-    InvoiceSpec spec;
-    spec.useCurrencyCode = true;
-    spec.currencyCode = QStringLiteral("JPY");
-    const InvoicePage page = layOut(spec).pages().first();
+    InvoiceSetup setup;
+    setup.useCurrencyCode = true;
+    setup.currencyCode = QStringLiteral("JPY");
+    const InvoicePage page = layOut(setup).pages().first();
     EXPECT_EQ(topsOf(page, QStringLiteral("Total (JPY)")), QList<qreal>{313});
     // Yen have no fraction digits: 1.5 h at 40 is 60, three items 180.
     EXPECT_EQ(topsOf(page, QStringLiteral("￥180")), QList<qreal>{311});
@@ -338,13 +338,13 @@ TEST_F(InvoiceLayoutTest, LogoKeepsItsProportionsAtTheTopLeftOfItsBox)
 TEST_F(InvoiceLayoutTest, NotesBelowThePagesEdgeGoOnOverANewPage)
 {
     // Eleven items leave the notes box 78 points from the bottom: two lines fit above the edge.
-    InvoiceSpec spec;
-    spec.itemCount = 11;
+    InvoiceSetup setup;
+    setup.itemCount = 11;
     QStringList lines;
     for (int line = 1; line <= 6; ++line)
         lines.append(QStringLiteral("Note line %1").arg(line));
-    spec.notes = lines.join(u'\n');
-    const InvoiceDocument document = layOut(spec);
+    setup.notes = lines.join(u'\n');
+    const InvoiceDocument document = layOut(setup);
     ASSERT_EQ(document.pageCount(), 2);
     const auto firstPart = textDrawing(document.pages()[0], QStringLiteral("Note line 1") + QChar::LineSeparator +
                                                                 QStringLiteral("Note line 2"));
@@ -362,15 +362,15 @@ TEST_F(InvoiceLayoutTest, NotesBelowThePagesEdgeGoOnOverANewPage)
 
 TEST_F(InvoiceLayoutTest, NotesLongerThanTheirBoxWrapAndGoOn)
 {
-    InvoiceSpec spec;
-    spec.itemCount = 1;
+    InvoiceSetup setup;
+    setup.itemCount = 1;
     QString notes;
     for (int word = 0; word < 200; ++word)
         notes += QStringLiteral("word%1 ").arg(word);
-    spec.notes = notes.trimmed();
-    const InvoiceDocument document = layOut(spec);
+    setup.notes = notes.trimmed();
+    const InvoiceDocument document = layOut(setup);
     ASSERT_EQ(document.pageCount(), 2);
-    const InvoiceResources resources(invoice(spec));
+    const InvoiceResources resources(invoice(setup));
     QString printed;
     for (const InvoicePage& page : document.pages()) {
         for (const InvoiceDrawing& drawing : texts(page)) {
@@ -384,15 +384,15 @@ TEST_F(InvoiceLayoutTest, NotesLongerThanTheirBoxWrapAndGoOn)
         }
     }
     // Every word is printed once, in order.
-    EXPECT_EQ(printed.split(u' ', Qt::SkipEmptyParts), spec.notes.split(u' '));
+    EXPECT_EQ(printed.split(u' ', Qt::SkipEmptyParts), setup.notes.split(u' '));
 }
 
 TEST_F(InvoiceLayoutTest, UnknownLanguagePrintsEnglishAndSaysSo)
 {
     LogCapture log;
-    InvoiceSpec spec;
-    spec.languageCode = QStringLiteral("xx_XX");
-    const InvoicePage page = layOut(spec).pages().first();
+    InvoiceSetup setup;
+    setup.languageCode = QStringLiteral("xx_XX");
+    const InvoicePage page = layOut(setup).pages().first();
     EXPECT_FALSE(topsOf(page, QStringLiteral("Invoice #2026-041")).isEmpty());
     EXPECT_TRUE(log.lines().join(u'\n').contains(QStringLiteral("~x~> No invoice texts for the language xx_XX")));
 }
@@ -403,15 +403,15 @@ class InvoiceLanguageFitTest : public InvoiceLayoutTest, public ::testing::WithP
 
 TEST_P(InvoiceLanguageFitTest, SingleLineTextsAreNotCut)
 {
-    InvoiceSpec spec;
-    spec.languageCode = QString::fromLatin1(GetParam());
-    spec.discountType = InvoiceRecord::amountTypePercent;
-    spec.firstTaxType = InvoiceRecord::amountTypePercent;
-    spec.secondTaxType = InvoiceRecord::amountTypeFixed;
-    spec.useCurrencyCode = true;
-    spec.currencyCode = QStringLiteral("EUR");
-    spec.itemCount = 13;
-    const InvoiceDocument document = layOut(spec);
+    InvoiceSetup setup;
+    setup.languageCode = QString::fromLatin1(GetParam());
+    setup.discountType = InvoiceRecord::amountTypePercent;
+    setup.firstTaxType = InvoiceRecord::amountTypePercent;
+    setup.secondTaxType = InvoiceRecord::amountTypeFixed;
+    setup.useCurrencyCode = true;
+    setup.currencyCode = QStringLiteral("EUR");
+    setup.itemCount = 13;
+    const InvoiceDocument document = layOut(setup);
     for (const InvoicePage& page : document.pages()) {
         for (const InvoiceDrawing& drawing : texts(page)) {
             if (!drawing.singleLine)

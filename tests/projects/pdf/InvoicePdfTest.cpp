@@ -90,10 +90,10 @@ const QColor logoRed(200, 30, 30);
 
 TEST_F(InvoicePdfTest, OnePageInvoiceWithLogoAndTax)
 {
-    InvoiceSpec spec;
-    spec.firstTaxType = InvoiceRecord::amountTypeValueAddedTax;
+    InvoiceSetup setup;
+    setup.firstTaxType = InvoiceRecord::amountTypeValueAddedTax;
     // A wide logo: 400 x 100 fills the box's width (240) and keeps its proportions (60 high).
-    const QString pdf = exported(invoice(spec), QStringLiteral("one-page-logo"), logo(400, 100, logoRed));
+    const QString pdf = exported(invoice(setup), QStringLiteral("one-page-logo"), logo(400, 100, logoRed));
     expectLetterPages(pdf, 1);
     const QStringList fonts = embeddedFonts(pdf);
     EXPECT_TRUE(anyContains(fonts, "Lato-Regular")) << fonts.join(u' ').toStdString();
@@ -117,9 +117,9 @@ TEST_F(InvoicePdfTest, OnePageInvoiceWithLogoAndTax)
 
 TEST_F(InvoicePdfTest, ThirteenItemsGoOverTwoPagesWithPageNumbers)
 {
-    InvoiceSpec spec;
-    spec.itemCount = 13;
-    const QString pdf = exported(invoice(spec), QStringLiteral("thirteen-items"));
+    InvoiceSetup setup;
+    setup.itemCount = 13;
+    const QString pdf = exported(invoice(setup), QStringLiteral("thirteen-items"));
     expectLetterPages(pdf, 2);
     embeddedFonts(pdf);
     const QString first = PdfTools::text(pdf, 1);
@@ -136,12 +136,12 @@ TEST_F(InvoicePdfTest, ThirteenItemsGoOverTwoPagesWithPageNumbers)
 
 TEST_F(InvoicePdfTest, SummaryThatDoesNotFitGetsALastPageOfItsOwn)
 {
-    InvoiceSpec spec;
-    spec.itemCount = 12;
-    spec.discountType = InvoiceRecord::amountTypePercent;
-    spec.firstTaxType = InvoiceRecord::amountTypePercent;
-    spec.firstTaxName = QStringLiteral("Sales tax");
-    const QString pdf = exported(invoice(spec), QStringLiteral("summary-only-last-page"));
+    InvoiceSetup setup;
+    setup.itemCount = 12;
+    setup.discountType = InvoiceRecord::amountTypePercent;
+    setup.firstTaxType = InvoiceRecord::amountTypePercent;
+    setup.firstTaxName = QStringLiteral("Sales tax");
+    const QString pdf = exported(invoice(setup), QStringLiteral("summary-only-last-page"));
     expectLetterPages(pdf, 2);
     const QString second = PdfTools::text(pdf, 2);
     EXPECT_FALSE(second.contains(QStringLiteral("Item")));
@@ -152,12 +152,12 @@ TEST_F(InvoicePdfTest, SummaryThatDoesNotFitGetsALastPageOfItsOwn)
 
 TEST_F(InvoicePdfTest, NotesThatReachTheBottomGoOnOverANewPage)
 {
-    InvoiceSpec spec;
-    spec.itemCount = 11;
-    spec.notes = QStringLiteral("Payable by bank transfer within 30 days to the account below, quoting the invoice "
-                                "number.\nBank: Example Bank\nIBAN: DE00 1234 5678 9012 3456 78\nBIC: EXAMDEFFXXX\n"
-                                "Questions: billing@example.com");
-    const QString pdf = exported(invoice(spec), QStringLiteral("long-notes"));
+    InvoiceSetup setup;
+    setup.itemCount = 11;
+    setup.notes = QStringLiteral("Payable by bank transfer within 30 days to the account below, quoting the invoice "
+                                 "number.\nBank: Example Bank\nIBAN: DE00 1234 5678 9012 3456 78\nBIC: EXAMDEFFXXX\n"
+                                 "Questions: billing@example.com");
+    const QString pdf = exported(invoice(setup), QStringLiteral("long-notes"));
     expectLetterPages(pdf, 2);
     const QString first = PdfTools::text(pdf, 1);
     const QString second = PdfTools::text(pdf, 2);
@@ -197,11 +197,11 @@ class InvoiceStylePdfTest : public InvoicePdfTest, public ::testing::WithParamIn
 
 TEST_P(InvoiceStylePdfTest, TableBandsTakeTheStyleColours)
 {
-    InvoiceSpec spec;
-    spec.style = GetParam();
-    const bool grey = spec.style == InvoiceRecord::styleGrayscale;
+    InvoiceSetup setup;
+    setup.style = GetParam();
+    const bool grey = setup.style == InvoiceRecord::styleGrayscale;
     const QString pdf =
-        exported(invoice(spec), grey ? QStringLiteral("style-grayscale") : QStringLiteral("style-base"));
+        exported(invoice(setup), grey ? QStringLiteral("style-grayscale") : QStringLiteral("style-base"));
     const QImage first = page(pdf, 1);
     ASSERT_EQ(first.size(), QSize(612, 792));
     // The header band spans 332..364 down; the amount band starts below it at x 472..572.
@@ -224,13 +224,13 @@ class InvoiceLanguagePdfTest : public InvoicePdfTest, public ::testing::WithPara
 TEST_P(InvoiceLanguagePdfTest, PrintsTheLanguagesTextsInEmbeddedFonts)
 {
     const QString code = QString::fromLatin1(GetParam());
-    InvoiceSpec spec;
-    spec.languageCode = code;
-    spec.itemCount = 2;
-    spec.currencyCode = QStringLiteral("EUR");
-    spec.discountType = InvoiceRecord::amountTypeFixed;
-    spec.firstTaxType = InvoiceRecord::amountTypePercent;
-    const QString pdf = exported(invoice(spec), QStringLiteral("language-") + code);
+    InvoiceSetup setup;
+    setup.languageCode = code;
+    setup.itemCount = 2;
+    setup.currencyCode = QStringLiteral("EUR");
+    setup.discountType = InvoiceRecord::amountTypeFixed;
+    setup.firstTaxType = InvoiceRecord::amountTypePercent;
+    const QString pdf = exported(invoice(setup), QStringLiteral("language-") + code);
     expectLetterPages(pdf, 1);
     const QStringList fonts = embeddedFonts(pdf);
     const std::optional<QHash<QString, QString>> texts = InvoiceResources::translationsForLanguageCode(code);

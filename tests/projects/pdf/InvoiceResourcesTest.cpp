@@ -75,20 +75,20 @@ TEST(InvoiceResources, TaxNameIsTheLanguagesTaxText)
 
 TEST(InvoiceResources, StyleTwoIsGrayscaleAndEverythingElseTheBaseColours)
 {
-    InvoiceSpec spec;
-    const InvoiceBaseStyle base = InvoiceResources::styleForInvoice(invoice(spec));
+    InvoiceSetup setup;
+    const InvoiceBaseStyle base = InvoiceResources::styleForInvoice(invoice(setup));
     EXPECT_EQ(base.textColor(), QColor(35, 31, 32));
     EXPECT_EQ(base.tableHeaderBackground(), QColor(201, 231, 129));
     EXPECT_EQ(base.tableAmountBackground(), QColor(239, 248, 217));
     EXPECT_EQ(base.tableLineColor(), QColor(186, 186, 186));
-    spec.style = InvoiceRecord::styleGrayscale;
-    const InvoiceBaseStyle grey = InvoiceResources::styleForInvoice(invoice(spec));
+    setup.style = InvoiceRecord::styleGrayscale;
+    const InvoiceBaseStyle grey = InvoiceResources::styleForInvoice(invoice(setup));
     EXPECT_EQ(grey.textColor(), QColor(35, 31, 32));
     EXPECT_EQ(grey.tableHeaderBackground(), QColor(215, 215, 215));
     EXPECT_EQ(grey.tableAmountBackground(), QColor(237, 237, 237));
     EXPECT_EQ(grey.tableLineColor(), QColor(186, 186, 186));
-    spec.style = 7;
-    EXPECT_EQ(InvoiceResources::styleForInvoice(invoice(spec)).tableHeaderBackground(), QColor(201, 231, 129));
+    setup.style = 7;
+    EXPECT_EQ(InvoiceResources::styleForInvoice(invoice(setup)).tableHeaderBackground(), QColor(201, 231, 129));
 }
 
 TEST(InvoiceResources, FontsAreLatoFacesInPixelSizes)
@@ -112,9 +112,9 @@ TEST(InvoiceResources, FontsAreLatoFacesInPixelSizes)
 
 TEST(InvoiceResources, TextsFollowTheInvoicesLanguage)
 {
-    InvoiceSpec spec;
-    spec.languageCode = QStringLiteral("fr_FR");
-    const InvoiceResources resources(invoice(spec));
+    InvoiceSetup setup;
+    setup.languageCode = QStringLiteral("fr_FR");
+    const InvoiceResources resources(invoice(setup));
     EXPECT_EQ(resources.languageCode(), QStringLiteral("fr_FR"));
     EXPECT_EQ(resources.text(QStringLiteral("subtotal")), QStringLiteral("Sous-total"));
     EXPECT_EQ(resources.texts().size(), textKeys.size());

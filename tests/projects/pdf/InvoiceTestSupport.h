@@ -15,7 +15,7 @@
 namespace InvoiceTestSupport {
 
 // What a test invoice carries besides its items.
-struct InvoiceSpec {
+struct InvoiceSetup {
     int itemCount = 3;
     quint64 discountType = InvoiceRecord::amountTypeNone;
     quint64 firstTaxType = InvoiceRecord::amountTypeNone;
@@ -30,21 +30,21 @@ struct InvoiceSpec {
 
 // A sealed invoice "2026-041" from Ada Studio to Client Ltd whose items are "Item 1", "Item 2"...,
 // each 1 h 30 min at 40 (60.00 each); a discount is 10 %, taxes 7.5 %.
-inline InvoiceRecord invoice(const InvoiceSpec& spec)
+inline InvoiceRecord invoice(const InvoiceSetup& setup)
 {
     InvoiceRecord record(12, false, 7, false);
     record.setupNumber(QStringLiteral("2026-041"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"));
     record.setupFromInfo(QStringLiteral("Ada Studio\nMain Street 1\n10115 Berlin"),
-                         QStringLiteral("Client Ltd\nHarbour Road 7\n20457 Hamburg"), spec.notes);
-    record.setupDiscountType(spec.discountType, Decimal(10));
-    record.setupFirstTaxType(spec.firstTaxType, Decimal::fromMantissa(75, 1), spec.firstTaxName);
-    record.setupSecondTaxType(spec.secondTaxType, Decimal::fromMantissa(75, 1), QString());
+                         QStringLiteral("Client Ltd\nHarbour Road 7\n20457 Hamburg"), setup.notes);
+    record.setupDiscountType(setup.discountType, Decimal(10));
+    record.setupFirstTaxType(setup.firstTaxType, Decimal::fromMantissa(75, 1), setup.firstTaxName);
+    record.setupSecondTaxType(setup.secondTaxType, Decimal::fromMantissa(75, 1), QString());
     QList<InvoiceItem> items;
-    for (int index = 1; index <= spec.itemCount; ++index)
+    for (int index = 1; index <= setup.itemCount; ++index)
         items.append(InvoiceItem(QStringLiteral("Item %1").arg(index), 5400, Decimal(40), true));
     record.setupInvoicedRanges({}, items, InvoiceRecord::itemsModeManual);
-    record.setupCurrencyCode(spec.currencyCode, false, spec.useCurrencyCode);
-    record.setupLanguageCode(spec.languageCode, spec.style);
+    record.setupCurrencyCode(setup.currencyCode, false, setup.useCurrencyCode);
+    record.setupLanguageCode(setup.languageCode, setup.style);
     record.seal();
     return record;
 }
