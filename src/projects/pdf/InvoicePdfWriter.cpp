@@ -30,35 +30,37 @@ bool InvoicePdfWriter::write(const InvoiceDocument& document, const QString& pat
         Log::error(QStringLiteral("Can't write the invoice %1: %2").arg(path, file.errorString()));
         return false;
     }
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(pointsPerInch);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            Log::error(QStringLiteral("Can't start the invoice %1").arg(path));
-            file.cancelWriting();
-            return false;
-        }
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        for (int page = 0; page < document.pageCount(); ++page) {
-            if (page > 0 && !writer.newPage()) {
-                Log::error(QStringLiteral("Can't add page %1 to the invoice %2").arg(page + 1).arg(path));
-                painter.end();
-                file.cancelWriting();
-                return false;
-            }
-            for (const InvoiceDrawing& drawing : document.pages().at(page).drawings)
-                draw(painter, drawing);
-        }
-        painter.end();
+    if (!paint(document, file)) {
+        Log::error(QStringLiteral("Can't draw the invoice %1").arg(path));
+        file.cancelWriting();
+        return false;
     }
     if (!file.commit()) {
         Log::error(QStringLiteral("Can't write the invoice %1: %2").arg(path, file.errorString()));
         return false;
     }
     return true;
+}
+
+bool InvoicePdfWriter::paint(const InvoiceDocument& document, QIODevice& device)
+{
+    QPdfWriter writer(&device);
+    writer.setResolution(pointsPerInch);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int page = 0; page < document.pageCount(); ++page) {
+        if (page > 0 && !writer.newPage()) {
+            painter.end();
+            return false;
+        }
+        for (const InvoiceDrawing& drawing : document.pages().at(page).drawings)
+            draw(painter, drawing);
+    }
+    return painter.end();
 }
 
 void InvoicePdfWriter::draw(QPainter& painter, const InvoiceDrawing& drawing)

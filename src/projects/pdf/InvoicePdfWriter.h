@@ -3,6 +3,7 @@
 #include <QString>
 
 class InvoiceDocument;
+class QIODevice;
 class QPainter;
 struct InvoiceDrawing;
 
@@ -14,6 +15,7 @@ public:
     static bool write(const InvoiceDocument& document, const QString& path);
 
 private:
+    static bool paint(const InvoiceDocument& document, QIODevice& device);
     static void draw(QPainter& painter, const InvoiceDrawing& drawing);
     // Lays out the drawing's text in its rectangle and draws it: a rectangle of height 0 takes the
     // text's own height below its y; a higher one holds only the lines that fit into it.
