@@ -17,6 +17,11 @@ struct PaginationCase {
     QList<int> pages;
 };
 
+void PrintTo(const PaginationCase& pagination, std::ostream* out)
+{
+    *out << pagination.items << " items, " << pagination.summaryRows << " summary rows";
+}
+
 class InvoicePaginationTest : public ::testing::TestWithParam<PaginationCase> {};
 
 class InvoiceLayoutTest : public ::testing::Test {
