@@ -3,8 +3,11 @@
 set(ZENTALO_COMMON_PCH <QString> <QStringList> <QVector> <QHash> <QMap> <QVariant> <QObject> <QDateTime>
     <QDebug> <memory> <vector> <functional> <optional>)
 
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 function(zentalo_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  zentalo_record_layer(${name} ${folder})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${folder}/*.cpp ${folder}/*.h ${folder}/*.c)
   list(FILTER sources EXCLUDE REGEX "\\.h$")

@@ -1,11 +1,10 @@
+#include "app/AppDelegate.h"
+#include "app/RollingLog.h"
+#include "app/SingleInstance.h"
+#include "app/ToolTipStyle.h"
+#include "app/UnixSignalWatcher.h"
 #include "core/Log.h"
 #include "platform/UserDefaults.h"
-#include "projects/pdf/InvoiceGenerator.h"
-#include "shell/app/AppDelegate.h"
-#include "shell/app/RollingLog.h"
-#include "shell/app/SingleInstance.h"
-#include "shell/app/ToolTipStyle.h"
-#include "shell/app/UnixSignalWatcher.h"
 
 #include "BuildInfo.h"
 
@@ -49,9 +48,7 @@ int main(int argc, char** argv)
     });
 
     std::unique_ptr<QSettings> settings = UserDefaults::openDefault();
-    AppDelegateServices services;
-    services.modelServices.invoiceGeneratorFactory = &InvoiceGenerator::create;
-    AppDelegate delegate(*settings, std::move(services));
+    AppDelegate delegate(*settings);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager&) {
         Log::info(QStringLiteral("The session ends: quitting"));
         delegate.applicationWillTerminate();

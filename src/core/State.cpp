@@ -83,6 +83,7 @@ State::State(QSettings& settings, StateServices services, QObject* parent)
     m_trackDomainsAsWindows = m_settings.value(QStringLiteral("trackDomainsAsWindows")).toStringList();
     m_allowSubmissions = readBool(QStringLiteral("allowSubmissions"), true);
     m_statisticsServiceAddress = m_settings.value(QStringLiteral("statisticsServiceAddress")).toString();
+    m_supportMailAddress = m_settings.value(QStringLiteral("supportMailAddress")).toString().trimmed();
 
     readMenuBarTextMode();
 
@@ -315,6 +316,11 @@ void State::setAllowSubmissions(bool on)
 void State::setStatisticsServiceAddress(const QString& address)
 {
     assign(m_statisticsServiceAddress, address.trimmed(), QStringLiteral("statisticsServiceAddress"));
+}
+
+void State::setSupportMailAddress(const QString& address)
+{
+    assign(m_supportMailAddress, address.trimmed(), QStringLiteral("supportMailAddress"));
 }
 
 void State::setMenuBarTextMode(uint mode)

@@ -76,6 +76,7 @@ class State : public QObject {
     Q_PROPERTY(QStringList trackDomainsAsWindows READ trackDomainsAsWindows)
     Q_PROPERTY(bool allowSubmissions READ allowSubmissions WRITE setAllowSubmissions)
     Q_PROPERTY(QString statisticsServiceAddress READ statisticsServiceAddress WRITE setStatisticsServiceAddress)
+    Q_PROPERTY(QString supportMailAddress READ supportMailAddress WRITE setSupportMailAddress)
     Q_PROPERTY(uint menuBarTextMode READ menuBarTextMode WRITE setMenuBarTextMode)
     Q_PROPERTY(int percentLowLimit READ percentLowLimit WRITE setPercentLowLimit)
     Q_PROPERTY(int percentMediumLimit READ percentMediumLimit WRITE setPercentMediumLimit)
@@ -157,6 +158,10 @@ public:
     // Root address of the statistics service; empty (the default) sends nothing.
     QString statisticsServiceAddress() const { return m_statisticsServiceAddress; }
     void setStatisticsServiceAddress(const QString& address);
+    // Where the Settings section's Feedback button addresses its mail; empty (the default) has the
+    // button say that no address is set.
+    QString supportMailAddress() const { return m_supportMailAddress; }
+    void setSupportMailAddress(const QString& address);
     // What the menu-bar item shows, 1..11; 0 becomes 2.
     uint menuBarTextMode() const { return m_menuBarTextMode; }
     void setMenuBarTextMode(uint mode);
@@ -283,6 +288,7 @@ private:
     QStringList m_trackDomainsAsWindows;
     bool m_allowSubmissions = true;
     QString m_statisticsServiceAddress;
+    QString m_supportMailAddress;
     uint m_menuBarTextMode = 2;
     int m_percentLowLimit = 30;
     int m_percentMediumLimit = 60;

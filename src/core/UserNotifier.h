@@ -1,28 +1,29 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
-#include <vector>
+#include <optional>
 
-// Shows a message to the user outside the program's windows (desktop notification), with the
-// system's default sound.
+// The sound a notification asks the desktop to play: a sound file (absolute path) or a sound of the
+// desktop's sound theme by name.
+struct NotificationSound {
+    enum class Kind { file, themeName };
+
+    static NotificationSound file(const QString& path) { return {Kind::file, path}; }
+    static NotificationSound themeName(const QString& name) { return {Kind::themeName, name}; }
+
+    Kind kind = Kind::themeName;
+    QString value;
+
+    friend bool operator==(const NotificationSound&, const NotificationSound&) = default;
+};
+
+// Shows a message to the user outside the program's windows (desktop notification). Without a
+// sound of its own the message comes with the desktop's usual message sound.
 class UserNotifier {
 public:
     virtual ~UserNotifier() = default;
 
-    virtual void deliver(const QString& title, const QString& text) = 0;
-};
-
-// Keeps every delivered message, for tests.
-class RecordingUserNotifier final : public UserNotifier {
-public:
-    struct Message {
-        QString title;
-        QString text;
-    };
-
-    void deliver(const QString& title, const QString& text) override { messages.push_back({title, text}); }
-
-    std::vector<Message> messages;
+    virtual void deliver(const QString& title, const QString& text,
+                         const std::optional<NotificationSound>& sound = std::nullopt) = 0;
 };

@@ -1,28 +1,12 @@
 #include "platform/Dialogs.h"
 
-int FakeDialogs::runAlert(const Alert& alert)
+QString Dialogs::withAllowedSuffix(const QString& path, const QStringList& fileTypes)
 {
-    m_shownAlerts.append(alert);
-    if (!m_alertAnswers.isEmpty())
-        return m_alertAnswers.takeFirst();
-    return alert.answerForKey(Qt::Key_Escape).value_or(Alert::answerForButton(0));
-}
-
-std::optional<QString> FakeDialogs::openDirectorySelectionPanel()
-{
-    ++m_directoryPanelCount;
-    return nextPath();
-}
-
-std::optional<QString> FakeDialogs::openFileSelectionPanel(const QStringList& fileTypes)
-{
-    m_askedFileTypes.append(fileTypes);
-    return nextPath();
-}
-
-std::optional<QString> FakeDialogs::nextPath()
-{
-    if (m_paths.isEmpty())
-        return std::nullopt;
-    return m_paths.takeFirst();
+    if (fileTypes.isEmpty())
+        return path;
+    for (const QString& type : fileTypes) {
+        if (path.endsWith(QLatin1Char('.') + type, Qt::CaseInsensitive))
+            return path;
+    }
+    return path + QLatin1Char('.') + fileTypes.first();
 }

@@ -2,14 +2,23 @@
 
 #include "core/Alert.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// Modal alerts and folder/file choosers. The widget implementation lives with the shell; tests use
-// FakeDialogs.
+// What a save panel asks for: the file name it proposes, the file types it allows (name suffixes
+// without the dot; the first is added to a name typed without one of them) and its title.
+struct SavePanelRequest {
+    QString proposedName;
+    QStringList fileTypes;
+    QString title;
+
+    friend bool operator==(const SavePanelRequest&, const SavePanelRequest&) = default;
+};
+
+// Modal alerts, folder/file choosers and the save panel. The widget implementation lives with the
+// shell; tests use FakeDialogs from the test support.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -20,29 +29,11 @@ public:
     virtual std::optional<QString> openDirectorySelectionPanel() = 0;
     // One file of the given types (file name suffixes, without the dot); none when cancelled.
     virtual std::optional<QString> openFileSelectionPanel(const QStringList& fileTypes) = 0;
-};
+    // Where to save a new file: opens in the folder last saved to, proposes the name and offers the
+    // types; asks before replacing a file. The chosen path, or none when cancelled.
+    virtual std::optional<QString> runSavePanel(const SavePanelRequest& request) = 0;
 
-// Answers from queues set up by the test and keeps what it was asked. With no answer queued, an
-// alert is dismissed as if Escape were pressed and a chooser is cancelled.
-class FakeDialogs final : public Dialogs {
-public:
-    int runAlert(const Alert& alert) override;
-    std::optional<QString> openDirectorySelectionPanel() override;
-    std::optional<QString> openFileSelectionPanel(const QStringList& fileTypes) override;
-
-    void queueAlertAnswer(int answer) { m_alertAnswers.append(answer); }
-    void queuePath(const std::optional<QString>& path) { m_paths.append(path); }
-
-    const QList<Alert>& shownAlerts() const { return m_shownAlerts; }
-    const QList<QStringList>& askedFileTypes() const { return m_askedFileTypes; }
-    int directoryPanelCount() const { return m_directoryPanelCount; }
-
-private:
-    std::optional<QString> nextPath();
-
-    QList<int> m_alertAnswers;
-    QList<std::optional<QString>> m_paths;
-    QList<Alert> m_shownAlerts;
-    QList<QStringList> m_askedFileTypes;
-    int m_directoryPanelCount = 0;
+    // The path with the first allowed suffix added when it ends in none of them (letter case
+    // ignored); unchanged without allowed types.
+    static QString withAllowedSuffix(const QString& path, const QStringList& fileTypes);
 };

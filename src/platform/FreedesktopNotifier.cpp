@@ -20,7 +20,17 @@ FreedesktopNotifier::FreedesktopNotifier(const QDBusConnection& connection, QObj
 {
 }
 
-void FreedesktopNotifier::deliver(const QString& title, const QString& text)
+QVariantMap FreedesktopNotifier::hintsFor(const std::optional<NotificationSound>& sound)
+{
+    if (!sound)
+        return {{QStringLiteral("sound-name"), QStringLiteral("message-new-instant")}};
+    if (sound->kind == NotificationSound::Kind::file)
+        return {{QStringLiteral("sound-file"), sound->value}};
+    return {{QStringLiteral("sound-name"), sound->value}};
+}
+
+void FreedesktopNotifier::deliver(const QString& title, const QString& text,
+                                  const std::optional<NotificationSound>& sound)
 {
     if (!m_connection.isConnected()) {
         fallBack(title, text, QStringLiteral("no session bus"));
@@ -28,9 +38,8 @@ void FreedesktopNotifier::deliver(const QString& title, const QString& text)
     }
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
     // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout (-1: the server's default).
-    const QVariantMap hints = {{QStringLiteral("sound-name"), QStringLiteral("message-new-instant")}};
-    call << QStringLiteral("Zentalo") << 0u << QStringLiteral("zentalo") << title << text << QStringList() << hints
-         << -1;
+    call << QStringLiteral("Zentalo") << 0u << QStringLiteral("zentalo") << title << text << QStringList()
+         << hintsFor(sound) << -1;
     auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call, callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, title, text](QDBusPendingCallWatcher* done) {
         done->deleteLater();

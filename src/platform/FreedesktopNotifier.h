@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -20,8 +21,13 @@ public:
 
     void setFallback(Fallback fallback) { m_fallback = std::move(fallback); }
 
-    // Never blocks: the bus answers later, and a failed call then goes to the fallback.
-    void deliver(const QString& title, const QString& text) override;
+    // Never blocks: the bus answers later, and a failed call then goes to the fallback (which
+    // plays no sound). The sound goes as the "sound-file" or "sound-name" hint.
+    void deliver(const QString& title, const QString& text,
+                 const std::optional<NotificationSound>& sound = std::nullopt) override;
+
+    // The hints of a notification with that sound: the desktop's message sound when none.
+    static QVariantMap hintsFor(const std::optional<NotificationSound>& sound);
 
 signals:
     // After the bus answered (shown is true) or the fallback got the message (shown is false).

@@ -1,8 +1,11 @@
 #include "shell/MessageBoxDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 
 std::unique_ptr<QMessageBox> MessageBoxDialogs::createMessageBox(const Alert& alert, QWidget* parent)
 {
@@ -59,4 +62,39 @@ std::optional<QString> MessageBoxDialogs::openFileSelectionPanel(const QStringLi
     if (file.isEmpty())
         return std::nullopt;
     return file;
+}
+
+std::unique_ptr<QFileDialog> MessageBoxDialogs::createSavePanel(const SavePanelRequest& request, const QString& folder,
+                                                                QWidget* parent)
+{
+    auto panel = std::make_unique<QFileDialog>(parent, request.title, folder);
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setFileMode(QFileDialog::AnyFile);
+    if (!request.fileTypes.isEmpty()) {
+        QStringList filters;
+        for (const QString& type : request.fileTypes)
+            filters << QStringLiteral("%1 (*.%2)").arg(type.toUpper(), type);
+        panel->setNameFilters(filters);
+        panel->setDefaultSuffix(request.fileTypes.first());
+    }
+    panel->selectFile(request.proposedName);
+    return panel;
+}
+
+QString MessageBoxDialogs::saveFolder() const
+{
+    if (!m_lastSaveFolder.isEmpty() && QFileInfo(m_lastSaveFolder).isDir())
+        return m_lastSaveFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+std::optional<QString> MessageBoxDialogs::runSavePanel(const SavePanelRequest& request)
+{
+    const std::unique_ptr<QFileDialog> panel = createSavePanel(request, saveFolder(), m_parent);
+    if (panel->exec() != QDialog::Accepted || panel->selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = withAllowedSuffix(panel->selectedFiles().first(), request.fileTypes);
+    m_lastSaveFolder = QFileInfo(path).absolutePath();
+    return path;
 }

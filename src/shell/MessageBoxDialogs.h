@@ -7,9 +7,11 @@
 
 #include <memory>
 
+class QFileDialog;
 class QMessageBox;
 
-// Alerts as QMessageBox and choosers as QFileDialog, modal over an optional parent window.
+// Alerts as QMessageBox, choosers and the save panel as QFileDialog, modal over an optional parent
+// window. The save panel opens where the user last saved (the Documents folder at first).
 class MessageBoxDialogs final : public Dialogs {
 public:
     explicit MessageBoxDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
@@ -17,6 +19,14 @@ public:
     int runAlert(const Alert& alert) override;
     std::optional<QString> openDirectorySelectionPanel() override;
     std::optional<QString> openFileSelectionPanel(const QStringList& fileTypes) override;
+    std::optional<QString> runSavePanel(const SavePanelRequest& request) override;
+
+    // The save panel for a request, not shown: it starts in the folder, proposes the name, filters
+    // by the types and adds the first type to a name typed without one.
+    static std::unique_ptr<QFileDialog> createSavePanel(const SavePanelRequest& request, const QString& folder,
+                                                        QWidget* parent);
+    // Where the next save panel opens.
+    QString saveFolder() const;
 
     // The message box for an alert, not shown: buttons in the alert's order, Return and Escape
     // bound to the alert's buttons only (a focused button does not take Return from them).
@@ -26,4 +36,5 @@ public:
 
 private:
     QPointer<QWidget> m_parent;
+    QString m_lastSaveFolder;
 };

@@ -126,6 +126,9 @@ public:
     ExportEngine* exportManager() const { return m_exportManager.get(); }
     InvoiceEngine* invoiceGenerator() const { return m_invoiceGenerator.get(); }
     const QString& zentaloApplicationSupportPath() const { return m_programFolder; }
+    // "Now" for everything that works with the Model, and the centre its notifications go through.
+    const Clock& clock() const { return m_clock; }
+    NotificationCenter& notificationCenter() const { return m_center; }
     // The capture profiles by lower-case application identifier.
     const QHash<QString, std::shared_ptr<CustomAppBehaviour>>& customAppBehaviours() const
     {
@@ -230,6 +233,9 @@ public:
     bool cleanupAppsByIds(const QList<int>& appIds);
 
 private:
+    // The test support sets up stored data through the stores themselves.
+    friend class ModelStores;
+
     bool createProgramFolder();
     void createStatisticsSubmitter(HttpClient* httpClient);
     void createState(ModelServices& services);

@@ -1,12 +1,12 @@
 #include "SettingsFile.h"
 #include "TestSupport.h"
 
+#include "RecordingUserNotifier.h"
 #include "core/HttpClient.h"
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
 #include "core/State.h"
 #include "core/StatisticsSubmitter.h"
-#include "core/UserNotifier.h"
 
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -84,6 +84,7 @@ TEST_F(StateTest, EmptyStoreGivesEveryDefault)
         {"trackDomainsAsWindows", QStringList()},
         {"allowSubmissions", true},
         {"statisticsServiceAddress", QString()},
+        {"supportMailAddress", QString()},
         {"menuBarTextMode", 2u},
         {"percentLowLimit", 30},
         {"percentMediumLimit", 60},
@@ -138,6 +139,7 @@ TEST_F(StateTest, EverySettingIsWrittenUnderItsNameAndReadBackAfterRestart)
         {"trackSlackChannels", false},
         {"allowSubmissions", false},
         {"statisticsServiceAddress", QStringLiteral("https://stats.example/")},
+        {"supportMailAddress", QStringLiteral("help@zentalo.example")},
         {"menuBarTextMode", 7u},
         {"percentLowLimit", 11},
         {"percentMediumLimit", 12},

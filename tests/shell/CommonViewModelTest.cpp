@@ -1,7 +1,8 @@
-#include "../core/LogCapture.h"
-#include "FakeModelAccess.h"
+#include "LogCapture.h"
+#include "ModelFixture.h"
 
 #include "core/Clock.h"
+#include "core/State.h"
 #include "core/Title.h"
 #include "shell/base/CommonTableViewModel.h"
 #include "shell/base/CommonViewModel.h"
@@ -10,13 +11,19 @@
 
 namespace {
 
-constexpr qint64 now = 1700000000;
+constexpr qint64 now = ModelFixture::startTime;
 
-class CommonViewModelTest : public ::testing::Test {
+class CommonViewModelTest : public ::testing::Test, public ModelFixture {
 protected:
-    FakeClock clock{now * 1000};
-    FakeModelAccess model;
-    CommonTableViewModel viewModel{&model, clock};
+    // The report totals were last rebuilt that many seconds ago.
+    void rebuildTotalsAgo(qint64 age)
+    {
+        clock.setNowMs((now - age) * 1000);
+        model->updateHistoryTotalsFor(TimeRange::withBounds(now - 3600, now), 3600);
+        clock.setNowMs(now * 1000);
+    }
+
+    CommonTableViewModel viewModel{start()};
 };
 
 struct TotalsCase {
@@ -32,11 +39,11 @@ class ShouldUpdateTotalsTest : public CommonViewModelTest, public ::testing::Wit
 TEST_P(ShouldUpdateTotalsTest, FollowsTheRefreshRule)
 {
     const TotalsCase& c = GetParam();
-    model.setLastTotalsUpdate(now - c.lastUpdateAge);
+    rebuildTotalsAgo(c.lastUpdateAge);
     EXPECT_EQ(viewModel.shouldUpdateTotalsFor(c.newRange, c.currentRange), c.expected) << c.name;
 }
 
-constexpr qint64 start = 1699900000;
+constexpr qint64 start = now - 100000;
 const TimeRange dayExactly{start, start + 86400, 10, 0, 86399};
 const TimeRange dayAndASecond{start, start + 86401, 11, 0, 86399};
 const TimeRange dayAndASecondOtherPeriod{start, start + 86401, 3, 0, 86399};
@@ -57,19 +64,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CommonViewModelTest, CategorySelectionStartsFromTheRememberedPicks)
 {
-    model.categories = {{3, CategoryRecord(3, QStringLiteral("work"), QStringLiteral("Work"), 1, false, false, false)}};
-    model.state()->uiState().setLastUsedProductivity(-1);
-    model.state()->uiState().setLastUsedCategoryIds({{1, 3}, {0, 4}, {-1, 5}});
+    model->state()->uiState().setLastUsedProductivity(-1);
+    model->state()->uiState().setLastUsedCategoryIds({{1, 3}, {0, 4}, {-1, 5}});
 
     const auto selection = viewModel.categorySelectionViewModel();
-    EXPECT_EQ(model.categoryReads, 1);
-    EXPECT_EQ(selection->categories().keys(), QList<int>{3});
+    // Every category of the store, hidden ones included.
+    EXPECT_EQ(selection->categories().keys(), model->findAllCategories().keys());
+    EXPECT_TRUE(selection->categories().contains(model->categoryIdByName(QStringLiteral("uncategorized"))));
     EXPECT_EQ(selection->selectedProductivity(), -1);
     EXPECT_EQ(selection->selectedCategoryIds(), (QMap<qint32, qint32>{{1, 3}, {0, 4}, {-1, 5}}));
 
     // The picker changes its own copy, not the remembered picks.
     selection->selectedCategoryIds()[1] = 9;
-    EXPECT_EQ(model.state()->uiState().lastUsedCategoryIds().value(1), 3);
+    EXPECT_EQ(model->state()->uiState().lastUsedCategoryIds().value(1), 3);
 }
 
 TEST_F(CommonViewModelTest, CategorySelectionWithNothingRememberedPicksCategoryZero)
@@ -82,18 +89,22 @@ TEST_F(CommonViewModelTest, CategorySelectionWithNothingRememberedPicksCategoryZ
 TEST_F(CommonViewModelTest, SavedPicksAreWhereTheNextSelectionStarts)
 {
     viewModel.saveLastUsedProductivity(1, {{1, 7}, {0, 0}, {-1, 2}});
-    EXPECT_EQ(model.state()->uiState().lastUsedProductivity(), 1);
+    EXPECT_EQ(model->state()->uiState().lastUsedProductivity(), 1);
     const auto selection = viewModel.categorySelectionViewModel();
     EXPECT_EQ(selection->selectedProductivity(), 1);
     EXPECT_EQ(selection->selectedCategoryIds().value(1), 7);
     EXPECT_EQ(selection->selectedCategoryIds().value(-1), 2);
 }
 
-TEST_F(CommonViewModelTest, WithoutAModelNothingBreaks)
+TEST(CommonViewModel, AModelThatCouldNotStartBreaksNothing)
 {
-    CommonViewModel orphan(nullptr, clock);
+    ModelFixture fixture;
+    ModelServices services = fixture.services();
+    services.programFolder = QStringLiteral("/proc/zentalo-cannot-be-here");
+    CommonViewModel orphan(fixture.start(std::move(services)));
     EXPECT_TRUE(orphan.categorySelectionViewModel()->categories().isEmpty());
     orphan.saveLastUsedProductivity(1, {});
+    // Never rebuilt: a day old.
     EXPECT_TRUE(orphan.shouldUpdateTotalsFor(dayAndASecond, dayAndASecond));
 }
 

@@ -121,7 +121,6 @@ class DockIconControllerTest : public ::testing::Test {
 protected:
     DockIconControllerTest()
     {
-        services.notificationCenter = &figures.center;
         services.setApplicationIcon = [this](const QIcon& icon) {
             ++iconsSet;
             lastIcon = icon;
@@ -133,7 +132,7 @@ protected:
 
     QImage lastImage() const { return lastIcon.pixmap(256, 256).toImage(); }
 
-    FakeTodayFigures figures;
+    TrayModel figures;
     CustomDockIconServices services;
     int iconsSet = 0;
     QIcon lastIcon;
@@ -141,8 +140,8 @@ protected:
 
 TEST_F(DockIconControllerTest, PrivateModeShowsTheClosedCentreWithTheRankRing)
 {
-    figures.rank = 1;
-    CustomDockIconController controller(figures, DockIconPictures::standard(), services);
+    figures.setRank(1);
+    CustomDockIconController controller(figures.started(), DockIconPictures::standard(), services);
     EXPECT_EQ(controller.look().centre, DockIconLook::Centre::open);
     figures.store().enterPrivateModeFor(15);
     EXPECT_EQ(controller.look().centre, DockIconLook::Centre::closed);
@@ -156,9 +155,9 @@ TEST_F(DockIconControllerTest, PrivateModeShowsTheClosedCentreWithTheRankRing)
 
 TEST_F(DockIconControllerTest, DynamicColourOffShowsTheOrdinaryIconUntilAPause)
 {
-    figures.rank = 0;
+    figures.setRank(0);
     figures.store().setDynamicDockIconColor(false);
-    CustomDockIconController controller(figures, DockIconPictures::standard(), services);
+    CustomDockIconController controller(figures.started(), DockIconPictures::standard(), services);
     EXPECT_EQ(controller.look().centre, DockIconLook::Centre::ordinaryIcon);
     EXPECT_TRUE(colorNear(lastIcon.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::magenta)));
     figures.store().enterPrivateModeFor(5);
@@ -169,15 +168,15 @@ TEST_F(DockIconControllerTest, DynamicColourOffShowsTheOrdinaryIconUntilAPause)
 
 TEST_F(DockIconControllerTest, IdleWithNothingTimedCountsAsTracking)
 {
-    CustomDockIconController controller(figures, DockIconPictures::standard(), services);
-    figures.idle->idleNow = true;
+    CustomDockIconController controller(figures.started(), DockIconPictures::standard(), services);
+    figures.setIdle(true);
     figures.center.post(Notifications::idleStateChanged);
     EXPECT_EQ(controller.look().centre, DockIconLook::Centre::open);
 }
 
 TEST_F(DockIconControllerTest, FollowsEveryNotificationItObserves)
 {
-    CustomDockIconController controller(figures, DockIconPictures::standard(), services);
+    CustomDockIconController controller(figures.started(), DockIconPictures::standard(), services);
     for (const QString& name : {Notifications::dynamicDockIconColorStateChanged, Notifications::privateModeStateChanged,
                                 Notifications::idleStateChanged, Notifications::observingSettingsChanged,
                                 Notifications::productivityDisplayStateChanged, Notifications::todayTotalsUpdated}) {
@@ -189,8 +188,8 @@ TEST_F(DockIconControllerTest, FollowsEveryNotificationItObserves)
     const int before = iconsSet;
     figures.center.post(QStringLiteral("productivityDisplayStateChanged"));
     EXPECT_EQ(iconsSet, before);
-    figures.rank = 0;
-    figures.center.post(Notifications::todayTotalsUpdated);
+    // Rebuilding today's totals posts "todayTotalsUpdated".
+    figures.setRank(0);
     EXPECT_EQ(upperHex(controller.look().ringColor), red);
 }
 
@@ -198,7 +197,7 @@ TEST_F(DockIconControllerTest, MissingRingLeavesTheIconUnchanged)
 {
     DockIconPictures pictures = DockIconPictures::standard();
     pictures.borderTemplate = QImage();
-    CustomDockIconController controller(figures, pictures, services);
+    CustomDockIconController controller(figures.started(), pictures, services);
     EXPECT_EQ(iconsSet, 0);
     EXPECT_TRUE(controller.icon().isNull());
 }
@@ -208,9 +207,9 @@ TEST_F(DockIconControllerTest, SetsTheApplicationIconAndFallsBackToTheOneSetBefo
     QImage before(16, 16, QImage::Format_ARGB32);
     before.fill(Qt::cyan);
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(before)));
-    CustomDockIconServices plain;
-    plain.notificationCenter = &figures.center;
-    CustomDockIconController controller(figures, DockIconPictures::standard(), plain);
+    // A good day: the green ring.
+    figures.setRank(2);
+    CustomDockIconController controller(figures.started(), DockIconPictures::standard());
     const QImage image = QGuiApplication::windowIcon().pixmap(256, 256).toImage();
     EXPECT_TRUE(colorNear(pixel(image, 128, 15), QColor(133, 206, 19)));
     // With the dynamic colour off while tracking runs, the icon from before is back.
@@ -225,9 +224,7 @@ namespace {
 
 TEST_F(DockIconControllerTest, WithoutSettingsStoreTheIconShowsTrackingOff)
 {
-    figures.withoutState = true;
-    figures.rank = 0;
-    CustomDockIconController controller(figures, DockIconPictures::standard(), services);
+    CustomDockIconController controller(figures.startWithoutState(), DockIconPictures::standard(), services);
     EXPECT_EQ(controller.look().centre, DockIconLook::Centre::closed);
     EXPECT_EQ(upperHex(controller.look().ringColor), green);
 }

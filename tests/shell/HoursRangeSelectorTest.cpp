@@ -1,5 +1,5 @@
-#include "../core/LogCapture.h"
-#include "../core/ScopedLocale.h"
+#include "LogCapture.h"
+#include "ScopedLocale.h"
 
 #include "shell/base/CustomPopover.h"
 #include "shell/selectors/HoursRangePopoverController.h"

@@ -3,8 +3,12 @@
 #include "shell/ColorConversion.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -84,6 +88,48 @@ TEST(MessageBoxDialogs, ButtonsKeepTheirOrderAndTexts)
               AlertAnswer::secondButton);
     EXPECT_EQ(runAndAct(saving, [](QMessageBox* box) { QTest::mouseClick(box->buttons().at(2), Qt::LeftButton); }),
               AlertAnswer::thirdButton);
+}
+
+TEST(MessageBoxDialogs, SavePanelProposesTheNameAndOffersTheTypes)
+{
+    QTemporaryDir folder;
+    const SavePanelRequest request{
+        QStringLiteral("Zentalo-stats.png"), {QStringLiteral("png")}, QStringLiteral("Save the picture")};
+    const std::unique_ptr<QFileDialog> panel = MessageBoxDialogs::createSavePanel(request, folder.path(), nullptr);
+    EXPECT_EQ(panel->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(panel->directory().absolutePath(), QDir(folder.path()).absolutePath());
+    EXPECT_EQ(panel->defaultSuffix(), QStringLiteral("png"));
+    EXPECT_EQ(panel->nameFilters(), QStringList{QStringLiteral("PNG (*.png)")});
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("Save the picture"));
+    // Replacing a file is asked about first.
+    EXPECT_FALSE(panel->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+TEST(MessageBoxDialogs, SavePanelOpensWhereTheUserLastSaved)
+{
+    QTemporaryDir folder;
+    const QString chosen = QDir(folder.path()).filePath(QStringLiteral("week"));
+    MessageBoxDialogs dialogs;
+    EXPECT_NE(dialogs.saveFolder(), folder.path());
+    QTimer::singleShot(0, [chosen] {
+        auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(panel, nullptr);
+        panel->selectFile(chosen);
+        QMetaObject::invokeMethod(panel, "accept");
+    });
+    const std::optional<QString> path =
+        dialogs.runSavePanel({QStringLiteral("invoice.pdf"), {QStringLiteral("pdf")}, QString()});
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, chosen + QStringLiteral(".pdf"));
+    EXPECT_EQ(dialogs.saveFolder(), QFileInfo(chosen).absolutePath());
+
+    // Cancelled: nothing chosen, the folder stays.
+    QTimer::singleShot(0, [] {
+        if (auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            panel->reject();
+    });
+    EXPECT_FALSE(dialogs.runSavePanel({QStringLiteral("invoice.pdf"), {QStringLiteral("pdf")}, QString()}));
+    EXPECT_EQ(dialogs.saveFolder(), QFileInfo(chosen).absolutePath());
 }
 
 TEST(ColorConversion, RoundTripsThroughQColor)

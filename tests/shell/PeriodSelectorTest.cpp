@@ -1,5 +1,5 @@
-#include "../core/ScopedLocale.h"
-#include "../core/SettingsFile.h"
+#include "ScopedLocale.h"
+#include "SettingsFile.h"
 #include "TestSupport.h"
 
 #include "core/Clock.h"

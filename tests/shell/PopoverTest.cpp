@@ -1,5 +1,5 @@
-#include "../core/LogCapture.h"
 #include "KitTestSupport.h"
+#include "LogCapture.h"
 
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"

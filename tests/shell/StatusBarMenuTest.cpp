@@ -57,8 +57,6 @@ class StatusBarMenuTest : public ::testing::Test {
 protected:
     StatusBarMenuTest()
     {
-        services.notificationCenter = &figures.center;
-        services.clock = &figures.clock;
         services.quit = [this] { ++quits; };
         services.darkPanel = [this] { return dark; };
         services.pauseChoices = scriptedPauses();
@@ -81,7 +79,7 @@ protected:
         return nullptr;
     }
 
-    FakeTodayFigures figures;
+    TrayModel figures;
     StatusBarMenuServices services;
     int quits = 0;
     bool dark = false;
@@ -89,7 +87,7 @@ protected:
 
 TEST_F(StatusBarMenuTest, MenuIsCompleteFromTheStart)
 {
-    StatusBarMenu item(figures, services);
+    StatusBarMenu item(figures.started(), services);
     EXPECT_EQ(menuTexts(item.menu()),
               (QStringList{Localizer::text("menubar.show-window"), Localizer::text("menubar.pause.start"), "-",
                            Localizer::text("menubar.quit")}));
@@ -104,7 +102,7 @@ TEST_F(StatusBarMenuTest, MenuIsCompleteFromTheStart)
 
 TEST_F(StatusBarMenuTest, PauseEntryStartsAPauseAndResumeTakesItsPlace)
 {
-    StatusBarMenu item(figures, services);
+    StatusBarMenu item(figures.started(), services);
     pauseEntry(item, 2)->trigger();
     State& state = figures.store();
     EXPECT_TRUE(state.isInPrivateMode());
@@ -132,14 +130,14 @@ TEST_F(StatusBarMenuTest, PauseEntryStartsAPauseAndResumeTakesItsPlace)
 
 TEST_F(StatusBarMenuTest, DayEndEntryPausesForTheMinutesUntilTheDayEnds)
 {
-    StatusBarMenu item(figures, services);
+    StatusBarMenu item(figures.started(), services);
     pauseEntry(item, 9)->trigger();
     EXPECT_EQ(figures.store().privateModeEndTime(), figures.clock.now() + 99 * 60);
 }
 
 TEST_F(StatusBarMenuTest, PauseFromElsewhereSwapsTheEntryToo)
 {
-    StatusBarMenu item(figures, services);
+    StatusBarMenu item(figures.started(), services);
     figures.store().enterPrivateModeFor(5);
     EXPECT_EQ(item.menu().actions().at(1)->text(), Localizer::text("menubar.pause.stop"));
     figures.store().exitPrivateMode();
@@ -148,7 +146,7 @@ TEST_F(StatusBarMenuTest, PauseFromElsewhereSwapsTheEntryToo)
 
 TEST_F(StatusBarMenuTest, ShowWindowAndQuit)
 {
-    StatusBarMenu item(figures, services);
+    StatusBarMenu item(figures.started(), services);
     QSignalSpy posted(&figures.center, &NotificationCenter::posted);
     item.menu().actions().at(0)->trigger();
     ASSERT_EQ(posted.size(), 1);
@@ -159,7 +157,7 @@ TEST_F(StatusBarMenuTest, ShowWindowAndQuit)
 
 TEST_F(StatusBarMenuTest, ClickOpensTheMainWindowOnlyWhenTheSettingSaysSo)
 {
-    StatusBarMenu item(figures, services);
+    StatusBarMenu item(figures.started(), services);
     QSignalSpy posted(&figures.center, &NotificationCenter::posted);
     item.onActivated(QSystemTrayIcon::Trigger);
     EXPECT_EQ(posted.size(), 1);
@@ -178,7 +176,7 @@ TEST_F(StatusBarMenuTest, ClickOpensTheMainWindowOnlyWhenTheSettingSaysSo)
 
 TEST_F(StatusBarMenuTest, RedrawsOnEveryNotificationItObserves)
 {
-    StatusBarMenu item(figures, services);
+    StatusBarMenu item(figures.started(), services);
     EXPECT_EQ(item.look().figure, "60%");
     figures.setTotals(3000, 0, 0);
     figures.center.post(Notifications::todayTotalsUpdated);
@@ -188,7 +186,7 @@ TEST_F(StatusBarMenuTest, RedrawsOnEveryNotificationItObserves)
     figures.store().setMenuBarTextMode(7);
     EXPECT_EQ(item.look().figure, "00:50");
 
-    figures.rank = 0;
+    // Fifty minutes of the two hours of the low limit.
     figures.center.post(Notifications::idleStateChanged);
     EXPECT_EQ(item.look().figureColor.name().toUpper(), "#8B0113");
     figures.store().setDynamicMenuBarColor(false);
@@ -210,8 +208,8 @@ TEST_F(StatusBarMenuTest, RedrawsOnEveryNotificationItObserves)
 
 TEST_F(StatusBarMenuTest, IdleWhileTimingClosesThePictogramIdleWithoutRecordDoesNot)
 {
-    StatusBarMenu item(figures, services);
-    figures.idle->idleNow = true;
+    StatusBarMenu item(figures.started(), services);
+    figures.setIdle(true);
     figures.center.post(Notifications::idleStateChanged);
     EXPECT_FALSE(item.look().trackingOff);
     figures.store().setCurrentRecord(SingleHistoryRecord(ActivityRecord(
@@ -223,7 +221,7 @@ TEST_F(StatusBarMenuTest, IdleWhileTimingClosesThePictogramIdleWithoutRecordDoes
 
 TEST_F(StatusBarMenuTest, OpenMenuDrawsTheFigureWhiteOnAHighlight)
 {
-    StatusBarMenu item(figures, services);
+    StatusBarMenu item(figures.started(), services);
     QSignalSpy posted(&figures.center, &NotificationCenter::posted);
     ASSERT_TRUE(figures.store().menuBarItemOpensApp());
     emit item.menu().aboutToShow();
@@ -262,13 +260,13 @@ namespace {
 
 TEST_F(StatusBarMenuTest, WithoutSettingsStoreTheItemShowsTrackingOffAndStillOffersTheWindow)
 {
-    figures.withoutState = true;
-    StatusBarMenu item(figures, services);
+    StatusBarMenu item(figures.startWithoutState(), services);
     EXPECT_TRUE(item.look().trackingOff);
     EXPECT_EQ(item.look().figureColor.name().toUpper(), "#000000");
     EXPECT_EQ(item.menu().actions().size(), 4);
+    // Nothing to pause: the entry does nothing.
     item.onPauseStartOption(1);
-    EXPECT_FALSE(figures.store().isInPrivateMode());
+    EXPECT_EQ(item.menu().actions().at(1)->text(), Localizer::text("menubar.pause.start"));
     QSignalSpy posted(&figures.center, &NotificationCenter::posted);
     item.onActivated(QSystemTrayIcon::Trigger);
     EXPECT_EQ(posted.size(), 1);
@@ -285,8 +283,8 @@ TEST_F(StatusBarMenuTest, PanelDarknessFollowsTheApplicationPalette)
     QPalette light = before;
     light.setColor(QPalette::Window, QColor(239, 239, 239));
     QApplication::setPalette(light);
-    figures.rank = 0;
-    StatusBarMenu item(figures, services);
+    figures.setRank(0);
+    StatusBarMenu item(figures.started(), services);
     EXPECT_EQ(item.look().figureColor.name().toUpper(), "#8B0113");
 
     QPalette dark = before;

@@ -199,9 +199,9 @@ TEST(StatusItemLook, DecisionPutsThePiecesTogether)
 
 TEST(TodayFigureValues, ReadFromTodaysTotals)
 {
-    FakeTodayFigures figures;
+    TrayModel figures;
     figures.setTotals(3000, 600, 1400);
-    const TodayFigureValues values = TodayFigureValues::fromTotals(figures.totals.get());
+    const TodayFigureValues values = TodayFigureValues::fromTotals(figures.started().todayDynamicTotals().get());
     EXPECT_EQ(values.productiveDurationsSum, 3000);
     EXPECT_EQ(values.neutralDurationsSum, 600);
     EXPECT_EQ(values.distractiveDurationsSum, 1400);

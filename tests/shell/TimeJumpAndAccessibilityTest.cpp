@@ -1,4 +1,4 @@
-#include "../core/ScopedLocale.h"
+#include "ScopedLocale.h"
 #include "TestSupport.h"
 
 #include "core/Clock.h"

@@ -1,78 +1,77 @@
 #pragma once
 
+#include "ModelBuilder.h"
+#include "ModelFixture.h"
 #include "TestSupport.h"
 
-#include "core/Clock.h"
-#include "core/IdleSource.h"
-#include "core/NotificationCenter.h"
 #include "core/State.h"
-#include "core/totals/TotalsSnapshot.h"
-#include "shell/TodayFigures.h"
+#include "core/database/DatabaseHistoryTables.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
-
-#include <memory>
-
-// An idle detector whose answer the test sets.
-class ScriptedIdle final : public IdleSource {
+// Today's figures as the tray item and the window icon read them: a real Model over a temporary
+// database on a fixed clock (Monday 3 March 2025, 10:00 in Berlin), whose day the tests fill with
+// tracked seconds of each productivity.
+class TrayModel : public ModelFixture {
 public:
-    bool idle() override { return idleNow; }
-    qint64 idleDuration() override { return 0; }
-    qint64 lastIdleDuration() const override { return 0; }
-    bool idleNow = false;
-};
+    TrayModel() { clock.setNow(TestSupport::localTime(2025, 3, 3, 10)); }
 
-// Today's figures as the model would give them: a real settings store on a temporary file, a fixed
-// clock (Monday 3 March 2025, 10:00 in Berlin), a private notification centre, and totals and a rank
-// the test sets.
-class FakeTodayFigures final : public TodayFigures {
-public:
-    FakeTodayFigures() : clock(TestSupport::localTime(2025, 3, 3, 10) * 1000)
+    // The Model, started on first use.
+    Model& started()
     {
-        settings = std::make_unique<QSettings>(dir.filePath(QStringLiteral("Zentalo.conf")), QSettings::IniFormat);
-        StateServices services;
-        services.clock = &clock;
-        services.notificationCenter = &center;
-        services.idleDetectorFactory = [this](State&) {
-            auto made = std::make_unique<ScriptedIdle>();
-            idle = made.get();
-            return made;
-        };
-        m_state = std::make_unique<State>(*settings, std::move(services));
+        if (!model)
+            start();
+        return *model;
     }
-
-    std::shared_ptr<const TotalsSnapshot> todayDynamicTotals() const override { return totals; }
-    int productivityRank() const override { return rank; }
-    State* state() const override { return withoutState ? nullptr : m_state.get(); }
     // The settings store, for the test to change.
-    State& store() const { return *m_state; }
+    State& store() { return *started().state(); }
 
-    // Today's totals with the given seconds by productivity in one frame of the day.
+    // Today holds exactly that many tracked seconds of each productivity, from the day's start at
+    // 05:00 on; today's totals are rebuilt (posting "todayTotalsUpdated").
     void setTotals(qint64 productive, qint64 neutral, qint64 distractive)
     {
+        Model& made = started();
         const qint64 dayStart = TestSupport::localTime(2025, 3, 3, 5);
-        ProductivityTotals frame(dayStart, 86400);
-        frame.setProductive(productive);
-        frame.setNeutral(neutral);
-        frame.setDistractive(distractive);
-        frame.seal();
-        totals = std::make_shared<TotalsSnapshot>(QList<TotalHistoryRecord>{}, QList<TotalHistoryRecord>{},
-                                                  QHash<QString, TotalHistoryRecord>{}, QHash<int, CategoryRecord>{},
-                                                  TimeRange{dayStart, dayStart + 86399, 1, 0, 86399}, 86400,
-                                                  QList<ProductivityTotals>{frame}, clock);
+        runOnUserDatabase(QStringLiteral("DELETE FROM %1 WHERE start_time >= %2;")
+                              .arg(DatabaseHistoryTables::tableNameForTime(dayStart))
+                              .arg(dayStart));
+        ModelBuilder build(made);
+        qint64 at = dayStart;
+        const std::tuple<const char*, const char*, qint64> parts[] = {{"org.zentalo.work", "development", productive},
+                                                                      {"org.zentalo.mail", "email", neutral},
+                                                                      {"org.zentalo.news", "news", distractive}};
+        for (const auto& [bundle, category, seconds] : parts) {
+            if (seconds <= 0)
+                continue;
+            const std::optional<ActivityRecord> activity = build.activity(
+                QString::fromLatin1(bundle), QStringLiteral("window"), 111, QString::fromLatin1(category));
+            if (activity)
+                build.historySpan(*activity, at, seconds);
+            at += seconds;
+        }
+        made.refreshTodayDynamicTotals();
+    }
+    // Today at a productivity rank of mode 2 (today's productive share): 0 low, 1 medium, 2 high.
+    void setRank(int rank)
+    {
+        if (rank == 0)
+            setTotals(1000, 500, 3500);
+        else if (rank == 1)
+            setTotals(2000, 1000, 2000);
+        else
+            setTotals(3000, 600, 1400);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<QSettings> settings;
-    FakeClock clock;
-    NotificationCenter center;
-    ScriptedIdle* idle = nullptr;
-    std::shared_ptr<const TotalsSnapshot> totals;
-    int rank = 2;
-    // Plays a model that could not set itself up.
-    bool withoutState = false;
+    // The user leaves input alone for good, or comes back.
+    void setIdle(bool idle)
+    {
+        started();
+        desktop.input->setAlwaysIdle(idle);
+    }
 
-private:
-    std::unique_ptr<State> m_state;
+    // Starts again as a Model that could not make its folder, so it has no settings store.
+    Model& startWithoutState()
+    {
+        ModelServices made = services();
+        made.programFolder = QStringLiteral("/proc/zentalo-cannot-be-here");
+        return start(std::move(made));
+    }
 };

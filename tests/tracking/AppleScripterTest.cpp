@@ -1,5 +1,5 @@
 #include "tracking/AppleScripter.h"
-#include "../core/LogCapture.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 

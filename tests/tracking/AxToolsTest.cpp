@@ -1,5 +1,5 @@
 #include "tracking/AxTools.h"
-#include "../core/LogCapture.h"
+#include "LogCapture.h"
 #include "platform/FakeAxBackend.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "IdleTestSupport.h"
 
-#include "../core/LogCapture.h"
 #include "../core/database/DatabaseTestSupport.h"
+#include "LogCapture.h"
 
 #include "core/Nexador.h"
 #include "core/database/DatabaseApps.h"

@@ -1,6 +1,6 @@
 #include "IdleTestSupport.h"
 
-#include "../core/LogCapture.h"
+#include "LogCapture.h"
 
 #include "platform/FakeInputSource.h"
 

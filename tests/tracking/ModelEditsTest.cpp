@@ -1,7 +1,8 @@
 // The Model's one edit pattern for every record kind (no old record adds, no new record removes, both
 // write the changed fields), the two all-or-nothing removals, the alert and reminder resets, manual
 // time and the maintenance steps.
-#include "ModelTestSupport.h"
+#include "ModelBuilder.h"
+#include "ModelFixture.h"
 
 #include "core/State.h"
 #include "core/database/DatabaseHistoryTables.h"
@@ -98,18 +99,10 @@ protected:
         model->overwriteInvoiceRecord(std::nullopt, invoice);
         return project;
     }
-    // Manual time of the activity, [start, start + seconds), filed under the project (-1: none).
+    // Manual time of the manual activity, [start, start + seconds), filed under the project (-1: none).
     bool recordManualTime(const QString& activityName, qint64 start, qint64 seconds, int projectId = -1)
     {
-        const std::optional<ActivityRecord> activity = manualActivityNamed(activityName);
-        if (!activity)
-            return false;
-        SingleHistoryRecord record(*activity);
-        SingleTimeRecord time(start);
-        time.addDuration(seconds);
-        record.setTime(time);
-        record.setProjectDatabaseId(projectId);
-        return model->recordManualTime(record);
+        return ModelBuilder(*model).manualTime(activityName, start, seconds, projectId);
     }
     QString historyTable() const { return DatabaseHistoryTables::tableNameForTime(startTime); }
     qint64 historyRows(const QString& condition = QStringLiteral("1"))

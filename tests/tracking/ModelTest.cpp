@@ -1,8 +1,8 @@
 // The Model's start-up, first-launch seeding, today's totals and their timer, the day's rank, and what
 // it does when its folder or its databases are not there.
-#include "ModelTestSupport.h"
+#include "ModelFixture.h"
 
-#include "../core/LogCapture.h"
+#include "LogCapture.h"
 
 #include "core/NexadorRequests.h"
 #include "core/State.h"

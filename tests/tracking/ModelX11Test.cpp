@@ -2,7 +2,7 @@
 // accessibility layers and the real endpoint for browser extensions. A harness plays the window manager
 // and switches between an editor and a browser while a browser extension reports its tab; the time lands
 // in this month's history table and in today's totals.
-#include "ModelTestSupport.h"
+#include "ModelFixture.h"
 
 #include "X11Harness.h"
 #include "XvfbServer.h"

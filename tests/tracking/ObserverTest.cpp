@@ -1,6 +1,6 @@
 #include "ObserverTestSupport.h"
 
-#include "../core/LogCapture.h"
+#include "LogCapture.h"
 
 #include "core/TimeTools.h"
 

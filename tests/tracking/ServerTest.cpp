@@ -1,5 +1,5 @@
 #include "tracking/Server.h"
-#include "../core/LogCapture.h"
+#include "LogCapture.h"
 #include "core/Clock.h"
 
 #include <QHostAddress>

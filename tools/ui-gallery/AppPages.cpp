@@ -1,11 +1,11 @@
 // Pictures of the console with live tracker lines, the About window and the licences window.
 #include "Gallery.h"
 
+#include "FakeDialogs.h"
+#include "app/AboutWindowController.h"
+#include "app/ConsoleWindowController.h"
+#include "app/ConsoleWindowViewModel.h"
 #include "core/Clock.h"
-#include "platform/Dialogs.h"
-#include "shell/app/AboutWindowController.h"
-#include "shell/app/ConsoleWindowController.h"
-#include "shell/app/ConsoleWindowViewModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,7 +58,7 @@ private:
 
 } // namespace
 
-void addAppPages(Gallery& gallery)
+GALLERY_PAGES(app)
 {
     gallery.add(QStringLiteral("app-console"), [] { return std::make_unique<ConsolePage>(); });
     gallery.add(QStringLiteral("app-about"), [] {

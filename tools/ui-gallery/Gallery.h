@@ -7,8 +7,10 @@
 #include <memory>
 #include <vector>
 
+class Model;
+
 // The pages the gallery renders: each is a name (the PNG file's name) and a function that builds
-// the widget to picture. Each area of the program adds its pages in its own file.
+// the widget to picture.
 struct GalleryPage {
     QString name;
     std::function<std::unique_ptr<QWidget>()> build;
@@ -16,21 +18,41 @@ struct GalleryPage {
 
 class Gallery {
 public:
+    using AddPages = void (*)(Gallery&);
+
     void add(const QString& name, std::function<std::unique_ptr<QWidget>()> build)
     {
         m_pages.push_back({name, std::move(build)});
     }
     const std::vector<GalleryPage>& pages() const { return m_pages; }
 
+    // Every area's pages, in the order of the areas' names. GALLERY_PAGES registers an area.
+    static void addAllPages(Gallery& gallery);
+    static bool registerArea(const char* area, AddPages addPages);
+
 private:
     std::vector<GalleryPage> m_pages;
 };
 
+// How an area of the program adds its pages: one file of its own in this folder (picked up by the
+// build, nothing else to edit) with
+//
+//     GALLERY_PAGES(reports)
+//     {
+//         gallery.add(QStringLiteral("reports-dashboard"), [] { ... return widget; });
+//     }
+//
+// Page names start with the area's name, so `ui-gallery <folder> 'reports-*'` renders one area.
+#define GALLERY_PAGES(area)                                                                                            \
+    static void addGalleryPages_##area(Gallery& gallery);                                                              \
+    [[maybe_unused]] static const bool galleryAreaRegistered_##area =                                                  \
+        Gallery::registerArea(#area, &addGalleryPages_##area);                                                         \
+    static void addGalleryPages_##area(Gallery& gallery)
+
 // A backdrop in the window colour with the given widgets stacked on it, as a screen shows them.
 std::unique_ptr<QWidget> backdrop(const std::vector<QWidget*>& rows);
 
-void addKitPages(Gallery& gallery);
-void addShellBasePages(Gallery& gallery);
-void addWindowPages(Gallery& gallery);
-void addAppPages(Gallery& gallery);
-void addTrayPages(Gallery& gallery);
+// The one Model the pages draw from: a real Model over a temporary database, with a fixed clock
+// (Tuesday 10 March 2026, 11:00 in Berlin) and a played desktop. Pages fill it with ModelBuilder
+// (tests/support/model) as they need; what one page stores, the later pages see too.
+Model& galleryModel();

@@ -116,7 +116,7 @@ QWidget* tableCard()
 
 } // namespace
 
-void addKitPages(Gallery& gallery)
+GALLERY_PAGES(kit)
 {
     gallery.add(QStringLiteral("kit-buttons"), [] {
         auto* coloured = button(QStringLiteral("Coloured"));

@@ -191,7 +191,7 @@ public:
 
 class ActivityTableScreen : public TableContainerController {
 public:
-    ActivityTableScreen() : viewModel(nullptr, galleryClock(), this)
+    ActivityTableScreen() : viewModel(galleryModel(), this)
     {
         auto* model = new QStandardItemModel(0, 3, this);
         model->setHorizontalHeaderLabels(
@@ -273,7 +273,7 @@ std::unique_ptr<QWidget> iconsPage()
                             QStringLiteral("activity-manual-time-icon"),   QStringLiteral("category-productive-icon"),
                             QStringLiteral("category-neutral-icon"),       QStringLiteral("category-distractive-icon"),
                             QStringLiteral("category-uncategorized-icon"), QStringLiteral("slider-knob")};
-    CommonTableViewModel viewModel(nullptr, galleryClock());
+    CommonTableViewModel viewModel(galleryModel());
     for (int index = 0; index < names.size(); ++index) {
         auto* picture = new QLabel;
         picture->setPixmap(QPixmap::fromImage(viewModel.iconForName(names[index])));
@@ -286,7 +286,7 @@ std::unique_ptr<QWidget> iconsPage()
 
 } // namespace
 
-void addShellBasePages(Gallery& gallery)
+GALLERY_PAGES(shell)
 {
     gallery.add(QStringLiteral("shell-period-selector-calendar"), periodCalendarPage);
     gallery.add(QStringLiteral("shell-hours-popover"), hoursPopoverPage);

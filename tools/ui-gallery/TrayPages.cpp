@@ -3,13 +3,13 @@
 #include "Gallery.h"
 
 #include "core/State.h"
-#include "shell/TodayFigures.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/DockIconComposer.h"
 #include "shell/tray/DockIconLook.h"
 #include "shell/tray/StatusBarMenu.h"
 #include "shell/tray/StatusItemLook.h"
 #include "shell/tray/TrayIconPainter.h"
+#include "tracking/Model.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -179,23 +179,6 @@ std::unique_ptr<QWidget> windowIconsPage()
     return backdrop({sheet});
 }
 
-// Today's figures for the real tray menu: settings on a temporary file.
-class GalleryFigures final : public TodayFigures {
-public:
-    GalleryFigures()
-        : m_settings(m_dir.filePath(QStringLiteral("Zentalo.conf")), QSettings::IniFormat), m_state(m_settings)
-    {
-    }
-    std::shared_ptr<const TotalsSnapshot> todayDynamicTotals() const override { return nullptr; }
-    int productivityRank() const override { return 2; }
-    State* state() const override { return &m_state; }
-
-private:
-    QTemporaryDir m_dir;
-    QSettings m_settings;
-    mutable State m_state;
-};
-
 QPixmap grabMenu(QMenu& menu)
 {
     menu.ensurePolished();
@@ -205,10 +188,9 @@ QPixmap grabMenu(QMenu& menu)
 
 std::unique_ptr<QWidget> trayMenuPage()
 {
-    GalleryFigures figures;
     StatusBarMenuServices services;
     services.quit = [] {};
-    StatusBarMenu item(figures, services);
+    StatusBarMenu item(galleryModel(), services);
     auto* menus = new QWidget;
     auto* layout = new QHBoxLayout(menus);
     layout->setSpacing(24);
@@ -216,13 +198,13 @@ std::unique_ptr<QWidget> trayMenuPage()
     layout->addWidget(onPanel(grabMenu(item.pauseSubmenu()), lightPanel), 0, Qt::AlignTop);
     item.onPauseStartOption(2);
     layout->addWidget(onPanel(grabMenu(item.menu()), lightPanel), 0, Qt::AlignTop);
-    figures.state()->exitPrivateMode();
+    galleryModel().state()->exitPrivateMode();
     return backdrop({caption(QStringLiteral("menu, pause submenu, menu during a pause")), menus});
 }
 
 } // namespace
 
-void addTrayPages(Gallery& gallery)
+GALLERY_PAGES(tray)
 {
     gallery.add(QStringLiteral("tray-icons"), trayIconsPage);
     gallery.add(QStringLiteral("window-icons"), windowIconsPage);

@@ -1,32 +1,19 @@
-// Pages of the main window: the window on each of its five screens, and the time-jump warning
-// under its toolbar.
+// Pages of the main window: the window on each of its five screens, every tab of the Advanced and
+// Settings sections, and the time-jump warning under its toolbar.
 #include "Gallery.h"
 
-#include "core/Clock.h"
-#include "platform/Dialogs.h"
+#include "FakeDialogs.h"
+#include "app/sections/AdvancedController.h"
+#include "app/sections/SettingsController.h"
+#include "app/window/ToolbarViewController.h"
+#include "app/window/WindowController.h"
+#include "app/window/WindowViewModel.h"
 #include "shell/base/CustomPopover.h"
+#include "shell/kit/StyledSegmentedControl.h"
 #include "shell/popovers/TimeJumpPopoverController.h"
-#include "shell/window/ToolbarViewController.h"
-#include "shell/window/WindowController.h"
-#include "shell/window/WindowModelAccess.h"
-#include "shell/window/WindowViewModel.h"
+#include "tracking/Model.h"
 
 namespace {
-
-// A model that has nothing stored: enough for the screens as they are today.
-class EmptyModel : public WindowModelAccess {
-public:
-    State* state() const override { return nullptr; }
-    qint64 lastTotalsUpdate() const override { return 0; }
-    QMap<int, CategoryRecord> findAllCategories() override { return {}; }
-    bool removeHistoryFromFuture() override { return true; }
-};
-
-EmptyModel& emptyModel()
-{
-    static EmptyModel model;
-    return model;
-}
 
 FakeDialogs& dialogs()
 {
@@ -38,19 +25,31 @@ FakeDialogs& dialogs()
 std::pair<std::unique_ptr<QWidget>, WindowController*> windowPage(int menuTag)
 {
     auto page = std::make_unique<QWidget>();
-    auto* window = new WindowController(std::make_unique<WindowViewModel>(&emptyModel(), Clock::system()), dialogs(),
-                                        Clock::system(), {}, page.get());
+    auto* window = new WindowController(std::make_unique<WindowViewModel>(galleryModel()),
+                                        ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}}, page.get());
     window->onMenuItems(menuTag);
     window->move(0, 0);
     page->setFixedSize(window->size());
     return {std::move(page), window};
 }
 
+// The window on a section with one of its tabs chosen, as a click on the tab chooses it.
+std::unique_ptr<QWidget> sectionTabPage(WindowScreen screen, int segment)
+{
+    auto [page, window] = windowPage(WindowNavigation::menuTag(screen));
+    auto* section = qobject_cast<SectionController*>(window->screen(screen));
+    section->loadViewIfNeeded();
+    section->tabSelection()->setSelectedSegment(segment);
+    emit section->tabSelection()->segmentClicked(segment);
+    return std::move(page);
+}
+
 std::unique_ptr<QWidget> timeJumpPage()
 {
     auto [page, window] = windowPage(1);
-    auto* content = new TimeJumpPopoverController(Clock::system());
-    content->setLastRecordTimeStamp(Clock::system().now() + 3 * 3600);
+    const Clock& clock = galleryModel().clock();
+    auto* content = new TimeJumpPopoverController(clock);
+    content->setLastRecordTimeStamp(clock.now() + 3 * 3600);
     // The popover drawn in place as a plain child, where it opens under the toolbar.
     auto* popover = new CustomPopover(content, page.get());
     popover->setWindowFlags(Qt::Widget);
@@ -64,7 +63,7 @@ std::unique_ptr<QWidget> timeJumpPage()
 
 } // namespace
 
-void addWindowPages(Gallery& gallery)
+GALLERY_PAGES(window)
 {
     const std::pair<QString, WindowScreen> screens[] = {
         {QStringLiteral("window-dashboard"), WindowScreen::dashboard},
@@ -75,5 +74,19 @@ void addWindowPages(Gallery& gallery)
     };
     for (const auto& [name, screen] : screens)
         gallery.add(name, [screen] { return windowPage(WindowNavigation::menuTag(screen)).first; });
+
+    const std::tuple<WindowScreen, const char*, int> tabs[] = {
+        {WindowScreen::advanced, "advanced-projects", AdvancedController::projectsSegment},
+        {WindowScreen::advanced, "advanced-rules", AdvancedController::rulesSegment},
+        {WindowScreen::advanced, "advanced-containers", AdvancedController::containersSegment},
+        {WindowScreen::advanced, "advanced-export", AdvancedController::exportSegment},
+        {WindowScreen::settings, "settings-app", SettingsController::appSegment},
+        {WindowScreen::settings, "settings-tracking", SettingsController::trackingSegment},
+        {WindowScreen::settings, "settings-alerts", SettingsController::alertsSegment},
+        {WindowScreen::settings, "settings-manual-time", SettingsController::manualTimeSegment}};
+    for (const auto& [screen, tab, segment] : tabs) {
+        gallery.add(QStringLiteral("window-%1").arg(QLatin1String(tab)),
+                    [screen, segment] { return sectionTabPage(screen, segment); });
+    }
     gallery.add(QStringLiteral("window-time-jump"), timeJumpPage);
 }

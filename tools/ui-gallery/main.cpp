@@ -1,15 +1,52 @@
 // Renders pictures of the interface into PNG files, one per page, in the folder given on the
-// command line: `ui-gallery <folder> [page names...]`. Run it under xvfb-run (or with
-// QT_QPA_PLATFORM=offscreen) and look at the pictures.
+// command line: `ui-gallery <folder> [page names or patterns such as 'settings-*'...]`. Run it
+// under xvfb-run (or with QT_QPA_PLATFORM=offscreen) and look at the pictures. Each area of the
+// program adds its pages in a file of its own (see GALLERY_PAGES in Gallery.h).
 #include "Gallery.h"
 
+#include "ModelFixture.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+std::map<std::string, Gallery::AddPages>& areas()
+{
+    static std::map<std::string, Gallery::AddPages> registered;
+    return registered;
+}
+
+bool isWanted(const QString& name, const QStringList& patterns)
+{
+    if (patterns.isEmpty())
+        return true;
+    return std::any_of(patterns.begin(), patterns.end(), [&name](const QString& pattern) {
+        return QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch();
+    });
+}
+
+} // namespace
+
+bool Gallery::registerArea(const char* area, AddPages addPages)
+{
+    areas()[area] = addPages;
+    return true;
+}
+
+void Gallery::addAllPages(Gallery& gallery)
+{
+    for (const auto& [area, addPages] : areas())
+        addPages(gallery);
+}
 
 std::unique_ptr<QWidget> backdrop(const std::vector<QWidget*>& rows)
 {
@@ -26,12 +63,20 @@ std::unique_ptr<QWidget> backdrop(const std::vector<QWidget*>& rows)
     return page;
 }
 
+Model& galleryModel()
+{
+    static ModelFixture fixture;
+    if (!fixture.model)
+        fixture.start();
+    return *fixture.model;
+}
+
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: ui-gallery <output folder> [page names...]\n");
+        std::fprintf(stderr, "usage: ui-gallery <output folder> [page names or patterns...]\n");
         return 2;
     }
     const QDir folder(arguments.at(1));
@@ -42,15 +87,11 @@ int main(int argc, char** argv)
     const QStringList wanted = arguments.mid(2);
 
     Gallery gallery;
-    addKitPages(gallery);
-    addShellBasePages(gallery);
-    addWindowPages(gallery);
-    addAppPages(gallery);
-    addTrayPages(gallery);
+    Gallery::addAllPages(gallery);
 
     int failures = 0;
     for (const GalleryPage& page : gallery.pages()) {
-        if (!wanted.isEmpty() && !wanted.contains(page.name))
+        if (!isWanted(page.name, wanted))
             continue;
         std::unique_ptr<QWidget> widget = page.build();
         widget->setAttribute(Qt::WA_DontShowOnScreen);

@@ -7,10 +7,7 @@
 
 #include <QSet>
 
-CommonTableViewModel::CommonTableViewModel(ModelAccess* model, const Clock& clock, QObject* parent)
-    : CommonViewModel(model, clock, parent)
-{
-}
+CommonTableViewModel::CommonTableViewModel(Model& model, QObject* parent) : CommonViewModel(model, parent) {}
 
 QImage CommonTableViewModel::iconForName(const QString& name)
 {

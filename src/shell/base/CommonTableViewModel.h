@@ -14,7 +14,7 @@ class CategoryRecord;
 class CommonTableViewModel : public CommonViewModel {
     Q_OBJECT
 public:
-    explicit CommonTableViewModel(ModelAccess* model, const Clock& clock, QObject* parent = nullptr);
+    explicit CommonTableViewModel(Model& model, QObject* parent = nullptr);
 
     // The cached picture of that name, loaded on first use; a null image when there is none.
     QImage iconForName(const QString& name);

@@ -5,11 +5,13 @@
 #include "core/Log.h"
 #include "core/State.h"
 #include "core/TimeTools.h"
-#include "shell/base/ModelAccess.h"
+#include "tracking/Model.h"
 
-CommonViewModel::CommonViewModel(ModelAccess* model, const Clock& clock, QObject* parent)
-    : QObject(parent), m_model(model), m_clock(clock)
+CommonViewModel::CommonViewModel(Model& model, QObject* parent) : QObject(parent), m_model(model) {}
+
+const Clock& CommonViewModel::clock() const
 {
+    return m_model.clock();
 }
 
 bool CommonViewModel::shouldUpdateTotalsFor(const TimeRange& newRange, const TimeRange& currentTimeRange) const
@@ -18,15 +20,13 @@ bool CommonViewModel::shouldUpdateTotalsFor(const TimeRange& newRange, const Tim
         return true;
     if (currentTimeRange.end - currentTimeRange.start <= TimeTools::secondsPerDay)
         return true;
-    const qint64 lastUpdate = m_model ? m_model->lastTotalsUpdate() : 0;
-    return m_clock.now() - lastUpdate >= TimeTools::secondsPerDay;
+    return clock().now() - m_model.lastTotalsUpdate() >= TimeTools::secondsPerDay;
 }
 
 std::unique_ptr<CategorySelectionViewModel> CommonViewModel::categorySelectionViewModel() const
 {
-    auto selection = std::make_unique<CategorySelectionViewModel>(m_model ? m_model->findAllCategories()
-                                                                          : QMap<int, CategoryRecord>());
-    State* state = m_model ? m_model->state() : nullptr;
+    auto selection = std::make_unique<CategorySelectionViewModel>(m_model.findAllCategories());
+    State* state = m_model.state();
     if (!state)
         return selection;
     selection->setSelectedProductivity(state->uiState().lastUsedProductivity());
@@ -40,7 +40,7 @@ std::unique_ptr<CategorySelectionViewModel> CommonViewModel::categorySelectionVi
 void CommonViewModel::saveLastUsedProductivity(qint32 productivity,
                                                const QMap<qint32, qint32>& lastUsedCategoryIds) const
 {
-    State* state = m_model ? m_model->state() : nullptr;
+    State* state = m_model.state();
     if (!state)
         return;
     state->uiState().setLastUsedProductivity(productivity);

@@ -13,7 +13,7 @@
 #include <optional>
 
 class Clock;
-class ModelAccess;
+class Model;
 
 // One entry of a project pop-up: the title, the tag the pop-up reports when it is chosen (-1 for
 // the first entry, else the project's id) and the colour of the title's first character.
@@ -25,15 +25,19 @@ struct ProjectPopupItem {
     friend bool operator==(const ProjectPopupItem&, const ProjectPopupItem&) = default;
 };
 
-// The base of every view model. It reads the model without owning it: the model outlives the
-// screens, and a view model never keeps it alive.
+// The base of every view model. It works on the one Model without owning it: the Model outlives
+// the screens, and a view model never keeps it alive. "Now" is the Model's clock, so a test that
+// gives the Model a clock gives it to every view model too.
 class CommonViewModel : public QObject {
     Q_OBJECT
 public:
     // What the first entry of a project pop-up stands for.
     enum ProjectPopupMode : qint64 { allProjectsMode = 1, noProjectMode = 2 };
 
-    explicit CommonViewModel(ModelAccess* model, const Clock& clock, QObject* parent = nullptr);
+    explicit CommonViewModel(Model& model, QObject* parent = nullptr);
+
+    Model& model() const { return m_model; }
+    const Clock& clock() const;
 
     // Whether a screen about to show totals for newRange must read them again: always when the
     // range changed or spans a day or less, else once the last rebuild is a day old.
@@ -48,11 +52,6 @@ public:
     // one "● title" entry per project in the given order.
     static QList<ProjectPopupItem> createProjectPopupMenu(const QList<ProjectRecord>& projects, qint64 mode);
 
-protected:
-    ModelAccess* model() const { return m_model; }
-    const Clock& clock() const { return m_clock; }
-
 private:
-    ModelAccess* m_model;
-    const Clock& m_clock;
+    Model& m_model;
 };

@@ -9,8 +9,9 @@
 SectionController::SectionController(QWidget* parent)
     : QWidget(parent), m_tabSelection(new StyledSegmentedControl(this)), m_layout(new QVBoxLayout(this))
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
+    // The tabs keep a little distance from the toolbar above and the pane below.
+    m_layout->setContentsMargins(0, 12, 0, 0);
+    m_layout->setSpacing(10);
     m_layout->addWidget(m_tabSelection, 0, Qt::AlignHCenter);
     connect(m_tabSelection, &StyledSegmentedControl::segmentClicked, this, &SectionController::onTabClicked);
 }
@@ -49,9 +50,23 @@ int SectionController::updateTabs()
     return oldHeight - next->height();
 }
 
+void SectionController::loadViewIfNeeded()
+{
+    if (m_viewLoaded)
+        return;
+    m_viewLoaded = true;
+    viewDidLoad();
+}
+
+void SectionController::viewDidLoad()
+{
+    updateTabs();
+}
+
 void SectionController::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    loadViewIfNeeded();
     attachDelayedController();
 }
 
@@ -62,7 +77,8 @@ void SectionController::attachDelayedController()
     QWidget* pane = m_delayedController;
     m_delayedController = nullptr;
     pane->setParent(this);
-    m_layout->addWidget(pane, 1);
+    // Just below the tab control, above any rows the subclass added.
+    m_layout->insertWidget(1, pane, 1);
     pane->show();
 }
 

@@ -3,9 +3,9 @@
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
 #include "core/State.h"
-#include "shell/TodayFigures.h"
 #include "shell/tray/DockIconComposer.h"
 #include "shell/tray/TrackingStatus.h"
+#include "tracking/Model.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -17,10 +17,9 @@ DockIconPictures DockIconPictures::standard()
             QImage(QStringLiteral(":/images/dock-icon-closed.png"))};
 }
 
-CustomDockIconController::CustomDockIconController(TodayFigures& figures, DockIconPictures pictures,
+CustomDockIconController::CustomDockIconController(Model& model, DockIconPictures pictures,
                                                    CustomDockIconServices services, QObject* parent)
-    : QObject(parent), m_figures(figures), m_pictures(std::move(pictures)),
-      m_center(services.notificationCenter ? *services.notificationCenter : NotificationCenter::defaultCenter()),
+    : QObject(parent), m_model(model), m_pictures(std::move(pictures)), m_center(model.notificationCenter()),
       m_setApplicationIcon(services.setApplicationIcon
                                ? std::move(services.setApplicationIcon)
                                : [](const QIcon& icon) { QGuiApplication::setWindowIcon(icon); }),
@@ -40,13 +39,13 @@ CustomDockIconController::~CustomDockIconController()
 
 void CustomDockIconController::updateIcon()
 {
-    State* state = m_figures.state();
+    State* state = m_model.state();
     // Nothing is tracked without the settings store: the closed centre in a green ring.
     const bool canObserveNow = state && state->canObserveThisDayAndTime();
     const bool trackingOff = !state || TrackingStatus::isTrackingOff(state->isInPrivateMode(), canObserveNow,
                                                                      state->idle(), state->currentRecord().has_value());
     m_look = DockIconLook::decide(trackingOff, state && state->dynamicDockIconColor(), canObserveNow,
-                                  m_figures.productivityRank());
+                                  m_model.productivityRank());
     if (m_look.centre == DockIconLook::Centre::ordinaryIcon) {
         apply(m_ordinaryIcon);
         return;

@@ -8,8 +8,8 @@
 
 #include <functional>
 
+class Model;
 class NotificationCenter;
-class TodayFigures;
 
 struct DockIconPictures {
     QImage borderTemplate;
@@ -20,9 +20,8 @@ struct DockIconPictures {
     static DockIconPictures standard();
 };
 
+// The notifications are observed on the Model's centre.
 struct CustomDockIconServices {
-    // Where the notifications are observed; the program's default centre when none.
-    NotificationCenter* notificationCenter = nullptr;
     // Sets the program's icon; QGuiApplication::setWindowIcon when none.
     std::function<void(const QIcon&)> setApplicationIcon;
     // The program's ordinary icon, shown while tracking runs with the dynamic colour off; when none is
@@ -32,12 +31,12 @@ struct CustomDockIconServices {
 
 // The program's window icon tells whether tracking runs and how the day goes: an open or closed centre
 // inside a ring tinted by the day's rank. With the dynamic colour off the ordinary icon stands while
-// tracking runs. It reads today's figures and the settings only.
+// tracking runs. It reads today's figures and the settings from the Model only.
 class CustomDockIconController : public QObject {
     Q_OBJECT
 public:
-    // The figures must outlive the controller.
-    CustomDockIconController(TodayFigures& figures, DockIconPictures pictures, CustomDockIconServices services = {},
+    // The Model must outlive the controller.
+    CustomDockIconController(Model& model, DockIconPictures pictures, CustomDockIconServices services = {},
                              QObject* parent = nullptr);
     ~CustomDockIconController() override;
 
@@ -52,7 +51,7 @@ public:
 private:
     void apply(const QIcon& icon);
 
-    TodayFigures& m_figures;
+    Model& m_model;
     DockIconPictures m_pictures;
     NotificationCenter& m_center;
     std::function<void(const QIcon&)> m_setApplicationIcon;

@@ -5,8 +5,8 @@
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
 #include "core/State.h"
-#include "shell/TodayFigures.h"
 #include "shell/tray/TrayIconPainter.h"
+#include "tracking/Model.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -18,16 +18,11 @@ namespace {
 
 const char* const tagProperty = "tag";
 
-NotificationCenter& centerOf(const StatusBarMenuServices& services)
-{
-    return services.notificationCenter ? *services.notificationCenter : NotificationCenter::defaultCenter();
-}
-
-PauseChoices pauseChoicesOf(const StatusBarMenuServices& services)
+PauseChoices pauseChoicesOf(const StatusBarMenuServices& services, const Clock& clock)
 {
     if (services.pauseChoices.name && services.pauseChoices.minutes)
         return services.pauseChoices;
-    return PauseChoices::standard(services.clock ? *services.clock : Clock::system());
+    return PauseChoices::standard(clock);
 }
 
 std::function<void()> quitOf(const StatusBarMenuServices& services)
@@ -39,10 +34,10 @@ std::function<void()> quitOf(const StatusBarMenuServices& services)
 
 } // namespace
 
-StatusBarMenu::StatusBarMenu(TodayFigures& figures, StatusBarMenuServices services, QObject* parent)
-    : QObject(parent), m_figures(figures), m_center(centerOf(services)),
+StatusBarMenu::StatusBarMenu(Model& model, StatusBarMenuServices services, QObject* parent)
+    : QObject(parent), m_model(model), m_center(model.notificationCenter()),
       m_darkPanel(services.darkPanel ? services.darkPanel : &StatusBarMenu::paletteIsDark),
-      m_actions(figures.state(), pauseChoicesOf(services), m_center, quitOf(services))
+      m_actions(model.state(), pauseChoicesOf(services, model.clock()), m_center, quitOf(services))
 {
     m_menu.setTitle(QString());
     createMenu();
@@ -127,7 +122,7 @@ void StatusBarMenu::createMenu()
 void StatusBarMenu::updatePauseItem()
 {
     QList<QAction*> wanted;
-    const State* state = m_figures.state();
+    const State* state = m_model.state();
     for (const StatusMenuEntry& entry : StatusBarMenuModel::mainEntries(state && state->isInPrivateMode())) {
         QAction* action = m_items.value(entry.kind);
         if (!entry.titleKey.isEmpty())
@@ -158,11 +153,11 @@ void StatusBarMenu::updateStatusItem()
 StatusItemInputs StatusBarMenu::currentInputs() const
 {
     StatusItemInputs inputs;
-    inputs.values = TodayFigureValues::fromTotals(m_figures.todayDynamicTotals().get());
-    inputs.productivityRank = m_figures.productivityRank();
+    inputs.values = TodayFigureValues::fromTotals(m_model.todayDynamicTotals().get());
+    inputs.productivityRank = m_model.productivityRank();
     inputs.darkPanel = m_darkPanel();
     inputs.menuIsOpen = m_menuIsOpen;
-    State* state = m_figures.state();
+    State* state = m_model.state();
     if (!state) {
         // Nothing is tracked without the settings store: the closed pictogram in the plain colour.
         inputs.canObserveThisDayAndTime = false;
@@ -214,7 +209,7 @@ void StatusBarMenu::onActivated(QSystemTrayIcon::ActivationReason reason)
 {
     if (reason != QSystemTrayIcon::Trigger)
         return;
-    const State* state = m_figures.state();
+    const State* state = m_model.state();
     if (!state || state->menuBarItemOpensApp())
         onShowWindowOption();
     else
@@ -229,4 +224,10 @@ void StatusBarMenu::onDarkModeChanged()
 bool StatusBarMenu::paletteIsDark()
 {
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+void StatusBarMenu::showMessage(const QString& title, const QString& text)
+{
+    m_statusItem->showMessage(title, text, m_icon);
+    emit messageShown(title, text);
 }

@@ -12,15 +12,12 @@
 #include <functional>
 #include <memory>
 
-class Clock;
+class Model;
 class NotificationCenter;
-class TodayFigures;
 
+// The notifications are observed and posted on the Model's centre, and "now" (for a pause until the
+// day ends) is the Model's clock.
 struct StatusBarMenuServices {
-    // Where the notifications are observed and posted; the program's default centre when none.
-    NotificationCenter* notificationCenter = nullptr;
-    // "Now" for a pause until the day ends; the system clock when none. Must outlive the item.
-    const Clock* clock = nullptr;
     // Quits the program; QCoreApplication::quit when none.
     std::function<void()> quit;
     // Whether the panel behind the item is dark; read from the application palette when none.
@@ -37,8 +34,8 @@ struct StatusBarMenuServices {
 class StatusBarMenu : public QObject {
     Q_OBJECT
 public:
-    // The figures must outlive the item.
-    explicit StatusBarMenu(TodayFigures& figures, StatusBarMenuServices services = {}, QObject* parent = nullptr);
+    // The Model must outlive the item.
+    explicit StatusBarMenu(Model& model, StatusBarMenuServices services = {}, QObject* parent = nullptr);
     ~StatusBarMenu() override;
 
     // Creates the tray item on first use, then redraws.
@@ -48,6 +45,10 @@ public:
     // Lays the menu out for the pause state: the pause entry (no pause running) or the resume entry
     // (during a pause) second.
     void updatePauseItem();
+
+    // Shows a message in a balloon from the tray item: how notifications reach the user where the
+    // desktop has no notification service. A tray without a host shows nothing.
+    void showMessage(const QString& title, const QString& text);
 
     QMenu& menu() { return m_menu; }
     QMenu& pauseSubmenu() { return *m_pauseSubmenu; }
@@ -66,6 +67,10 @@ public:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
     void onDarkModeChanged();
 
+signals:
+    // A message went to the tray item's balloon.
+    void messageShown(const QString& title, const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -75,7 +80,7 @@ private:
     StatusItemInputs currentInputs() const;
     static bool paletteIsDark();
 
-    TodayFigures& m_figures;
+    Model& m_model;
     NotificationCenter& m_center;
     std::function<bool()> m_darkPanel;
     StatusBarMenuActions m_actions;

@@ -1,6 +1,6 @@
 #include "StoreTestSupport.h"
 
-#include "../LogCapture.h"
+#include "LogCapture.h"
 #include "core/database/DatabaseAlerts.h"
 
 #include <gtest/gtest.h>

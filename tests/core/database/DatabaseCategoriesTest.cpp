@@ -1,6 +1,6 @@
 #include "CatalogueTestSupport.h"
 
-#include "../LogCapture.h"
+#include "LogCapture.h"
 #include "core/database/DatabaseTransaction.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "StoreTestSupport.h"
 
-#include "../LogCapture.h"
+#include "LogCapture.h"
 #include "TestSupport.h"
 #include "core/database/DatabaseProjects.h"
 

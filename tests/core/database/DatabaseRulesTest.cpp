@@ -1,6 +1,6 @@
 #include "StoreTestSupport.h"
 
-#include "../LogCapture.h"
+#include "LogCapture.h"
 #include "core/Title.h"
 #include "core/database/DatabaseActivities.h"
 #include "core/database/DatabaseProjects.h"

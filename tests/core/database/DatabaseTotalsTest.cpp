@@ -1,6 +1,6 @@
 #include "DatabaseTestSupport.h"
 
-#include "../LogCapture.h"
+#include "LogCapture.h"
 #include "TestSupport.h"
 #include "core/TimeTools.h"
 #include "core/database/DatabaseHistoryTables.h"

@@ -1,4 +1,4 @@
-#include "../LogCapture.h"
+#include "LogCapture.h"
 
 #include "core/records/ActivityRecord.h"
 

@@ -1,4 +1,4 @@
-#include "../LogCapture.h"
+#include "LogCapture.h"
 #include "TotalsFixture.h"
 
 #include "core/totals/TotalsSnapshot.h"

@@ -1,6 +1,6 @@
 #include "projects/pdf/InvoiceLayout.h"
-#include "../../core/LogCapture.h"
 #include "InvoiceTestSupport.h"
+#include "LogCapture.h"
 #include "projects/pdf/InvoiceGenerator.h"
 #include "projects/pdf/InvoiceParagraph.h"
 #include "projects/pdf/InvoiceResources.h"

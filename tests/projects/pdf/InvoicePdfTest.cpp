@@ -1,7 +1,7 @@
 // Real invoice files, read back with the poppler tools: page count and size, embedded fonts, the
 // printed texts, and pixels of the rendered pages.
-#include "../../core/LogCapture.h"
 #include "InvoiceTestSupport.h"
+#include "LogCapture.h"
 #include "PdfTools.h"
 #include "projects/pdf/InvoiceGenerator.h"
 #include "projects/pdf/InvoiceResources.h"

@@ -1,0 +1,81 @@
+# The layers of the program, lowest first: core, platform, tracking, shell, the features (reports,
+# timesheet, projects, settings) and the application on top. A library links only libraries of
+# layers below its own, and its sources include headers only from its own folder and the folders
+# of the libraries it links (directly or through them). Every source folder shares one include
+# root (src/), so the compiler alone would let a lower layer reach a higher one: the configure step
+# checks the links, and the test "Layers.IncludesStayBelow" checks the includes.
+
+# zentalo_library records the folder of each library here.
+set_property(GLOBAL PROPERTY ZENTALO_LAYER_LIBRARIES "")
+
+function(zentalo_record_layer name folder)
+  set_property(GLOBAL APPEND PROPERTY ZENTALO_LAYER_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY ZENTALO_LAYER_FOLDER_${name} ${folder})
+endfunction()
+
+function(zentalo_direct_layer_deps name out)
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(deps ${name} INTERFACE_LINK_LIBRARIES)
+  else()
+    get_target_property(deps ${name} LINK_LIBRARIES)
+  endif()
+  get_property(known GLOBAL PROPERTY ZENTALO_LAYER_LIBRARIES)
+  set(found "")
+  foreach(dep IN LISTS deps)
+    if(dep IN_LIST known)
+      list(APPEND found ${dep})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(zentalo_layer_closure name out)
+  set(pending ${name})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    zentalo_direct_layer_deps(${current} deps)
+    list(APPEND pending ${deps})
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Takes every library in layer order, lowest first. Stops the configure step when a library links
+# one at or above its own place, and writes the folders each library's sources may include from
+# for the include test.
+function(zentalo_check_layers)
+  set(order ${ARGN})
+  get_property(known GLOBAL PROPERTY ZENTALO_LAYER_LIBRARIES)
+  foreach(name IN LISTS known)
+    if(NOT name IN_LIST order)
+      message(FATAL_ERROR "Library ${name} has no place in the layer order of zentalo_check_layers")
+    endif()
+  endforeach()
+  set(description "# Written by the configure step: the folders each source folder may include from.\n")
+  foreach(name IN LISTS order)
+    list(FIND order ${name} rank)
+    zentalo_direct_layer_deps(${name} deps)
+    foreach(dep IN LISTS deps)
+      list(FIND order ${dep} depRank)
+      if(NOT depRank LESS rank)
+        message(FATAL_ERROR "${name} links ${dep}, which is not in a layer below it")
+      endif()
+    endforeach()
+    zentalo_layer_closure(${name} closure)
+    set(folders "")
+    foreach(member IN LISTS closure)
+      get_property(folder GLOBAL PROPERTY ZENTALO_LAYER_FOLDER_${member})
+      list(APPEND folders ${folder})
+    endforeach()
+    get_property(folder GLOBAL PROPERTY ZENTALO_LAYER_FOLDER_${name})
+    string(APPEND description "set(ZENTALO_ALLOWED_${folder} \"${folders}\")\n")
+    list(APPEND allFolders ${folder})
+  endforeach()
+  string(APPEND description "set(ZENTALO_LAYER_FOLDERS \"${allFolders}\")\n")
+  file(WRITE ${CMAKE_BINARY_DIR}/LayerIncludes.cmake "${description}")
+endfunction()

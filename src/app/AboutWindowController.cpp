@@ -1,0 +1,105 @@
+#include "app/AboutWindowController.h"
+
+#include "core/Localizer.h"
+#include "shell/kit/ThemeManager.h"
+
+#include "BuildInfo.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void paintThemeBackground(QWidget& window)
+{
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+}
+
+} // namespace
+
+LicensesController::LicensesController(QWidget* parent) : QWidget(parent, Qt::Window), m_text(new QPlainTextEdit(this))
+{
+    setWindowTitle(Localizer::text(QStringLiteral("licenses.window.title")));
+    paintThemeBackground(*this);
+    m_text->setReadOnly(true);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(12);
+    m_text->setFont(font);
+    m_text->setPlainText(acknowledgementsText());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(m_text);
+    setMinimumSize(560, 420);
+    resize(660, 560);
+}
+
+QString LicensesController::acknowledgementsText()
+{
+    QFile file(QStringLiteral(":/licenses/Acknowledgements.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+AboutWindowController::AboutWindowController(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_version(new QLabel(this)), m_licensesButton(new QPushButton(this))
+{
+    setWindowTitle(Localizer::text(QStringLiteral("about.window.title")));
+    paintThemeBackground(*this);
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(QApplication::windowIcon().pixmap(64, 64));
+    icon->setAlignment(Qt::AlignCenter);
+    auto* name = new QLabel(Localizer::text(QStringLiteral("app.name")), this);
+    QFont nameFont = name->font();
+    nameFont.setPixelSize(20);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    name->setAlignment(Qt::AlignCenter);
+    auto* description = new QLabel(Localizer::text(QStringLiteral("about.description")), this);
+    description->setAlignment(Qt::AlignCenter);
+    description->setWordWrap(true);
+    m_version->setText(versionLine(QStringLiteral(ZENTALO_VERSION), QStringLiteral(ZENTALO_BUILD_NUMBER)));
+    m_version->setAlignment(Qt::AlignCenter);
+    m_version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_licensesButton->setText(Localizer::text(QStringLiteral("about.licenses.btn")));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(8);
+    if (!QApplication::windowIcon().isNull())
+        layout->addWidget(icon);
+    else
+        icon->hide();
+    layout->addWidget(name);
+    layout->addWidget(m_version);
+    layout->addWidget(description);
+    layout->addSpacing(8);
+    layout->addWidget(m_licensesButton, 0, Qt::AlignCenter);
+    setFixedWidth(320);
+
+    connect(m_licensesButton, &QPushButton::clicked, this, &AboutWindowController::onLicensesBtn);
+}
+
+AboutWindowController::~AboutWindowController() = default;
+
+QString AboutWindowController::versionLine(const QString& version, const QString& build)
+{
+    return QStringLiteral("Version: %1 (%2)").arg(version, build);
+}
+
+void AboutWindowController::onLicensesBtn()
+{
+    m_licensesController = std::make_unique<LicensesController>();
+    m_licensesController->show();
+    m_licensesController->raise();
+    m_licensesController->activateWindow();
+}

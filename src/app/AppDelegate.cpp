@@ -1,0 +1,357 @@
+#include "app/AppDelegate.h"
+
+#include "app/AboutWindowController.h"
+#include "app/ConsoleWindowController.h"
+#include "app/ConsoleWindowViewModel.h"
+#include "app/ManualTimeOffer.h"
+#include "app/NoticeAlert.h"
+#include "app/QuitConfirmation.h"
+#include "app/RollingLog.h"
+#include "app/SupportMail.h"
+#include "app/window/WindowController.h"
+#include "app/window/WindowViewModel.h"
+#include "core/Clock.h"
+#include "core/Localizer.h"
+#include "core/Log.h"
+#include "core/NotificationCenter.h"
+#include "core/Notifications.h"
+#include "core/SavedUIState.h"
+#include "core/State.h"
+#include "core/TimeTools.h"
+#include "platform/FreedesktopNotifier.h"
+#include "projects/pdf/InvoiceGenerator.h"
+#include "shell/MessageBoxDialogs.h"
+#include "shell/tray/CustomDockIconController.h"
+#include "shell/tray/StatusBarMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QUrl>
+
+namespace {
+
+void bringToFront(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+    // No control starts focused.
+    if (QWidget* focused = window.focusWidget())
+        focused->clearFocus();
+}
+
+} // namespace
+
+int AppDelegate::visibleWindowCount()
+{
+    int count = 0;
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        count += widget->isWindow() && widget->isVisible() && !widget->isMinimized() ? 1 : 0;
+    return count;
+}
+
+AppDelegate::AppDelegate(QSettings& settings, AppDelegateServices services, QObject* parent)
+    : QObject(parent), m_settings(settings), m_services(std::move(services)),
+      m_clock(m_services.clock ? *m_services.clock : Clock::system()),
+      m_center(m_services.notificationCenter ? *m_services.notificationCenter : NotificationCenter::defaultCenter())
+{
+    if (!m_services.dialogs)
+        m_ownDialogs = std::make_unique<MessageBoxDialogs>();
+    if (!m_services.uptime)
+        m_services.uptime = [] { return systemUptimeSeconds(); };
+    if (!m_services.trayAvailable)
+        m_services.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    if (!m_services.terminate)
+        m_services.terminate = [] { QCoreApplication::quit(); };
+    if (!m_services.openUrl)
+        m_services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    if (m_services.logFolder.isEmpty())
+        m_services.logFolder = RollingLog::installedFolder();
+}
+
+AppDelegate::~AppDelegate()
+{
+    m_center.removeObserver(this);
+    // The console hands the tracker's callback back to the model, so it goes first; the windows and
+    // items read the model, so the model goes last, and the notifier it tells the user through after it.
+    m_consoleWindowController.reset();
+    m_aboutWindowController.reset();
+    m_barMenu.reset();
+    m_dockIconController.reset();
+    m_windowController.reset();
+    m_model.reset();
+    m_userNotifier.reset();
+}
+
+Dialogs& AppDelegate::dialogs() const
+{
+    return m_services.dialogs ? *m_services.dialogs : *m_ownDialogs;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    ModelServices modelServices = std::move(m_services.modelServices);
+    if (!modelServices.clock)
+        modelServices.clock = &m_clock;
+    if (!modelServices.notificationCenter)
+        modelServices.notificationCenter = &m_center;
+    if (!modelServices.userNotifier)
+        createUserNotifier(modelServices);
+    if (!modelServices.invoiceGeneratorFactory)
+        modelServices.invoiceGeneratorFactory = &InvoiceGenerator::create;
+    m_model = std::make_unique<Model>(m_settings, std::move(modelServices));
+
+    State* state = m_model->state();
+    if (m_model->startupProblem() != Model::StartupProblem::none)
+        reportStorageProblem();
+    if (!state) {
+        // Without its settings store nothing can be shown or tracked.
+        m_services.terminate();
+        return;
+    }
+
+    createMainWindow();
+    m_presence = StartupPresence::decide(state->iconMode(), m_services.trayAvailable(), m_services.uptime());
+    createIconControllers(state->iconMode());
+    if (!m_presence.reason.isEmpty())
+        Log::info(QStringLiteral("Showing the main window at start: %1").arg(m_presence.reason));
+    if (m_presence.showMainWindow)
+        showMainWindow();
+    if (m_model->startupProblem() != Model::StartupProblem::none && m_barMenu) {
+        const QString notTracking = Localizer::text(QStringLiteral("storage.failed.status"));
+        auto* notice = new QAction(notTracking, &m_barMenu->menu());
+        notice->setEnabled(false);
+        m_barMenu->menu().insertAction(m_barMenu->menu().actions().value(0), notice);
+        if (QSystemTrayIcon* item = m_barMenu->statusItem())
+            item->setToolTip(notTracking);
+    }
+    observeNotifications();
+}
+
+void AppDelegate::reportStorageProblem()
+{
+    Log::error(QStringLiteral("Not tracking: %1").arg(m_model->startupError()));
+    dialogs().runAlert(noticeAlert(Localizer::text(QStringLiteral("storage.failed.alert.message")),
+                                   m_model->startupError() + QStringLiteral("\n\n") +
+                                       Localizer::text(QStringLiteral("storage.failed.alert.description")),
+                                   Localizer::text(QStringLiteral("common.alert.close")), AlertStyle::critical));
+}
+
+void AppDelegate::createUserNotifier(ModelServices& modelServices)
+{
+    m_userNotifier = std::make_shared<FreedesktopNotifier>(m_services.notificationBus ? *m_services.notificationBus
+                                                                                      : QDBusConnection::sessionBus());
+    m_userNotifier->setFallback(
+        [this](const QString& title, const QString& text) { showNotificationFallback(title, text); });
+    modelServices.userNotifier = m_userNotifier;
+}
+
+void AppDelegate::showNotificationFallback(const QString& title, const QString& text)
+{
+    if (m_barMenu && m_services.trayAvailable()) {
+        m_barMenu->showMessage(title, text);
+        return;
+    }
+    Log::warn(QStringLiteral("Notification \"%1\" not shown: no notification service and no tray item").arg(title));
+}
+
+void AppDelegate::createMainWindow()
+{
+    auto viewModel = std::make_unique<WindowViewModel>(*m_model);
+    m_windowController =
+        std::make_unique<WindowController>(std::move(viewModel), ScreenServices{dialogs(), m_services.openUrl, {}});
+    createMainMenu();
+}
+
+void AppDelegate::createMainMenu()
+{
+    // X11 desktops have no shared menu bar: the main menu opens from the window's context menu, and
+    // its shortcuts work whenever the window is active.
+    m_mainMenu = new QMenu(m_windowController.get());
+    const auto add = [this](const QString& key, auto slot, const QKeySequence& shortcut = {}) {
+        QAction* action = m_mainMenu->addAction(Localizer::text(key));
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        m_windowController->addAction(action);
+        return action;
+    };
+    add(QStringLiteral("menubar.about"), &AppDelegate::onAboutMenu);
+    m_mainMenu->addSeparator();
+    QMenu* view = m_mainMenu->addMenu(Localizer::text(QStringLiteral("menubar.view")));
+    view->addActions(m_windowController->viewMenuActions());
+    add(QStringLiteral("menubar.console"), &AppDelegate::showConsoleWindow,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    add(QStringLiteral("menubar.cleanup"), &AppDelegate::onCleanupMenu);
+    add(QStringLiteral("menubar.help"), &AppDelegate::onHelpMenu, QKeySequence(QKeySequence::HelpContents));
+    m_mainMenu->addSeparator();
+    add(QStringLiteral("menubar.quit"), &AppDelegate::onQuitMenu, QKeySequence(QKeySequence::Quit));
+
+    m_windowController->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_windowController.get(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_mainMenu->popup(m_windowController->mapToGlobal(at)); });
+}
+
+void AppDelegate::createIconControllers(int iconMode)
+{
+    if (m_presence.windowIcon) {
+        m_dockIconController = std::make_unique<CustomDockIconController>(*m_model, DockIconPictures::standard());
+    }
+    if (m_presence.trayItem) {
+        StatusBarMenuServices services;
+        services.quit = [this] { m_services.terminate(); };
+        m_barMenu = std::make_unique<StatusBarMenu>(*m_model, std::move(services));
+        m_barMenu->updateStatusItem();
+    }
+    Log::info(QStringLiteral("Icon mode %1: window icon %2, tray item %3")
+                  .arg(iconMode)
+                  .arg(m_dockIconController ? QStringLiteral("on") : QStringLiteral("off"),
+                       m_barMenu ? QStringLiteral("on") : QStringLiteral("off")));
+}
+
+void AppDelegate::observeNotifications()
+{
+    m_center.observe(Notifications::showMainWindow, this, [this](const Notification&) { showMainWindow(); });
+    m_center.observe(Notifications::showConsoleWindow, this, [this](const Notification&) { showConsoleWindow(); });
+    m_center.observe(Notifications::idleStateChanged, this, [this](const Notification&) { onIdleStateChanged(); });
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                applicationWillBecomeActive();
+        });
+        connect(application, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+    }
+}
+
+bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
+{
+    if (!m_windowController)
+        return true;
+    if (hasVisibleWindows) {
+        // With the main window alone it comes forward; with several, the user chose their order.
+        if (visibleWindowCount() == 1)
+            m_windowController->raise();
+    } else {
+        m_windowController->showWindow();
+    }
+    return true;
+}
+
+void AppDelegate::applicationWillBecomeActive()
+{
+    if (!m_model)
+        return;
+    m_model->saveCache();
+    m_model->refreshTodayDynamicTotals();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_model && m_model->isTracking() && !m_model->saveCache())
+        Log::error(QStringLiteral("Some tracked time could not be written before quitting"));
+}
+
+void AppDelegate::showMainWindow()
+{
+    if (m_windowController)
+        m_windowController->showWindow();
+}
+
+void AppDelegate::showConsoleWindow()
+{
+    if (!m_model)
+        return;
+    if (!m_consoleWindowController) {
+        m_consoleWindowController = std::make_unique<ConsoleWindowController>(dialogs(), m_clock, m_services.logFolder,
+                                                                              TimeTools::is24hLocale());
+        Model* model = m_model.get();
+        m_consoleWindowController->setViewModel(std::make_unique<ConsoleWindowViewModel>(
+            [model](ConsoleLogCallback callback) { model->setLogCallback(std::move(callback)); }));
+    }
+    bringToFront(*m_consoleWindowController);
+}
+
+void AppDelegate::onIdleStateChanged()
+{
+    if (!m_model || !m_model->state())
+        return;
+    State& state = *m_model->state();
+    ManualTimeOffer::Inputs inputs;
+    inputs.idle = state.idle();
+    inputs.inPrivateMode = state.isInPrivateMode();
+    inputs.canObserveNow = state.canObserveThisDayAndTime();
+    inputs.offerAfterIdle = state.showManualTimeWindowAfterIdle();
+    inputs.offerAfterNight = state.showManualTimeWindowAfterNight();
+    inputs.now = m_clock.now();
+    inputs.lastDisplay = state.uiState().lastManualTimeWindowDisplay();
+    inputs.lastIdleDuration = state.lastIdleDuration();
+    inputs.idleMinutesBeforeOffer = state.idleMinutesBeforeManualTimeWindow();
+    const ManualTimeOffer::Decision decision = ManualTimeOffer::decide(inputs, [this]() -> qint64 {
+        m_model->refreshTodayDynamicTotals();
+        const std::shared_ptr<const TotalsSnapshot> today = m_model->todayDynamicTotals();
+        return today ? today->allDurationsSum() : 0;
+    });
+    m_lastManualTimeDecision = static_cast<int>(decision);
+    if (decision == ManualTimeOffer::Decision::offer)
+        offerManualTime(inputs.lastIdleDuration);
+}
+
+void AppDelegate::offerManualTime(qint64 idleSeconds)
+{
+    // The manual-time window comes with the timesheet's manual time entry: made once with the main
+    // window controller, set up with m_windowController->viewModel() making its view model, and
+    // shown (stamping lastManualTimeWindowDisplay) only when the setup answers yes. Until then the
+    // offer is only logged and not counted as shown, so it is made again at the next return.
+    Log::info(QStringLiteral("Manual time offer after %1 idle minutes; the manual-time window is not available")
+                  .arg(idleSeconds / 60));
+}
+
+void AppDelegate::onAboutMenu()
+{
+    m_aboutWindowController = std::make_unique<AboutWindowController>();
+    bringToFront(*m_aboutWindowController);
+}
+
+void AppDelegate::onHelpMenu()
+{
+    m_services.openUrl(SupportMail::contactPage());
+}
+
+void AppDelegate::onViewMenu(int tag)
+{
+    if (!m_windowController)
+        return;
+    m_windowController->showWindow();
+    m_windowController->onMenuItems(tag);
+}
+
+void AppDelegate::onCleanupMenu()
+{
+    if (!m_model || m_model->startupProblem() != Model::StartupProblem::none) {
+        // No list of old months can be read.
+        dialogs().runAlert(noticeAlert(Localizer::text(QStringLiteral("menubar.cleanup.alert.message")),
+                                       Localizer::text(QStringLiteral("menubar.cleanup.alert.description")),
+                                       Localizer::text(QStringLiteral("common.alert.close"))));
+        return;
+    }
+    showCleanupWindow(m_model->findOldTables());
+}
+
+void AppDelegate::showCleanupWindow(const QStringList& oldTables)
+{
+    // The cleanup window comes with history cleanup: made once with its view model over the Model,
+    // then shown in front (an empty list of months included). Until then the command only logs.
+    Log::info(QStringLiteral("Cleanup: %1 old history months can be removed; the cleanup window is not available")
+                  .arg(oldTables.size()));
+}
+
+bool AppDelegate::onQuitMenu()
+{
+    if (!QuitConfirmation::confirm(dialogs()))
+        return false;
+    m_services.terminate();
+    return true;
+}

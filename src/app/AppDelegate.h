@@ -1,0 +1,132 @@
+#pragma once
+
+#include "app/StartupPresence.h"
+#include "tracking/Model.h"
+
+#include <QDBusConnection>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AboutWindowController;
+class Clock;
+class ConsoleWindowController;
+class CustomDockIconController;
+class Dialogs;
+class FreedesktopNotifier;
+class NotificationCenter;
+class QSettings;
+class StatusBarMenu;
+class WindowController;
+
+struct AppDelegateServices {
+    // What the model is built with (folder, desktop layers, engines...). Without a user notifier the
+    // delegate makes the desktop's: notifications over the session bus, else the tray item's balloon.
+    ModelServices modelServices;
+    // The bus the desktop's notifications go over; the session bus when none.
+    std::optional<QDBusConnection> notificationBus;
+    // Alerts; message boxes when none. Must outlive the delegate.
+    Dialogs* dialogs = nullptr;
+    // The system clock and the program's notification centre when none.
+    const Clock* clock = nullptr;
+    NotificationCenter* notificationCenter = nullptr;
+    // The system's uptime in seconds; /proc/uptime when not set.
+    std::function<std::optional<double>()> uptime;
+    // Whether a tray host shows tray items; asked of Qt when not set.
+    std::function<bool()> trayAvailable;
+    // Ends the event loop; QCoreApplication::quit when not set.
+    std::function<void()> terminate;
+    // Opens a web or mail address; QDesktopServices when not set. False when nothing opened it.
+    std::function<bool(const QUrl&)> openUrl;
+    // The folder the console exports; the installed file log's when empty.
+    QString logFolder;
+};
+
+// The program's one application delegate. At start it builds, in order, the model (which starts
+// tracking), the main window (shown only when the system has been up a while, or when nothing
+// else would be visible), and the tray item and/or window icon chosen by the icon mode; then it
+// answers the notifications that show the main window and the console and the end of idle time.
+// It carries out the main menu's commands, writes the buffered history when the program becomes
+// active or quits, and tells the user when the database could not be opened. It makes the one user
+// notifier the Model tells the user through.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    // The program's windows that are shown and not minimized.
+    static int visibleWindowCount();
+
+    // The settings file must outlive the delegate.
+    explicit AppDelegate(QSettings& settings, AppDelegateServices services = {}, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The start-up sequence.
+    void applicationDidFinishLaunching();
+    // Another launch while running: brings the main window forward. Always true.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    void applicationWillBecomeActive();
+    // Writes the buffered history before the process ends.
+    void applicationWillTerminate();
+
+    // Notification handlers.
+    void showMainWindow();
+    void showConsoleWindow();
+    void onIdleStateChanged();
+
+    // Main-menu commands.
+    void onAboutMenu();
+    void onHelpMenu();
+    void onViewMenu(int tag);
+    void onCleanupMenu();
+    // Asks first; answers whether the program is quitting.
+    bool onQuitMenu();
+
+    Model* model() const { return m_model.get(); }
+    WindowController* windowController() const { return m_windowController.get(); }
+    StatusBarMenu* barMenu() const { return m_barMenu.get(); }
+    CustomDockIconController* dockIconController() const { return m_dockIconController.get(); }
+    ConsoleWindowController* consoleWindowController() const { return m_consoleWindowController.get(); }
+    AboutWindowController* aboutWindowController() const { return m_aboutWindowController.get(); }
+    QMenu* mainMenu() const { return m_mainMenu; }
+    const StartupPresence& startupPresence() const { return m_presence; }
+    // The last decision about the manual-time offer; none before the first end of idle time.
+    std::optional<int> lastManualTimeDecision() const { return m_lastManualTimeDecision; }
+    // The desktop notifier the delegate made; none when the services brought their own.
+    FreedesktopNotifier* userNotifier() const { return m_userNotifier.get(); }
+
+private:
+    // Where the manual-time window opens once the offer after idle time was decided; the window
+    // comes with the timesheet's manual time entry.
+    void offerManualTime(qint64 idleSeconds);
+    // Where the cleanup window opens with the months that may be removed.
+    void showCleanupWindow(const QStringList& oldTables);
+    void createUserNotifier(ModelServices& modelServices);
+    // Where a notification goes when the desktop has no notification service.
+    void showNotificationFallback(const QString& title, const QString& text);
+    void createMainWindow();
+    void createMainMenu();
+    void createIconControllers(int iconMode);
+    void reportStorageProblem();
+    void observeNotifications();
+    Dialogs& dialogs() const;
+
+    QSettings& m_settings;
+    AppDelegateServices m_services;
+    const Clock& m_clock;
+    NotificationCenter& m_center;
+    std::unique_ptr<Dialogs> m_ownDialogs;
+
+    std::shared_ptr<FreedesktopNotifier> m_userNotifier;
+    std::unique_ptr<Model> m_model;
+    std::unique_ptr<WindowController> m_windowController;
+    QPointer<QMenu> m_mainMenu;
+    std::unique_ptr<StatusBarMenu> m_barMenu;
+    std::unique_ptr<CustomDockIconController> m_dockIconController;
+    std::unique_ptr<AboutWindowController> m_aboutWindowController;
+    std::unique_ptr<ConsoleWindowController> m_consoleWindowController;
+    StartupPresence m_presence;
+    std::optional<int> m_lastManualTimeDecision;
+};

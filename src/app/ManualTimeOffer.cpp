@@ -1,0 +1,45 @@
+#include "app/ManualTimeOffer.h"
+
+ManualTimeOffer::Decision ManualTimeOffer::decide(const Inputs& inputs,
+                                                  const std::function<qint64()>& todayTrackedSeconds)
+{
+    if (inputs.idle)
+        return Decision::stillIdle;
+    if (inputs.inPrivateMode)
+        return Decision::privateMode;
+    if (!inputs.canObserveNow)
+        return Decision::outsideObservedHours;
+    if (!inputs.offerAfterIdle)
+        return Decision::offerDisabled;
+    if (inputs.now - inputs.lastDisplay < minimumSecondsBetweenOffers)
+        return Decision::offeredRecently;
+    const qint64 tracked = todayTrackedSeconds ? todayTrackedSeconds() : 0;
+    if (tracked == 0 && !inputs.offerAfterNight)
+        return Decision::nothingTrackedToday;
+    if (inputs.lastIdleDuration / 60 < inputs.idleMinutesBeforeOffer)
+        return Decision::idleTooShort;
+    return Decision::offer;
+}
+
+const char* ManualTimeOffer::describe(Decision decision)
+{
+    switch (decision) {
+    case Decision::offer:
+        return "offer the manual-time window";
+    case Decision::stillIdle:
+        return "the user is still idle";
+    case Decision::privateMode:
+        return "private mode is on";
+    case Decision::outsideObservedHours:
+        return "now is outside the observed days and hours";
+    case Decision::offerDisabled:
+        return "the offer after idle time is off";
+    case Decision::offeredRecently:
+        return "offered less than a minute ago";
+    case Decision::nothingTrackedToday:
+        return "nothing tracked today and the offer after the night is off";
+    case Decision::idleTooShort:
+        return "the idle period was too short";
+    }
+    return "unknown";
+}

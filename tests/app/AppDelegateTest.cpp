@@ -1,0 +1,313 @@
+#include "LogCapture.h"
+#include "ModelFixture.h"
+#include "PrivateSessionBus.h"
+
+#include "FakeDialogs.h"
+#include "app/AboutWindowController.h"
+#include "app/AppDelegate.h"
+#include "app/ConsoleWindowController.h"
+#include "app/ManualTimeOffer.h"
+#include "app/SupportMail.h"
+#include "app/window/WindowController.h"
+#include "core/Localizer.h"
+#include "core/State.h"
+#include "platform/FreedesktopNotifier.h"
+#include "shell/tray/CustomDockIconController.h"
+#include "shell/tray/StatusBarMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A delegate over a model on private folders and a played desktop, with fake alerts, uptime and
+// tray host.
+class AppDelegateFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<AppDelegate> launch(int iconMode, double uptime, bool trayAvailable)
+    {
+        fixture.settingsFile.settings().setValue(QStringLiteral("iconMode"), iconMode);
+        return launchWith(fixture.services(), uptime, trayAvailable);
+    }
+
+    std::unique_ptr<AppDelegate> launchWith(ModelServices modelServices, double uptime, bool trayAvailable,
+                                            std::optional<QDBusConnection> notificationBus = std::nullopt)
+    {
+        AppDelegateServices services;
+        services.modelServices = std::move(modelServices);
+        services.notificationBus = std::move(notificationBus);
+        services.dialogs = &dialogs;
+        services.clock = &fixture.clock;
+        services.notificationCenter = &fixture.center;
+        services.uptime = [uptime] { return std::optional<double>(uptime); };
+        services.trayAvailable = [trayAvailable] { return trayAvailable; };
+        services.terminate = [this] { ++terminations; };
+        services.openUrl = [this](const QUrl& url) {
+            openedUrls.append(url);
+            return true;
+        };
+        services.logFolder = fixture.home.filePath(QStringLiteral("Logs"));
+        auto delegate = std::make_unique<AppDelegate>(fixture.settingsFile.settings(), std::move(services));
+        delegate->applicationDidFinishLaunching();
+        return delegate;
+    }
+
+    // A delegate that makes the desktop notifier itself, over the bus given.
+    std::unique_ptr<AppDelegate> launchWithNotificationsOn(QDBusConnection bus, int iconMode)
+    {
+        fixture.settingsFile.settings().setValue(QStringLiteral("iconMode"), iconMode);
+        ModelServices services = fixture.services();
+        services.userNotifier = nullptr;
+        return launchWith(std::move(services), 30, true, bus);
+    }
+    // A pause that ends at the next tick of the settings store, which tells the user.
+    void endAPause(AppDelegate& delegate)
+    {
+        State& state = *delegate.model()->state();
+        state.enterPrivateModeFor(1);
+        fixture.clock.advance(61);
+        state.checkPrivateModeAndIdle();
+    }
+
+    ModelFixture fixture;
+    FakeDialogs dialogs;
+    int terminations = 0;
+    QList<QUrl> openedUrls;
+};
+
+} // namespace
+
+TEST_F(AppDelegateFixture, RightAfterLoginTheWindowStaysClosedUntilAsked)
+{
+    auto delegate = launch(2, 30, true);
+    ASSERT_NE(delegate->model(), nullptr);
+    EXPECT_TRUE(delegate->model()->isTracking());
+    ASSERT_NE(delegate->windowController(), nullptr);
+    EXPECT_FALSE(delegate->windowController()->isVisible());
+    EXPECT_NE(delegate->barMenu(), nullptr);
+    EXPECT_NE(delegate->dockIconController(), nullptr);
+
+    fixture.center.post(Notifications::showMainWindow);
+    EXPECT_TRUE(delegate->windowController()->isVisible());
+}
+
+TEST_F(AppDelegateFixture, AfterAMinuteOfUptimeTheWindowOpens)
+{
+    auto delegate = launch(2, 61, true);
+    EXPECT_TRUE(delegate->windowController()->isVisible());
+    EXPECT_TRUE(delegate->startupPresence().reason.isEmpty());
+}
+
+TEST_F(AppDelegateFixture, ControllersFollowTheIconMode)
+{
+    {
+        auto delegate = launch(1, 30, true);
+        EXPECT_NE(delegate->barMenu(), nullptr);
+        EXPECT_EQ(delegate->dockIconController(), nullptr);
+        EXPECT_FALSE(delegate->windowController()->isVisible());
+    }
+    {
+        // Only the window icon: the window is the one visible presence.
+        auto delegate = launch(0, 30, true);
+        EXPECT_EQ(delegate->barMenu(), nullptr);
+        EXPECT_NE(delegate->dockIconController(), nullptr);
+        EXPECT_TRUE(delegate->windowController()->isVisible());
+    }
+    {
+        auto delegate = launch(9, 30, true);
+        EXPECT_EQ(delegate->barMenu(), nullptr);
+        EXPECT_EQ(delegate->dockIconController(), nullptr);
+        EXPECT_TRUE(delegate->windowController()->isVisible());
+    }
+}
+
+TEST_F(AppDelegateFixture, WithoutATrayHostTheWindowOpens)
+{
+    auto delegate = launch(1, 30, false);
+    EXPECT_NE(delegate->barMenu(), nullptr);
+    EXPECT_TRUE(delegate->windowController()->isVisible());
+    EXPECT_FALSE(delegate->startupPresence().reason.isEmpty());
+}
+
+TEST_F(AppDelegateFixture, QuitAsksAndCancelKeepsRunning)
+{
+    auto delegate = launch(2, 30, true);
+    dialogs.queueAlertAnswer(AlertAnswer::secondButton);
+    EXPECT_FALSE(delegate->onQuitMenu());
+    EXPECT_EQ(terminations, 0);
+    // Escape: nothing queued.
+    EXPECT_FALSE(delegate->onQuitMenu());
+    EXPECT_EQ(terminations, 0);
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    EXPECT_TRUE(delegate->onQuitMenu());
+    EXPECT_EQ(terminations, 1);
+    ASSERT_EQ(dialogs.shownAlerts().size(), 3);
+    EXPECT_EQ(dialogs.shownAlerts().first().escapeButton, 1);
+}
+
+TEST_F(AppDelegateFixture, ConsoleIsMadeOnceAndKept)
+{
+    auto delegate = launch(2, 30, true);
+    EXPECT_EQ(delegate->consoleWindowController(), nullptr);
+    fixture.center.post(Notifications::showConsoleWindow);
+    ConsoleWindowController* console = delegate->consoleWindowController();
+    ASSERT_NE(console, nullptr);
+    EXPECT_TRUE(console->isVisible());
+    console->close();
+    fixture.center.post(Notifications::showConsoleWindow);
+    EXPECT_EQ(delegate->consoleWindowController(), console);
+    EXPECT_TRUE(console->isVisible());
+}
+
+TEST_F(AppDelegateFixture, AboutIsFreshOnEveryCommand)
+{
+    auto delegate = launch(2, 30, true);
+    delegate->onAboutMenu();
+    ASSERT_NE(delegate->aboutWindowController(), nullptr);
+    EXPECT_TRUE(delegate->aboutWindowController()->isVisible());
+    delegate->onAboutMenu();
+    EXPECT_TRUE(delegate->aboutWindowController()->isVisible());
+    int aboutWindows = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        aboutWindows += qobject_cast<AboutWindowController*>(widget) ? 1 : 0;
+    EXPECT_EQ(aboutWindows, 1);
+}
+
+TEST_F(AppDelegateFixture, MainMenuCarriesTheCommandsAndTheViewMenu)
+{
+    auto delegate = launch(2, 30, true);
+    ASSERT_NE(delegate->mainMenu(), nullptr);
+    QStringList titles;
+    QMenu* view = nullptr;
+    for (QAction* action : delegate->mainMenu()->actions()) {
+        titles.append(action->text());
+        if (action->menu())
+            view = action->menu();
+    }
+    EXPECT_TRUE(titles.contains(QStringLiteral("About Zentalo")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Console")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Quit Zentalo")));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->actions().size(), delegate->windowController()->viewMenuActions().size());
+
+    delegate->onHelpMenu();
+    EXPECT_EQ(openedUrls, QList<QUrl>{SupportMail::contactPage()});
+}
+
+TEST_F(AppDelegateFixture, ReopenShowsTheHiddenWindow)
+{
+    auto delegate = launch(2, 30, true);
+    EXPECT_TRUE(delegate->applicationShouldHandleReopen(false));
+    EXPECT_TRUE(delegate->windowController()->isVisible());
+    EXPECT_TRUE(delegate->applicationShouldHandleReopen(true));
+    EXPECT_TRUE(delegate->windowController()->isVisible());
+}
+
+TEST_F(AppDelegateFixture, IdleReturnIsDecidedAndNoWindowOpens)
+{
+    auto delegate = launch(2, 30, true);
+    // Without a current record the user counts as idle.
+    fixture.center.post(Notifications::idleStateChanged);
+    ASSERT_TRUE(delegate->lastManualTimeDecision().has_value());
+    EXPECT_EQ(*delegate->lastManualTimeDecision(), static_cast<int>(ManualTimeOffer::Decision::stillIdle));
+
+    fixture.desktop.activate(QStringLiteral("Firefox"), 42, QStringLiteral("Example"));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(delegate->model()->state()->idle());
+    // A fresh database has nothing tracked today and the offer after the night is off by default.
+    fixture.center.post(Notifications::idleStateChanged);
+    EXPECT_EQ(*delegate->lastManualTimeDecision(), static_cast<int>(ManualTimeOffer::Decision::nothingTrackedToday));
+
+    delegate->model()->state()->setShowManualTimeWindowAfterNight(true);
+    fixture.center.post(Notifications::idleStateChanged);
+    EXPECT_EQ(*delegate->lastManualTimeDecision(), static_cast<int>(ManualTimeOffer::Decision::idleTooShort));
+    EXPECT_EQ(delegate->model()->state()->uiState().lastManualTimeWindowDisplay(), 0);
+}
+
+TEST_F(AppDelegateFixture, StorageFailureIsToldInADialogAndTheTrayMenu)
+{
+    // A folder where the database file should be: SQLite cannot open it.
+    ASSERT_TRUE(QDir().mkpath(fixture.userDatabasePath()));
+    auto delegate = launch(2, 30, true);
+    ASSERT_NE(delegate->model(), nullptr);
+    EXPECT_FALSE(delegate->model()->isTracking());
+    ASSERT_EQ(dialogs.shownAlerts().size(), 1);
+    EXPECT_EQ(dialogs.shownAlerts().first().message, QStringLiteral("Zentalo could not open its database"));
+    EXPECT_EQ(dialogs.shownAlerts().first().style, AlertStyle::critical);
+    ASSERT_NE(delegate->barMenu(), nullptr);
+    const QAction* first = delegate->barMenu()->menu().actions().value(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), QStringLiteral("Not tracking: the database could not be opened"));
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_EQ(terminations, 0);
+
+    // No list of old months can be read: cleanup says so instead of opening.
+    delegate->onCleanupMenu();
+    ASSERT_EQ(dialogs.shownAlerts().size(), 2);
+    EXPECT_EQ(dialogs.shownAlerts().last().message, QStringLiteral("Cleanup is not available"));
+    EXPECT_EQ(dialogs.shownAlerts().last().buttonTitles, QStringList{QStringLiteral("Close")});
+}
+
+TEST_F(AppDelegateFixture, WithoutAProgramFolderTheUserIsToldAndTheProgramEnds)
+{
+    QFile blocker(fixture.home.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ModelServices services = fixture.services();
+    services.programFolder = fixture.home.filePath(QStringLiteral("file/Zentalo"));
+    auto delegate = launchWith(std::move(services), 30, true);
+    EXPECT_EQ(dialogs.shownAlerts().size(), 1);
+    EXPECT_EQ(terminations, 1);
+    EXPECT_EQ(delegate->windowController(), nullptr);
+}
+
+TEST_F(AppDelegateFixture, TheEndOfAPauseReachesTheDesktopsNotificationService)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    TestNotificationService service;
+    ASSERT_TRUE(service.registerOn(bus.connect(QStringLiteral("notification-service"))));
+    auto delegate = launchWithNotificationsOn(bus.connect(QStringLiteral("zentalo")), 2);
+    ASSERT_NE(delegate->userNotifier(), nullptr);
+    QSignalSpy balloons(delegate->barMenu(), &StatusBarMenu::messageShown);
+
+    endAPause(*delegate);
+    ASSERT_TRUE(QTest::qWaitFor([&service] { return !service.calls.empty(); }, 20000));
+    EXPECT_EQ(service.calls[0].summary, Localizer::text(QStringLiteral("notifications.pause-ended.title")));
+    EXPECT_EQ(service.calls[0].body, Localizer::text(QStringLiteral("notifications.pause-ended.text")));
+    EXPECT_FALSE(service.calls[0].summary.isEmpty());
+    EXPECT_TRUE(balloons.isEmpty());
+}
+
+TEST_F(AppDelegateFixture, WithoutANotificationServiceTheTrayItemShowsTheMessage)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    auto delegate = launchWithNotificationsOn(bus.connect(QStringLiteral("zentalo")), 2);
+    ASSERT_NE(delegate->barMenu(), nullptr);
+    QSignalSpy balloons(delegate->barMenu(), &StatusBarMenu::messageShown);
+
+    endAPause(*delegate);
+    ASSERT_TRUE(balloons.wait(20000));
+    EXPECT_EQ(balloons.at(0).at(0).toString(), Localizer::text(QStringLiteral("notifications.pause-ended.title")));
+    EXPECT_EQ(balloons.at(0).at(1).toString(), Localizer::text(QStringLiteral("notifications.pause-ended.text")));
+}
+
+TEST_F(AppDelegateFixture, WithoutServiceOrTrayItemTheMessageIsLogged)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    // Icon mode 0: the window icon only, no tray item.
+    auto delegate = launchWithNotificationsOn(bus.connect(QStringLiteral("zentalo")), 0);
+    ASSERT_EQ(delegate->barMenu(), nullptr);
+    LogCapture log;
+    QSignalSpy handled(delegate->userNotifier(), &FreedesktopNotifier::handled);
+    endAPause(*delegate);
+    ASSERT_TRUE(handled.wait(20000));
+    EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("not shown")));
+}

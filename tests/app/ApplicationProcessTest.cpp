@@ -1,0 +1,142 @@
+// The real program under a private X server: it tracks a window the harness keeps in front, writes
+// that time when it is terminated, and a second launch hands over to the running copy.
+#include "../platform/X11Fixture.h"
+
+#include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseCursor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+QString programPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/zentalo"));
+}
+
+class ApplicationProcessTest : public X11Fixture {
+protected:
+    void SetUp() override
+    {
+        if (!QFile::exists(programPath()))
+            GTEST_SKIP() << "the program is not built";
+        X11Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* folder : {"config", "data", "cache", "runtime"})
+            ASSERT_TRUE(QDir().mkpath(home.filePath(QString::fromLatin1(folder))));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), server.display());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    }
+
+    std::unique_ptr<QProcess> launch()
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(programPath(), QStringList());
+        return process;
+    }
+
+    QString programFolder() const { return home.filePath(QStringLiteral("data/Zentalo")); }
+
+    // Everything the running copy logged so far.
+    QString logText() const
+    {
+        QString text;
+        const QDir logs(QDir(programFolder()).filePath(QStringLiteral("Logs")));
+        for (const QString& name : logs.entryList(QDir::Files, QDir::Name)) {
+            QFile file(logs.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                text += QString::fromUtf8(file.readAll());
+        }
+        return text;
+    }
+
+    bool waitForLog(const QString& line, int timeoutMs)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 100) {
+            if (logText().contains(line))
+                return true;
+            QTest::qWait(100);
+        }
+        return logText().contains(line);
+    }
+
+    // Seconds stored for the application of the given window class, all months together.
+    qint64 storedSeconds(const QString& bundleId)
+    {
+        DatabaseConnection connection(QDir(programFolder()).filePath(QStringLiteral("UserDatabase.sqlite")));
+        if (!connection.open())
+            return -1;
+        QStringList tables;
+        DatabaseCursor index = connection.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                               "AND name LIKE 'z_HistoryLog_%'"));
+        while (index.next())
+            tables.append(index.textValue(0).value_or(QString()));
+        qint64 total = 0;
+        for (const QString& table : tables) {
+            DatabaseCursor sum = connection.query(
+                QStringLiteral("SELECT COALESCE(SUM(h.duration), 0) FROM \"%1\" h JOIN Activities a ON a._id = "
+                               "h.activity_id JOIN Apps p ON p._id = a.app_id WHERE p.bundle = ?")
+                    .arg(table),
+                {bundleId});
+            if (sum.next())
+                total += sum.int64Value(0);
+        }
+        return total;
+    }
+
+    QTemporaryDir home;
+    QProcessEnvironment environment;
+};
+
+} // namespace
+
+TEST_F(ApplicationProcessTest, TerminationWritesTheTrackedSecondsAndASecondLaunchHandsOver)
+{
+    const xcb_window_t editor = makeWindow(
+        QStringLiteral("Harnesseditor"), uint32_t(QCoreApplication::applicationPid()), QStringLiteral("Notes – draft"));
+    harness->setStacking({editor});
+    harness->setActiveWindow(editor);
+
+    std::unique_ptr<QProcess> first = launch();
+    ASSERT_TRUE(first->waitForStarted(5000));
+    ASSERT_TRUE(waitForLog(QStringLiteral("starting"), 10000)) << first->readAll().toStdString();
+
+    // A second launch finds the first, asks it for its window and ends at once.
+    std::unique_ptr<QProcess> second = launch();
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(waitForLog(QStringLiteral("Another launch asked for the main window"), 5000));
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    // Keep the window in front for a while; the history buffer writes only every minute, so these
+    // seconds reach the database only through the orderly exit.
+    QTest::qWait(15000);
+    ::kill(static_cast<pid_t>(first->processId()), SIGTERM);
+    ASSERT_TRUE(first->waitForFinished(15000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+    EXPECT_TRUE(logText().contains(QStringLiteral("Quitting on signal 15")));
+
+    const qint64 seconds = storedSeconds(QStringLiteral("harnesseditor"));
+    EXPECT_GE(seconds, 9) << logText().toStdString();
+    EXPECT_LE(seconds, 17);
+}

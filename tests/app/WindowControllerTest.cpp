@@ -1,0 +1,456 @@
+#include "FakeDialogs.h"
+#include "LogCapture.h"
+#include "ModelBuilder.h"
+#include "ModelFixture.h"
+#include "TestSupport.h"
+
+#include "app/sections/AdvancedController.h"
+#include "app/sections/SettingsController.h"
+#include "app/window/ToolbarButton.h"
+#include "app/window/ToolbarViewController.h"
+#include "app/window/WindowController.h"
+#include "app/window/WindowViewModel.h"
+#include "core/Clock.h"
+#include "core/Localizer.h"
+#include "core/NotificationCenter.h"
+#include "core/Notifications.h"
+#include "core/database/DatabaseHistoryTables.h"
+#include "projects/ProjectsController.h"
+#include "projects/ProjectsViewModel.h"
+#include "reports/DashboardController.h"
+#include "reports/DashboardViewModel.h"
+#include "reports/DetailedHistoryController.h"
+#include "reports/DetailedHistoryViewModel.h"
+#include "settings/AlertsViewModel.h"
+#include "settings/ContainersViewModel.h"
+#include "settings/ExportViewModel.h"
+#include "settings/RulesViewModel.h"
+#include "settings/SettingsViewModel.h"
+#include "shell/base/CustomPopover.h"
+#include "shell/base/PlaceholderPane.h"
+#include "shell/kit/StyledButton.h"
+#include "shell/popovers/AccessibilityPopoverController.h"
+#include "shell/popovers/TimeJumpPopoverController.h"
+#include "timesheet/SettingsManualTimeViewModel.h"
+#include "timesheet/TimesheetController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+void processEvents()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+class WindowControllerTest : public ::testing::Test, public ModelFixture {
+protected:
+    void SetUp() override
+    {
+        start();
+        ASSERT_EQ(model->startupProblem(), Model::StartupProblem::none);
+        window = std::make_unique<WindowController>(std::make_unique<WindowViewModel>(*model), screenServices());
+        window->move(100, 80);
+    }
+
+    ScreenServices screenServices()
+    {
+        return ScreenServices{dialogs,
+                              [this](const QUrl& url) {
+                                  openedUrls.append(url);
+                                  return true;
+                              },
+                              [this] { return trusted; }};
+    }
+    ToolbarViewController& toolbar() const { return *window->toolbarController(); }
+
+    void postShowTimesheet(const QVariantMap& userInfo)
+    {
+        center.post(Notifications::showTimesheet, nullptr, userInfo);
+    }
+    void postTimeJump(qint64 lastRecordTime)
+    {
+        center.post(Notifications::timeJumpNotification, nullptr, {{Notifications::timestampKey, lastRecordTime}});
+    }
+    // A minute tracked ten minutes ago, and one an hour after now: written while the clock was wrong.
+    void storeHistoryFromTheFuture()
+    {
+        ModelBuilder build(*model);
+        const std::optional<ActivityRecord> editor =
+            build.activity(QStringLiteral("org.gnome.texteditor"), QStringLiteral("notes.txt"));
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(build.historySpan(*editor, startTime - 600, 60));
+        ASSERT_TRUE(build.historySpan(*editor, startTime + 3600, 60));
+    }
+    qint64 futureHistoryRows()
+    {
+        return countRows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE start_time > %2;")
+                             .arg(DatabaseHistoryTables::tableNameForTime(startTime))
+                             .arg(startTime));
+    }
+
+    FakeDialogs dialogs;
+    QList<QUrl> openedUrls;
+    bool trusted = true;
+    std::unique_ptr<WindowController> window;
+};
+
+TEST_F(WindowControllerTest, FactoriesMakeViewModelsOverTheWindowsModel)
+{
+    const WindowViewModel& root = *window->viewModel();
+    std::vector<std::unique_ptr<CommonViewModel>> made;
+    made.push_back(root.createDashboardViewModel());
+    made.push_back(root.createDetailedHistoryViewModel());
+    made.push_back(root.createProjectsViewModel());
+    made.push_back(root.createRulesViewModel());
+    made.push_back(root.createContainersViewModel());
+    made.push_back(root.createExportViewModel());
+    made.push_back(root.createSettingsViewModel());
+    made.push_back(root.createAlertsViewModel());
+    made.push_back(root.createSettingsManualTimeViewModel());
+    for (const std::unique_ptr<CommonViewModel>& viewModel : made) {
+        ASSERT_NE(viewModel, nullptr);
+        EXPECT_EQ(&viewModel->model(), model.get());
+        EXPECT_EQ(&viewModel->clock(), &clock);
+    }
+    // Each call makes a new one.
+    EXPECT_NE(root.createDashboardViewModel(), root.createDashboardViewModel());
+}
+
+TEST_F(WindowControllerTest, FutureHistoryIsRemovedOnlyAfterTheSafetyBackup)
+{
+    storeHistoryFromTheFuture();
+    ASSERT_EQ(futureHistoryRows(), 1);
+    ASSERT_TRUE(blockSafetyBackup());
+    EXPECT_FALSE(window->viewModel()->removeHistoryFromFuture());
+    EXPECT_EQ(futureHistoryRows(), 1);
+    ASSERT_TRUE(unblockSafetyBackup());
+    EXPECT_TRUE(window->viewModel()->removeHistoryFromFuture());
+    EXPECT_EQ(futureHistoryRows(), 0);
+}
+
+TEST_F(WindowControllerTest, OpensOnTheDashboardSizedForIt)
+{
+    EXPECT_EQ(window->currentScreen(), WindowScreen::dashboard);
+    EXPECT_TRUE(toolbar().dashboardBtn()->isChecked());
+    EXPECT_EQ(window->size(), QSize(window->dashboard()->width(), window->dashboard()->height() + 50));
+    EXPECT_EQ(window->dashboard()->geometry().top(), 50);
+}
+
+TEST_F(WindowControllerTest, ShowWindowBringsItUpRestored)
+{
+    EXPECT_FALSE(window->isVisible());
+    window->showWindow();
+    EXPECT_TRUE(window->isVisible());
+    window->showMinimized();
+    window->showWindow();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowControllerTest, ScreensAreGivenTheirViewModels)
+{
+    EXPECT_NE(window->dashboard()->viewModel(), nullptr);
+    EXPECT_NE(window->detailedHistory()->viewModel(), nullptr);
+    EXPECT_NE(window->settings()->viewModel(), nullptr);
+    EXPECT_EQ(window->timesheet()->rootViewModel(), window->viewModel());
+    EXPECT_EQ(window->advanced()->rootViewModel(), window->viewModel());
+    EXPECT_EQ(window->settings()->rootViewModel(), window->viewModel());
+}
+
+TEST_F(WindowControllerTest, EachScreenShowsItsTitleAndThatItIsNotBuiltYet)
+{
+    const std::pair<WindowScreen, QString> table[] = {
+        {WindowScreen::dashboard, QStringLiteral("toolbar.dashboard.btn")},
+        {WindowScreen::detailedHistory, QStringLiteral("toolbar.history.btn")},
+        {WindowScreen::timesheet, QStringLiteral("toolbar.timesheet.btn")},
+        // The tabbed sections open on their first tab, whose pane is not built yet either.
+        {WindowScreen::advanced, QStringLiteral("advanced.tab.projects")},
+        {WindowScreen::settings, QStringLiteral("settings.tab.app")},
+    };
+    window->show();
+    for (const auto& [screen, titleKey] : table) {
+        window->onMenuItems(WindowNavigation::menuTag(screen));
+        auto* pane = window->screen(screen)->findChild<PlaceholderPane*>();
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(pane->isVisible()) << titleKey.toStdString();
+        EXPECT_EQ(pane->title(), Localizer::text(titleKey));
+    }
+    EXPECT_FALSE(Localizer::text(QStringLiteral("window.section.not-built-yet")).isEmpty());
+}
+
+TEST_F(WindowControllerTest, ToolbarClicksSwitchScreens)
+{
+    window->show();
+    toolbar().historyBtn()->click();
+    EXPECT_EQ(window->currentScreen(), WindowScreen::detailedHistory);
+    EXPECT_TRUE(window->detailedHistory()->isVisible());
+    EXPECT_FALSE(window->dashboard()->isVisible());
+    toolbar().settingsBtn()->click();
+    EXPECT_EQ(window->currentScreen(), WindowScreen::settings);
+}
+
+TEST_F(WindowControllerTest, MenuTagsWrapAroundAndUnknownTagsAreIgnored)
+{
+    window->onMenuItems(5);
+    window->onMenuItems(WindowNavigation::nextTag);
+    EXPECT_EQ(window->currentScreen(), WindowScreen::dashboard);
+    window->onMenuItems(WindowNavigation::previousTag);
+    EXPECT_EQ(window->currentScreen(), WindowScreen::settings);
+    EXPECT_TRUE(toolbar().settingsBtn()->isChecked());
+    window->onMenuItems(99);
+    EXPECT_EQ(window->currentScreen(), WindowScreen::settings);
+}
+
+TEST_F(WindowControllerTest, ViewMenuActionsCarryTheirTags)
+{
+    QList<int> tags;
+    for (QAction* action : window->viewMenuActions()) {
+        tags.append(action->property("tag").toInt());
+        EXPECT_FALSE(action->text().isEmpty());
+        EXPECT_FALSE(action->shortcut().isEmpty());
+    }
+    EXPECT_EQ(tags, (QList<int>{1, 2, 3, 4, 5, 22, 33}));
+    window->viewMenuActions().at(2)->trigger();
+    EXPECT_EQ(window->currentScreen(), WindowScreen::timesheet);
+}
+
+TEST_F(WindowControllerTest, SwitchingKeepsTheTopEdgeAndEachScreensSize)
+{
+    window->show();
+    const QRect dashboardFrame = window->geometry();
+    window->onMenuItems(3);
+    const QRect timesheetFrame = window->geometry();
+    EXPECT_EQ(timesheetFrame.top(), dashboardFrame.top());
+    EXPECT_EQ(timesheetFrame.size(), window->timesheet()->size() + QSize(0, 50));
+
+    window->onMenuItems(5);
+    const QRect settingsFrame = window->geometry();
+    EXPECT_EQ(settingsFrame.top(), dashboardFrame.top());
+    // A shorter screen raises the bottom edge by the difference.
+    EXPECT_EQ(timesheetFrame.bottom() - settingsFrame.bottom(), timesheetFrame.height() - settingsFrame.height());
+    EXPECT_LT(settingsFrame.height(), timesheetFrame.height());
+
+    window->onMenuItems(3);
+    EXPECT_EQ(window->geometry(), timesheetFrame);
+}
+
+TEST_F(WindowControllerTest, ChoosingTheShownScreenChangesNothing)
+{
+    window->show();
+    window->resize(950, 700);
+    processEvents();
+    QSignalSpy refreshes(window->dashboard(), &DashboardController::refreshed);
+    const QRect frame = window->geometry();
+    toolbar().gotoToDashboard();
+    window->onMenuItems(1);
+    window->replaceMenu(window->dashboard());
+    EXPECT_EQ(window->geometry(), frame);
+    EXPECT_EQ(refreshes.count(), 0);
+}
+
+TEST_F(WindowControllerTest, SectionTabChangeKeepsTheWindowSize)
+{
+    window->show();
+    window->onMenuItems(4);
+    const QRect frame = window->geometry();
+    window->updateWindowFrameForCurrentController(120);
+    EXPECT_EQ(window->geometry(), frame);
+    EXPECT_TRUE(window->advanced()->isVisible());
+    EXPECT_EQ(window->advanced()->geometry(), QRect(0, 50, frame.width(), frame.height() - 50));
+}
+
+TEST_F(WindowControllerTest, ActivationsArrivingTogetherRefreshOnce)
+{
+    QSignalSpy refreshes(window->dashboard(), &DashboardController::refreshed);
+    window->onWindowDidBecomeKey();
+    window->onWindowDidBecomeKey();
+    window->onWindowDidBecomeKey();
+    processEvents();
+    EXPECT_EQ(refreshes.count(), 1);
+    window->onWindowDidBecomeKey();
+    processEvents();
+    EXPECT_EQ(refreshes.count(), 2);
+}
+
+TEST_F(WindowControllerTest, ActivationRefreshesTheShownScreenOnly)
+{
+    window->show();
+    processEvents();
+    QSignalSpy dashboard(window->dashboard(), &DashboardController::refreshed);
+    QSignalSpy history(window->detailedHistory(), &DetailedHistoryController::refreshed);
+    QSignalSpy timesheet(window->timesheet(), &TimesheetController::refreshed);
+    QSignalSpy advanced(window->advanced()->projectsController(), &ProjectsController::refreshed);
+    for (const int tag : {2, 3, 4}) {
+        window->onMenuItems(tag);
+        window->onWindowDidBecomeKey();
+        processEvents();
+    }
+    EXPECT_EQ(dashboard.count(), 0);
+    EXPECT_EQ(history.count(), 1);
+    EXPECT_EQ(timesheet.count(), 1);
+    EXPECT_EQ(advanced.count(), 1);
+}
+
+TEST_F(WindowControllerTest, ActivationOnSettingsRefreshesNothing)
+{
+    window->onMenuItems(5);
+    QSignalSpy dashboard(window->dashboard(), &DashboardController::refreshed);
+    QSignalSpy advanced(window->advanced()->projectsController(), &ProjectsController::refreshed);
+    window->onWindowDidBecomeKey();
+    processEvents();
+    window->refreshCurrentTab();
+    EXPECT_EQ(dashboard.count() + advanced.count(), 0);
+}
+
+TEST_F(WindowControllerTest, RealWindowActivationRefreshesOnce)
+{
+    QSignalSpy refreshes(window->dashboard(), &DashboardController::refreshed);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    processEvents();
+    EXPECT_EQ(refreshes.count(), 1);
+}
+
+TEST_F(WindowControllerTest, ShowTimesheetOpensTheTimesheetOnThatDay)
+{
+    const qint64 day = TestSupport::localTime(2024, 3, 4, 5, 0);
+    postShowTimesheet({{Notifications::timestampKey, day}});
+    EXPECT_EQ(window->currentScreen(), WindowScreen::timesheet);
+    EXPECT_TRUE(toolbar().timesheetBtn()->isChecked());
+    ASSERT_TRUE(window->timesheet()->requestedRange().has_value());
+    const TimeRange range = *window->timesheet()->requestedRange();
+    EXPECT_EQ(range.start, day);
+    EXPECT_EQ(range.end, day + 86400);
+    EXPECT_EQ(range.period, 10);
+    EXPECT_EQ(range.hourIntervalStart, 0);
+    EXPECT_EQ(range.hourIntervalEnd, 86399);
+}
+
+TEST_F(WindowControllerTest, ShowTimesheetOnTheTimesheetOnlyChangesTheDay)
+{
+    window->show();
+    postShowTimesheet({{Notifications::timestampKey, qint64(1'700'000'000)}});
+    const QRect frame = window->geometry();
+    postShowTimesheet({{Notifications::timestampKey, qint64(1'700'086'400)}});
+    EXPECT_EQ(window->geometry(), frame);
+    EXPECT_EQ(window->timesheet()->requestedRange()->start, 1'700'086'400);
+}
+
+TEST_F(WindowControllerTest, ShowTimesheetWithoutADayStillOpensTheTimesheet)
+{
+    postShowTimesheet({});
+    EXPECT_EQ(window->currentScreen(), WindowScreen::timesheet);
+    EXPECT_FALSE(window->timesheet()->requestedRange().has_value());
+}
+
+TEST_F(WindowControllerTest, MissingPermissionIsCheckedAgainUntilGranted)
+{
+    trusted = false;
+    WindowController untrusted(std::make_unique<WindowViewModel>(*model), screenServices());
+    EXPECT_TRUE(untrusted.accessibilityWatcher()->isWaiting());
+    trusted = true;
+    untrusted.refreshAccessibilityStatus();
+    EXPECT_FALSE(untrusted.accessibilityWatcher()->isWaiting());
+    EXPECT_FALSE(window->accessibilityWatcher()->isWaiting());
+}
+
+TEST_F(WindowControllerTest, TimeJumpWithoutTheLatestTimeIsLoggedAndShowsNothing)
+{
+    window->show();
+    LogCapture log;
+    center.post(Notifications::timeJumpNotification);
+    EXPECT_EQ(window->timeJumpPopover(), nullptr);
+    EXPECT_EQ(log.lines().size(), 1);
+}
+
+class TimeJumpFlowTest : public WindowControllerTest {
+protected:
+    void SetUp() override
+    {
+        WindowControllerTest::SetUp();
+        storeHistoryFromTheFuture();
+        window->show();
+        processEvents();
+        postTimeJump(lastRecordTime);
+    }
+
+    void pressRemove()
+    {
+        ASSERT_NE(window->timeJumpPopoverController(), nullptr);
+        window->timeJumpPopoverController()->removeButton()->click();
+        processEvents();
+    }
+
+    const qint64 lastRecordTime = TestSupport::localTime(2024, 5, 10, 11, 30);
+};
+
+TEST_F(TimeJumpFlowTest, WarningShowsUnderTheToolbarWithTheLatestTime)
+{
+    ASSERT_NE(window->timeJumpPopover(), nullptr);
+    EXPECT_TRUE(window->timeJumpPopover()->isShown());
+    EXPECT_EQ(window->timeJumpPopoverController()->lastRecordTimeStamp(), lastRecordTime);
+    EXPECT_GE(window->timeJumpPopover()->y(), window->toolbarController()->mapToGlobal(QPoint(0, 50)).y());
+}
+
+TEST_F(TimeJumpFlowTest, SecondNotificationUpdatesTheSameWarning)
+{
+    CustomPopover* first = window->timeJumpPopover();
+    postTimeJump(lastRecordTime + 600);
+    EXPECT_EQ(window->timeJumpPopover(), first);
+    EXPECT_TRUE(first->isShown());
+    EXPECT_EQ(window->timeJumpPopoverController()->lastRecordTimeStamp(), lastRecordTime + 600);
+}
+
+TEST_F(TimeJumpFlowTest, DecliningKeepsHistoryAndClosesTheWarning)
+{
+    pressRemove();
+    ASSERT_EQ(dialogs.shownAlerts().size(), 1);
+    const Alert& confirmation = dialogs.shownAlerts().first();
+    EXPECT_EQ(confirmation.message, Localizer::text(QStringLiteral("time-jump-popover.alert.message")));
+    EXPECT_FALSE(confirmation.message.isEmpty());
+    // Escape and Return both choose Cancel, the second button: removal needs a click.
+    EXPECT_EQ(confirmation.escapeButton, 1);
+    EXPECT_EQ(confirmation.returnButton, 1);
+    EXPECT_EQ(futureHistoryRows(), 1);
+    EXPECT_FALSE(window->timeJumpPopover()->isShown());
+}
+
+TEST_F(TimeJumpFlowTest, ConfirmingRemovesTheFutureHistory)
+{
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    pressRemove();
+    EXPECT_EQ(futureHistoryRows(), 0);
+    EXPECT_EQ(dialogs.shownAlerts().size(), 1);
+    EXPECT_FALSE(window->timeJumpPopover()->isShown());
+}
+
+TEST_F(TimeJumpFlowTest, FailedBackupIsReportedAndNothingElseHappens)
+{
+    ASSERT_TRUE(blockSafetyBackup());
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    pressRemove();
+    EXPECT_EQ(futureHistoryRows(), 1);
+    ASSERT_EQ(dialogs.shownAlerts().size(), 2);
+    const Alert& failure = dialogs.shownAlerts().at(1);
+    EXPECT_EQ(failure.style, AlertStyle::critical);
+    EXPECT_EQ(failure.message, Localizer::text(QStringLiteral("time-jump-popover.backup-failed.message")));
+    EXPECT_FALSE(failure.message.isEmpty());
+    EXPECT_EQ(failure.buttonTitles.size(), 1);
+}
+
+TEST_F(TimeJumpFlowTest, CloseLeavesHistoryAlone)
+{
+    window->timeJumpPopoverController()->closeButton()->click();
+    processEvents();
+    EXPECT_FALSE(window->timeJumpPopover()->isShown());
+    EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
+    EXPECT_EQ(futureHistoryRows(), 1);
+}
+
+} // namespace

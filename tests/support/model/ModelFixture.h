@@ -1,0 +1,207 @@
+#pragma once
+
+#include "RecordingUserNotifier.h"
+#include "SettingsFile.h"
+
+#include "core/Clock.h"
+#include "core/HttpClient.h"
+#include "core/Nexador.h"
+#include "core/NotificationCenter.h"
+#include "core/Notifications.h"
+#include "core/database/DatabaseConnection.h"
+#include "core/database/DatabasePaths.h"
+#include "platform/ApplicationIdentity.h"
+#include "platform/FakeAxBackend.h"
+#include "platform/FakeInputSource.h"
+#include "platform/FakeWindowSource.h"
+#include "platform/ProcessInfo.h"
+#include "platform/PropertyListReader.h"
+#include "platform/ScriptRunner.h"
+#include "tracking/Model.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Everything an engine was asked, in order ("refresh", "resetAlert 3", "addDefaultAlerts"...).
+struct EngineCalls {
+    QStringList calls;
+    void clear() { calls.clear(); }
+};
+
+class RecordingAlertEngine final : public AlertEngine {
+public:
+    explicit RecordingAlertEngine(EngineCalls& calls, std::function<void()> onDestroyed = {})
+        : m_calls(calls), m_onDestroyed(std::move(onDestroyed))
+    {
+    }
+    ~RecordingAlertEngine() override
+    {
+        if (m_onDestroyed)
+            m_onDestroyed();
+    }
+    void addDefaultAlerts() override { m_calls.calls.append(QStringLiteral("addDefaultAlerts")); }
+    void refresh() override { m_calls.calls.append(QStringLiteral("refresh")); }
+    void resetAlert(int alertId) override { m_calls.calls.append(QStringLiteral("resetAlert %1").arg(alertId)); }
+    void resetReminderTime(int reminderId) override
+    {
+        m_calls.calls.append(QStringLiteral("resetReminderTime %1").arg(reminderId));
+    }
+
+private:
+    EngineCalls& m_calls;
+    std::function<void()> m_onDestroyed;
+};
+
+class RecordingExportEngine final : public ExportEngine {
+public:
+    explicit RecordingExportEngine(EngineCalls& calls, std::function<void()> onDestroyed = {})
+        : m_calls(calls), m_onDestroyed(std::move(onDestroyed))
+    {
+    }
+    ~RecordingExportEngine() override
+    {
+        if (m_onDestroyed)
+            m_onDestroyed();
+    }
+    void checkScheduledExport() override { m_calls.calls.append(QStringLiteral("checkScheduledExport")); }
+
+private:
+    EngineCalls& m_calls;
+    std::function<void()> m_onDestroyed;
+};
+
+// The desktop as tests play it: windows and input the test sets, no scripting.
+struct FakeDesktop {
+    FakeWindowSource* windows = nullptr;
+    FakeInputSource* input = nullptr;
+
+    TrackingPlatform makePlatform()
+    {
+        TrackingPlatform platform;
+        auto madeWindows = std::make_unique<FakeWindowSource>();
+        windows = madeWindows.get();
+        platform.windows = std::move(madeWindows);
+        auto madeInput = std::make_unique<FakeInputSource>();
+        input = madeInput.get();
+        platform.input = std::move(madeInput);
+        platform.accessibility = std::make_unique<FakeAxBackend>();
+        platform.scripts = std::make_unique<NullScriptRunner>();
+        platform.processInfo = std::make_unique<FakeProcessInfo>();
+        platform.propertyLists = std::make_unique<NullPropertyListReader>();
+        platform.identity =
+            std::make_unique<ApplicationIdentity>(QHash<QString, QString>(), DesktopEntries(QStringList()));
+        return platform;
+    }
+
+    // Brings a window of the application to the front, as the window manager would.
+    void activate(const QString& className, qint64 pid, const QString& title)
+    {
+        WindowInfo window;
+        window.windowId = quint32(pid);
+        window.processId = pid;
+        window.classInstance = className.toLower();
+        window.className = className;
+        window.hasClassHint = true;
+        window.title = title;
+        window.bounds = QRect(0, 0, 800, 600);
+        windows->setWindowList(QList<WindowInfo>{window});
+        windows->activate(window);
+    }
+};
+
+// A Model on a private folder, a private settings file, a private locator and notification centre,
+// a fixed clock, a played desktop and a notifier that keeps what it is given. Time zone and locale are
+// the test main's (Europe/Berlin, en_US); a test that needs others sets them first
+// (TestSupport::ScopedTimeZone, ScopedLocale). ModelBuilder fills the database.
+class ModelFixture {
+public:
+    // 2026-03-10 11:00:00 in Berlin: a Tuesday, after the default day start.
+    static constexpr qint64 startTime = 1773136800;
+
+    ModelFixture() : clock(startTime * 1000) {}
+
+    QString programFolder() const { return home.filePath(QStringLiteral("Zentalo")); }
+    QString userDatabasePath() const { return DatabasePaths::userDatabasePath(programFolder()); }
+
+    ModelServices services()
+    {
+        ModelServices made;
+        made.programFolder = programFolder();
+        made.configDatabasePath = QStringLiteral(ZENTALO_BUILT_CONFIGDB);
+        made.trackingPlatform = [this] { return desktop.makePlatform(); };
+        made.extensionEndpointPort = 0;
+        made.httpClient = &http;
+        made.userNotifier = notifier;
+        made.clock = &clock;
+        made.notificationCenter = &center;
+        made.locator = &locator;
+        made.alertEngineFactory = [this](Model&, QSettings&) {
+            return std::make_unique<RecordingAlertEngine>(alertCalls);
+        };
+        made.exportEngineFactory = [this](DatabaseManager&, Cache&, QSettings&) {
+            return std::make_unique<RecordingExportEngine>(exportCalls);
+        };
+        return made;
+    }
+
+    Model& start() { return start(services()); }
+    Model& start(ModelServices made)
+    {
+        model.reset();
+        model = std::make_unique<Model>(settingsFile.settings(), std::move(made));
+        return *model;
+    }
+    void stop() { model.reset(); }
+
+    // Runs SQL on the user database through a connection of its own.
+    bool runOnUserDatabase(const QString& sql)
+    {
+        DatabaseConnection connection(userDatabasePath());
+        return connection.open() && connection.executeScript(sql);
+    }
+    qint64 countRows(const QString& sql)
+    {
+        DatabaseConnection connection(userDatabasePath());
+        if (!connection.open())
+            return -1;
+        DatabaseCursor cursor = connection.query(sql);
+        return cursor.next() ? cursor.int64Value(0) : -1;
+    }
+    // Makes the time-stamped safety backup made now fail (as a full disk would): a folder stands
+    // where its file goes.
+    bool blockSafetyBackup() { return QDir(programFolder()).mkpath(safetyBackupName() + QStringLiteral("/occupied")); }
+    bool unblockSafetyBackup() { return QDir(QDir(programFolder()).filePath(safetyBackupName())).removeRecursively(); }
+    QString safetyBackupName() const
+    {
+        return QStringLiteral("Backup_%1.sqlite")
+            .arg(QDateTime::fromMSecsSinceEpoch(clock.nowMs()).toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")));
+    }
+
+    // Makes every statement of the kind on the table fail, as a full disk or a broken file would.
+    bool refuse(const QString& operation, const QString& table)
+    {
+        return runOnUserDatabase(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %1 ON %2 BEGIN SELECT "
+                                                "RAISE(ABORT, 'refused'); END;")
+                                     .arg(operation, table));
+    }
+    bool allow(const QString& operation, const QString& table)
+    {
+        return runOnUserDatabase(QStringLiteral("DROP TRIGGER refuse_%1_%2;").arg(operation, table));
+    }
+
+    QTemporaryDir home;
+    SettingsFile settingsFile;
+    FakeClock clock;
+    NotificationCenter center;
+    Nexador locator;
+    FakeHttpClient http;
+    std::shared_ptr<RecordingUserNotifier> notifier = std::make_shared<RecordingUserNotifier>();
+    FakeDesktop desktop;
+    EngineCalls alertCalls;
+    EngineCalls exportCalls;
+    std::unique_ptr<Model> model;
+};
