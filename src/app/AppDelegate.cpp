@@ -19,6 +19,7 @@
 #include "core/State.h"
 #include "core/TimeTools.h"
 #include "platform/FreedesktopNotifier.h"
+#include "projects/pdf/InvoiceGenerator.h"
 #include "settings/AlertManager.h"
 #include "shell/MessageBoxDialogs.h"
 #include "shell/tray/CustomDockIconController.h"
@@ -102,6 +103,8 @@ void AppDelegate::applicationDidFinishLaunching()
         createUserNotifier(modelServices);
     if (!modelServices.alertEngineFactory)
         modelServices.alertEngineFactory = alertEngineFactory(modelServices.userNotifier);
+    if (!modelServices.invoiceGeneratorFactory)
+        modelServices.invoiceGeneratorFactory = &InvoiceGenerator::create;
     m_model = std::make_unique<Model>(m_settings, std::move(modelServices));
 
     State* state = m_model->state();
