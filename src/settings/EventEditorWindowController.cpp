@@ -2,13 +2,13 @@
 
 #include "core/Localizer.h"
 #include "shell/base/ThemedLabel.h"
+#include "shell/kit/FixedPitchFont.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledPopUpButton.h"
 #include "shell/kit/StyledSegmentedControl.h"
 #include "shell/kit/StyledTextField.h"
 #include "shell/kit/ThemeManager.h"
 
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,14 +29,6 @@ QLabel* label(const QString& title, QWidget* parent, bool secondary = false)
     ThemedLabel::style(*made, secondary ? 11 : 13, secondary ? theme.secondaryText() : theme.generalText());
     made->setWordWrap(secondary);
     return made;
-}
-
-QFont scriptFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(12);
-    return font;
 }
 
 } // namespace
@@ -132,7 +124,7 @@ QWidget* EventEditorWindowController::buildScriptView()
     auto* view = new QWidget(this);
     view->setObjectName(QStringLiteral("script-view"));
     m_scriptTextView = new QPlainTextEdit(view);
-    m_scriptTextView->setFont(scriptFont());
+    m_scriptTextView->setFont(FixedPitchFont::ofSize(12));
     m_scriptTextView->document()->setDocumentMargin(4);
     m_scriptTextView->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_scriptTextView->setTabChangesFocus(false);

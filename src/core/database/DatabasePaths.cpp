@@ -4,7 +4,6 @@
 #include "core/database/FilePermissions.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace DatabasePaths {
