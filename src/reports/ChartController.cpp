@@ -15,8 +15,10 @@ constexpr int initialBarCount = 12;
 QFont chartFont(int pixelSize, int weight)
 {
     QFont font = ThemeManager::sharedInstance().systemFontOfSize(pixelSize, weight).value_or(QFont());
-    // The labels are small: grey-scale smoothing keeps them even on any background.
+    // The labels are small: grey-scale smoothing keeps them even on any background, and the narrow
+    // face fits a percentage into the slot of one of 31 bars.
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    font.setStretch(QFont::Condensed);
     return font;
 }
 
@@ -112,7 +114,9 @@ void ChartController::paintEvent(QPaintEvent* /*event*/)
     const double plotWidth = width - 2 * m_padding;
     const auto xOf = [&](double x) { return m_padding + x / barCount * plotWidth; };
     // Values measured upwards from the lower edge, drawn downwards from the top.
-    const auto yOf = [&](double value) { return height - (value - ChartGeometry::yMinimum) / ChartGeometry::yLength * height; };
+    const auto yOf = [&](double value) {
+        return height - (value - ChartGeometry::yMinimum) / ChartGeometry::yLength * height;
+    };
 
     // A line between every two bars and at both ends.
     painter.setPen(QPen(theme.chartLines(), 1));
@@ -123,8 +127,8 @@ void ChartController::paintEvent(QPaintEvent* /*event*/)
     if (!updated)
         return;
 
-    // The productive parts first: each later part covers the one before from the bottom up.
-    painter.setRenderHint(QPainter::Antialiasing);
+    // The productive parts first: each later part covers the one before from the bottom up. Without
+    // smoothing the edges fall on whole pixels.
     painter.setPen(Qt::NoPen);
     const std::pair<ChartPlot, QColor> plots[] = {{ChartPlot::productive, theme.productive()},
                                                   {ChartPlot::neutral, theme.neutral()},
@@ -151,12 +155,17 @@ void ChartController::paintEvent(QPaintEvent* /*event*/)
         const double top = height - ChartGeometry::rowY(row, barCount) - boxHeight;
         for (int i = 0; i < barCount; ++i) {
             const QRectF box(ChartGeometry::slotX(i, width, barCount), top, slotWidth, boxHeight);
-            QString text = textOf(i);
-            if (row == Row::time && lineHeight > 0) {
-                // One word a line, in lines tighter than the font's own.
+            const QString text = textOf(i);
+            // From 16 bars on the time is written one word a line, in lines tighter than the font's
+            // own; so is a time too wide for its slot.
+            const bool wraps =
+                row == Row::time && (lineHeight > 0 || painter.fontMetrics().horizontalAdvance(text) > slotWidth);
+            if (wraps) {
+                const int wrappedLineHeight = lineHeight > 0 ? lineHeight : ChartGeometry::fontSize(row, barCount) + 1;
                 const QStringList lines = text.split(QLatin1Char(' '));
                 for (int line = 0; line < lines.size(); ++line) {
-                    const QRectF lineBox(box.left(), box.top() + line * lineHeight, box.width(), lineHeight);
+                    const QRectF lineBox(box.left(), box.top() + line * wrappedLineHeight, box.width(),
+                                         wrappedLineHeight);
                     painter.drawText(lineBox.intersected(box), Qt::AlignHCenter | Qt::AlignVCenter, lines.at(line));
                 }
                 continue;

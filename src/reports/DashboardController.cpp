@@ -59,43 +59,51 @@ QLabel* makeLabel(QWidget* parent, double size, int weight, const QColor& color,
 } // namespace
 
 DashboardController::DashboardController(const ScreenServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_periodSelectorContainer(new QWidget(this)),
-      m_donut(new DonutController(this)), m_chart(new ChartController(this))
+    : QWidget(parent), m_services(services), m_content(new QWidget(this)),
+      m_periodSelectorContainer(new QWidget(m_content)), m_donut(new DonutController(m_content)),
+      m_chart(new ChartController(m_content))
 {
     const ThemeManager& theme = ThemeManager::sharedInstance();
     setProperty("identifier", QStringLiteral("dashboard-root-view"));
     FrameTools::applyClearBackground(*this);
-    setFixedSize(viewSize);
+    FrameTools::applyClearBackground(*m_content);
+    m_content->setFixedSize(viewSize);
+    setMinimumSize(viewSize);
+    resize(defaultSize);
+    m_content->move((defaultSize.width() - viewSize.width()) / 2, 0);
 
     m_periodSelectorContainer->setGeometry(periodSelectorRect);
-    m_shareBtn = new StyledButton(this);
+    m_shareBtn = new StyledButton(m_content);
     m_shareBtn->setTitle(text("dashboard.share.btn"));
+    m_shareBtn->setFixedSize(m_shareBtn->sizeHint());
     m_shareBtn->move(sideMargin + contentWidth - m_shareBtn->width(), periodSelectorRect.top() + 2);
     connect(m_shareBtn, &QAbstractButton::clicked, this, &DashboardController::onShareBtn);
 
     // The ring with the productive share in its middle and the change under it.
     m_donut->setGeometry(donutRect);
     const QRectF ring = m_donut->ringRect().translated(donutRect.topLeft());
-    m_productivityPercent = makeLabel(this, 18, 4, theme.generalText(), Qt::AlignCenter);
+    m_productivityPercent = makeLabel(m_content, 18, 4, theme.generalText(), Qt::AlignCenter);
     m_productivityPercent->setGeometry(QRect(0, 0, 84, 28));
     m_productivityPercent->move(int(ring.center().x()) - 42, int(ring.center().y()) - 14);
-    m_progressDelta = makeLabel(this, 10, 5, deltaColor, Qt::AlignHCenter | Qt::AlignTop);
+    m_progressDelta = makeLabel(m_content, 10, 5, deltaColor, Qt::AlignHCenter | Qt::AlignTop);
     m_progressDelta->setWordWrap(true);
     m_progressDelta->setGeometry(donutRect.left() - 20, int(ring.bottom()) + 8, donutRect.width() + 40, 34);
 
     // The pause controls left of the ring, the daily average right of it.
     const int columnTop = int(ring.center().y()) - 30;
-    m_pauseTimePopup = new StyledPopUpButton(this);
+    m_pauseTimePopup = new StyledPopUpButton(m_content);
     for (int choice = 1; choice <= PauseTiming::untilDayEndChoice; ++choice)
         m_pauseTimePopup->addItemWithTag(PauseTiming::nameFromPauseTime(choice).value_or(QString()), choice);
     m_pauseTimePopup->setGeometry(sideMargin, columnTop, columnWidth, StyledPopUpButton::defaultHeight);
-    m_pauseStatus = makeLabel(this, 12, 3, theme.generalText(), Qt::AlignLeft | Qt::AlignVCenter);
+    m_pauseStatus = makeLabel(m_content, 12, 3, theme.generalText(), Qt::AlignLeft | Qt::AlignVCenter);
     m_pauseStatus->setGeometry(sideMargin, columnTop, columnWidth + 10, StyledPopUpButton::defaultHeight);
-    m_pauseResumeBtn = new StyledButton(this);
+    m_pauseResumeBtn = new StyledButton(m_content);
     m_pauseResumeBtn->setTitle(text("dashboard.private-mode.btn.pause"));
+    // A fixed width follows the title: the button grows for "Resume" and shrinks back.
+    m_pauseResumeBtn->setFixedSize(m_pauseResumeBtn->sizeHint());
     m_pauseResumeBtn->move(sideMargin, columnTop + StyledPopUpButton::defaultHeight + 10);
     connect(m_pauseResumeBtn, &QAbstractButton::clicked, this, &DashboardController::onPrivateModeBtn);
-    m_dailyAverage = makeLabel(this, 12, 3, theme.generalText(), Qt::AlignRight | Qt::AlignVCenter);
+    m_dailyAverage = makeLabel(m_content, 12, 3, theme.generalText(), Qt::AlignRight | Qt::AlignVCenter);
     m_dailyAverage->setWordWrap(true);
     m_dailyAverage->setGeometry(viewSize.width() - sideMargin - columnWidth, columnTop, columnWidth, 60);
 
@@ -113,10 +121,10 @@ DashboardController::~DashboardController() = default;
 
 TopFiveController* DashboardController::makeTop(int productivity, const QPoint& origin)
 {
-    auto* top = new TopFiveController(this);
+    auto* top = new TopFiveController(m_content);
     top->setProductivity(productivity);
     top->setViewModel(viewModel()->createTopFiveViewModel(productivity));
-    top->move(origin.x(), int(KitPainting::fromBottom(height(), origin.y(), top->height())));
+    top->move(origin.x(), int(KitPainting::fromBottom(viewSize.height(), origin.y(), top->height())));
     top->show();
     return top;
 }
@@ -135,8 +143,8 @@ void DashboardController::setViewModel(std::unique_ptr<DashboardViewModel> viewM
     m_neutralTop = makeTop(0, neutralTopOrigin);
     m_distractiveTop = makeTop(-1, distractiveTopOrigin);
 
-    m_periodSelectorController = new PeriodSelectorController(model->clock(), model->model().state(),
-                                                              m_periodSelectorContainer);
+    m_periodSelectorController =
+        new PeriodSelectorController(model->clock(), model->model().state(), m_periodSelectorContainer);
     auto* layout = new QHBoxLayout(m_periodSelectorContainer);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_periodSelectorController);
@@ -247,6 +255,12 @@ void DashboardController::onShareBtn()
     // No control of the window keeps the keyboard and its focus ring.
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
+}
+
+void DashboardController::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_content->move((width() - m_content->width()) / 2, 0);
 }
 
 void DashboardController::showEvent(QShowEvent* event)

@@ -29,8 +29,11 @@ class DashboardController : public QWidget, public KeepsViewModel<DashboardViewM
     Q_OBJECT
 public:
     static constexpr int refreshIntervalMs = 60000;
+    // The dashboard's elements stand on a block of this size, centred across the screen's width; the
+    // screen starts as wide as the window's toolbar.
     static constexpr QSize viewSize{610, 708};
-    // Where the three cards stand, measured from the lower-left corner.
+    static constexpr QSize defaultSize{804, 708};
+    // Where the three cards stand in the block, measured from its lower-left corner.
     static constexpr QPoint productiveTopOrigin{35, 248};
     static constexpr QPoint neutralTopOrigin{220, 248};
     static constexpr QPoint distractiveTopOrigin{405, 248};
@@ -80,6 +83,7 @@ signals:
     void refreshed();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -89,6 +93,7 @@ private:
     TopFiveController* makeTop(int productivity, const QPoint& origin);
 
     ScreenServices m_services;
+    QWidget* m_content;
     QWidget* m_periodSelectorContainer;
     PeriodSelectorController* m_periodSelectorController = nullptr;
     QLabel* m_productivityPercent;

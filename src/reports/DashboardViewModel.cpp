@@ -128,7 +128,8 @@ void DashboardViewModel::updateProductivityDelta()
         m_productivityDeltaText = text(key).arg(std::llabs(difference));
         const QString timeKey = productiveGain >= 1 ? QStringLiteral("dashboard.progress-delta.time.more")
                                                     : QStringLiteral("dashboard.progress-delta.time.less");
-        m_productivityDeltaTooltip = text(timeKey).arg(ReportTexts::periodDurationText(std::llabs(productiveGain), model()));
+        m_productivityDeltaTooltip =
+            text(timeKey).arg(ReportTexts::periodDurationText(std::llabs(productiveGain), model()));
     }
 }
 

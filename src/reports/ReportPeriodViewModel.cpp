@@ -32,7 +32,9 @@ void ReportPeriodViewModel::showPeriod(const TimeRange& range)
 ReportPeriodViewModel::Refresh ReportPeriodViewModel::refresh()
 {
     const TimeRange range = currentTimeRange();
-    if (shouldUpdateTotalsFor(range, range)) {
+    // Compared with the range the Model's totals were computed for, so totals of another range are
+    // never shown as this one's.
+    if (shouldUpdateTotalsFor(range, model().currentTotalsRange())) {
         showPeriod(range);
         return Refresh::recomputed;
     }

@@ -30,9 +30,9 @@ public:
     // Shows the range (or today in place of an invalid one): makes it the shared range and computes
     // its totals again.
     void showPeriod(const TimeRange& range);
-    // The refresh rule of the report screens: a range of a day or less, or totals a day old, are
-    // computed again (an invalid range becomes today); otherwise the texts are only rebuilt from the
-    // totals the Model holds.
+    // The refresh rule of the report screens: a range of a day or less, totals a day old, or totals
+    // the Model holds for another range are computed again (an invalid range becomes today);
+    // otherwise the texts are only rebuilt from the totals the Model holds.
     Refresh refresh();
 
     // Makes the range the shared one, computes its totals in frames that suit its length, then

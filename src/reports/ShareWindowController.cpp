@@ -3,6 +3,7 @@
 #include "core/Alert.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
+#include "core/TimeTools.h"
 #include "platform/Dialogs.h"
 #include "reports/ChartController.h"
 #include "reports/ChartViewModel.h"
@@ -109,6 +110,8 @@ ShareWindowController::ShareWindowController(Dialogs& dialogs, std::unique_ptr<S
     m_shareBtn->setTitle(text("share.btn.copy"));
     m_saveBtn = new StyledButton(this);
     m_saveBtn->setTitle(text("share.btn.save"));
+    for (StyledButton* button : {m_shareBtn, m_saveBtn})
+        button->setFixedSize(button->sizeHint());
     const int right = margin + canvasWidth;
     m_shareBtn->move(right - m_shareBtn->width(), buttonsTop);
     m_saveBtn->move(m_shareBtn->x() - 8 - m_saveBtn->width(), buttonsTop);
@@ -173,7 +176,11 @@ void ShareWindowController::updateDisplayedDuration(const TimeRange& range)
 
 void ShareWindowController::updateView()
 {
-    m_periodLabel->setText(PeriodSelection::tooltip(m_periodSelector->timeRange()));
+    // A period ends at the last second before a day start, early on the next calendar day: the
+    // label names the user's last day instead.
+    TimeRange shown = m_periodSelector->timeRange();
+    shown.end = TimeTools::userDayStartTimeStamp(shown.end, m_viewModel->dayStartTime());
+    m_periodLabel->setText(PeriodSelection::tooltip(shown));
     m_chart->updateView();
 }
 
@@ -184,8 +191,8 @@ QImage ShareWindowController::createImage() const
 
 bool ShareWindowController::onSaveBtn()
 {
-    const std::optional<QString> path =
-        m_dialogs.runSavePanel({QStringLiteral("Zentalo-stats.png"), {QStringLiteral("png")}, text("share.save.title")});
+    const std::optional<QString> path = m_dialogs.runSavePanel(
+        {QStringLiteral("Zentalo-stats.png"), {QStringLiteral("png")}, text("share.save.title")});
     if (!path || path->isEmpty())
         return false;
     QString error;

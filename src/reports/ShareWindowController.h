@@ -26,8 +26,7 @@ public:
     static constexpr double chartScale = 0.7;
 
     // The dialogs must outlive the window.
-    ShareWindowController(Dialogs& dialogs, std::unique_ptr<ShareWindowViewModel> viewModel,
-                          QWidget* parent = nullptr);
+    ShareWindowController(Dialogs& dialogs, std::unique_ptr<ShareWindowViewModel> viewModel, QWidget* parent = nullptr);
     ~ShareWindowController() override;
 
     ShareWindowViewModel* viewModel() const { return m_viewModel.get(); }

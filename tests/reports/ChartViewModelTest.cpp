@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
     // Hour i of the day is 05:00 + i.
     ::testing::Values(WindowCase{"NoTimeShowsTheMorning", {}, 12, QStringLiteral("11 AM")},
                       WindowCase{"TimeEarlyInTheDayShowsTwelveHoursFromIt", {3, 4}, 12, QStringLiteral("8 AM")},
-                      WindowCase{"TimeFromTheSecondToTheTwentiethHourShowsThemAll", {2, 20}, 19, QStringLiteral("7 AM")},
+                      WindowCase{
+                          "TimeFromTheSecondToTheTwentiethHourShowsThemAll", {2, 20}, 19, QStringLiteral("7 AM")},
                       WindowCase{"TimeOnlyLateShowsTheLastTwelve", {13, 15}, 12, QStringLiteral("5 PM")},
                       WindowCase{"ElevenHoursApartStaysTwelve", {0, 11}, 12, QStringLiteral("5 AM")},
                       WindowCase{"TwelveHoursApartShowsThirteen", {0, 12}, 13, QStringLiteral("5 AM")}),
@@ -153,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Days with their weekday up to 7 frames, whatever the language.
         DateFormatCase{"WeekDaysWithTheirWeekday", "en_US", DisplayPeriod::thisWeek, QStringLiteral("Mar 8 (Sun)")},
-        DateFormatCase{"WeekDaysInEnglishAlsoInGerman", "de_DE", DisplayPeriod::thisWeek, QStringLiteral("Mar 9 (Mon)")},
+        DateFormatCase{"WeekDaysInEnglishAlsoInGerman", "de_DE", DisplayPeriod::thisWeek,
+                       QStringLiteral("Mar 9 (Mon)")},
         // A month of 28 to 31 frames: the day of the month alone.
         DateFormatCase{"MonthDaysByNumber", "en_US", DisplayPeriod::lastMonth, QStringLiteral("1")},
         // Hours of a day by the locale's clock; the morning window starts at 11:00.
@@ -164,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChartViewModelTest, BetweenEightAndEighteenDaysTheMonthIsNamed)
 {
     const qint64 start = todayStart() - 9 * day;
-    const QList<ChartRecord>& shown = bars(TimeRange{start, todayStart() + day - 1, DisplayPeriod::customRange, 0, 86399});
+    const QList<ChartRecord>& shown =
+        bars(TimeRange{start, todayStart() + day - 1, DisplayPeriod::customRange, 0, 86399});
     ASSERT_EQ(shown.size(), 10);
     EXPECT_EQ(shown.first().framePeriod, QStringLiteral("Mar 1"));
 }
@@ -193,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ReportDurationTest,
                                            DurationCase{"AlmostADayShowsMinutes", 86399, true, 3},
                                            DurationCase{"ThirtyHoursShowHours", 108000, false, 2},
                                            DurationCase{"ThirtyHoursInHoursAndMinutes", 108000, true, 5}),
-                         [](const ::testing::TestParamInfo<DurationCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DurationCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ReportDurationText, ReadsLikeTheUserExpects)
 {

@@ -100,6 +100,12 @@ TEST_F(DashboardControllerTest, CardsStandInARowAboveTheChart)
     EXPECT_EQ(dashboard.distractiveTop()->titleBackgroundColor(), ThemeManager::sharedInstance().lightDistractive());
     EXPECT_LT(dashboard.distractiveTop()->geometry().bottom(), dashboard.chart()->geometry().top());
     EXPECT_EQ(dashboard.chart()->geometry(), QRect(35, 708 - 40 - 168, 540, 168));
+    // The block is centred across the screen, which starts as wide as the window's toolbar.
+    EXPECT_EQ(dashboard.size(), QSize(804, 708));
+    EXPECT_EQ(dashboard.chart()->mapTo(&dashboard, QPoint(0, 0)), QPoint(97 + 35, 500));
+    dashboard.show();
+    dashboard.resize(1000, 800);
+    EXPECT_EQ(dashboard.chart()->mapTo(&dashboard, QPoint(0, 0)), QPoint(195 + 35, 500));
 }
 
 TEST_F(DashboardControllerTest, ThePauseButtonPausesAndTheCountdownFollows)

@@ -93,9 +93,9 @@ TEST_F(DashboardViewModelTest, ThePercentageAndItsTooltipComeFromTheTotals)
     neutral(todayStart() + 3 * hour, hour);
     show(period(DisplayPeriod::today));
     EXPECT_EQ(dashboard.productivityPercent(), QStringLiteral("75%"));
-    EXPECT_EQ(dashboard.productivityPercentTooltip(),
-              QStringLiteral("75%") + text("dashboard.percents.from-total-time") +
-                  TimeTools::localizedDurationStringFor(4 * hour, 3));
+    EXPECT_EQ(dashboard.productivityPercentTooltip(), QStringLiteral("75%") +
+                                                          text("dashboard.percents.from-total-time") +
+                                                          TimeTools::localizedDurationStringFor(4 * hour, 3));
     state().setShowHoursInsteadOfDays(true);
     dashboard.reloadData();
     EXPECT_TRUE(dashboard.productivityPercentTooltip().endsWith(TimeTools::localizedDurationStringFor(4 * hour, 5)));
@@ -140,7 +140,8 @@ TEST_F(DashboardViewModelTest, ALowerShareWithTheSameProductiveTimeReadsLess)
     neutral(todayStart() + hour, 4000);
     show(period(DisplayPeriod::today));
     EXPECT_EQ(dashboard.productivityDeltaText(), text("dashboard.progress-delta.today.less").arg(3));
-    EXPECT_EQ(dashboard.productivityDeltaTooltip(), text("dashboard.progress-delta.time.less").arg(QStringLiteral("\u2013")));
+    EXPECT_EQ(dashboard.productivityDeltaTooltip(),
+              text("dashboard.progress-delta.time.less").arg(QStringLiteral("\u2013")));
 }
 
 // The change names the period it compares with.
@@ -155,10 +156,10 @@ class DeltaKeyTest : public DashboardViewModelTest, public ::testing::WithParamI
 TEST_P(DeltaKeyTest, NamesThePeriodComparedWith)
 {
     const DeltaKeyCase& c = GetParam();
-    TimeRange range = c.period == DisplayPeriod::customDay     ? dayFrom(todayStart() - day)
-                      : c.period == DisplayPeriod::customRange ? TimeRange{todayStart() - 3 * day, todayStart() - 1,
-                                                                           DisplayPeriod::customRange, 0, 86399}
-                                                               : period(c.period);
+    TimeRange range = c.period == DisplayPeriod::customDay ? dayFrom(todayStart() - day)
+                      : c.period == DisplayPeriod::customRange
+                          ? TimeRange{todayStart() - 3 * day, todayStart() - 1, DisplayPeriod::customRange, 0, 86399}
+                          : period(c.period);
     const std::optional<TimeRange> previous = DashboardViewModel::previousRangeFor(range);
     ASSERT_TRUE(previous);
     // The previous period all productive, the shown one all neutral: 100 points less.
@@ -195,7 +196,8 @@ TEST_F(DashboardViewModelTest, ThePreviousTotalsAreKeptWhileThePreviousPeriodSta
     productive(todayStart(), hour);
     show(period(DisplayPeriod::today));
     ASSERT_TRUE(dashboard.previousTotals());
-    EXPECT_EQ(dashboard.previousTotals()->timeRange(), *DashboardViewModel::previousRangeFor(period(DisplayPeriod::today)));
+    EXPECT_EQ(dashboard.previousTotals()->timeRange(),
+              *DashboardViewModel::previousRangeFor(period(DisplayPeriod::today)));
     EXPECT_EQ(dashboard.previousTotals()->productiveDurationsSum(), hour);
 
     // Time added to yesterday afterwards is not read again for the same previous period...
@@ -289,6 +291,18 @@ TEST_F(DashboardViewModelTest, ALongerPeriodIsOnlyRedrawnUntilItsTotalsAreADayOl
     EXPECT_EQ(dashboard.productivityPercent(), QStringLiteral("0%"));
     clock.advance(1);
     EXPECT_EQ(dashboard.refresh(), ReportPeriodViewModel::Refresh::recomputed);
+    EXPECT_EQ(dashboard.productivityPercent(), QStringLiteral("100%"));
+}
+
+TEST_F(DashboardViewModelTest, TotalsOfAnotherRangeAreComputedAgain)
+{
+    show(period(DisplayPeriod::thisWeek));
+    productive(todayStart() - 3 * day, hour);
+    // Another screen made this month the shared period without computing its totals: the week's
+    // totals must not be shown as the month's.
+    state().uiState().setTimeRange(period(DisplayPeriod::thisMonth));
+    EXPECT_EQ(dashboard.refresh(), ReportPeriodViewModel::Refresh::recomputed);
+    EXPECT_EQ(started.currentTotalsRange(), period(DisplayPeriod::thisMonth));
     EXPECT_EQ(dashboard.productivityPercent(), QStringLiteral("100%"));
 }
 

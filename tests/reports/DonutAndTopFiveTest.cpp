@@ -97,8 +97,8 @@ TEST_F(TopFiveViewModelTest, IgnoredActivitiesAndActivitiesOfIgnoredAppsAreLeftO
     ASSERT_TRUE(ignored && ofIgnoredApp);
     ASSERT_TRUE(build.historySpan(*ignored, todayStart() + 1800, 3600));
     ASSERT_TRUE(build.historySpan(*ofIgnoredApp, todayStart() + 5400, 3600));
-    started.overwriteActivityRecord(*ignored, ActivityRecord(ignored->databaseId(), ignored->title(), ignored->app(),
-                                                             ignored->categoryId(), true));
+    started.overwriteActivityRecord(
+        *ignored, ActivityRecord(ignored->databaseId(), ignored->title(), ignored->app(), ignored->categoryId(), true));
     const AppRecord app = *ofIgnoredApp->app();
     started.overwriteAppRecord(app, AppRecord(app.databaseId(), app.bundleId(), app.localizedName(), app.categoryId(),
                                               app.trackWindows(), app.showWindowsAsActivities(), true));
@@ -116,9 +116,11 @@ TEST_F(TopFiveViewModelTest, CategoriesModeListsCategoriesWithTime)
     neutral(todayStart() + 1800, 1800);
     const auto& shown = rows(productiveCard);
     const QHash<int, CategoryRecord> categories = started.historyTotals()->categories();
-    EXPECT_EQ(shown[0].name, categories.value(build.categoryId(QStringLiteral("design"))).displayName().value_or(QString()));
+    EXPECT_EQ(shown[0].name,
+              categories.value(build.categoryId(QStringLiteral("design"))).displayName().value_or(QString()));
     EXPECT_EQ(shown[0].tooltip, QStringLiteral("33%"));
-    EXPECT_EQ(shown[1].name, categories.value(build.categoryId(QStringLiteral("development"))).displayName().value_or(QString()));
+    EXPECT_EQ(shown[1].name,
+              categories.value(build.categoryId(QStringLiteral("development"))).displayName().value_or(QString()));
     // The other productive categories hold no time.
     EXPECT_EQ(shown[2].name, none());
     EXPECT_EQ(productiveCard.totalTime(), duration(1800));

@@ -45,7 +45,10 @@ protected:
         return TimeTools::rangeFromDisplayPeriod(code, model->state()->dayStartTime(), clock);
     }
     // The whole day that began at the start, as a chosen day.
-    static TimeRange dayFrom(qint64 start) { return TimeRange{start, start + day - 1, DisplayPeriod::customDay, 0, 86399}; }
+    static TimeRange dayFrom(qint64 start)
+    {
+        return TimeRange{start, start + day - 1, DisplayPeriod::customDay, 0, 86399};
+    }
 
     State& state() { return *model->state(); }
 

@@ -150,6 +150,11 @@ TEST_F(ShareWindowTest, APeriodChosenHereIsTheSharedOne)
     window.updateDisplayedDuration(period(DisplayPeriod::thisWeek));
     EXPECT_EQ(window.viewModel()->currentTimeRange(), period(DisplayPeriod::thisWeek));
     EXPECT_EQ(window.chart()->viewModel()->xAxisLength(), 7);
+    // The label names the week's last day, not the early hours after it where the range ends.
+    TimeRange lastDay = period(DisplayPeriod::thisWeek);
+    lastDay.end -= 5 * hour;
+    EXPECT_EQ(window.periodLabel()->text(), PeriodSelection::tooltip(lastDay));
+    EXPECT_TRUE(window.periodLabel()->text().endsWith(QStringLiteral("Sat, 14 Mar 2026")));
     // An invalid range shows today.
     window.updateDisplayedDuration(TimeRange{});
     EXPECT_EQ(window.periodSelector()->timeRange(), period(DisplayPeriod::today));

@@ -13,6 +13,9 @@
 #include "shell/kit/ThemeManager.h"
 #include "tracking/Model.h"
 
+#include <QLabel>
+#include <QTemporaryDir>
+
 namespace {
 
 FakeDialogs& dialogs()
@@ -88,8 +91,8 @@ std::unique_ptr<QWidget> dashboardPage(qint64 periodCode)
     palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
     page->setPalette(palette);
     page->setAutoFillBackground(true);
-    auto* dashboard = new DashboardController(ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}},
-                                              page.get());
+    auto* dashboard =
+        new DashboardController(ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}}, page.get());
     dashboard->setViewModel(std::make_unique<DashboardViewModel>(model));
     dashboard->updateDisplayedDuration(
         TimeTools::rangeFromDisplayPeriod(periodCode, model.state()->dayStartTime(), model.clock()));
@@ -111,11 +114,29 @@ std::unique_ptr<QWidget> shareWindowPage()
 {
     Model& model = galleryModel();
     seedHistory(model);
-    model.state()->uiState().setTimeRange(
-        TimeTools::rangeFromDisplayPeriod(DisplayPeriod::last7Days, model.state()->dayStartTime(), model.clock()));
     auto window = std::make_unique<ShareWindowController>(dialogs(), std::make_unique<ShareWindowViewModel>(model));
-    window->refresh();
+    window->updateDisplayedDuration(
+        TimeTools::rangeFromDisplayPeriod(DisplayPeriod::last7Days, model.state()->dayStartTime(), model.clock()));
     return window;
+}
+
+// The picture as the share window saves it, read back from its PNG file and shown on a dark ground
+// so its clear corners show.
+std::unique_ptr<QWidget> sharePicturePage()
+{
+    std::unique_ptr<QWidget> window = shareWindowPage();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Zentalo-stats.png"));
+    dialogs().queuePath(path);
+    static_cast<ShareWindowController*>(window.get())->onSaveBtn();
+    auto* picture = new QLabel;
+    picture->setPixmap(QPixmap::fromImage(QImage(path)));
+    picture->setContentsMargins(12, 12, 12, 12);
+    picture->setAutoFillBackground(true);
+    QPalette palette = picture->palette();
+    palette.setColor(QPalette::Window, QColor(40, 40, 40));
+    picture->setPalette(palette);
+    return std::unique_ptr<QWidget>(picture);
 }
 
 } // namespace
@@ -127,4 +148,5 @@ GALLERY_PAGES(dashboard)
     gallery.add(QStringLiteral("dashboard-this-month"), [] { return dashboardPage(DisplayPeriod::thisMonth); });
     gallery.add(QStringLiteral("dashboard-paused"), pausedPage);
     gallery.add(QStringLiteral("dashboard-share-window"), shareWindowPage);
+    gallery.add(QStringLiteral("dashboard-share-picture"), sharePicturePage);
 }
