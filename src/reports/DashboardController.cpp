@@ -9,6 +9,7 @@
 #include "reports/ChartViewModel.h"
 #include "reports/DonutController.h"
 #include "reports/DonutViewModel.h"
+#include "reports/ReportLabel.h"
 #include "reports/ShareWindowController.h"
 #include "reports/ShareWindowViewModel.h"
 #include "reports/TopFiveController.h"
@@ -37,23 +38,14 @@ constexpr QRect donutRect((DashboardController::viewSize.width() - 200) / 2, 62,
 constexpr int chartBottom = 40;
 constexpr int columnWidth = 160;
 // The change text's own grey.
-const QColor deltaColor(131, 148, 151);
+QColor deltaColor()
+{
+    return QColor(131, 148, 151);
+}
 
 QString text(const char* key)
 {
     return Localizer::text(QString::fromLatin1(key));
-}
-
-QLabel* makeLabel(QWidget* parent, double size, int weight, const QColor& color, Qt::Alignment alignment)
-{
-    auto* label = new QLabel(parent);
-    if (const auto font = ThemeManager::sharedInstance().systemFontOfSize(size, weight))
-        label->setFont(*font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setAlignment(alignment);
-    return label;
 }
 
 } // namespace
@@ -82,10 +74,10 @@ DashboardController::DashboardController(const ScreenServices& services, QWidget
     // The ring with the productive share in its middle and the change under it.
     m_donut->setGeometry(donutRect);
     const QRectF ring = m_donut->ringRect().translated(donutRect.topLeft());
-    m_productivityPercent = makeLabel(m_content, 18, 4, theme.generalText(), Qt::AlignCenter);
+    m_productivityPercent = ReportLabel::make(m_content, 18, 4, theme.generalText(), Qt::AlignCenter);
     m_productivityPercent->setGeometry(QRect(0, 0, 84, 28));
     m_productivityPercent->move(int(ring.center().x()) - 42, int(ring.center().y()) - 14);
-    m_progressDelta = makeLabel(m_content, 10, 5, deltaColor, Qt::AlignHCenter | Qt::AlignTop);
+    m_progressDelta = ReportLabel::make(m_content, 10, 5, deltaColor(), Qt::AlignHCenter | Qt::AlignTop);
     m_progressDelta->setWordWrap(true);
     m_progressDelta->setGeometry(donutRect.left() - 20, int(ring.bottom()) + 8, donutRect.width() + 40, 34);
 
@@ -95,7 +87,7 @@ DashboardController::DashboardController(const ScreenServices& services, QWidget
     for (int choice = 1; choice <= PauseTiming::untilDayEndChoice; ++choice)
         m_pauseTimePopup->addItemWithTag(PauseTiming::nameFromPauseTime(choice).value_or(QString()), choice);
     m_pauseTimePopup->setGeometry(sideMargin, columnTop, columnWidth, StyledPopUpButton::defaultHeight);
-    m_pauseStatus = makeLabel(m_content, 12, 3, theme.generalText(), Qt::AlignLeft | Qt::AlignVCenter);
+    m_pauseStatus = ReportLabel::make(m_content, 12, 3, theme.generalText(), Qt::AlignLeft | Qt::AlignVCenter);
     m_pauseStatus->setGeometry(sideMargin, columnTop, columnWidth + 10, StyledPopUpButton::defaultHeight);
     m_pauseResumeBtn = new StyledButton(m_content);
     m_pauseResumeBtn->setTitle(text("dashboard.private-mode.btn.pause"));
@@ -103,7 +95,7 @@ DashboardController::DashboardController(const ScreenServices& services, QWidget
     m_pauseResumeBtn->setFixedSize(m_pauseResumeBtn->sizeHint());
     m_pauseResumeBtn->move(sideMargin, columnTop + StyledPopUpButton::defaultHeight + 10);
     connect(m_pauseResumeBtn, &QAbstractButton::clicked, this, &DashboardController::onPrivateModeBtn);
-    m_dailyAverage = makeLabel(m_content, 12, 3, theme.generalText(), Qt::AlignRight | Qt::AlignVCenter);
+    m_dailyAverage = ReportLabel::make(m_content, 12, 3, theme.generalText(), Qt::AlignRight | Qt::AlignVCenter);
     m_dailyAverage->setWordWrap(true);
     m_dailyAverage->setGeometry(viewSize.width() - sideMargin - columnWidth, columnTop, columnWidth, 60);
 

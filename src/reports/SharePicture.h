@@ -10,7 +10,7 @@ class QWidget;
 class SharePicture {
 public:
     static QImage render(QWidget& widget);
-    // Writes the PNG in one piece: the file appears only when it was written whole, and an existing
+    // Writes the PNG whole or not at all: the file appears only once it is complete, and an existing
     // file is replaced only then. False with the reason when it could not be written.
     static bool writePng(const QImage& image, const QString& path, QString* error = nullptr);
 };

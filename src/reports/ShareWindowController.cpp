@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "reports/ChartController.h"
 #include "reports/ChartViewModel.h"
+#include "reports/ReportLabel.h"
 #include "reports/SharePicture.h"
 #include "reports/ShareWindowViewModel.h"
 #include "shell/kit/KitPainting.h"
@@ -70,17 +71,6 @@ protected:
     }
 };
 
-QLabel* makeLabel(QWidget* parent, const QString& content, double size, int weight, const QColor& color)
-{
-    auto* label = new QLabel(content, parent);
-    if (const auto font = ThemeManager::sharedInstance().systemFontOfSize(size, weight))
-        label->setFont(*font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 } // namespace
 
 ShareWindowController::ShareWindowController(Dialogs& dialogs, std::unique_ptr<ShareWindowViewModel> viewModel,
@@ -115,7 +105,7 @@ ShareWindowController::ShareWindowController(Dialogs& dialogs, std::unique_ptr<S
     const int right = margin + canvasWidth;
     m_shareBtn->move(right - m_shareBtn->width(), buttonsTop);
     m_saveBtn->move(m_shareBtn->x() - 8 - m_saveBtn->width(), buttonsTop);
-    m_statusLabel = makeLabel(this, QString(), 11, 3, theme.secondaryText());
+    m_statusLabel = ReportLabel::make(this, 11, 3, theme.secondaryText());
     m_statusLabel->setGeometry(margin, buttonsTop, m_saveBtn->x() - 8 - margin, m_saveBtn->height());
     // Copying acts as the button goes down, as a sharing menu would open.
     connect(m_shareBtn, &QAbstractButton::pressed, this, &ShareWindowController::onShareBtn);
@@ -137,12 +127,13 @@ void ShareWindowController::buildCanvas()
 
     m_titleBackground = new TitleBand(m_canvas);
     m_titleBackground->setGeometry(titleBandRect);
-    QLabel* title = makeLabel(m_titleBackground, text("share.canvas.title"), 13, 6, theme.generalText());
+    QLabel* title = ReportLabel::make(m_titleBackground, 13, 6, theme.generalText());
+    title->setText(text("share.canvas.title"));
     title->setGeometry(12, 5, 260, 18);
-    m_periodLabel = makeLabel(m_titleBackground, QString(), 11, 3, theme.secondaryText());
+    m_periodLabel = ReportLabel::make(m_titleBackground, 11, 3, theme.secondaryText());
     m_periodLabel->setGeometry(12, 23, 300, 16);
-    QLabel* brand = makeLabel(m_titleBackground, QStringLiteral("Zentalo"), 13, 5, theme.generalText());
-    brand->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* brand = ReportLabel::make(m_titleBackground, 13, 5, theme.generalText(), Qt::AlignRight | Qt::AlignVCenter);
+    brand->setText(QStringLiteral("Zentalo"));
     brand->setGeometry(titleBandRect.width() - 112, 0, 100, titleBandRect.height());
 
     const QSize chartSize(int(std::lround(ChartController::naturalWidth * chartScale)),

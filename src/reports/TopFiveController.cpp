@@ -1,6 +1,7 @@
 #include "reports/TopFiveController.h"
 
 #include "core/Localizer.h"
+#include "reports/ReportLabel.h"
 #include "reports/TopFiveViewModel.h"
 #include "shell/kit/ThemeManager.h"
 
@@ -10,29 +11,17 @@ constexpr int sideMargin = 10;
 constexpr int valueWidth = 58;
 constexpr int gap = 6;
 
-QLabel* makeLabel(QWidget* parent, double size, int weight, const QColor& color, Qt::Alignment alignment)
-{
-    auto* label = new QLabel(parent);
-    if (const auto font = ThemeManager::sharedInstance().systemFontOfSize(size, weight))
-        label->setFont(*font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    return label;
-}
-
 } // namespace
 
 TopFiveController::TopFiveController(QWidget* parent) : TopFive(parent)
 {
     const ThemeManager& theme = ThemeManager::sharedInstance();
     // The title, the total and the values are set in the medium weight, the names in the regular one.
-    m_productivityTitle = makeLabel(this, 11, 4, theme.generalText(), Qt::AlignLeft);
-    m_totalTime = makeLabel(this, 11, 4, theme.generalText(), Qt::AlignRight);
+    m_productivityTitle = ReportLabel::make(this, 11, 4, theme.generalText());
+    m_totalTime = ReportLabel::make(this, 11, 4, theme.generalText(), Qt::AlignRight | Qt::AlignVCenter);
     for (int row = 0; row < 5; ++row) {
-        m_names.append(makeLabel(this, 11, 3, theme.generalText(), Qt::AlignLeft));
-        m_percents.append(makeLabel(this, 11, 4, theme.secondaryText(), Qt::AlignRight));
+        m_names.append(ReportLabel::make(this, 11, 3, theme.generalText()));
+        m_percents.append(ReportLabel::make(this, 11, 4, theme.secondaryText(), Qt::AlignRight | Qt::AlignVCenter));
         m_fullNames.append(QString());
     }
     resize(cardWidth, cardHeight);

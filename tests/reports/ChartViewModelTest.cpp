@@ -163,6 +163,24 @@ INSTANTIATE_TEST_SUITE_P(
         DateFormatCase{"HoursOnATwentyFourHourClock", "de_DE", DisplayPeriod::today, QStringLiteral("11:00")}),
     [](const ::testing::TestParamInfo<DateFormatCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ChartViewModelTest, HoursAreNamedByTheWallClockOnTheNightTheClocksGoForward)
+{
+    // The user's day of Saturday 28 March 2026 holds the night when 02:00 becomes 03:00 in Berlin.
+    const ScopedLocale locale("de_DE");
+    clock.setNow(TestSupport::localTime(2026, 3, 30, 12));
+    const qint64 dayStart = TestSupport::localTime(2026, 3, 28, 5);
+    productive(TestSupport::localTime(2026, 3, 29, 1, 30), 600);
+    productive(TestSupport::localTime(2026, 3, 29, 3, 30), 600);
+    const QList<ChartRecord>& shown = bars(dayFrom(dayStart));
+    // Time only after the 11th hour: the last 12 hours, the first of them at 17:00.
+    ASSERT_EQ(shown.size(), 12);
+    EXPECT_EQ(shown.at(0).framePeriod, QStringLiteral("17:00"));
+    EXPECT_EQ(shown.at(8).framePeriod, QStringLiteral("01:00"));
+    EXPECT_EQ(shown.at(9).framePeriod, QStringLiteral("03:00"));
+    EXPECT_EQ(shown.at(8).productiveTime, ReportTexts::durationText(600, false));
+    EXPECT_EQ(shown.at(9).productiveTime, ReportTexts::durationText(600, false));
+}
+
 TEST_F(ChartViewModelTest, BetweenEightAndEighteenDaysTheMonthIsNamed)
 {
     const qint64 start = todayStart() - 9 * day;
