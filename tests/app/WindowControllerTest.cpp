@@ -165,7 +165,6 @@ TEST_F(WindowControllerTest, ScreensAreGivenTheirViewModels)
 TEST_F(WindowControllerTest, EachScreenShowsItsTitleAndThatItIsNotBuiltYet)
 {
     const std::pair<WindowScreen, QString> table[] = {
-        {WindowScreen::dashboard, QStringLiteral("toolbar.dashboard.btn")},
         {WindowScreen::detailedHistory, QStringLiteral("toolbar.history.btn")},
         {WindowScreen::timesheet, QStringLiteral("toolbar.timesheet.btn")},
         // The tabbed sections open on their first tab, whose pane is not built yet either.
