@@ -85,20 +85,6 @@ int compareIgnored(const ActivityRecord& a, const ActivityRecord& b, const Detai
     }
 }
 
-// The fixed order of totals rows before the user's rules: largest first, then by identity.
-bool totalsBaseOrder(const TotalHistoryRecord& a, const TotalHistoryRecord& b)
-{
-    if (a.time().allDurations() != b.time().allDurations())
-        return a.time().allDurations() > b.time().allDurations();
-    const ActivityRecord& x = a.activityRecord();
-    const ActivityRecord& y = b.activityRecord();
-    if (x.databaseId() != y.databaseId())
-        return x.databaseId() < y.databaseId();
-    if (x.title().text() != y.title().text())
-        return x.title().text() < y.title().text();
-    return (x.app() ? x.app()->bundleId() : QString()) < (y.app() ? y.app()->bundleId() : QString());
-}
-
 bool isIgnoredWithApp(const ActivityRecord& activity)
 {
     return activity.isIgnored() || (activity.app() && activity.app()->isIgnored());
@@ -236,9 +222,7 @@ void DetailedHistoryViewModel::refilterTotalsRows(const TotalsSnapshot& totals)
         });
         if (drilled != m_top.cend()) {
             m_drilledAppName = drilled->activityRecord().app()->localizedName();
-            QList<TotalHistoryRecord> windows = drilled->windowRecords();
-            std::stable_sort(windows.begin(), windows.end(), totalsBaseOrder);
-            m_top = windows;
+            m_top = TotalsSnapshot::sortedByAllDurations(drilled->windowRecords());
         }
     }
     if (m_tableMode == uncategorizedMode)

@@ -45,22 +45,20 @@ void storeMorning()
         next += seconds;
         return activity;
     };
-    // The user filed the terminal and the meetings.
-    if (const std::optional<ActivityRecord> terminal = builder.activity(
-            QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), TitleSource::applicationName)) {
-        const AppRecord& app = *terminal->app();
-        model.overwriteAppRecord(app, AppRecord(app.databaseId(), app.bundleId(), app.localizedName(),
-                                                builder.categoryId(QStringLiteral("development")), app.trackWindows(),
-                                                app.showWindowsAsActivities(), app.isIgnored()));
-    }
+    // An application's own activity follows the application's category: the user filed these.
+    const auto fileApplication = [&](const char* bundleId, const char* name, const char* category) {
+        if (const std::optional<ActivityRecord> own = builder.activity(
+                QString::fromLatin1(bundleId), QString::fromLatin1(name), TitleSource::applicationName)) {
+            const AppRecord& app = *own->app();
+            model.overwriteAppRecord(app, AppRecord(app.databaseId(), app.bundleId(), app.localizedName(),
+                                                    builder.categoryId(QString::fromLatin1(category)),
+                                                    app.trackWindows(), app.showWindowsAsActivities(),
+                                                    app.isIgnored()));
+        }
+    };
+    fileApplication("org.gnome.Terminal", "Terminal", "development");
+    fileApplication("org.gnome.Chess", "Chess", "games");
     builder.manualActivity(QStringLiteral("Team meeting"), QStringLiteral("management"));
-    if (const std::optional<ActivityRecord> chess = builder.activity(
-            QStringLiteral("org.gnome.Chess"), QStringLiteral("Chess"), TitleSource::applicationName)) {
-        const AppRecord& app = *chess->app();
-        model.overwriteAppRecord(app, AppRecord(app.databaseId(), app.bundleId(), app.localizedName(),
-                                                builder.categoryId(QStringLiteral("games")), app.trackWindows(),
-                                                app.showWindowsAsActivities(), app.isIgnored()));
-    }
     track("org.gnome.TextEditor", "TextEditor", TitleSource::applicationName, "development", 300);
     track("org.gnome.TextEditor", "report.tex", TitleSource::windowTitle, "development", 4380);
     track("org.gnome.TextEditor", "notes.md", TitleSource::windowTitle, "development", 1260);
