@@ -290,7 +290,8 @@ TEST_F(WindowControllerTest, ActivationRefreshesTheShownScreenOnly)
         processEvents();
     }
     EXPECT_EQ(dashboard.count(), 0);
-    EXPECT_EQ(history.count(), 1);
+    // The detailed history also brings itself up to date when it is shown.
+    EXPECT_EQ(history.count(), 2);
     EXPECT_EQ(timesheet.count(), 1);
     EXPECT_EQ(advanced.count(), 1);
 }

@@ -43,18 +43,27 @@ class CustomTableHeaderView : public QHeaderView {
     Q_OBJECT
 public:
     static constexpr int headerHeight = 28;
+    static constexpr double sortIndicatorWidth = 7;
+    static constexpr double sortIndicatorHeight = 4;
+    static constexpr int sortIndicatorInset = 8;
 
     explicit CustomTableHeaderView(QWidget* parent = nullptr);
 
     void setHeaderCell(int logicalIndex, std::unique_ptr<CustomTableHeaderCell> cell);
     const CustomTableHeaderCell* headerCell(int logicalIndex) const;
+    CustomTableHeaderCell* headerCell(int logicalIndex);
 
     QSize sizeHint() const override;
+
+    // Where the sort indicator of a section is drawn, when the header shows one.
+    static QRectF sortIndicatorRect(const QRect& section);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static void drawSortIndicator(QPainter& painter, const QRect& section, Qt::SortOrder order);
+
     std::map<int, std::unique_ptr<CustomTableHeaderCell>> m_cells;
 };
