@@ -19,6 +19,7 @@
 #include "core/State.h"
 #include "core/TimeTools.h"
 #include "platform/FreedesktopNotifier.h"
+#include "settings/ExportManager.h"
 #include "shell/MessageBoxDialogs.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
@@ -99,6 +100,11 @@ void AppDelegate::applicationDidFinishLaunching()
         modelServices.notificationCenter = &m_center;
     if (!modelServices.userNotifier)
         createUserNotifier(modelServices);
+    if (!modelServices.exportEngineFactory)
+        modelServices.exportEngineFactory = [clock = modelServices.clock](DatabaseManager& database, Cache& cache,
+                                                                          QSettings& settings) {
+            return std::make_unique<ExportManager>(database, cache, settings, *clock);
+        };
     m_model = std::make_unique<Model>(m_settings, std::move(modelServices));
 
     State* state = m_model->state();

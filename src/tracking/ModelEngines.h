@@ -1,5 +1,11 @@
 #pragma once
 
+#include "core/ExportConfiguration.h"
+
+#include <QString>
+
+#include <optional>
+
 // The alerts and reminders engine as the Model drives it: seeded once on a first launch, told to look
 // at today's totals after every refresh, and told when the user changed an alert or a reminder.
 class AlertEngine {
@@ -15,11 +21,27 @@ public:
     virtual void resetReminderTime(int reminderId) = 0;
 };
 
+// What an export came to: done (the file written, or the scheduled job started), or why not, in
+// technical words for the log and the details the user is shown.
+struct ExportResult {
+    bool done = false;
+    QString failure;
+
+    static ExportResult success() { return {true, {}}; }
+    static ExportResult failed(const QString& why) { return {false, why}; }
+};
+
 // The export engine as the Model drives it: after every refresh of today's totals it runs the
-// scheduled export when one is due.
+// scheduled export when one is due. The export pane starts one-time exports and starts, reads and
+// stops the one scheduled job through it.
 class ExportEngine {
 public:
     virtual ~ExportEngine() = default;
 
     virtual void checkScheduledExport() = 0;
+    // A one-time job is written at once; a scheduled job is stored, its first file one interval later.
+    virtual ExportResult exportConfig(const ExportConfiguration& config) = 0;
+    // Removes the scheduled job; the time of its last file stays.
+    virtual void stopScheduledExport() = 0;
+    virtual std::optional<ExportConfiguration> scheduledConfig() const = 0;
 };
