@@ -22,13 +22,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int popupWidth = 200;
-constexpr int pathTextWidth = 250;
 constexpr qint64 hoursButtonPadding = 28;
 
 QString text(const char* key)
@@ -116,11 +116,13 @@ void addRow(QGridLayout& form, QLabel* label, QWidget* field)
     form.addWidget(field, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void addRow(QGridLayout& form, QLabel* label, QLayout* fields)
+// Fields aligned left keep their own width; unaligned ones take the whole row.
+void addRow(QGridLayout& form, QLabel* label, QLayout* fields,
+            Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
     const int row = form.rowCount();
     form.addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    form.addLayout(fields, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    form.addLayout(fields, row, 1, alignment);
 }
 
 QHBoxLayout* rowOf(std::initializer_list<QWidget*> widgets)
@@ -133,6 +135,25 @@ QHBoxLayout* rowOf(std::initializer_list<QWidget*> widgets)
     row->addStretch(1);
     return row;
 }
+
+// A one-line label that shortens its text in the middle to the width it gets, as a long folder path
+// needs; the whole text stays its text.
+class MiddleElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override { return {40, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect area = contentsRect();
+        painter.drawText(area, int(Qt::AlignLeft | Qt::AlignVCenter),
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+    }
+};
 
 void setTextColor(QLabel& label, const QColor& color)
 {
@@ -152,11 +173,15 @@ ExportController::ExportController(const ScreenServices& services, QWidget* pare
     setPalette(palette);
     setAutoFillBackground(true);
 
-    auto* layout = new QHBoxLayout(this);
+    // Two cards of one height side by side, their buttons on one line at the bottom.
+    auto* halves = new QHBoxLayout();
+    halves->setSpacing(20);
+    halves->addWidget(createOneTimeHalf(), 1);
+    halves->addWidget(createScheduledHalf(), 1);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 24);
-    layout->setSpacing(20);
-    layout->addWidget(createOneTimeHalf(), 1, Qt::AlignTop);
-    layout->addWidget(createScheduledHalf(), 1, Qt::AlignTop);
+    layout->addLayout(halves);
+    layout->addStretch(1);
     resize(900, 540);
 }
 
@@ -178,6 +203,7 @@ QWidget* ExportController::createOneTimeHalf()
     addRow(*half.form, formLabel("advanced.export.mode.label", card), m_modePopup);
     addRow(*half.form, formLabel("advanced.export.project.label", card), m_projectPopup);
     addRow(*half.form, formLabel("advanced.export.period.label", card), m_periodSelectorContainer);
+    half.column->addStretch(1);
     half.column->addSpacing(16);
     half.column->addWidget(m_oneTimeExportBtn, 0, Qt::AlignRight);
 
@@ -213,20 +239,28 @@ QWidget* ExportController::createScheduledHalf()
     ThemedLabel::style(*m_schHoursIntervalText, 13, ThemeManager::sharedInstance().generalText());
     m_schPathLabel = formLabel("advanced.export.folder.label", card);
     m_schPathBtn = titledButton(text("advanced.export.folder.btn"), card);
-    m_schPathText = new QLabel(card);
+    m_schPathText = new MiddleElidedLabel(card);
     ThemedLabel::style(*m_schPathText, 13, ThemeManager::sharedInstance().generalText());
     m_schReadableFileName = new StyledCheckbox(text("advanced.export.readable-names"), card);
     m_schStartStopBtn = titledButton(text("advanced.export.start.btn"), card);
     m_schStartStopBtn->setWidthPadding(40);
 
-    addRow(*half.form, formLabel("advanced.export.format.label", card), m_schFormatPopup);
-    addRow(*half.form, formLabel("advanced.export.mode.label", card), m_schModePopup);
+    m_schFormatLabel = formLabel("advanced.export.format.label", card);
+    m_schModeLabel = formLabel("advanced.export.mode.label", card);
+    addRow(*half.form, m_schFormatLabel, m_schFormatPopup);
+    addRow(*half.form, m_schModeLabel, m_schModePopup);
     addRow(*half.form, m_schMacNameLabel, m_schMacName);
     addRow(*half.form, m_schExportIntervalLabel, rowOf({m_schExportInterval, m_schExportIntervalType}));
     addRow(*half.form, m_schHoursLabel,
            rowOf({m_schHoursIntervalBtn, m_schHoursPartIntervalBtn, m_schHoursIntervalText}));
-    addRow(*half.form, m_schPathLabel, rowOf({m_schPathBtn, m_schPathText}));
+    // The path takes what room the row has left.
+    auto* folderRow = new QHBoxLayout();
+    folderRow->setSpacing(8);
+    folderRow->addWidget(m_schPathBtn);
+    folderRow->addWidget(m_schPathText, 1);
+    addRow(*half.form, m_schPathLabel, folderRow, Qt::Alignment());
     half.form->addWidget(m_schReadableFileName, half.form->rowCount(), 1, Qt::AlignLeft);
+    half.column->addStretch(1);
     half.column->addSpacing(16);
     half.column->addWidget(m_schStartStopBtn, 0, Qt::AlignRight);
 
@@ -411,7 +445,7 @@ void ExportController::onScheduledExportTimeBtn(StyledButton* button)
         return;
     if (const auto job = viewModel()->scheduledConfig())
         m_schHoursRangePopoverController->setTimeRange(job->timeRange());
-    m_schHoursRangePopover->showRelativeToRect(button->rect(), button, CustomPopover::Edge::below);
+    m_schHoursRangePopover->showRelativeToRect(button->rect(), button, CustomPopover::Edge::above);
 }
 
 void ExportController::updateScheduledState()
@@ -457,14 +491,13 @@ void ExportController::setScheduledControlsEnabled(bool enabled)
         control->setEnabled(enabled);
     const QColor color = enabled ? ThemeManager::sharedInstance().generalText()
                                  : palette().color(QPalette::Disabled, QPalette::WindowText);
-    for (QLabel* label : {m_schMacNameLabel, m_schExportIntervalLabel, m_schHoursIntervalText, m_schPathText})
+    for (QLabel* label : {m_schFormatLabel, m_schModeLabel, m_schMacNameLabel, m_schExportIntervalLabel,
+                          m_schHoursLabel, m_schHoursIntervalText, m_schPathLabel, m_schPathText})
         setTextColor(*label, color);
 }
 
 void ExportController::showPathText(const QString& path)
 {
     m_schPathText->setToolTip(path);
-    m_schPathText->setText(path.isEmpty()
-                               ? text("advanced.export.folder.none")
-                               : m_schPathText->fontMetrics().elidedText(path, Qt::ElideMiddle, pathTextWidth));
+    m_schPathText->setText(path.isEmpty() ? text("advanced.export.folder.none") : path);
 }

@@ -99,7 +99,9 @@ private:
     PeriodSelectorController* m_periodSelectorController = nullptr;
     StyledButton* m_oneTimeExportBtn = nullptr;
 
+    QLabel* m_schFormatLabel = nullptr;
     StyledPopUpButton* m_schFormatPopup = nullptr;
+    QLabel* m_schModeLabel = nullptr;
     StyledPopUpButton* m_schModePopup = nullptr;
     QLabel* m_schMacNameLabel = nullptr;
     StyledTextField* m_schMacName = nullptr;

@@ -49,6 +49,8 @@ std::unique_ptr<QWidget> exportPage(bool running)
     }
     auto pane = std::make_unique<ExportController>(ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}});
     pane->setViewModel(std::move(viewModel));
+    // The size the Advanced section gives its panes.
+    pane->setFixedSize(900, 500);
     return pane;
 }
 
