@@ -19,6 +19,7 @@
 #include "core/State.h"
 #include "core/TimeTools.h"
 #include "platform/FreedesktopNotifier.h"
+#include "projects/pdf/InvoiceGenerator.h"
 #include "settings/ExportManager.h"
 #include "shell/MessageBoxDialogs.h"
 #include "shell/tray/CustomDockIconController.h"
@@ -100,6 +101,8 @@ void AppDelegate::applicationDidFinishLaunching()
         modelServices.notificationCenter = &m_center;
     if (!modelServices.userNotifier)
         createUserNotifier(modelServices);
+    if (!modelServices.invoiceGeneratorFactory)
+        modelServices.invoiceGeneratorFactory = &InvoiceGenerator::create;
     if (!modelServices.exportEngineFactory)
         modelServices.exportEngineFactory = [clock = modelServices.clock](DatabaseManager& database, Cache& cache,
                                                                           QSettings& settings) {

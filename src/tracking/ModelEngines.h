@@ -3,6 +3,7 @@
 #include "core/ExportConfiguration.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -44,4 +45,21 @@ public:
     // Removes the scheduled job; the time of its last file stays.
     virtual void stopScheduledExport() = 0;
     virtual std::optional<ExportConfiguration> scheduledConfig() const = 0;
+};
+
+class InvoiceRecord;
+class QImage;
+class QString;
+
+// The invoice PDF writer as the Model hands it out to the invoice screens, which also take from it
+// how many lines the sender, recipient and notes texts may have.
+class InvoiceEngine {
+public:
+    virtual ~InvoiceEngine() = default;
+
+    virtual qint64 maxLines() const = 0;
+    virtual qint64 maxNoteLines() const = 0;
+    // Writes the invoice as a PDF file at path, with the logo when it is not null. False (and a log
+    // line) when the file could not be written; an earlier file at path is then left as it was.
+    virtual bool exportInvoice(const InvoiceRecord& invoice, const QImage& logo, const QString& path) = 0;
 };
