@@ -21,6 +21,7 @@
 #include "platform/FreedesktopNotifier.h"
 #include "projects/pdf/InvoiceGenerator.h"
 #include "settings/AlertManager.h"
+#include "settings/ExportManager.h"
 #include "shell/MessageBoxDialogs.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
@@ -105,6 +106,11 @@ void AppDelegate::applicationDidFinishLaunching()
         modelServices.alertEngineFactory = alertEngineFactory(modelServices.userNotifier);
     if (!modelServices.invoiceGeneratorFactory)
         modelServices.invoiceGeneratorFactory = &InvoiceGenerator::create;
+    if (!modelServices.exportEngineFactory)
+        modelServices.exportEngineFactory = [clock = modelServices.clock](DatabaseManager& database, Cache& cache,
+                                                                          QSettings& settings) {
+            return std::make_unique<ExportManager>(database, cache, settings, *clock);
+        };
     m_model = std::make_unique<Model>(m_settings, std::move(modelServices));
 
     State* state = m_model->state();

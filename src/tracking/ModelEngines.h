@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/ExportConfiguration.h"
 #include "core/records/AlertEvents.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -26,13 +28,29 @@ public:
     virtual void executeScript(const std::optional<AlertScript>& script) = 0;
 };
 
+// What an export came to: done (the file written, or the scheduled job started), or why not, in
+// technical words for the log and the details the user is shown.
+struct ExportResult {
+    bool done = false;
+    QString failure;
+
+    static ExportResult success() { return {true, {}}; }
+    static ExportResult failed(const QString& why) { return {false, why}; }
+};
+
 // The export engine as the Model drives it: after every refresh of today's totals it runs the
-// scheduled export when one is due.
+// scheduled export when one is due. The export pane starts one-time exports and starts, reads and
+// stops the one scheduled job through it.
 class ExportEngine {
 public:
     virtual ~ExportEngine() = default;
 
     virtual void checkScheduledExport() = 0;
+    // A one-time job is written at once; a scheduled job is stored, its first file one interval later.
+    virtual ExportResult exportConfig(const ExportConfiguration& config) = 0;
+    // Removes the scheduled job; the time of its last file stays.
+    virtual void stopScheduledExport() = 0;
+    virtual std::optional<ExportConfiguration> scheduledConfig() const = 0;
 };
 
 class InvoiceRecord;

@@ -14,6 +14,7 @@
 #include "core/State.h"
 #include "platform/FreedesktopNotifier.h"
 #include "settings/AlertManager.h"
+#include "settings/ExportManager.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
 
@@ -349,4 +350,25 @@ TEST_F(AppDelegateFixture, WithoutServiceOrTrayItemTheMessageIsLogged)
     endAPause(*delegate);
     ASSERT_TRUE(handled.wait(20000));
     EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("not shown")));
+}
+
+TEST_F(AppDelegateFixture, TheModelRunsTheRealExportEngineOnTheInjectedClock)
+{
+    ModelServices services = fixture.services();
+    services.exportEngineFactory = nullptr;
+    auto delegate = launchWith(std::move(services), 30, true);
+    auto* engine = dynamic_cast<ExportManager*>(delegate->model()->exportManager());
+    ASSERT_NE(engine, nullptr);
+
+    QTemporaryDir folder;
+    const qint64 started = fixture.clock.now();
+    ASSERT_TRUE(engine
+                    ->exportConfig(*ExportConfiguration::create(folder.path(), ExportConfiguration::jsonFormat, false,
+                                                                QString(), ExportConfiguration::totalsMode,
+                                                                TimeRange{0, 0, 11, 0, 86399}, 600, -1))
+                    .done);
+    fixture.clock.advance(600);
+    delegate->model()->refreshTodayDynamicTotals();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("%1_%2.json").arg(started).arg(ExportConfiguration::machineIdHash())});
 }

@@ -76,6 +76,13 @@ public:
             m_onDestroyed();
     }
     void checkScheduledExport() override { m_calls.calls.append(QStringLiteral("checkScheduledExport")); }
+    ExportResult exportConfig(const ExportConfiguration&) override
+    {
+        m_calls.calls.append(QStringLiteral("exportConfig"));
+        return ExportResult::failed(QStringLiteral("recording only"));
+    }
+    void stopScheduledExport() override { m_calls.calls.append(QStringLiteral("stopScheduledExport")); }
+    std::optional<ExportConfiguration> scheduledConfig() const override { return std::nullopt; }
 
 private:
     EngineCalls& m_calls;
