@@ -68,6 +68,12 @@ const CustomTableHeaderCell* CustomTableHeaderView::headerCell(int logicalIndex)
     return found == m_cells.end() ? nullptr : found->second.get();
 }
 
+CustomTableHeaderCell* CustomTableHeaderView::headerCell(int logicalIndex)
+{
+    const auto found = m_cells.find(logicalIndex);
+    return found == m_cells.end() ? nullptr : found->second.get();
+}
+
 QSize CustomTableHeaderView::sizeHint() const
 {
     return {QHeaderView::sizeHint().width(), headerHeight};
