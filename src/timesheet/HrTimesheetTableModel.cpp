@@ -63,7 +63,8 @@ int HrTimesheetTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant HrTimesheetTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!holds(index) || role != Qt::DisplayRole)
+    // Only for assistive tools: the cell views draw everything a person sees.
+    if (!holds(index) || role != Qt::AccessibleTextRole)
         return {};
     const auto& hour = m_viewModel->rowData().at(index.row());
     switch (index.column()) {

@@ -8,8 +8,8 @@ class HrTimesheetViewModel;
 
 // The hours timesheet's rows and columns for its table: one row per hour row of the view model,
 // the columns "timeline", "summary", "left" and "right". The cells are drawn by cell views the
-// screen places over them; the model answers the hour and its total as plain text for tools that
-// read the table.
+// screen places over them; the model answers the hour and its total as accessible text for tools
+// that read the table.
 class HrTimesheetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:

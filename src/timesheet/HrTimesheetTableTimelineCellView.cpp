@@ -35,10 +35,15 @@ void DetailBlockButton::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     const QRectF bounds = rect();
     KitPainting::beginButtonFace(painter, bounds, theme.uiItemBackground(), isEnabled());
-    if (isDown() || isChecked())
+    // The chosen block stands out in the accent of the theme's check boxes.
+    if (isChecked())
+        painter.fillRect(bounds, theme.checkboxBackground());
+    if (isDown())
         painter.fillRect(bounds, theme.tint());
     painter.setPen(theme.generalText());
-    painter.setFont(font());
+    QFont title = font();
+    title.setWeight(isChecked() ? QFont::DemiBold : QFont::Normal);
+    painter.setFont(title);
     painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text());
     KitPainting::endButtonFace(painter, bounds);
 }

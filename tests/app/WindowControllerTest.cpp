@@ -32,6 +32,7 @@
 #include "shell/popovers/AccessibilityPopoverController.h"
 #include "shell/popovers/TimeJumpPopoverController.h"
 #include "timesheet/HrTimesheetController.h"
+#include "timesheet/HrTimesheetTableModel.h"
 #include "timesheet/SettingsManualTimeViewModel.h"
 #include "timesheet/TimesheetController.h"
 #include "timesheet/TimesheetSharedViewModel.h"

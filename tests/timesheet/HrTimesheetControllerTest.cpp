@@ -95,7 +95,8 @@ TEST_F(HrTimesheetControllerTest, AppearingShowsTodayWithARowPerHourWithTime)
     EXPECT_TRUE(screen.periodSelector()->daysOnlyMode());
     EXPECT_TRUE(screen.periodSelector()->noHoursRange());
     ASSERT_EQ(screen.tableModel()->rowCount(), 2);
-    EXPECT_EQ(screen.tableModel()->data(screen.tableModel()->index(1, 0)).toString(), QStringLiteral("2:00 PM"));
+    EXPECT_EQ(screen.tableModel()->data(screen.tableModel()->index(1, 0), Qt::AccessibleTextRole).toString(),
+              QStringLiteral("2:00 PM"));
     EXPECT_EQ(summaryLine(0, 0), QStringLiteral("Total: 22m 0s"));
     EXPECT_EQ(summaryLine(0, 1), QStringLiteral("Projects: 10m 0s (45%)"));
     EXPECT_EQ(summaryLine(1, 4), QStringLiteral("Distracting: 5m 0s (100%)"));

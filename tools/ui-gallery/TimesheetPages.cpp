@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QMenu>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -129,21 +130,22 @@ std::pair<std::unique_ptr<QWidget>, HrTimesheetController*> hoursPage()
 std::unique_ptr<QWidget> hoursWithMenu()
 {
     auto [page, hours] = hoursPage();
-    hours->viewModel()->setLeftListsTag(21);
-    hours->refresh();
     // The column menu drawn in place under the right column's header, where a click opens it.
     QTableView* table = hours->tableView();
-    const int column = HrTimesheetTableModel::rightColumn;
+    constexpr int column = HrTimesheetTableModel::rightColumn;
     QMenu* menu = hours->headerMenu();
     menu->setParent(page.get());
     menu->setWindowFlags(Qt::Widget);
     menu->setActiveAction(menu->actions().at(4));
     menu->adjustSize();
-    const QPoint header = table->horizontalHeader()->mapTo(
-        page.get(), QPoint(table->horizontalHeader()->sectionViewportPosition(column) + 24,
-                           CustomTableHeaderView::headerHeight - 4));
-    menu->move(header);
     menu->show();
+    // Placed once the page is laid out, when the columns have their widths.
+    QWidget* pageWidget = page.get();
+    QTimer::singleShot(0, menu, [menu, table, pageWidget] {
+        const QHeaderView* header = table->horizontalHeader();
+        menu->move(header->mapTo(
+            pageWidget, QPoint(header->sectionViewportPosition(column) + 24, CustomTableHeaderView::headerHeight - 4)));
+    });
     return std::move(page);
 }
 
