@@ -50,9 +50,10 @@ public:
 
 } // namespace
 
-HrTimesheetController::HrTimesheetController(const ScreenServices& services, QWidget* parent)
-    : TableContainerController(parent), m_services(services), m_topBar(new QWidget(this)),
-      m_projectTimelineToggle(new StyledCheckbox(Localizer::text(QStringLiteral("hr.timesheet.project-timeline")))),
+HrTimesheetController::HrTimesheetController(const ScreenServices& /*services*/, QWidget* parent)
+    : TableContainerController(parent), m_topBar(new QWidget(this)),
+      m_projectTimelineToggle(
+          new StyledCheckbox(Localizer::text(QStringLiteral("hr.timesheet.project-timeline")), m_topBar)),
       m_headerMenu(new QMenu(this)), m_tableModel(new HrTimesheetTableModel(this))
 {
     setProperty("identifier", QStringLiteral("hours-timesheet-root-view"));
@@ -61,7 +62,6 @@ HrTimesheetController::HrTimesheetController(const ScreenServices& services, QWi
     auto* topLayout = new QHBoxLayout(m_topBar);
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->addStretch(1);
-    m_projectTimelineToggle->setParent(m_topBar);
     topLayout->addWidget(m_projectTimelineToggle);
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->setContentsMargins(20, 4, 20, 20);

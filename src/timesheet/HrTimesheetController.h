@@ -67,7 +67,6 @@ private:
     void makeCellViews(int row);
     void setupCell(int row, int column);
 
-    ScreenServices m_services;
     QWidget* m_topBar;
     PeriodSelectorController* m_periodSelector = nullptr;
     StyledCheckbox* m_projectTimelineToggle;

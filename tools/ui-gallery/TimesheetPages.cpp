@@ -105,15 +105,22 @@ void storeMorning()
     build.manualTime(QStringLiteral("Planning meeting"), todayAt(8, 0), 1500, clientId);
 }
 
-// The hours tab on today in a page of its own size.
-std::pair<std::unique_ptr<QWidget>, HrTimesheetController*> hoursPage()
+// An empty page in the window's colour.
+std::unique_ptr<QWidget> windowColouredPage()
 {
-    storeMorning();
     auto page = std::make_unique<QWidget>();
     QPalette palette = page->palette();
     palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
     page->setPalette(palette);
     page->setAutoFillBackground(true);
+    return page;
+}
+
+// The hours tab on today in a page of its own size.
+std::pair<std::unique_ptr<QWidget>, HrTimesheetController*> hoursPage()
+{
+    storeMorning();
+    std::unique_ptr<QWidget> page = windowColouredPage();
     // Made before the shared day model, so it goes before it too.
     auto* hours = new HrTimesheetController(services(), page.get());
     auto* shared = new TimesheetSharedViewModel(galleryModel(), page.get());
@@ -163,7 +170,7 @@ std::unique_ptr<QWidget> hoursWithBlockInProjectColours()
 std::unique_ptr<QWidget> sectionPage(int segment)
 {
     storeMorning();
-    auto page = std::make_unique<QWidget>();
+    std::unique_ptr<QWidget> page = windowColouredPage();
     auto* section = new TimesheetController(services(), page.get());
     section->assignRootViewModel(new CommonViewModel(galleryModel(), section));
     section->switchToTimestamp(0);
@@ -172,10 +179,6 @@ std::unique_ptr<QWidget> sectionPage(int segment)
     emit section->tabSelection()->segmentClicked(segment);
     section->setGeometry(QRect(QPoint(), section->size()));
     page->setFixedSize(section->size());
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
-    page->setPalette(palette);
-    page->setAutoFillBackground(true);
     return std::move(page);
 }
 
