@@ -19,6 +19,7 @@
 #include "core/State.h"
 #include "core/TimeTools.h"
 #include "platform/FreedesktopNotifier.h"
+#include "projects/pdf/InvoiceGenerator.h"
 #include "shell/MessageBoxDialogs.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
@@ -99,6 +100,8 @@ void AppDelegate::applicationDidFinishLaunching()
         modelServices.notificationCenter = &m_center;
     if (!modelServices.userNotifier)
         createUserNotifier(modelServices);
+    if (!modelServices.invoiceGeneratorFactory)
+        modelServices.invoiceGeneratorFactory = &InvoiceGenerator::create;
     m_model = std::make_unique<Model>(m_settings, std::move(modelServices));
 
     State* state = m_model->state();

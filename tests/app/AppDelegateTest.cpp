@@ -87,6 +87,8 @@ TEST_F(AppDelegateFixture, RightAfterLoginTheWindowStaysClosedUntilAsked)
     auto delegate = launch(2, 30, true);
     ASSERT_NE(delegate->model(), nullptr);
     EXPECT_TRUE(delegate->model()->isTracking());
+    ASSERT_NE(delegate->model()->invoiceGenerator(), nullptr);
+    EXPECT_EQ(delegate->model()->invoiceGenerator()->maxLines(), 5);
     ASSERT_NE(delegate->windowController(), nullptr);
     EXPECT_FALSE(delegate->windowController()->isVisible());
     EXPECT_NE(delegate->barMenu(), nullptr);
