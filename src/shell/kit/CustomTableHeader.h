@@ -27,8 +27,9 @@ public:
     // The title's area: the cell's text area moved right by the shift, its top placed so a text of
     // that height is centred in the bounds.
     QRectF titleRect(const QRectF& bounds, double textHeight) const;
-    // The same background in both states, then the title.
-    void draw(QPainter& painter, const QRect& frame, bool highlighted = false) const;
+    // The same background in both states, then the title. Cells that add to the picture draw the
+    // base first.
+    virtual void draw(QPainter& painter, const QRect& frame, bool highlighted = false) const;
 
     static QFont titleFont();
 
