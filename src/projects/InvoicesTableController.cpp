@@ -4,6 +4,7 @@
 #include "core/Tools.h"
 #include "platform/Dialogs.h"
 #include "projects/EmptyTableHint.h"
+#include "projects/HeaderAlignedDelegate.h"
 #include "projects/InvoiceEditingPopoverController.h"
 #include "projects/InvoicesTableModel.h"
 #include "shell/base/CustomPopover.h"
@@ -40,6 +41,9 @@ InvoicesTableController::InvoicesTableController(Dialogs& dialogs, QWidget* pare
 {
     setProperty("identifier", QStringLiteral("invoices-table-view"));
     applyDefaultTableStyle();
+    auto* delegate = new HeaderAlignedDelegate(tableView());
+    delegate->setHeader(static_cast<CustomTableHeaderView*>(tableView()->horizontalHeader()));
+    tableView()->setItemDelegate(delegate);
     tableView()->setSelectionMode(QAbstractItemView::SingleSelection);
     tableView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableView()->verticalHeader()->setDefaultSectionSize(24);

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double buttonTitleSize = 12;
@@ -30,7 +32,7 @@ int ProjectHistoryTableHeaderCell::determineShift() const
 }
 
 ProjectHistoryButtonDelegate::ProjectHistoryButtonDelegate(int buttonColumn, QObject* parent)
-    : CustomTableRowDelegate(parent), m_buttonColumn(buttonColumn)
+    : HeaderAlignedDelegate(parent), m_buttonColumn(buttonColumn)
 {
 }
 
@@ -54,20 +56,24 @@ bool ProjectHistoryButtonDelegate::hasButton(const QModelIndex& index) const
 void ProjectHistoryButtonDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const
 {
-    CustomTableRowDelegate::paint(painter, option, index);
+    HeaderAlignedDelegate::paint(painter, option, index);
     if (!hasButton(index))
         return;
     const ThemeManager& theme = ThemeManager::sharedInstance();
     const QRectF bounds = buttonRect(option.rect);
     painter->save();
     KitPainting::beginButtonFace(*painter, bounds, theme.uiItemBackground(), true);
-    if (m_pressed.isValid() && m_pressed == index)
-        painter->fillRect(bounds, theme.tint());
     painter->setPen(theme.generalText());
     painter->setFont(KitPainting::controlFont(buttonTitleSize));
     painter->drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, buttonTitle());
     KitPainting::endButtonFace(*painter, bounds);
     painter->restore();
+}
+
+QSize ProjectHistoryButtonDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QSize size = HeaderAlignedDelegate::sizeHint(option, index);
+    return {size.width(), std::max(size.height(), rowHeight)};
 }
 
 bool ProjectHistoryButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
@@ -76,9 +82,10 @@ bool ProjectHistoryButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel
     const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     const bool release = event->type() == QEvent::MouseButtonRelease;
     if (!hasButton(index) || (!press && !release))
-        return CustomTableRowDelegate::editorEvent(event, model, option, index);
+        return HeaderAlignedDelegate::editorEvent(event, model, option, index);
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const bool onButton = mouse->button() == Qt::LeftButton && buttonRect(option.rect).contains(mouse->pos());
+    const bool onButton =
+        mouse->button() == Qt::LeftButton && buttonRect(option.rect).contains(mouse->position().toPoint());
     if (press) {
         m_pressed = onButton ? QPersistentModelIndex(index) : QPersistentModelIndex();
         return onButton;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "projects/HeaderAlignedDelegate.h"
 #include "shell/kit/CustomTableHeader.h"
-#include "shell/kit/CustomTableRow.h"
 
 #include <QPersistentModelIndex>
 
@@ -16,10 +16,11 @@ public:
 
 // Draws the rows of the project history the program's table way and, in the "open" column of
 // each day, a small button that asks for the timesheet at that day's start.
-class ProjectHistoryButtonDelegate : public CustomTableRowDelegate {
+class ProjectHistoryButtonDelegate : public HeaderAlignedDelegate {
     Q_OBJECT
 public:
-    static constexpr int buttonHeight = 19;
+    static constexpr int rowHeight = 24;
+    static constexpr int buttonHeight = 18;
     static constexpr int buttonPadding = 16;
     static constexpr int buttonInset = 6;
 
@@ -30,6 +31,8 @@ public:
     static QString buttonTitle();
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Rows tall enough for the button.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 signals:
     void openRequested(qint64 dayStart);
@@ -42,5 +45,6 @@ private:
     bool hasButton(const QModelIndex& index) const;
 
     int m_buttonColumn;
+    // The button a press went down on; a release there clicks it.
     QPersistentModelIndex m_pressed;
 };

@@ -87,6 +87,7 @@ ProjectHistoryController::ProjectHistoryController(QWidget* parent)
     m_outline->setItemDelegate(m_buttonDelegate);
     auto* header = new CustomTableHeaderView(m_outline);
     m_outline->setHeader(header);
+    m_buttonDelegate->setHeader(header);
     m_outline->setModel(m_outlineModel);
     for (int column = 0; column < ProjectHistoryOutlineModel::columns; ++column) {
         header->setHeaderCell(column, std::make_unique<ProjectHistoryTableHeaderCell>(
@@ -179,7 +180,10 @@ void ProjectHistoryController::reloadOutline()
 {
     const bool selectable = m_viewModel && m_viewModel->selectionEnabled();
     m_outline->setSelectionMode(selectable ? QAbstractItemView::ExtendedSelection : QAbstractItemView::NoSelection);
-    m_outline->setRootIsDecorated(m_viewModel && m_viewModel->mode() != ProjectHistoryViewModel::snapshotMode);
+    // Days that unfold leave room for their arrow; saved ranges stand under the title instead.
+    const bool unfolding = m_viewModel && m_viewModel->mode() != ProjectHistoryViewModel::snapshotMode;
+    m_outline->setRootIsDecorated(unfolding);
+    m_buttonDelegate->setUnshiftedColumn(unfolding ? ProjectHistoryOutlineModel::dateOrCategoryColumn : -1);
     m_outlineModel->reload();
 }
 

@@ -9,6 +9,7 @@
 #include "core/money/InvoiceRecord.h"
 #include "projects/InvoiceEditingPopoverController.h"
 #include "projects/InvoicesTableController.h"
+#include "projects/InvoicesTableModel.h"
 #include "projects/InvoicesTableViewModel.h"
 #include "projects/ProjectHistoryController.h"
 #include "projects/ProjectHistoryOutlineModel.h"
@@ -16,6 +17,9 @@
 #include "shell/base/CustomPopover.h"
 #include "tracking/Model.h"
 
+#include <QApplication>
+#include <QDate>
+#include <QLayout>
 #include <QTableView>
 #include <QTreeView>
 
@@ -123,6 +127,9 @@ std::unique_ptr<QWidget> historyPage(quint64 mode, bool selectable)
     auto page = backdrop({});
     ProjectHistoryController* controller = historyOf(galleryProjects().website, mode, selectable, page.get());
     page->layout()->addWidget(controller);
+    // Laid out as on screen, so scrolling knows the outline's height.
+    page->show();
+    QApplication::processEvents();
     QTreeView* outline = controller->outline();
     ProjectHistoryOutlineModel* rows = controller->outlineModel();
     if (mode == ProjectHistoryViewModel::allTimeMode) {
@@ -179,7 +186,8 @@ std::unique_ptr<QWidget> invoicesPage()
     return page;
 }
 
-// The popover of the second row drawn in place, under the right end of the row.
+// The popover of the second row drawn in place, under the right end of the row as the list opens
+// it.
 std::unique_ptr<QWidget> invoicePopoverPage()
 {
     auto page = backdrop({});
@@ -187,18 +195,21 @@ std::unique_ptr<QWidget> invoicePopoverPage()
     InvoicesTableController* list = invoiceList(galleryProjects().website, page.get());
     page->layout()->addWidget(list);
     page->layout()->setAlignment(list, Qt::AlignLeft | Qt::AlignTop);
+    // Laid out as on screen, so the row is where the list finds it.
+    page->show();
+    QApplication::processEvents();
+
     auto* content = new InvoiceEditingPopoverController();
     content->setupWithInvoice(*list->viewModel()->recordForRow(1));
     auto* popover = new CustomPopover(content, page.get());
     popover->setWindowFlags(Qt::Widget);
     content->viewWillAppear();
     popover->adjustSize();
-    page->ensurePolished();
-    page->layout()->activate();
     QTableView* table = list->tableView();
     const QRect row = table->visualRect(list->tableModel()->index(1, 0));
-    const QPoint anchor = table->viewport()->mapTo(page.get(), QPoint(table->viewport()->width() - 20, row.bottom()));
-    popover->move(anchor.x() - popover->width() / 2, anchor.y() + CustomPopover::gap);
+    const QPoint rowEnd = table->viewport()->mapTo(page.get(), QPoint(table->viewport()->width() - 40, row.top()));
+    const QRect anchor(rowEnd, QSize(40, row.height()));
+    popover->move(CustomPopover::placement(anchor, popover->size(), page->rect(), CustomPopover::Edge::below));
     popover->show();
     return page;
 }
