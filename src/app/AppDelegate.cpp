@@ -19,8 +19,11 @@
 #include "core/State.h"
 #include "core/TimeTools.h"
 #include "platform/FreedesktopNotifier.h"
+#include "platform/X11GlobalShortcut.h"
 #include "projects/pdf/InvoiceGenerator.h"
 #include "settings/AlertManager.h"
+#include "settings/CleanupWindowController.h"
+#include "settings/GlobalShortcutBinder.h"
 #include "settings/ExportManager.h"
 #include "shell/MessageBoxDialogs.h"
 #include "shell/tray/CustomDockIconController.h"
@@ -29,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QUrl>
@@ -123,6 +127,10 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 
     createMainWindow();
+    // The show-window shortcut is grabbed from the X server; there is none elsewhere (Wayland, tests).
+    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+        m_globalShortcutBinder =
+            std::make_unique<GlobalShortcutBinder>(*m_model, std::make_unique<X11GlobalShortcut>());
     m_presence = StartupPresence::decide(state->iconMode(), m_services.trayAvailable(), m_services.uptime());
     createIconControllers(state->iconMode());
     if (!m_presence.reason.isEmpty())
@@ -360,15 +368,19 @@ void AppDelegate::onCleanupMenu()
                                        Localizer::text(QStringLiteral("common.alert.close"))));
         return;
     }
-    showCleanupWindow(m_model->findOldTables());
+    showCleanupWindow();
 }
 
-void AppDelegate::showCleanupWindow(const QStringList& oldTables)
+void AppDelegate::showCleanupWindow()
 {
-    // The cleanup window comes with history cleanup: made once with its view model over the Model,
-    // then shown in front (an empty list of months included). Until then the command only logs.
-    Log::info(QStringLiteral("Cleanup: %1 old history months can be removed; the cleanup window is not available")
-                  .arg(oldTables.size()));
+    if (!m_cleanupWindowController) {
+        m_cleanupWindowController = std::make_unique<CleanupWindowController>(dialogs());
+        m_cleanupWindowController->setViewModel(std::make_unique<CleanupWindowViewModel>(*m_model));
+    }
+    m_cleanupWindowController->updateViews();
+    m_cleanupWindowController->show();
+    m_cleanupWindowController->raise();
+    m_cleanupWindowController->activateWindow();
 }
 
 bool AppDelegate::onQuitMenu()

@@ -14,6 +14,8 @@
 
 class AboutWindowController;
 class Clock;
+class CleanupWindowController;
+class GlobalShortcutBinder;
 class ConsoleWindowController;
 class CustomDockIconController;
 class Dialogs;
@@ -102,8 +104,8 @@ private:
     // Where the manual-time window opens once the offer after idle time was decided; the window
     // comes with the timesheet's manual time entry.
     void offerManualTime(qint64 idleSeconds);
-    // Where the cleanup window opens with the months that may be removed.
-    void showCleanupWindow(const QStringList& oldTables);
+    // The cleanup window, made once with its view model over the Model, shown in front.
+    void showCleanupWindow();
     void createUserNotifier(ModelServices& modelServices);
     // The alert engine over the Model's clock, telling the user through the notifier.
     static std::function<std::unique_ptr<AlertEngine>(Model&, QSettings&)>
@@ -131,6 +133,8 @@ private:
     std::unique_ptr<CustomDockIconController> m_dockIconController;
     std::unique_ptr<AboutWindowController> m_aboutWindowController;
     std::unique_ptr<ConsoleWindowController> m_consoleWindowController;
+    std::unique_ptr<CleanupWindowController> m_cleanupWindowController;
+    std::unique_ptr<GlobalShortcutBinder> m_globalShortcutBinder;
     StartupPresence m_presence;
     std::optional<int> m_lastManualTimeDecision;
 };

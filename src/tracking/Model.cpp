@@ -111,6 +111,8 @@ void Model::createState(ModelServices& services)
     stateServices.loginItem =
         services.loginItem ? std::move(services.loginItem) : std::make_unique<XdgAutostartLoginItem>();
     stateServices.userNotifier = services.userNotifier;
+    if (!services.applicationId.isEmpty())
+        stateServices.applicationId = services.applicationId;
     if (InputSource* input = m_platform.input.get()) {
         stateServices.idleDetectorFactory = [input, this](State& state) -> std::unique_ptr<IdleSource> {
             return std::make_unique<IdleDetector>(state, *input, m_clock, m_locator);

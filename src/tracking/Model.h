@@ -70,6 +70,8 @@ struct ModelServices {
     std::shared_ptr<UserNotifier> userNotifier;
     // Launch at login; the desktop's autostart folder when none.
     std::unique_ptr<LoginItem> loginItem;
+    // The application identifier the settings store sees; this build's when empty.
+    QString applicationId;
     // The alerts and the export engines, made in their place of the start-up order; none until the
     // features that provide them pass a factory.
     std::function<std::unique_ptr<AlertEngine>(Model&, QSettings&)> alertEngineFactory;
@@ -120,6 +122,8 @@ public:
 
     // Accessors; each is null while the Model could not make the service.
     State* state() const { return m_state.get(); }
+    // The settings file the Model was given.
+    QSettings& settings() const { return m_settings; }
     StatisticsSubmitter* statisticsSubmitter() const { return m_statisticsSubmitter.get(); }
     CurrencyManager* currencyManager() const { return m_currencyManager.get(); }
     AlertEngine* alertManager() const { return m_alertManager.get(); }

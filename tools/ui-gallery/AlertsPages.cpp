@@ -1,7 +1,13 @@
-// Pictures of the alerts feature: the event editor on each of its tabs.
+// Pictures of the alerts feature: the pane with its table, the alert and reminder popovers, and the
+// event editor on each of its tabs.
 #include "Gallery.h"
 
+#include "FakeDialogs.h"
+#include "ModelBuilder.h"
+#include "settings/AlertEditingPopoverController.h"
+#include "settings/AlertsController.h"
 #include "settings/EventEditorWindowController.h"
+#include "settings/ReminderEditingPopoverController.h"
 #include "shell/kit/StyledSegmentedControl.h"
 
 namespace {
@@ -14,10 +20,82 @@ std::unique_ptr<QWidget> eventEditor(const AlertRecord& alert, const std::option
     return window;
 }
 
+FakeDialogs& dialogs()
+{
+    static FakeDialogs fakeDialogs;
+    return fakeDialogs;
+}
+
+// Alerts of each kind and two reminders, stored once in the gallery's Model.
+Model& alertsModel()
+{
+    static bool filled = false;
+    Model& model = galleryModel();
+    if (!filled) {
+        filled = true;
+        ModelBuilder build(model);
+        build.productivityAlert(7200, -1);
+        build.productivityAlert(1800, -1, AlertRecord::periodLastSixtyMinutes, QStringLiteral("1111100"));
+        if (auto alert = build.categoryAlert(5400, QStringLiteral("videos"), AlertRecord::periodToday,
+                                             QStringLiteral("0000011"))) {
+            model.updateEventsForAlert(*alert, std::nullopt, AlertScript(-1, 1, QStringLiteral("true")));
+        }
+        build.reminder(3600, QStringLiteral("Stretch and drink water"), QStringLiteral("1111100"));
+        build.reminder(5400, QStringLiteral("Look away from the screen"));
+    }
+    return model;
+}
+
+std::unique_ptr<AlertsController> alertsPane()
+{
+    auto pane = std::make_unique<AlertsController>(ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}});
+    pane->setViewModel(std::make_unique<AlertsViewModel>(alertsModel()));
+    // The size the Settings section gives its panes.
+    pane->setFixedSize(900, 420);
+    return pane;
+}
+
+// A popover's content as it shows: filled, then pictured on the window colour.
+template <typename Popover> std::unique_ptr<QWidget> popoverPage(std::unique_ptr<Popover> popover)
+{
+    popover->viewWillAppear();
+    popover->adjustSize();
+    return backdrop({popover.release()});
+}
+
 } // namespace
 
 GALLERY_PAGES(alerts)
 {
+    gallery.add(QStringLiteral("alerts-pane"), [] { return alertsPane(); });
+    gallery.add(QStringLiteral("alerts-pane-sorted-by-days"), [] {
+        auto pane = alertsPane();
+        pane->tableView()->sortByColumn(AlertsViewModel::daysColumn, Qt::AscendingOrder);
+        return pane;
+    });
+    gallery.add(QStringLiteral("alerts-popover-new-alert"), [] {
+        auto popover = std::make_unique<AlertEditingPopoverController>();
+        AlertsViewModel viewModel(alertsModel());
+        popover->setupAlert(std::nullopt, viewModel.categorySelectionViewModel());
+        return popoverPage(std::move(popover));
+    });
+    gallery.add(QStringLiteral("alerts-popover-edit-category-alert"), [] {
+        AlertsViewModel viewModel(alertsModel());
+        auto popover = std::make_unique<AlertEditingPopoverController>();
+        for (const AlertOrReminder& record : viewModel.alertsAndReminders()) {
+            if (const auto* alert = std::get_if<AlertRecord>(&record); alert && alert->isSpecificCategory())
+                popover->setupAlert(*alert, viewModel.categorySelectionViewModel());
+        }
+        return popoverPage(std::move(popover));
+    });
+    gallery.add(QStringLiteral("alerts-popover-edit-reminder"), [] {
+        auto popover = std::make_unique<ReminderEditingPopoverController>();
+        popover->setupReminder(ReminderRecord(1, 3600, QStringLiteral("Stretch and drink water"), QStringLiteral("1111100")));
+        return popoverPage(std::move(popover));
+    });
+    gallery.add(QStringLiteral("alerts-popover-new-reminder"),
+                [] { return popoverPage(std::make_unique<ReminderEditingPopoverController>()); });
+
     gallery.add(QStringLiteral("alerts-event-editor-new-webhook"), [] {
         // An alert without events: the pairs say what fired.
         return eventEditor(AlertRecord::categoryAlert(3, 5400, 0, 25, QStringLiteral("1111100")),

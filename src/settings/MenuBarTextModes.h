@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <span>
+
+// The figures the tray item can show, in the order the App pane lists them, each with the pair of
+// limits that colour it and the pair those limits go back to when an entry breaks their order.
+struct MenuBarTextMode {
+    unsigned code = 0;
+    // The text keys are "settings.text-mode.<stem>.item" and "settings.text-mode.<stem>.hint".
+    const char* stem = "";
+    // Names of the store's properties holding the low and the medium limit.
+    const char* lowLimit = "";
+    const char* mediumLimit = "";
+    const char* colorsHintKey = "";
+    int resetLow = 0;
+    int resetMedium = 0;
+    // A separator follows this entry in the list.
+    bool separatorAfter = false;
+
+    bool usesPercents() const { return code == 1 || code == 2 || code == 4; }
+    // Less is better for the distracting-time figures.
+    bool isInverted() const { return code == 8 || code == 9; }
+    QString itemKey() const { return QStringLiteral("settings.text-mode.%1.item").arg(QString::fromLatin1(stem)); }
+    QString hintKey() const { return QStringLiteral("settings.text-mode.%1.hint").arg(QString::fromLatin1(stem)); }
+
+    // Every mode in list order.
+    static std::span<const MenuBarTextMode> all();
+    // None for a code outside 1 to 11.
+    static std::optional<MenuBarTextMode> forCode(unsigned code);
+};

@@ -1,0 +1,104 @@
+#include "settings/SettingsControls.h"
+
+#include "core/Log.h"
+#include "core/State.h"
+#include "core/WeekdayTools.h"
+#include "shell/base/ThemedLabel.h"
+#include "shell/kit/StyledCheckbox.h"
+#include "shell/kit/StyledDatePicker.h"
+#include "shell/kit/ThemeManager.h"
+
+#include <QLabel>
+#include <QTime>
+
+namespace SettingsControls {
+
+QList<StyledCheckbox*> makeDayCheckboxes(QWidget* parent, bool shortNames)
+{
+    QList<StyledCheckbox*> boxes;
+    for (int i = 0; i < WeekdayTools::daysInWeek; ++i) {
+        auto* box = new StyledCheckbox(parent);
+        box->setProperty("identifier", QStringLiteral("day%1").arg(i + 1));
+        boxes.append(box);
+    }
+    WeekdayTools::localizeDayCheckboxes(boxes, shortNames);
+    return boxes;
+}
+
+QString maskFromCheckboxes(const QList<StyledCheckbox*>& boxes)
+{
+    QString mask;
+    for (const StyledCheckbox* box : boxes)
+        mask.append(box->isChecked() ? QLatin1Char('1') : QLatin1Char('0'));
+    return mask;
+}
+
+void showMask(const QList<StyledCheckbox*>& boxes, const QString& mask)
+{
+    const bool valid = mask.size() == boxes.size();
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes[i]->setChecked(!valid || mask.at(i) == QLatin1Char('1'));
+}
+
+StyledDatePicker* makeTimePicker(QWidget* parent)
+{
+    auto* picker = new StyledDatePicker(parent);
+    picker->setDisplayFormat(QStringLiteral("HH:mm"));
+    picker->setTime(QTime(0, 0));
+    return picker;
+}
+
+qint64 secondsOf(const StyledDatePicker& picker)
+{
+    return picker.time().msecsSinceStartOfDay() / 1000;
+}
+
+qint64 wholeMinutesOf(const StyledDatePicker& picker)
+{
+    const QTime time = picker.time();
+    return time.hour() * 3600 + time.minute() * 60;
+}
+
+void showSeconds(StyledDatePicker& picker, qint64 seconds)
+{
+    picker.setTime(QTime::fromMSecsSinceStartOfDay(static_cast<int>(qBound<qint64>(0, seconds, 86399) * 1000)));
+}
+
+QLabel* formLabel(const QString& text, QWidget* parent, double size)
+{
+    auto* label = new QLabel(text, parent);
+    ThemedLabel::style(*label, size, ThemeManager::sharedInstance().generalText());
+    return label;
+}
+
+QLabel* hintLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    ThemedLabel::style(*label, 12, ThemeManager::sharedInstance().secondaryText());
+    label->setWordWrap(true);
+    return label;
+}
+
+StyledCheckbox* boundCheckbox(const QString& title, State& state, const char* property, QWidget* parent)
+{
+    auto* box = new StyledCheckbox(title, parent);
+    box->setProperty("boundProperty", QString::fromLatin1(property));
+    const QVariant value = state.property(property);
+    if (!value.isValid())
+        Log::error(QStringLiteral("~x~> No setting named %1 to bind!").arg(QString::fromLatin1(property)));
+    box->setChecked(value.toBool());
+    QObject::connect(box, &QAbstractButton::toggled, &state,
+                     [&state, property](bool on) { state.setProperty(property, on); });
+    return box;
+}
+
+StyledCheckbox* boundCheckboxFor(const QList<StyledCheckbox*>& boxes, const QString& property)
+{
+    for (StyledCheckbox* box : boxes) {
+        if (box->property("boundProperty").toString() == property)
+            return box;
+    }
+    return nullptr;
+}
+
+} // namespace SettingsControls

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QLabel;
+class State;
+class QWidget;
+class StyledCheckbox;
+class StyledDatePicker;
+
+// Controls the settings panes and the alert popovers share: the seven day check boxes in the order
+// of the locale's week, and pickers that show a number of seconds as a time of day (hours and
+// minutes).
+namespace SettingsControls {
+
+// Titled with the short or the full day names.
+QList<StyledCheckbox*> makeDayCheckboxes(QWidget* parent, bool shortNames);
+// Seven "0"/"1" characters, the i-th for the i-th box.
+QString maskFromCheckboxes(const QList<StyledCheckbox*>& boxes);
+// A mask that is not seven characters long turns every box on.
+void showMask(const QList<StyledCheckbox*>& boxes, const QString& mask);
+
+StyledDatePicker* makeTimePicker(QWidget* parent);
+// The picker's time as seconds after midnight.
+qint64 secondsOf(const StyledDatePicker& picker);
+// Hours and minutes only.
+qint64 wholeMinutesOf(const StyledDatePicker& picker);
+void showSeconds(StyledDatePicker& picker, qint64 seconds);
+
+// A label in the form's text colour.
+QLabel* formLabel(const QString& text, QWidget* parent, double size = 13);
+// A smaller label in the secondary text colour, wrapped.
+QLabel* hintLabel(const QString& text, QWidget* parent);
+
+// A check box that shows and writes the store's boolean property of that name, as if its setter
+// were called.
+StyledCheckbox* boundCheckbox(const QString& title, State& state, const char* property, QWidget* parent);
+
+// The box of the list bound to that property; none when no box is.
+StyledCheckbox* boundCheckboxFor(const QList<StyledCheckbox*>& boxes, const QString& property);
+
+} // namespace SettingsControls

@@ -1,0 +1,69 @@
+// Pictures of the App and Tracking panes of the Settings section and of the history cleanup window.
+#include "Gallery.h"
+
+#include "FakeDialogs.h"
+#include "ModelBuilder.h"
+#include "ModelFixture.h"
+#include "core/State.h"
+#include "settings/CleanupWindowController.h"
+#include "settings/SettingsAppController.h"
+#include "settings/SettingsTrackingController.h"
+
+#include <QDateTime>
+
+namespace {
+
+FakeDialogs& dialogs()
+{
+    static FakeDialogs fakeDialogs;
+    return fakeDialogs;
+}
+
+SettingsViewModel& settingsViewModel()
+{
+    static SettingsViewModel viewModel(galleryModel());
+    return viewModel;
+}
+
+template <typename Pane> std::unique_ptr<QWidget> settingsPane(unsigned menuBarTextMode)
+{
+    settingsViewModel().state()->setMenuBarTextMode(menuBarTextMode);
+    auto pane = std::make_unique<Pane>(ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}});
+    pane->setViewModel(&settingsViewModel());
+    // The size the Settings section gives its panes.
+    pane->setFixedSize(900, 520);
+    pane->viewWillAppear();
+    return pane;
+}
+
+// A Model of its own with two old months of history, so the window has months to offer.
+Model& cleanupModel()
+{
+    static ModelFixture fixture;
+    if (!fixture.model) {
+        fixture.start();
+        ModelBuilder build(*fixture.model);
+        if (const auto activity = build.activity(QStringLiteral("org.example.editor"), QStringLiteral("notes"))) {
+            for (const int month : {4, 5, 6})
+                build.historySpan(*activity, QDateTime(QDate(2024, month, 10), QTime(9, 0)).toSecsSinceEpoch(), 600);
+        }
+    }
+    return *fixture.model;
+}
+
+} // namespace
+
+GALLERY_PAGES(settings)
+{
+    gallery.add(QStringLiteral("settings-app-pane"), [] { return settingsPane<SettingsAppController>(2); });
+    gallery.add(QStringLiteral("settings-app-pane-sixty-minute-time"),
+                [] { return settingsPane<SettingsAppController>(11); });
+    gallery.add(QStringLiteral("settings-tracking-pane"), [] { return settingsPane<SettingsTrackingController>(2); });
+    gallery.add(QStringLiteral("settings-cleanup-window"), [] {
+        auto window = std::make_unique<CleanupWindowController>(dialogs());
+        window->setViewModel(std::make_unique<CleanupWindowViewModel>(cleanupModel()));
+        window->appendText(QStringLiteral("Creating a backup at /home/sam/.local/share/Zentalo"));
+        window->appendText(QStringLiteral("Backup created!"));
+        return window;
+    });
+}
