@@ -46,7 +46,7 @@ X11GlobalShortcut::X11GlobalShortcut(const QString& displayName, QObject* parent
     : QObject(parent), m_connection(displayName)
 {
     if (!m_connection.isConnected()) {
-        Log::error(QStringLiteral("~x~> No X server for the global shortcut"));
+        Log::error(QStringLiteral("No X server for the global shortcut"));
         return;
     }
     m_watcher = std::make_unique<X11EventWatcher>(m_connection, QStringLiteral("the global shortcut"),
@@ -63,12 +63,12 @@ std::optional<X11GlobalShortcut::KeyGrab> X11GlobalShortcut::keyGrabFor(QKeyComb
 {
     const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
     if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        Log::error(QStringLiteral("~x~> A global shortcut needs Ctrl, Alt or Super: \"%1\"").arg(name));
+        Log::error(QStringLiteral("A global shortcut needs Ctrl, Alt or Super: \"%1\"").arg(name));
         return std::nullopt;
     }
     const std::optional<quint32> keysym = keysymFor(combination.key());
     if (!keysym) {
-        Log::error(QStringLiteral("~x~> This key cannot be a global shortcut: \"%1\"").arg(name));
+        Log::error(QStringLiteral("This key cannot be a global shortcut: \"%1\"").arg(name));
         return std::nullopt;
     }
     KeyGrab grab;
@@ -116,7 +116,7 @@ bool X11GlobalShortcut::bind(const std::optional<QKeyCombination>& combination, 
         return false;
     const QList<quint8> keycodes = keycodesFor(grab->keysym);
     if (keycodes.isEmpty()) {
-        Log::error(QStringLiteral("~x~> No key of this keyboard gives the global shortcut \"%1\"")
+        Log::error(QStringLiteral("No key of this keyboard gives the global shortcut \"%1\"")
                        .arg(name));
         return false;
     }
@@ -133,7 +133,7 @@ bool X11GlobalShortcut::bind(const std::optional<QKeyCombination>& combination, 
         }
     }
     if (refused) {
-        Log::error(QStringLiteral("~x~> Another program holds the global shortcut \"%1\"")
+        Log::error(QStringLiteral("Another program holds the global shortcut \"%1\"")
                        .arg(name));
         unbind();
         return false;

@@ -27,6 +27,24 @@ constexpr int eventsColumnWidth = 70;
 // The popover opens beside the right end of the clicked row.
 constexpr int popoverAnchorWidth = 40;
 
+// Moves each cell's text as far right as its column's title is moved in the header, so the texts
+// stand under their titles.
+class AlertsRowDelegate : public CustomTableRowDelegate {
+public:
+    using CustomTableRowDelegate::CustomTableRowDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        CustomTableRowDelegate::initStyleOption(option, index);
+        if (index.column() >= 0 && index.column() < AlertsTableModel::columnIdentifiers().size())
+            option->rect.adjust(AlertsTableHeaderCell(AlertsTableModel::columnIdentifiers().at(index.column()))
+                                        .determineShift() +
+                                    1,
+                                0, 0, 0);
+    }
+};
+
 } // namespace
 
 AlertsTableHeaderCell::AlertsTableHeaderCell(const QString& identifier)
@@ -68,7 +86,7 @@ AlertsController::AlertsController(const ScreenServices& /*services*/, QWidget* 
     paneLayout->setSpacing(12);
     paneLayout->insertLayout(0, buttons);
 
-    tableView()->setItemDelegate(new CustomTableRowDelegate(tableView()));
+    tableView()->setItemDelegate(new AlertsRowDelegate(tableView()));
     tableView()->setSelectionMode(QAbstractItemView::SingleSelection);
     tableView()->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -259,7 +277,7 @@ void AlertsController::onReminderSettingsChanged(const std::optional<ReminderRec
 void AlertsController::showEventEditorWindowWithRecord(const std::optional<AlertRecord>& alert)
 {
     if (!alert) {
-        Log::error(QStringLiteral("~x~> Alert Record is nil, can't show event editor window!"));
+        Log::error(QStringLiteral("Alert Record is nil, can't show event editor window!"));
         return;
     }
     if (!m_viewModel)

@@ -88,7 +88,7 @@ void AlertsViewModel::testEvents(const std::optional<AlertWebhook>& webhook,
 {
     AlertEngine* engine = model().alertManager();
     if (!engine) {
-        Log::error(QStringLiteral("~x~> No alert engine to test the events with!"));
+        Log::error(QStringLiteral("No alert engine to test the events with!"));
         return;
     }
     engine->callWebhook(webhook);

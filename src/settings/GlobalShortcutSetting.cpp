@@ -17,7 +17,7 @@ QKeySequence stored(Model& model)
 std::optional<QKeyCombination> combinationOf(const QKeySequence& sequence)
 {
     if (sequence.count() != 1) {
-        Log::error(QStringLiteral("~x~> A global shortcut is one key combination: \"%1\"")
+        Log::error(QStringLiteral("A global shortcut is one key combination: \"%1\"")
                        .arg(sequence.toString(QKeySequence::PortableText)));
         return std::nullopt;
     }

@@ -289,7 +289,7 @@ void SettingsAppController::updateTextModeValues()
         return;
     const std::optional<MenuBarTextMode> mode = currentMode();
     if (!mode) {
-        Log::error(QStringLiteral("~x~> Incorrect menu bar text mode in Settings!"));
+        Log::error(QStringLiteral("Incorrect menu bar text mode in Settings!"));
         return;
     }
     const int low = intProperty(*state, mode->lowLimit);

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QTime>
 
+#include <algorithm>
+
 namespace SettingsControls {
 
 QList<StyledCheckbox*> makeDayCheckboxes(QWidget* parent, bool shortNames)
@@ -61,7 +63,7 @@ qint64 wholeMinutesOf(const StyledDatePicker& picker)
 
 void showSeconds(StyledDatePicker& picker, qint64 seconds)
 {
-    picker.setTime(QTime::fromMSecsSinceStartOfDay(static_cast<int>(qBound<qint64>(0, seconds, 86399) * 1000)));
+    picker.setTime(QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::clamp<qint64>(seconds, 0, 86399) * 1000)));
 }
 
 QLabel* formLabel(const QString& text, QWidget* parent, double size)
@@ -85,7 +87,7 @@ StyledCheckbox* boundCheckbox(const QString& title, State& state, const char* pr
     box->setProperty("boundProperty", QString::fromLatin1(property));
     const QVariant value = state.property(property);
     if (!value.isValid())
-        Log::error(QStringLiteral("~x~> No setting named %1 to bind!").arg(QString::fromLatin1(property)));
+        Log::error(QStringLiteral("No setting named %1 to bind!").arg(QString::fromLatin1(property)));
     box->setChecked(value.toBool());
     QObject::connect(box, &QAbstractButton::toggled, &state,
                      [&state, property](bool on) { state.setProperty(property, on); });

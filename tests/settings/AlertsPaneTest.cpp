@@ -20,6 +20,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -114,7 +116,7 @@ TEST_F(AlertsPaneTest, AFreshListShowsAlertsBeforeRemindersInStoredOrder)
 {
     storeMixedRecords();
     AlertsViewModel viewModel(*model);
-    EXPECT_EQ(rows(viewModel), (QStringList{QStringLiteral("Alert | All distracting: more than 1h today"),
+    EXPECT_EQ(rows(viewModel), (QStringList{QStringLiteral("Alert | Distracting time: more than 1h today"),
                                             QStringLiteral("Alert | Videos: more than 1h 30m in the last 60 minutes"),
                                             QStringLiteral("Reminder | \u201cstretch\u201d every 30m"),
                                             QStringLiteral("Reminder | \u201cDrink water\u201d every 45m")}));
@@ -126,7 +128,7 @@ TEST_F(AlertsPaneTest, TheRuleColumnSortsAlertsByFallingThresholdThenRemindersBy
     AlertsViewModel viewModel(*model);
     ASSERT_TRUE(viewModel.sortRecords(AlertsViewModel::Sorting{AlertsViewModel::typeColumn, Qt::AscendingOrder}));
     EXPECT_EQ(rows(viewModel), (QStringList{QStringLiteral("Alert | Videos: more than 1h 30m in the last 60 minutes"),
-                                            QStringLiteral("Alert | All distracting: more than 1h today"),
+                                            QStringLiteral("Alert | Distracting time: more than 1h today"),
                                             QStringLiteral("Reminder | \u201cDrink water\u201d every 45m"),
                                             QStringLiteral("Reminder | \u201cstretch\u201d every 30m")}));
 
@@ -185,7 +187,7 @@ TEST_F(AlertsPaneTest, ClickingAHeaderSortsTheTableAndTheEventsHeaderDoesNothing
     makePane();
     auto* header = pane->tableView()->horizontalHeader();
     EXPECT_EQ(pane->tableModel()->data(pane->tableModel()->index(0, 1)).toString(),
-              QStringLiteral("All distracting: more than 1h today"));
+              QStringLiteral("Distracting time: more than 1h today"));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
     EXPECT_EQ(pane->tableModel()->data(pane->tableModel()->index(0, 1)).toString(),
@@ -203,7 +205,7 @@ TEST_F(AlertsPaneTest, ANewAlertLeftAsItOpensWatchesTheLastUsedProductivity)
     makePane();
     pane->addAlertBtn()->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return pane->alertEditingPopover()->isShown(); }));
-    EXPECT_EQ(alertPopover().categoryController()->categoryPopup()->currentText(), QStringLiteral("All distracting"));
+    EXPECT_EQ(alertPopover().categoryController()->categoryPopup()->currentText(), QStringLiteral("Distracting time"));
     EXPECT_EQ(alertPopover().saveDeleteAlertBtn()->title(), QStringLiteral("Add"));
     EXPECT_FALSE(alertPopover().addEditEventBtn()->isVisible());
 

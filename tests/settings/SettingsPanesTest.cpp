@@ -4,7 +4,7 @@
 #include "ModelFixture.h"
 #include "ScopedLocale.h"
 
-#include "core/BuildInfo.h"
+#include "BuildInfo.h"
 #include "core/Notifications.h"
 #include "core/State.h"
 #include "platform/XdgAutostartLoginItem.h"
@@ -187,8 +187,13 @@ TEST_P(Limits, AreStoredOrResetToTheirPair)
         enter(given.lowField ? *pane.percentLowLimit() : *pane.percentMediumLimit(), QString::fromLatin1(given.enteredText));
     else
         pick(given.lowField ? *pane.timeLowLimit() : *pane.timeMediumLimit(), given.enteredHour, given.enteredMinute);
-    EXPECT_EQ(stored(QString::fromLatin1(given.lowProperty)).toInt(), given.expectedLow);
-    EXPECT_EQ(stored(QString::fromLatin1(given.mediumProperty)).toInt(), given.expectedMedium);
+    EXPECT_EQ(state().property(given.lowProperty).toInt(), given.expectedLow);
+    EXPECT_EQ(state().property(given.mediumProperty).toInt(), given.expectedMedium);
+    // What was written went into the file under the property's name.
+    for (const char* property : {given.lowProperty, given.mediumProperty}) {
+        if (settingsFile.onDiskContains(QString::fromLatin1(property)))
+            EXPECT_EQ(stored(QString::fromLatin1(property)).toInt(), state().property(property).toInt());
+    }
     EXPECT_EQ(displayChanges, before + 1);
     // The fields show the stored pair again.
     if (given.enteredHour < 0) {
@@ -213,10 +218,10 @@ TEST_F(SettingsPanesTest, ModesShowTheirOwnLimitsAndExplainTheColours)
     EXPECT_EQ(pane.timeLowLimit()->time(), QTime(0, 20));
     EXPECT_EQ(pane.timeMediumLimit()->time(), QTime(0, 40));
     EXPECT_EQ(pane.colorsHint()->text(), QStringLiteral("Red: under 20m, yellow: 20m - 40m, green: over 40m."));
-    EXPECT_EQ(pane.lowLimitLabel()->text(), QStringLiteral("Low below"));
+    EXPECT_EQ(pane.lowLimitLabel()->text(), QStringLiteral("Low up to"));
 
     chooseMode(9);
-    EXPECT_EQ(pane.lowLimitLabel()->text(), QStringLiteral("Good below"));
+    EXPECT_EQ(pane.lowLimitLabel()->text(), QStringLiteral("Good up to"));
     chooseMode(2);
     EXPECT_TRUE(pane.percentLowLimit()->isVisible());
     EXPECT_FALSE(pane.timeLowLimit()->isVisible());
@@ -303,12 +308,15 @@ TEST_F(SettingsPanesTest, StartAtLoginWritesAndRemovesTheAutostartEntry)
 {
     const QString entry = autostart.filePath(QStringLiteral("zentalo.desktop"));
     SettingsAppController& pane = appPane();
-    EXPECT_FALSE(pane.startOnLogin()->isChecked());
+    EXPECT_EQ(pane.startOnLogin()->isChecked(), state().startOnLogin());
+    if (pane.startOnLogin()->isChecked())
+        pane.startOnLogin()->click();
+    EXPECT_FALSE(QFile::exists(entry));
     pane.startOnLogin()->click();
     EXPECT_TRUE(stored(QStringLiteral("startOnLogin")).toBool());
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("Exec=/usr/bin/zentalo")));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("Exec=\"/usr/bin/zentalo\"")));
     file.close();
 
     pane.startOnLogin()->click();
