@@ -7,8 +7,7 @@ namespace {
 
 // Lock and NumLock change no shortcut, so each grab is made with every mix of them.
 constexpr quint16 ignoredModifiers[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
-constexpr quint16 relevantModifiers =
-    XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+constexpr quint16 relevantModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 
 std::optional<quint32> keysymFor(int key)
 {
@@ -116,8 +115,7 @@ bool X11GlobalShortcut::bind(const std::optional<QKeyCombination>& combination, 
         return false;
     const QList<quint8> keycodes = keycodesFor(grab->keysym);
     if (keycodes.isEmpty()) {
-        Log::error(QStringLiteral("No key of this keyboard gives the global shortcut \"%1\"")
-                       .arg(name));
+        Log::error(QStringLiteral("No key of this keyboard gives the global shortcut \"%1\"").arg(name));
         return false;
     }
     xcb_connection_t* connection = m_connection.handle();
@@ -133,8 +131,7 @@ bool X11GlobalShortcut::bind(const std::optional<QKeyCombination>& combination, 
         }
     }
     if (refused) {
-        Log::error(QStringLiteral("Another program holds the global shortcut \"%1\"")
-                       .arg(name));
+        Log::error(QStringLiteral("Another program holds the global shortcut \"%1\"").arg(name));
         unbind();
         return false;
     }

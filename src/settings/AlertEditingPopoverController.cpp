@@ -36,8 +36,8 @@ AlertEditingPopoverController::AlertEditingPopoverController(QWidget* parent)
     setProperty("identifier", QStringLiteral("alert-editing-popover"));
     m_categoryController->setShowGeneralProductivityOption(true);
     m_categoryController->setShowCategoryAdding(false);
-    m_periodTypes->setLabels({text("alerts.table.edit.popover.period.today"),
-                              text("alerts.table.edit.popover.period.60min")});
+    m_periodTypes->setLabels(
+        {text("alerts.table.edit.popover.period.today"), text("alerts.table.edit.popover.period.60min")});
     m_periodTypes->setSelectedSegment(0);
     m_alertTreshold->setFixedWidth(70);
 
@@ -106,8 +106,9 @@ void AlertEditingPopoverController::viewWillAppear()
         m_periodTypes->setSelectedSegment(m_alertRecord->periodType() == AlertRecord::periodLastSixtyMinutes ? 1 : 0);
         SettingsControls::showMask(m_alertDaysBtns, m_alertRecord->daysMask());
         m_addEditEventBtn->setVisible(true);
-        m_addEditEventBtn->setTitle(m_alertRecord->hasEvents() ? text("alerts.table.edit.popover.alerts.edit-events.btn")
-                                                               : text("alerts.table.edit.popover.alerts.add-events.btn"));
+        m_addEditEventBtn->setTitle(m_alertRecord->hasEvents()
+                                        ? text("alerts.table.edit.popover.alerts.edit-events.btn")
+                                        : text("alerts.table.edit.popover.alerts.add-events.btn"));
         m_saveDeleteAlertBtn->setTitle(text("alerts.table.edit.popover.alerts.delete.btn"));
     } else {
         m_actionTitle->setText(text("alerts.table.edit.popover.alert.title.add"));
@@ -148,8 +149,8 @@ AlertRecord AlertEditingPopoverController::createAlertFromInput()
     const int id = m_alertRecord ? m_alertRecord->databaseId() : -1;
     const QString mask = SettingsControls::maskFromCheckboxes(m_alertDaysBtns);
     checkTreshhold();
-    const quint64 period = m_periodTypes->selectedSegment() == 1 ? AlertRecord::periodLastSixtyMinutes
-                                                                 : AlertRecord::periodToday;
+    const quint64 period =
+        m_periodTypes->selectedSegment() == 1 ? AlertRecord::periodLastSixtyMinutes : AlertRecord::periodToday;
     if (const std::optional<CategoryRecord> category = m_categoryController->recordForSelectedCategory())
         return AlertRecord::categoryAlert(id, tresholdValue(), period, category->databaseId(), mask);
     return AlertRecord::productivityAlert(id, tresholdValue(), period, m_categoryController->selectedProductivity(),
@@ -162,8 +163,8 @@ bool AlertEditingPopoverController::settingsWereChanged() const
         return false;
     if (tresholdValue() != m_alertRecord->thresholdSec())
         return true;
-    const quint64 period = m_periodTypes->selectedSegment() == 1 ? AlertRecord::periodLastSixtyMinutes
-                                                                 : AlertRecord::periodToday;
+    const quint64 period =
+        m_periodTypes->selectedSegment() == 1 ? AlertRecord::periodLastSixtyMinutes : AlertRecord::periodToday;
     if (period != m_alertRecord->periodType())
         return true;
     const std::optional<CategoryRecord> category = m_categoryController->recordForSelectedCategory();

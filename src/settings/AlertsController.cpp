@@ -38,10 +38,9 @@ protected:
     {
         CustomTableRowDelegate::initStyleOption(option, index);
         if (index.column() >= 0 && index.column() < AlertsTableModel::columnIdentifiers().size())
-            option->rect.adjust(AlertsTableHeaderCell(AlertsTableModel::columnIdentifiers().at(index.column()))
-                                        .determineShift() +
-                                    1,
-                                0, 0, 0);
+            option->rect.adjust(
+                AlertsTableHeaderCell(AlertsTableModel::columnIdentifiers().at(index.column())).determineShift() + 1, 0,
+                0, 0);
     }
 };
 
@@ -63,8 +62,7 @@ int AlertsTableHeaderCell::determineShift() const
 }
 
 AlertsController::AlertsController(const ScreenServices& /*services*/, QWidget* parent)
-    : TableContainerController(parent), m_addAlertBtn(new StyledButton(this)),
-      m_addReminderBtn(new StyledButton(this)),
+    : TableContainerController(parent), m_addAlertBtn(new StyledButton(this)), m_addReminderBtn(new StyledButton(this)),
       m_alertEditingPopoverController(new AlertEditingPopoverController()),
       m_alertEditingPopover(std::make_unique<CustomPopover>(m_alertEditingPopoverController)),
       m_reminderEditingPopoverController(new ReminderEditingPopoverController()),
@@ -136,8 +134,8 @@ void AlertsController::setViewModel(std::unique_ptr<AlertsViewModel> viewModel)
         return;
     auto* header = static_cast<CustomTableHeaderView*>(tableView()->horizontalHeader());
     for (int column = 0; column < AlertsViewModel::columnCount; ++column) {
-        header->setHeaderCell(column,
-                              std::make_unique<AlertsTableHeaderCell>(AlertsTableModel::columnIdentifiers().at(column)));
+        header->setHeaderCell(
+            column, std::make_unique<AlertsTableHeaderCell>(AlertsTableModel::columnIdentifiers().at(column)));
     }
     header->setStretchLastSection(false);
     header->setSectionResizeMode(AlertsViewModel::ruleColumn, QHeaderView::Stretch);
@@ -191,9 +189,10 @@ void AlertsController::onSortIndicatorChanged(int column, Qt::SortOrder order)
 
 void AlertsController::requestEditingPopover(DelayedPopoverCall::Call opening)
 {
-    const DelayedPopoverController* active = m_alertEditingPopoverController->active()
-                                                 ? static_cast<DelayedPopoverController*>(m_alertEditingPopoverController)
-                                                 : m_reminderEditingPopoverController;
+    const DelayedPopoverController* active =
+        m_alertEditingPopoverController->active()
+            ? static_cast<DelayedPopoverController*>(m_alertEditingPopoverController)
+            : m_reminderEditingPopoverController;
     requestPopover(std::move(opening), active);
 }
 
@@ -294,11 +293,11 @@ void AlertsController::showEventEditorWindowWithRecord(const std::optional<Alert
     // The saved events belong to the alert the window shows now.
     QPointer<AlertsController> self(this);
     const AlertRecord shown = *alert;
-    m_eventEditorWindowController->setOnEventsUpdated(
-        [self, shown](const std::optional<AlertWebhook>& webhook, const std::optional<AlertScript>& script) {
-            if (self && self->m_tableModel)
-                self->m_tableModel->reloadWith([&] { self->m_viewModel->updateEventsForAlert(shown, webhook, script); });
-        });
+    m_eventEditorWindowController->setOnEventsUpdated([self, shown](const std::optional<AlertWebhook>& webhook,
+                                                                    const std::optional<AlertScript>& script) {
+        if (self && self->m_tableModel)
+            self->m_tableModel->reloadWith([&] { self->m_viewModel->updateEventsForAlert(shown, webhook, script); });
+    });
     m_eventEditorWindowController->setupWithAlert(shown, m_viewModel->internalCategoryNameForAlert(shown));
     m_eventEditorWindowController->show();
     m_eventEditorWindowController->raise();

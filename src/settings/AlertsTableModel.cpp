@@ -47,7 +47,8 @@ QVariant AlertsTableModel::headerData(int section, Qt::Orientation orientation, 
     // A first click on a header sorts ascending.
     if (orientation == Qt::Horizontal && role == Qt::InitialSortOrderRole)
         return static_cast<int>(Qt::AscendingOrder);
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnIdentifiers().size())
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= columnIdentifiers().size())
         return {};
     return Localizer::text(QStringLiteral("alerts.table.titles.") + columnIdentifiers().at(section));
 }

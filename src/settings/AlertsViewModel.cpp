@@ -165,9 +165,8 @@ QString AlertsViewModel::ruleDescriptionForAlert(const AlertRecord& alert) const
 {
     const std::optional<QString> watched = alert.isSpecificCategory() ? categoryNameById(alert.categoryId())
                                                                       : productivityNameFromType(alert.productivity());
-    const char* format = alert.periodType() == AlertRecord::periodLastSixtyMinutes
-                             ? "alerts.table.notification.60min"
-                             : "alerts.table.notification.today";
+    const char* format = alert.periodType() == AlertRecord::periodLastSixtyMinutes ? "alerts.table.notification.60min"
+                                                                                   : "alerts.table.notification.today";
     return text(format).arg(watched.value_or(QString()), durationText(alert.thresholdSec()));
 }
 

@@ -57,7 +57,8 @@ CleanupWindowController::CleanupWindowController(Dialogs& dialogs, QWidget* pare
     layout->addLayout(controls);
     layout->addWidget(m_textView, 1);
 
-    appendText(QStringLiteral("Cleanup can take from 10 to 30 minutes depending on the history size and your computer."));
+    appendText(
+        QStringLiteral("Cleanup can take from 10 to 30 minutes depending on the history size and your computer."));
     appendText(QStringLiteral("Zentalo will be unresponsive most of the time but please don't quit it."));
     connect(m_removeBtn, &QAbstractButton::clicked, this, &CleanupWindowController::onRemoveBtn);
 }

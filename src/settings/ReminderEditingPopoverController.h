@@ -22,8 +22,8 @@ class ReminderEditingPopoverController : public DelayedPopoverController {
     Q_OBJECT
 public:
     // Old and new record: no old record means add, no new record delete.
-    using ReminderChanged =
-        std::function<void(const std::optional<ReminderRecord>& oldRecord, const std::optional<ReminderRecord>& newRecord)>;
+    using ReminderChanged = std::function<void(const std::optional<ReminderRecord>& oldRecord,
+                                               const std::optional<ReminderRecord>& newRecord)>;
 
     static constexpr qint64 defaultInterval = 10800;
 

@@ -328,8 +328,7 @@ void SettingsAppController::updateColorsHintText()
         middleText = QStringLiteral("%1 - %2").arg(lowDuration, mediumDuration);
         highText = mediumDuration;
     }
-    m_colorsHint->setText(
-        Localizer::text(QString::fromLatin1(mode->colorsHintKey)).arg(lowText, middleText, highText));
+    m_colorsHint->setText(Localizer::text(QString::fromLatin1(mode->colorsHintKey)).arg(lowText, middleText, highText));
     m_lowLimitLabel->setText(mode->isInverted() ? text("settings.low-limit-label.inverted")
                                                 : text("settings.low-limit-label.normal"));
 }

@@ -193,5 +193,6 @@ void SettingsTrackingController::onHoursRangeWasUpdated()
     State* state = m_viewModel ? m_viewModel->state() : nullptr;
     if (!state)
         return;
-    state->setHoursToObserve(TimeRange::withBounds(m_hoursRangeSelector->leftTime(), m_hoursRangeSelector->rightTime()));
+    state->setHoursToObserve(
+        TimeRange::withBounds(m_hoursRangeSelector->leftTime(), m_hoursRangeSelector->rightTime()));
 }

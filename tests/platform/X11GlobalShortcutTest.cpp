@@ -54,13 +54,14 @@ protected:
     {
         xcb_connection_t* connection = harness->connection();
         for (const quint32 modifier : modifiers)
-            xcb_test_fake_input(connection, XCB_KEY_PRESS, keycodeOf(modifier), XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+            xcb_test_fake_input(connection, XCB_KEY_PRESS, keycodeOf(modifier), XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0,
+                                0);
         const uint8_t key = keycodeOf(keysym);
         xcb_test_fake_input(connection, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
         xcb_test_fake_input(connection, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
         for (const quint32 modifier : modifiers)
-            xcb_test_fake_input(connection, XCB_KEY_RELEASE, keycodeOf(modifier), XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0,
-                                0);
+            xcb_test_fake_input(connection, XCB_KEY_RELEASE, keycodeOf(modifier), XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0,
+                                0, 0);
         harness->roundTrip();
     }
 
@@ -129,7 +130,9 @@ TEST_P(RefusedShortcut, IsNotGrabbed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Combinations, RefusedShortcut, ::testing::ValuesIn(refusedCases),
-                         [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(X11GlobalShortcutGrab, ModifiersBecomeTheirXMasks)
 {

@@ -2,13 +2,13 @@
 // person would, over a Model with the real alert engine.
 #include "AlertEngineFixture.h"
 
+#include "FakeDialogs.h"
 #include "core/SavedUIState.h"
 #include "settings/AlertEditingPopoverController.h"
 #include "settings/AlertsController.h"
 #include "settings/AlertsTableModel.h"
 #include "settings/EventEditorWindowController.h"
 #include "settings/ReminderEditingPopoverController.h"
-#include "FakeDialogs.h"
 #include "shell/base/CategorySelectionController.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/kit/StyledButton.h"
@@ -152,8 +152,8 @@ TEST_F(AlertsPaneTest, TheDaysColumnPutsMoreDaysFirst)
     QStringList days;
     for (const AlertOrReminder& record : viewModel.alertsAndReminders())
         days.append(viewModel.textForCell(record, AlertsViewModel::daysColumn));
-    EXPECT_EQ(days, (QStringList{QStringLiteral("Every day"), QStringLiteral("Every day"),
-                                 QStringLiteral("Sun, Sat"), QString()}));
+    EXPECT_EQ(days, (QStringList{QStringLiteral("Every day"), QStringLiteral("Every day"), QStringLiteral("Sun, Sat"),
+                                 QString()}));
 }
 
 TEST_F(AlertsPaneTest, DayTextsFollowTheLocalesWeek)

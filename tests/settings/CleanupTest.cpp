@@ -139,14 +139,13 @@ TEST_F(CleanupTest, RemovingEveryOldMonthBacksUpThenDropsTablesActivitiesAndApps
     EXPECT_EQ(countRows(QStringLiteral("SELECT count(*) FROM Apps WHERE bundle LIKE 'org.example.%';")), 1);
     EXPECT_FALSE(model->state()->isInPrivateMode());
     EXPECT_EQ(logLines(*window),
-              (QStringList{QStringLiteral("Creating a backup at %1").arg(programFolder()),
-                           QStringLiteral("Backup created!"), QStringLiteral("Removing old history records..."),
-                           QStringLiteral("Old history records removed!"),
-                           QStringLiteral("Removing old activities, this will take a while..."),
-                           QStringLiteral("Removed: 100%"), QStringLiteral("Old activities removed!"),
-                           QStringLiteral("Removing old apps..."), QStringLiteral("Removed: 100%"),
-                           QStringLiteral("Old apps removed!"),
-                           QStringLiteral("Cleanup completed, you can use Zentalo now.")}));
+              (QStringList{
+                  QStringLiteral("Creating a backup at %1").arg(programFolder()), QStringLiteral("Backup created!"),
+                  QStringLiteral("Removing old history records..."), QStringLiteral("Old history records removed!"),
+                  QStringLiteral("Removing old activities, this will take a while..."), QStringLiteral("Removed: 100%"),
+                  QStringLiteral("Old activities removed!"), QStringLiteral("Removing old apps..."),
+                  QStringLiteral("Removed: 100%"), QStringLiteral("Old apps removed!"),
+                  QStringLiteral("Cleanup completed, you can use Zentalo now.")}));
     // The list is read again: nothing old is left.
     EXPECT_EQ(window->monthPopup()->count(), 0);
 }

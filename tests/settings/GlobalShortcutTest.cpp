@@ -31,7 +31,8 @@ TEST_F(GlobalShortcutTest, TheShortcutIsStoredAsPortableTextUnderItsKey)
 {
     int changes = 0;
     QObject context;
-    center.observe(GlobalShortcutSetting::changedNotification, &context, [&changes](const Notification&) { ++changes; });
+    center.observe(GlobalShortcutSetting::changedNotification, &context,
+                   [&changes](const Notification&) { ++changes; });
     ASSERT_TRUE(GlobalShortcutSetting::store(*model, QKeySequence(QStringLiteral("Ctrl+Alt+Z"))));
     EXPECT_EQ(settingsFile.onDisk(QStringLiteral("globalShortcutToShow")).toString(), QStringLiteral("Ctrl+Alt+Z"));
     EXPECT_EQ(GlobalShortcutSetting::stored(*model), QKeySequence(QStringLiteral("Ctrl+Alt+Z")));
@@ -50,7 +51,8 @@ TEST_F(GlobalShortcutTest, TheShortcutIsStoredAsPortableTextUnderItsKey)
 TEST_F(GlobalShortcutTest, TheRecorderShowsARefusalAndKeepsTheShortcutItHad)
 {
     ShortcutRecorder recorder;
-    recorder.setOnRecorded([this](const QKeySequence& sequence) { return GlobalShortcutSetting::store(*model, sequence); });
+    recorder.setOnRecorded(
+        [this](const QKeySequence& sequence) { return GlobalShortcutSetting::store(*model, sequence); });
     recorder.record(QKeySequence(QStringLiteral("Meta+F2")));
     EXPECT_EQ(recorder.shortcut(), QKeySequence(QStringLiteral("Meta+F2")));
     recorder.record(QKeySequence(QStringLiteral("Shift+A")));
@@ -81,7 +83,8 @@ TEST_F(GlobalShortcutTest, PressingTheStoredShortcutAnywhereShowsTheMainWindow)
         for (const uint8_t key : keys)
             xcb_test_fake_input(harness.connection(), XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
         for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-            xcb_test_fake_input(harness.connection(), XCB_KEY_RELEASE, *key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+            xcb_test_fake_input(harness.connection(), XCB_KEY_RELEASE, *key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0,
+                                0);
         harness.roundTrip();
     };
     press({37, 64, 52});

@@ -30,9 +30,9 @@ public:
     explicit SettingsPanes(std::unique_ptr<LoginItem> loginItem = nullptr)
     {
         ModelServices made = services();
-        made.loginItem = loginItem ? std::move(loginItem)
-                                   : std::make_unique<XdgAutostartLoginItem>(QStringLiteral("/usr/bin/zentalo"),
-                                                                             autostart.path());
+        made.loginItem =
+            loginItem ? std::move(loginItem)
+                      : std::make_unique<XdgAutostartLoginItem>(QStringLiteral("/usr/bin/zentalo"), autostart.path());
         // Only the released program registers itself at login.
         made.applicationId = QStringLiteral(ZENTALO_RELEASE_APP_ID);
         start(std::move(made));
@@ -49,8 +49,8 @@ public:
     SettingsAppController& appPane()
     {
         if (!m_appPane) {
-            m_appPane = std::make_unique<SettingsAppController>(
-                ScreenServices{dialogs, [](const QUrl&) { return true; }, {}});
+            m_appPane =
+                std::make_unique<SettingsAppController>(ScreenServices{dialogs, [](const QUrl&) { return true; }, {}});
             m_appPane->setViewModel(viewModel.get());
             m_appPane->show();
         }
@@ -170,8 +170,7 @@ const LimitCase limitCases[] = {
     {"MediumTimeAtLowResets", 8, false, 2, 0, "", "timeLowLimit", "timeMediumLimit", 7200, 14400},
     {"MediumTimeBelowLowResets", 7, false, 1, 0, "", "timeLowLimit", "timeMediumLimit", 7200, 14400},
     {"SixtyMinuteTimesInMode11", 11, false, 0, 50, "", "sixtyMinTimeLowLimit", "sixtyMinTimeMediumLimit", 1200, 3000},
-    {"SixtyMinuteTimesResetInMode9", 9, true, 0, 45, "", "sixtyMinTimeLowLimit", "sixtyMinTimeMediumLimit", 1200,
-     2400},
+    {"SixtyMinuteTimesResetInMode9", 9, true, 0, 45, "", "sixtyMinTimeLowLimit", "sixtyMinTimeMediumLimit", 1200, 2400},
     {"FocusTimesInMode6", 6, true, 0, 45, "", "timeLowLimitFocus", "timeMediumLimitFocus", 2700, 3600},
 };
 
@@ -184,7 +183,8 @@ TEST_P(Limits, AreStoredOrResetToTheirPair)
     SettingsAppController& pane = appPane();
     const int before = displayChanges;
     if (given.enteredHour < 0)
-        enter(given.lowField ? *pane.percentLowLimit() : *pane.percentMediumLimit(), QString::fromLatin1(given.enteredText));
+        enter(given.lowField ? *pane.percentLowLimit() : *pane.percentMediumLimit(),
+              QString::fromLatin1(given.enteredText));
     else
         pick(given.lowField ? *pane.timeLowLimit() : *pane.timeMediumLimit(), given.enteredHour, given.enteredMinute);
     EXPECT_EQ(state().property(given.lowProperty).toInt(), given.expectedLow);

@@ -90,7 +90,8 @@ GALLERY_PAGES(alerts)
     });
     gallery.add(QStringLiteral("alerts-popover-edit-reminder"), [] {
         auto popover = std::make_unique<ReminderEditingPopoverController>();
-        popover->setupReminder(ReminderRecord(1, 3600, QStringLiteral("Stretch and drink water"), QStringLiteral("1111100")));
+        popover->setupReminder(
+            ReminderRecord(1, 3600, QStringLiteral("Stretch and drink water"), QStringLiteral("1111100")));
         return popoverPage(std::move(popover));
     });
     gallery.add(QStringLiteral("alerts-popover-new-reminder"),
