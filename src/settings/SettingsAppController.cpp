@@ -16,7 +16,6 @@
 #include "shell/kit/StyledDatePicker.h"
 #include "shell/kit/StyledPopUpButton.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -180,16 +179,7 @@ void SettingsAppController::buildInterface()
     layout->addLayout(form);
 
     if (state) {
-        auto* switches = new QGridLayout();
-        switches->setHorizontalSpacing(24);
-        switches->setVerticalSpacing(8);
-        int at = 0;
-        for (const auto& [property, key] : appSwitches) {
-            StyledCheckbox* box = SettingsControls::boundCheckbox(text(key), *state, property, this);
-            m_boundSwitches.append(box);
-            switches->addWidget(box, at / 2, at % 2);
-            ++at;
-        }
+        QGridLayout* switches = SettingsControls::boundSwitchGrid(appSwitches, *state, this, m_boundSwitches);
         layout->addLayout(switches);
     }
     layout->addStretch();
@@ -220,9 +210,7 @@ void SettingsAppController::showEvent(QShowEvent* event)
 
 void SettingsAppController::hideEvent(QHideEvent* event)
 {
-    // An edit in progress is delivered before the pane goes.
-    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
+    SettingsControls::endEditingIn(*this);
     QWidget::hideEvent(event);
 }
 

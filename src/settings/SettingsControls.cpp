@@ -1,5 +1,6 @@
 #include "settings/SettingsControls.h"
 
+#include "core/Localizer.h"
 #include "core/Log.h"
 #include "core/State.h"
 #include "core/WeekdayTools.h"
@@ -8,6 +9,8 @@
 #include "shell/kit/StyledDatePicker.h"
 #include "shell/kit/ThemeManager.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QTime>
 
@@ -92,6 +95,27 @@ StyledCheckbox* boundCheckbox(const QString& title, State& state, const char* pr
     QObject::connect(box, &QAbstractButton::toggled, &state,
                      [&state, property](bool on) { state.setProperty(property, on); });
     return box;
+}
+
+QGridLayout* boundSwitchGrid(SwitchTitles switches, State& state, QWidget* parent, QList<StyledCheckbox*>& made)
+{
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(8);
+    int at = 0;
+    for (const auto& [property, key] : switches) {
+        StyledCheckbox* box = boundCheckbox(Localizer::text(QString::fromLatin1(key)), state, property, parent);
+        made.append(box);
+        grid->addWidget(box, at / 2, at % 2);
+        ++at;
+    }
+    return grid;
+}
+
+void endEditingIn(const QWidget& pane)
+{
+    if (QWidget* focused = QApplication::focusWidget(); focused && pane.isAncestorOf(focused))
+        focused->clearFocus();
 }
 
 StyledCheckbox* boundCheckboxFor(const QList<StyledCheckbox*>& boxes, const QString& property)

@@ -3,6 +3,10 @@
 #include <QList>
 #include <QString>
 
+#include <span>
+#include <utility>
+
+class QGridLayout;
 class QLabel;
 class State;
 class QWidget;
@@ -36,6 +40,12 @@ QLabel* hintLabel(const QString& text, QWidget* parent);
 // A check box that shows and writes the store's boolean property of that name, as if its setter
 // were called.
 StyledCheckbox* boundCheckbox(const QString& title, State& state, const char* property, QWidget* parent);
+
+// One bound check box per (property name, title key), two to a row of a new grid.
+using SwitchTitles = std::span<const std::pair<const char*, const char*>>;
+QGridLayout* boundSwitchGrid(SwitchTitles switches, State& state, QWidget* parent, QList<StyledCheckbox*>& made);
+// Ends an edit in progress inside the pane, so a field delivers its text before the pane goes.
+void endEditingIn(const QWidget& pane);
 
 // The box of the list bound to that property; none when no box is.
 StyledCheckbox* boundCheckboxFor(const QList<StyledCheckbox*>& boxes, const QString& property);

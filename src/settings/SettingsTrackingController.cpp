@@ -11,7 +11,6 @@
 #include "shell/kit/StyledDatePicker.h"
 #include "shell/selectors/HoursRangeSelectorController.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -101,16 +100,7 @@ void SettingsTrackingController::buildInterface()
     layout->addLayout(form);
 
     if (state) {
-        auto* switches = new QGridLayout();
-        switches->setHorizontalSpacing(24);
-        switches->setVerticalSpacing(8);
-        int at = 0;
-        for (const auto& [property, key] : trackingSwitches) {
-            StyledCheckbox* box = SettingsControls::boundCheckbox(text(key), *state, property, this);
-            m_boundSwitches.append(box);
-            switches->addWidget(box, at / 2, at % 2);
-            ++at;
-        }
+        QGridLayout* switches = SettingsControls::boundSwitchGrid(trackingSwitches, *state, this, m_boundSwitches);
         layout->addWidget(SettingsControls::formLabel(text("settings.tracking.what"), this, 15));
         layout->addLayout(switches);
     }
@@ -136,9 +126,7 @@ void SettingsTrackingController::showEvent(QShowEvent* event)
 
 void SettingsTrackingController::hideEvent(QHideEvent* event)
 {
-    // An edit in progress is delivered before the pane goes.
-    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
+    SettingsControls::endEditingIn(*this);
     QWidget::hideEvent(event);
 }
 

@@ -9,6 +9,9 @@
 #include "settings/EventEditorWindowController.h"
 #include "settings/ReminderEditingPopoverController.h"
 #include "shell/kit/StyledSegmentedControl.h"
+#include "tracking/Model.h"
+
+#include <QTableView>
 
 namespace {
 
