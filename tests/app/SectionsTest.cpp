@@ -29,7 +29,7 @@
 #include "timesheet/SettingsManualTimeController.h"
 #include "timesheet/TimesheetController.h"
 
-#include "BuildInfo.h"
+#include "core/BuildInfo.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -302,7 +302,7 @@ TEST_F(SectionsTest, FeedbackOpensTheSupportMailWithTheSettingsFieldByField)
         QString(),
         QStringLiteral("########"),
         Localizer::text(QStringLiteral("settings.feedback.please")),
-        QStringLiteral("App: %1 / %2").arg(QStringLiteral(ZENTALO_VERSION), QStringLiteral(ZENTALO_BUILD_NUMBER)),
+        QStringLiteral("App: %1 / %2").arg(BuildInfo::version(), BuildInfo::buildNumber()),
         QStringLiteral("OS: %1").arg(QSysInfo::prettyProductName()),
         QStringLiteral("Language: en_US"),
         QStringLiteral("Accessibility access: 1"),
