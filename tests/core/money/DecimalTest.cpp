@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "12345678901234567890123456789012345678.123456789"},
                       TextCase{"-0.000000000000000000000000000000000000000001",
                                "-0.000000000000000000000000000000000000000001"}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return TestNames::from(info.param.input); });
+    [](const ::testing::TestParamInfo<TextCase>& info) { return "Text" + TestNames::from(info.param.input); });
 
 class DecimalRejectedText : public ::testing::TestWithParam<const char*> {};
 
