@@ -27,7 +27,7 @@ class WindowController;
 struct AppDelegateServices {
     // What the model is built with (folder, desktop layers, engines...). What is missing the delegate
     // provides from this desktop: the X11 layers on DISPLAY, a network client, the XDG autostart entry,
-    // and notifications over the session bus (else the tray item's balloon).
+    // notifications over the session bus (else the tray item's balloon), and the real alert engine.
     ModelServices modelServices;
     // The bus the desktop's notifications go over; the session bus when none.
     std::optional<QDBusConnection> notificationBus;
@@ -108,6 +108,9 @@ private:
     void createUserNotifier(ModelServices& modelServices);
     // The one place where the program chooses its desktop: what the services leave out.
     void provideDesktop(ModelServices& modelServices);
+    // The alert engine over the Model's clock, telling the user through the notifier.
+    static std::function<std::unique_ptr<AlertEngine>(Model&, QSettings&)>
+    alertEngineFactory(std::shared_ptr<UserNotifier> userNotifier);
     // Where a notification goes when the desktop has no notification service.
     void showNotificationFallback(const QString& title, const QString& text);
     void createMainWindow();

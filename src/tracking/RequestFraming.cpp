@@ -40,7 +40,11 @@ std::string_view withoutLineEnd(std::string_view line)
     return line;
 }
 
-int hexValue(char c)
+} // namespace
+
+RequestFraming::RequestFraming(Limits limits) : m_limits(limits) {}
+
+int RequestFraming::hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -50,10 +54,6 @@ int hexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
-
-RequestFraming::RequestFraming(Limits limits) : m_limits(limits) {}
 
 void RequestFraming::append(const char* data, size_t size)
 {
@@ -165,10 +165,10 @@ RequestFraming::Result RequestFraming::readChunks()
             const std::string_view line = withoutLineEnd(std::string_view(m_buffer).substr(0, lineEnd + 1));
             size_t digits = 0;
             size_t size = 0;
-            while (digits < line.size() && hexValue(line[digits]) >= 0) {
+            while (digits < line.size() && hexDigitValue(line[digits]) >= 0) {
                 if (digits == mostChunkSizeDigits)
                     return Result::bodyTooLarge;
-                size = size * 16 + static_cast<size_t>(hexValue(line[digits]));
+                size = size * 16 + static_cast<size_t>(hexDigitValue(line[digits]));
                 ++digits;
             }
             const std::string_view after = trimmed(line.substr(digits));

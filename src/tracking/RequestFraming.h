@@ -33,6 +33,9 @@ public:
 
     explicit RequestFraming(Limits limits);
 
+    // The value of a hexadecimal digit; -1 for any other character.
+    static int hexDigitValue(char c);
+
     // Bytes as they arrived.
     void append(const char* data, size_t size);
     // Reads on in what arrived. After an outcome other than needMore and complete, the connection can

@@ -71,17 +71,6 @@ bool isLoopbackHost(const std::string& host, quint16 port)
     return name == QLatin1String("127.0.0.1") || name == QLatin1String("localhost") || name == QLatin1String("[::1]");
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Form decoding: "+" is a blank, escapes are bytes of UTF-8. None when the bytes are not UTF-8.
 std::optional<QString> formDecoded(const QByteArray& raw)
 {
@@ -91,8 +80,10 @@ std::optional<QString> formDecoded(const QByteArray& raw)
         const char c = raw.at(i);
         if (c == '+') {
             bytes += ' ';
-        } else if (c == '%' && i + 2 < raw.size() && hexDigit(raw.at(i + 1)) >= 0 && hexDigit(raw.at(i + 2)) >= 0) {
-            bytes += static_cast<char>(hexDigit(raw.at(i + 1)) * 16 + hexDigit(raw.at(i + 2)));
+        } else if (c == '%' && i + 2 < raw.size() && RequestFraming::hexDigitValue(raw.at(i + 1)) >= 0 &&
+                   RequestFraming::hexDigitValue(raw.at(i + 2)) >= 0) {
+            bytes += static_cast<char>(RequestFraming::hexDigitValue(raw.at(i + 1)) * 16 +
+                                       RequestFraming::hexDigitValue(raw.at(i + 2)));
             i += 2;
         } else {
             bytes += c;
@@ -115,8 +106,8 @@ std::optional<QString> asciiDecoded(const QString& text)
         const QChar c = text.at(i);
         if (c == QLatin1Char('%') && i + 2 < text.size() && text.at(i + 1).unicode() < 0x80 &&
             text.at(i + 2).unicode() < 0x80) {
-            const int high = hexDigit(static_cast<char>(text.at(i + 1).unicode()));
-            const int low = hexDigit(static_cast<char>(text.at(i + 2).unicode()));
+            const int high = RequestFraming::hexDigitValue(static_cast<char>(text.at(i + 1).unicode()));
+            const int low = RequestFraming::hexDigitValue(static_cast<char>(text.at(i + 2).unicode()));
             if (high >= 0 && low >= 0) {
                 const int value = high * 16 + low;
                 if (value >= 0x80)
