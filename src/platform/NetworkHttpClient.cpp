@@ -49,7 +49,8 @@ bool NetworkHttpClient::isSendable(const QUrl& url)
 
 QByteArray NetworkHttpClient::userAgent()
 {
-    return QByteArrayLiteral("Zentalo/") + BuildInfo::version().toUtf8() + " (" + QSysInfo::prettyProductName().toUtf8() + ')';
+    return QByteArrayLiteral("Zentalo/") + BuildInfo::version().toUtf8() + " (" +
+           QSysInfo::prettyProductName().toUtf8() + ')';
 }
 
 void NetworkHttpClient::send(const HttpRequest& request, Completion completion)
