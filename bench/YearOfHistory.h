@@ -93,10 +93,10 @@ inline std::vector<Span> makeHistory(qint64 now, std::mt19937& random)
             qint64 left = std::min<qint64>(length(random), dayEnd - time);
             while (left > 0) {
                 const qint64 toMinute = 60 - time % 60;
-                const qint64 piece = std::min(left, toMinute);
-                spans.push_back(Span{activityId, time, piece, projectId});
-                time += piece;
-                left -= piece;
+                const qint64 chunk = std::min(left, toMinute);
+                spans.push_back(Span{activityId, time, chunk, projectId});
+                time += chunk;
+                left -= chunk;
             }
         }
     }

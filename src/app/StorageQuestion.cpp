@@ -3,6 +3,7 @@
 #include "app/NoticeAlert.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
+#include "core/TimeTools.h"
 #include "platform/Dialogs.h"
 #include "tracking/Model.h"
 
@@ -16,9 +17,14 @@ QString text(const char* key)
     return Localizer::text(QString::fromLatin1(key));
 }
 
+// To the minute: the seconds of a backup's time say nothing to the user.
 QString dayAndTime(qint64 time)
 {
-    return QLocale().toString(QDateTime::fromSecsSinceEpoch(time), QLocale::ShortFormat);
+    const QDateTime moment = QDateTime::fromSecsSinceEpoch(time);
+    const QLocale locale;
+    const QString clock = TimeTools::is24hLocale(locale) ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP");
+    return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(moment.time(), clock);
 }
 
 QString day(qint64 time)
@@ -62,7 +68,7 @@ Alert StorageQuestion::alertFor(const StorageIssue& issue)
     QStringList details;
     if (issue.kind == StorageIssue::Kind::damaged) {
         alert.message = text("storage.damaged.message");
-        details << (issue.keptAsidePath.isEmpty() ? text("storage.damaged.not-moved").arg(issue.finding)
+        details << (issue.keptAsidePath.isEmpty() ? text("storage.damaged.not-moved").arg(issue.databasePath)
                                                   : text("storage.damaged.kept").arg(issue.keptAsidePath));
     } else {
         alert.message = text("storage.missing.message");
@@ -74,7 +80,7 @@ Alert StorageQuestion::alertFor(const StorageIssue& issue)
     else
         details << text("storage.backup.none");
     if (!issue.damagedBackups.isEmpty())
-        details << text("storage.backup.damaged");
+        details << text(issue.backup ? "storage.backup.newer-damaged" : "storage.backup.damaged");
     details << text("storage.paused");
     alert.informativeText = details.join(QStringLiteral("\n\n"));
     for (const Choice choice : choicesFor(issue)) {

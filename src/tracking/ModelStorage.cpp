@@ -73,6 +73,7 @@ std::optional<StorageIssue> Model::findMissingHistory()
         return std::nullopt;
     StorageIssue issue;
     issue.kind = StorageIssue::Kind::historyMissing;
+    issue.databasePath = m_dbManager->userDatabase().path();
     issue.finding = QStringLiteral("the database holds no history, but its backup %1 does").arg(periodic);
     Log::error(QStringLiteral("History is missing: %1").arg(issue.finding));
     issue.backup = findRestorableBackup(issue.damagedBackups);
@@ -94,6 +95,7 @@ void Model::handleDamage(const QString& finding)
         m_cache->holdWrites(true);
     m_dbManager->closeUserDatabase();
     const QString path = m_dbManager->userDatabase().path();
+    issue.databasePath = path;
     const QString keptAside = DatabaseFiles::datedPath(QFileInfo(path).absolutePath(), QStringLiteral("UserDatabase_damaged"),
                                                        QDateTime::fromSecsSinceEpoch(m_clock.now()));
     if (DatabaseFiles::moveWithCompanions(path, keptAside)) {

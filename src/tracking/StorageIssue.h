@@ -29,6 +29,8 @@ struct StorageIssue {
     Kind kind = Kind::damaged;
     // What the check or the failing statement said.
     QString finding;
+    // The user database's file.
+    QString databasePath;
     // Where the damaged file was moved (under a dated name, never deleted); empty when it could not be
     // moved, and for missing history.
     QString keptAsidePath;
