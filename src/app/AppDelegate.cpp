@@ -20,6 +20,9 @@
 #include "core/State.h"
 #include "core/TimeTools.h"
 #include "platform/FreedesktopNotifier.h"
+#include "projects/pdf/InvoiceGenerator.h"
+#include "settings/AlertManager.h"
+#include "settings/ExportManager.h"
 #include "shell/MessageBoxDialogs.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
@@ -101,6 +104,15 @@ void AppDelegate::applicationDidFinishLaunching()
         modelServices.notificationCenter = &m_center;
     if (!modelServices.userNotifier)
         createUserNotifier(modelServices);
+    if (!modelServices.alertEngineFactory)
+        modelServices.alertEngineFactory = alertEngineFactory(modelServices.userNotifier);
+    if (!modelServices.invoiceGeneratorFactory)
+        modelServices.invoiceGeneratorFactory = &InvoiceGenerator::create;
+    if (!modelServices.exportEngineFactory)
+        modelServices.exportEngineFactory = [clock = modelServices.clock](DatabaseManager& database, Cache& cache,
+                                                                          QSettings& settings) {
+            return std::make_unique<ExportManager>(database, cache, settings, *clock);
+        };
     m_model = std::make_unique<Model>(m_settings, std::move(modelServices));
 
     State* state = m_model->state();
@@ -181,6 +193,20 @@ void AppDelegate::createUserNotifier(ModelServices& modelServices)
     m_userNotifier->setFallback(
         [this](const QString& title, const QString& text) { return showNotificationFallback(title, text); });
     modelServices.userNotifier = m_userNotifier;
+}
+
+std::function<std::unique_ptr<AlertEngine>(Model&, QSettings&)>
+AppDelegate::alertEngineFactory(std::shared_ptr<UserNotifier> userNotifier)
+{
+    return [userNotifier = std::move(userNotifier)](Model& model, QSettings& settings) {
+        AlertManagerServices services;
+        services.userNotifier = userNotifier;
+        services.negativeSoundFile = AlertManager::installedNegativeSound(QCoreApplication::applicationDirPath());
+        if (services.negativeSoundFile.isEmpty())
+            Log::warn(QStringLiteral("The alert sound %1 is missing; the desktop's warning sound plays instead")
+                          .arg(QString::fromLatin1(AlertManager::negativeSoundFileName)));
+        return std::make_unique<AlertManager>(model, settings, std::move(services));
+    };
 }
 
 bool AppDelegate::showNotificationFallback(const QString& title, const QString& text)

@@ -27,6 +27,7 @@ class WindowController;
 struct AppDelegateServices {
     // What the model is built with (folder, desktop layers, engines...). Without a user notifier the
     // delegate makes the desktop's: notifications over the session bus, else the tray item's balloon.
+    // Without an alert engine factory the Model gets the real alert engine.
     ModelServices modelServices;
     // The bus the desktop's notifications go over; the session bus when none.
     std::optional<QDBusConnection> notificationBus;
@@ -105,6 +106,9 @@ private:
     // Where the cleanup window opens with the months that may be removed.
     void showCleanupWindow(const QStringList& oldTables);
     void createUserNotifier(ModelServices& modelServices);
+    // The alert engine over the Model's clock, telling the user through the notifier.
+    static std::function<std::unique_ptr<AlertEngine>(Model&, QSettings&)>
+    alertEngineFactory(std::shared_ptr<UserNotifier> userNotifier);
     // Where a notification goes when the desktop has no notification service; true when it was shown.
     bool showNotificationFallback(const QString& title, const QString& text);
     void createMainWindow();

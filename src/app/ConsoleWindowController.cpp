@@ -6,12 +6,12 @@
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "platform/Dialogs.h"
+#include "shell/kit/FixedPitchFont.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -20,18 +20,6 @@
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QVBoxLayout>
-
-namespace {
-
-QFont consoleFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(12);
-    return font;
-}
-
-} // namespace
 
 ConsoleWindowController::ConsoleWindowController(Dialogs& dialogs, const Clock& clock, QString logFolder,
                                                  bool uses24HourClock, SavePathChooser chooseSavePath, QWidget* parent)
@@ -59,7 +47,7 @@ void ConsoleWindowController::buildInterface()
     m_textView = new QPlainTextEdit(this);
     m_textView->setReadOnly(true);
     m_textView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_textView->setFont(consoleFont());
+    m_textView->setFont(FixedPitchFont::ofSize(12));
     m_textView->document()->setDocumentMargin(4);
     m_textView->setMaximumBlockCount(0);
 

@@ -10,10 +10,16 @@
 #include <vector>
 
 struct HttpRequest {
+    static constexpr int defaultTimeoutMs = 30000;
+
     QByteArray method = "POST";
+    // Only http and https addresses are sent; any other fails without a connection.
     QUrl url;
+    // A POST without a Content-Type header goes as a form ("application/x-www-form-urlencoded").
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // The request gives up when nothing moves for this long.
+    int timeoutMs = defaultTimeoutMs;
 };
 
 struct HttpResponse {
@@ -21,6 +27,7 @@ struct HttpResponse {
     bool ok = false;
     int status = 0;
     QByteArray body;
+    // What went wrong, in words that never repeat the address (it may carry an access token).
     QString errorText;
 };
 

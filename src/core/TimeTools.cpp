@@ -73,12 +73,20 @@ qint64 TimeTools::midnightTimestampFromComponents(const QDate& components, const
     return components.startOfDay(zone).toSecsSinceEpoch();
 }
 
+TimeTools::UserDay TimeTools::userDayHolding(qint64 timestamp, qint64 shift)
+{
+    QDate day = localDateTime(timestamp).date();
+    // The calendar day before, not the moment 86400 s earlier: after a 23-hour day that moment
+    // still lies two days back.
+    if (timestamp - localMidnight(day) < shift)
+        day = day.addDays(-1);
+    const qint64 start = localMidnight(day) + shift;
+    return UserDay{start, localMidnight(day.addDays(1)) + shift - start};
+}
+
 qint64 TimeTools::userDayStartTimeStamp(qint64 timestamp, qint64 shift)
 {
-    qint64 midnight = localMidnight(localDateTime(timestamp).date());
-    if (timestamp - midnight < shift)
-        midnight = localMidnight(localDateTime(timestamp - secondsPerDay).date());
-    return midnight + shift;
+    return userDayHolding(timestamp, shift).start;
 }
 
 qint64 TimeTools::userDayStartTimeStamp(const QDateTime& date, qint64 shift)

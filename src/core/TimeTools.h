@@ -24,6 +24,13 @@ public:
     static QDate yearMonthDayFromDate(const QDateTime& date, const QTimeZone& zone);
     // Unix seconds of the start of the day that the date names in the zone.
     static qint64 midnightTimestampFromComponents(const QDate& components, const QTimeZone& zone);
+    // The user's day that holds a moment: its first second and its length, which is 86400 s except
+    // on the days the clocks change (82800 or 90000 s).
+    struct UserDay {
+        qint64 start = 0;
+        qint64 length = 0;
+    };
+    static UserDay userDayHolding(qint64 timestamp, qint64 shift);
     // Unix seconds of the start of the user's day that holds the moment: local midnight plus the
     // shift, taken from the day before while the moment is still before the shift.
     static qint64 userDayStartTimeStamp(qint64 timestamp, qint64 shift);

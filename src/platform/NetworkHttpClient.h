@@ -5,17 +5,20 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 
-// HTTP over QNetworkAccessManager; every request gives up after the time-out.
+// HTTP over QNetworkAccessManager. Each request gives up after its own time-out without traffic;
+// only http and https addresses are sent. Error texts name the kind of failure, never the address.
 class NetworkHttpClient final : public QObject, public HttpClient {
     Q_OBJECT
 public:
-    static constexpr int defaultTimeoutMs = 30000;
-
-    explicit NetworkHttpClient(int timeoutMs = defaultTimeoutMs, QObject* parent = nullptr);
+    explicit NetworkHttpClient(QObject* parent = nullptr);
 
     void send(const HttpRequest& request, Completion completion) override;
 
+    // A valid http or https address with a host.
+    static bool isSendable(const QUrl& url);
+    // "Zentalo/<version> (<operating system>)".
+    static QByteArray userAgent();
+
 private:
     QNetworkAccessManager m_manager;
-    int m_timeoutMs;
 };

@@ -1,13 +1,146 @@
 #pragma once
 
+#include "core/TimeRange.h"
 #include "reports/DetailedHistoryViewModel.h"
-#include "shell/base/PlaceholderScreen.h"
+#include "shell/base/KeepsViewModel.h"
 #include "shell/base/ScreenServices.h"
+#include "shell/base/TableContainerController.h"
 
-// The detailed history screen. Not built yet: it shows its title, keeps its view model and says
-// when it was asked to bring itself up to date.
-class DetailedHistoryController : public PlaceholderScreenOf<DetailedHistoryViewModel> {
+#include <QFont>
+#include <QTimer>
+
+#include <memory>
+
+class DetailedHistoryTableModel;
+class DetailedTableCellDelegate;
+class PeriodSelectorController;
+class QLabel;
+class QLineEdit;
+class StyledButton;
+class StyledCheckbox;
+class StyledSegmentedControl;
+
+// The detailed history section of the main window: the report period's activities, uncategorized
+// items, categories, applications or ignored items in one table, with the period control shared
+// with the other report screens, a mode control, productivity switches, a search field and, in the
+// activities mode, the windows of one application (drill-down, left with Back).
+//
+// While shown it re-reads the period every 60 s; a period of a day or less is rebuilt each time,
+// a longer one only when its totals are a day old, else the totals the Model holds are refiltered.
+//
+// The editing popovers open from showSingleRowPopover, showMultipleRowsPopover and
+// showCategoryEditingPopoverNearButton.
+class DetailedHistoryController : public TableContainerController, public KeepsViewModel<DetailedHistoryViewModel> {
     Q_OBJECT
 public:
+    static constexpr int refreshIntervalMs = 60000;
+    // Segment index + 1 is the table mode.
+    static constexpr int modeCount = 5;
+
     explicit DetailedHistoryController(const ScreenServices& services, QWidget* parent = nullptr);
+    ~DetailedHistoryController() override;
+
+    // Keeps the view model and connects the screen to it.
+    void setViewModel(std::unique_ptr<DetailedHistoryViewModel> viewModel);
+
+    // Brings the screen up to date and re-arms the 60 s timer.
+    void refresh();
+    // Shows the range (today's when it is not valid any more), makes it the shared period and
+    // rebuilds its totals.
+    void updateDisplayedDuration(const TimeRange& range);
+    // Reloads the table, keeping the selected row where it can.
+    void reloadData();
+    // Sorts every mode by its first column's rule again.
+    void updateSortDescriptors();
+
+    // The user's actions.
+    void onHeaderClicked(int column);
+    void onTypeSelectionChanged(int segment);
+    void onViewAppWindowList(const QString& bundleId);
+    void onBackBtn();
+    void onSearchFieldUse();
+    void onProductivitySelectionChanged();
+    void onTableClick(Qt::KeyboardModifiers modifiers);
+    void onModifierKeysChanged();
+    void onAddCustomCategoryBtn();
+    // The create-category entry of an editing popover's picker: shows the categories and starts a
+    // new one.
+    void onAddCategoryFromPopover();
+    // Opens the web domain of a row's title in the browser, when it is a valid host name.
+    void onLinkBtn(const QString& text);
+
+    // Where the editing popovers open: on the one selected row, on several selected rows, and for a
+    // new category next to its button.
+    void showSingleRowPopover();
+    void showMultipleRowsPopover();
+    void showCategoryEditingPopoverNearButton();
+
+    void onUncategorizedCountUpdate(qint64 count);
+    // The uncategorized category's name ("[Uncategorized]" without one) and id (-1 without one).
+    QString findUncategorizedName();
+    int findUncategorizedId();
+
+    // The row an edit may have taken out of the list, so the selection after the reload moves up.
+    qint64 removedRow() const { return m_removedRow; }
+    void setRemovedRow(qint64 row) { m_removedRow = row; }
+    qint64 previousTableMode() const { return m_previousTableMode; }
+
+    DetailedHistoryTableModel* tableModel() const { return m_tableModel; }
+    StyledSegmentedControl* typeSelection() const { return m_typeSelection; }
+    QLineEdit* searchField() const { return m_searchField; }
+    StyledButton* addCustomCategoryBtn() const { return m_addCustomCategoryBtn; }
+    StyledButton* backBtn() const { return m_backBtn; }
+    QLabel* hint() const { return m_hint; }
+    QLabel* drillDownTitle() const { return m_drillDownTitle; }
+    PeriodSelectorController* periodSelectorController() const { return m_periodSelectorController; }
+    StyledCheckbox* productiveSwitch() const { return m_productiveSwitch; }
+    StyledCheckbox* neutralSwitch() const { return m_neutralSwitch; }
+    StyledCheckbox* distractiveSwitch() const { return m_distractiveSwitch; }
+    QTimer* refreshTodayTimer() { return &m_refreshTodayTimer; }
+    // The column the sort indicator shows and the rules the table sorts by.
+    int sortColumn() const { return m_sortColumn; }
+    const QList<DetailedSortRule>& sortDescriptors() const { return m_sortDescriptors; }
+
+signals:
+    void refreshed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void setupTable();
+    void updateTableMode();
+    void updateTypePopupButtonAndBackButton();
+    void updateHeaderTitles();
+    void showSortIndicator();
+    void clearSearchField();
+    QList<int> selectedRows() const;
+    // Changes the mode by itself (drill-down and Back), resetting the sort when the categories or
+    // ignored mode is entered or left.
+    void switchTableMode(qint64 mode);
+
+    ScreenServices m_services;
+    QFont m_mediumFont;
+    qint64 m_previousTableMode = DetailedHistoryViewModel::activitiesMode;
+    qint64 m_removedRow = -1;
+    int m_sortColumn = DetailedHistoryViewModel::percentColumn;
+    QList<DetailedSortRule> m_sortDescriptors;
+    QTimer m_refreshTodayTimer;
+
+    DetailedHistoryTableModel* m_tableModel = nullptr;
+    DetailedTableCellDelegate* m_cellDelegate = nullptr;
+    PeriodSelectorController* m_periodSelectorController = nullptr;
+    QWidget* m_periodSelectorContainer;
+    StyledSegmentedControl* m_typeSelection;
+    QLineEdit* m_searchField;
+    StyledButton* m_addCustomCategoryBtn;
+    StyledButton* m_backBtn;
+    StyledCheckbox* m_productiveSwitch;
+    StyledCheckbox* m_neutralSwitch;
+    StyledCheckbox* m_distractiveSwitch;
+    QLabel* m_hint;
+    QLabel* m_drillDownTitle;
 };

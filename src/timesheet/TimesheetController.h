@@ -1,24 +1,63 @@
 #pragma once
 
 #include "core/TimeRange.h"
-#include "shell/base/PlaceholderSection.h"
 #include "shell/base/ScreenServices.h"
+#include "shell/base/SectionController.h"
 
+#include <QPointer>
+
+#include <memory>
 #include <optional>
 
-// The timesheet section. Not built yet: one placeholder tab; it can be asked to show the day that
-// starts at a given time. Its tabs will make their view models over the root view model's Model.
-class TimesheetController : public PlaceholderSection {
+class HrTimesheetController;
+class JournalController;
+class ProjectManagerController;
+class TimelineController;
+class TimesheetSharedViewModel;
+
+// The timesheet section: one day at a time in four tabs, the hours timesheet, the minute timeline,
+// the project manager and the journal. When it first loads it makes the one shared day model that
+// every tab's view model works with; each tab is made on the first choice of its tab, with a view
+// model of its own over the root view model's Model and the shared day model, and kept for as
+// long as the section lives.
+class TimesheetController : public SectionController {
     Q_OBJECT
 public:
-    explicit TimesheetController(const ScreenServices& services, QWidget* parent = nullptr);
+    enum Segment { hoursTimesheetSegment = 0, timelineSegment = 1, projectManagerSegment = 2, journalSegment = 3 };
 
+    explicit TimesheetController(const ScreenServices& services, QWidget* parent = nullptr);
+    ~TimesheetController() override;
+
+    // Refreshes the tab shown; nothing when none is.
     void refresh();
-    // Shows the day that starts at the time: start t, end t + 86400, a custom day over all hours.
+    // Makes the day that starts at the time (t .. t + 86400, a custom day over all hours) the
+    // displayed day; today for a time that makes no valid day. Asked before the section has
+    // loaded, it keeps the day for the shared day model the loading makes. Nothing is reloaded:
+    // the tab picks the day up when it next refreshes (the window shows the section next).
     void switchToTimestamp(qint64 timestamp);
-    // The day last asked for, none before the first request.
-    std::optional<TimeRange> requestedRange() const { return m_requestedRange; }
+
+    // None before the section has loaded.
+    TimesheetSharedViewModel* timesheetSharedViewModel() const { return m_shared.get(); }
+    // The tabs, each made on first request; none while the section has not loaded.
+    HrTimesheetController* hoursTimesheet();
+    TimelineController* timeline();
+    ProjectManagerController* projectManager();
+    JournalController* journal();
+
+protected:
+    void viewDidLoad() override;
+    QWidget* controllerFromSelectedSegment(int segment) override;
+    int segmentFromViewID(const QString& identifier) const override;
 
 private:
-    std::optional<TimeRange> m_requestedRange;
+    template <typename Tab, typename ViewModel> Tab* tab(QPointer<Tab>& slot);
+
+    ScreenServices m_services;
+    std::unique_ptr<TimesheetSharedViewModel> m_shared;
+    // A day asked for before the shared day model existed.
+    std::optional<TimeRange> m_firstLaunchCachedTimeRange;
+    QPointer<HrTimesheetController> m_hoursTimesheet;
+    QPointer<TimelineController> m_timeline;
+    QPointer<ProjectManagerController> m_projectManager;
+    QPointer<JournalController> m_journal;
 };

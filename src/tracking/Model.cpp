@@ -53,6 +53,8 @@ Model::Model(QSettings& settings, ModelServices services, QObject* parent)
         createTracking(services);
     }
     m_currencyManager = std::make_unique<CurrencyManager>();
+    if (services.invoiceGeneratorFactory)
+        m_invoiceGenerator = services.invoiceGeneratorFactory(*m_currencyManager);
     if (m_startupProblem == StartupProblem::none)
         seedFirstLaunchDefaults();
     m_registeredAtLocator = m_locator.registerMethod<ReqSharedState>(&Model::onSharedStateRequest, this);
@@ -68,6 +70,7 @@ Model::~Model()
     if (m_registeredAtLocator)
         m_locator.unregisterMethod<ReqSharedState>(&Model::onSharedStateRequest, this);
     // Reverse order of creation: whatever refers back to a service is gone before the service.
+    m_invoiceGenerator.reset();
     m_currencyManager.reset();
     m_exportManager.reset();
     m_alertManager.reset();

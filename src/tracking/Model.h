@@ -75,6 +75,9 @@ struct ModelServices {
     // features that provide them pass a factory.
     std::function<std::unique_ptr<AlertEngine>(Model&, QSettings&)> alertEngineFactory;
     std::function<std::unique_ptr<ExportEngine>(DatabaseManager&, Cache&, QSettings&)> exportEngineFactory;
+    // The invoice PDF writer, made right after the currency table and given it; none until the
+    // application passes a factory.
+    std::function<std::unique_ptr<InvoiceEngine>(CurrencyManager&)> invoiceGeneratorFactory;
     // The system clock, the program's notification centre and the shared locator when none.
     const Clock* clock = nullptr;
     NotificationCenter* notificationCenter = nullptr;
@@ -140,6 +143,7 @@ public:
     CurrencyManager* currencyManager() const { return m_currencyManager.get(); }
     AlertEngine* alertManager() const { return m_alertManager.get(); }
     ExportEngine* exportManager() const { return m_exportManager.get(); }
+    InvoiceEngine* invoiceGenerator() const { return m_invoiceGenerator.get(); }
     const QString& zentaloApplicationSupportPath() const { return m_programFolder; }
     // "Now" for everything that works with the Model, and the centre its notifications go through.
     const Clock& clock() const { return m_clock; }
@@ -308,6 +312,7 @@ private:
     std::unique_ptr<AlertEngine> m_alertManager;
     std::unique_ptr<ExportEngine> m_exportManager;
     std::unique_ptr<CurrencyManager> m_currencyManager;
+    std::unique_ptr<InvoiceEngine> m_invoiceGenerator;
     bool m_registeredAtLocator = false;
     QTimer m_refreshTimer;
     std::function<void(const QString& message, int type)> m_logCallback;

@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "ModelBuilder.h"
 #include "ModelFixture.h"
 #include "PrivateSessionBus.h"
 
@@ -13,6 +14,8 @@
 #include "core/Localizer.h"
 #include "core/State.h"
 #include "platform/FreedesktopNotifier.h"
+#include "settings/AlertManager.h"
+#include "settings/ExportManager.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
 
@@ -89,6 +92,8 @@ TEST_F(AppDelegateFixture, RightAfterLoginTheWindowStaysClosedUntilAsked)
     auto delegate = launch(2, 30, true);
     ASSERT_NE(delegate->model(), nullptr);
     EXPECT_TRUE(delegate->model()->isTracking());
+    ASSERT_NE(delegate->model()->invoiceGenerator(), nullptr);
+    EXPECT_EQ(delegate->model()->invoiceGenerator()->maxLines(), 5);
     ASSERT_NE(delegate->windowController(), nullptr);
     EXPECT_FALSE(delegate->windowController()->isVisible());
     EXPECT_NE(delegate->barMenu(), nullptr);
@@ -287,6 +292,41 @@ TEST_F(AppDelegateFixture, TheEndOfAPauseReachesTheDesktopsNotificationService)
     EXPECT_TRUE(balloons.isEmpty());
 }
 
+// The delegate gives the Model the real alert engine, on the Model's clock and the desktop's notifier:
+// a first start seeds the default alerts, and one that fires reaches the notification service with
+// the installed sound file.
+TEST_F(AppDelegateFixture, TheAlertEngineTellsTheDesktopWithItsSound)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    TestNotificationService service;
+    ASSERT_TRUE(service.registerOn(bus.connect(QStringLiteral("notification-service"))));
+    ModelServices services = fixture.services();
+    services.userNotifier = nullptr;
+    services.alertEngineFactory = nullptr;
+    auto delegate = launchWith(std::move(services), 30, true, bus.connect(QStringLiteral("zentalo")));
+    Model& model = *delegate->model();
+    ASSERT_NE(dynamic_cast<AlertManager*>(model.alertManager()), nullptr);
+    ASSERT_EQ(model.findAlertsAndReminders().alerts.size(), 2);
+
+    // Two hours of distracting time on a Tuesday morning reach the default alert's threshold.
+    ModelBuilder builder(model);
+    const std::optional<ActivityRecord> videos =
+        builder.activity(QStringLiteral("org.example.player"), QStringLiteral("a film"), 111, QStringLiteral("videos"));
+    ASSERT_TRUE(videos);
+    ASSERT_TRUE(builder.historySpan(*videos, fixture.clock.now() - 3 * 3600, 7200));
+    model.refreshTodayDynamicTotals();
+
+    ASSERT_TRUE(QTest::qWaitFor([&service] { return !service.calls.empty(); }, 20000));
+    EXPECT_EQ(service.calls[0].summary, QStringLiteral("Distracting time"));
+    EXPECT_EQ(service.calls[0].body, QStringLiteral("More than 2h today"));
+    const QString sound = service.calls[0].hints.value(QStringLiteral("sound-file")).toString();
+    EXPECT_TRUE(sound.endsWith(QStringLiteral("/share/zentalo/sad-alert.mp3"))) << sound.toStdString();
+    EXPECT_TRUE(QFileInfo(sound).isFile());
+    EXPECT_EQ(fixture.settingsFile.settings().value(QStringLiteral("usedAlertsDayTimestamp")).toLongLong(),
+              fixture.clock.now());
+}
+
 TEST_F(AppDelegateFixture, WithoutANotificationServiceTheTrayItemShowsTheMessage)
 {
     PrivateSessionBus bus;
@@ -359,4 +399,25 @@ TEST_F(AppDelegateFixture, ADamagedDatabaseIsOfferedBackFromItsBackupRightAfterS
     EXPECT_EQ(fixture.countRows(QStringLiteral("SELECT SUM(duration) FROM z_HistoryLog_2026_3;")), 600);
     for (QAction* action : delegate->barMenu()->menu().actions())
         EXPECT_NE(action->text(), askAgain);
+}
+
+TEST_F(AppDelegateFixture, TheModelRunsTheRealExportEngineOnTheInjectedClock)
+{
+    ModelServices services = fixture.services();
+    services.exportEngineFactory = nullptr;
+    auto delegate = launchWith(std::move(services), 30, true);
+    auto* engine = dynamic_cast<ExportManager*>(delegate->model()->exportManager());
+    ASSERT_NE(engine, nullptr);
+
+    QTemporaryDir folder;
+    const qint64 started = fixture.clock.now();
+    ASSERT_TRUE(engine
+                    ->exportConfig(*ExportConfiguration::create(folder.path(), ExportConfiguration::jsonFormat, false,
+                                                                QString(), ExportConfiguration::totalsMode,
+                                                                TimeRange{0, 0, 11, 0, 86399}, 600, -1))
+                    .done);
+    fixture.clock.advance(600);
+    delegate->model()->refreshTodayDynamicTotals();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("%1_%2.json").arg(started).arg(ExportConfiguration::machineIdHash())});
 }

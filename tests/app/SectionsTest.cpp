@@ -26,8 +26,13 @@
 #include "settings/SettingsViewModel.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledSegmentedControl.h"
+#include "timesheet/HrTimesheetController.h"
+#include "timesheet/JournalController.h"
+#include "timesheet/ProjectManagerController.h"
 #include "timesheet/SettingsManualTimeController.h"
+#include "timesheet/TimelineController.h"
 #include "timesheet/TimesheetController.h"
+#include "timesheet/TimesheetSharedViewModel.h"
 
 #include "BuildInfo.h"
 
@@ -149,7 +154,14 @@ TEST_F(SectionsTest, EveryScreenAndEveryPaneIsReachedThroughTheRealClasses)
     // "showTimesheet" still leads to the timesheet from anywhere.
     center.post(Notifications::showTimesheet, nullptr, {{Notifications::timestampKey, startTime}});
     EXPECT_EQ(window->currentScreen(), WindowScreen::timesheet);
-    EXPECT_EQ(window->timesheet()->requestedRange()->start, startTime);
+    EXPECT_EQ(window->timesheet()->timesheetSharedViewModel()->currentTimeRange().start, startTime);
+    EXPECT_TRUE(showsPane<HrTimesheetController>(*window->timesheet(), "hours-timesheet-root-view"));
+    chooseTab(*window->timesheet(), TimesheetController::timelineSegment);
+    EXPECT_TRUE(showsPane<TimelineController>(*window->timesheet(), "timeline-root-view"));
+    chooseTab(*window->timesheet(), TimesheetController::projectManagerSegment);
+    EXPECT_TRUE(showsPane<ProjectManagerController>(*window->timesheet(), "project-manager-root-view"));
+    chooseTab(*window->timesheet(), TimesheetController::journalSegment);
+    EXPECT_TRUE(showsPane<JournalController>(*window->timesheet(), "journal-root-view"));
 }
 
 TEST_F(SectionsTest, APaneIsMadeOnItsFirstChoiceAndKeptWithItsViewModel)

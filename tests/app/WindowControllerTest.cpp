@@ -31,8 +31,11 @@
 #include "shell/kit/StyledButton.h"
 #include "shell/popovers/AccessibilityPopoverController.h"
 #include "shell/popovers/TimeJumpPopoverController.h"
+#include "timesheet/HrTimesheetController.h"
+#include "timesheet/HrTimesheetTableModel.h"
 #include "timesheet/SettingsManualTimeViewModel.h"
 #include "timesheet/TimesheetController.h"
+#include "timesheet/TimesheetSharedViewModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -165,9 +168,7 @@ TEST_F(WindowControllerTest, ScreensAreGivenTheirViewModels)
 TEST_F(WindowControllerTest, EachScreenShowsItsTitleAndThatItIsNotBuiltYet)
 {
     const std::pair<WindowScreen, QString> table[] = {
-        {WindowScreen::dashboard, QStringLiteral("toolbar.dashboard.btn")},
         {WindowScreen::detailedHistory, QStringLiteral("toolbar.history.btn")},
-        {WindowScreen::timesheet, QStringLiteral("toolbar.timesheet.btn")},
         // The tabbed sections open on their first tab, whose pane is not built yet either.
         {WindowScreen::advanced, QStringLiteral("advanced.tab.projects")},
         {WindowScreen::settings, QStringLiteral("settings.tab.app")},
@@ -283,7 +284,8 @@ TEST_F(WindowControllerTest, ActivationRefreshesTheShownScreenOnly)
     processEvents();
     QSignalSpy dashboard(window->dashboard(), &DashboardController::refreshed);
     QSignalSpy history(window->detailedHistory(), &DetailedHistoryController::refreshed);
-    QSignalSpy timesheet(window->timesheet(), &TimesheetController::refreshed);
+    window->timesheet()->loadViewIfNeeded();
+    QSignalSpy timesheet(window->timesheet()->hoursTimesheet()->tableModel(), &QAbstractItemModel::modelReset);
     QSignalSpy advanced(window->advanced()->projectsController(), &ProjectsController::refreshed);
     for (const int tag : {2, 3, 4}) {
         window->onMenuItems(tag);
@@ -291,8 +293,9 @@ TEST_F(WindowControllerTest, ActivationRefreshesTheShownScreenOnly)
         processEvents();
     }
     EXPECT_EQ(dashboard.count(), 0);
-    EXPECT_EQ(history.count(), 1);
-    EXPECT_EQ(timesheet.count(), 1);
+    // The detailed history and the hours tab also bring themselves up to date when they appear.
+    EXPECT_EQ(history.count(), 2);
+    EXPECT_EQ(timesheet.count(), 2);
     EXPECT_EQ(advanced.count(), 1);
 }
 
@@ -323,8 +326,8 @@ TEST_F(WindowControllerTest, ShowTimesheetOpensTheTimesheetOnThatDay)
     postShowTimesheet({{Notifications::timestampKey, day}});
     EXPECT_EQ(window->currentScreen(), WindowScreen::timesheet);
     EXPECT_TRUE(toolbar().timesheetBtn()->isChecked());
-    ASSERT_TRUE(window->timesheet()->requestedRange().has_value());
-    const TimeRange range = *window->timesheet()->requestedRange();
+    window->timesheet()->loadViewIfNeeded();
+    const TimeRange range = window->timesheet()->timesheetSharedViewModel()->currentTimeRange();
     EXPECT_EQ(range.start, day);
     EXPECT_EQ(range.end, day + 86400);
     EXPECT_EQ(range.period, 10);
@@ -339,14 +342,15 @@ TEST_F(WindowControllerTest, ShowTimesheetOnTheTimesheetOnlyChangesTheDay)
     const QRect frame = window->geometry();
     postShowTimesheet({{Notifications::timestampKey, qint64(1'700'086'400)}});
     EXPECT_EQ(window->geometry(), frame);
-    EXPECT_EQ(window->timesheet()->requestedRange()->start, 1'700'086'400);
+    EXPECT_EQ(window->timesheet()->timesheetSharedViewModel()->currentTimeRange().start, 1'700'086'400);
 }
 
 TEST_F(WindowControllerTest, ShowTimesheetWithoutADayStillOpensTheTimesheet)
 {
     postShowTimesheet({});
     EXPECT_EQ(window->currentScreen(), WindowScreen::timesheet);
-    EXPECT_FALSE(window->timesheet()->requestedRange().has_value());
+    window->timesheet()->loadViewIfNeeded();
+    EXPECT_NE(window->timesheet()->timesheetSharedViewModel()->currentTimeRange().period, DisplayPeriod::customDay);
 }
 
 TEST_F(WindowControllerTest, MissingPermissionIsCheckedAgainUntilGranted)

@@ -66,6 +66,39 @@ TEST(TimeTools, TodayFollowsTheDayStartShift)
     EXPECT_EQ(shortDay.end, localTime(2026, 3, 29, 5, 59, 59));
 }
 
+TEST(TimeTools, TheUserDayAfterTheSpringForwardNightBeginsTheDayBefore)
+{
+    // Early on the Monday after the clocks went forward the user's day is still Sunday's, which
+    // began at 06:00 summer time; 86400 s back from that moment would reach Saturday.
+    EXPECT_EQ(TimeTools::userDayStartTimeStamp(localTime(2026, 3, 30, 0, 30), shift), localTime(2026, 3, 29, 6));
+    EXPECT_EQ(TimeTools::userDayStartTimeStamp(localTime(2026, 3, 30, 4, 59), shift), localTime(2026, 3, 29, 6));
+    EXPECT_EQ(TimeTools::userDayStartTimeStamp(localTime(2026, 3, 30, 5, 0), shift), localTime(2026, 3, 30, 5));
+}
+
+TEST(TimeTools, AUserDayLastsUntilTheNextOneBegins)
+{
+    struct Case {
+        int month, dayOfMonth, hour;
+        qint64 expectedStart, expectedLength;
+    };
+    const Case cases[] = {
+        {3, 10, 12, localTime(2026, 3, 10, 5), day},
+        {3, 28, 12, localTime(2026, 3, 28, 5), day},
+        // The spring-forward day runs from 06:00 to 05:00 summer time, the fall-back day from 04:00
+        // to 05:00 winter time.
+        {3, 29, 12, localTime(2026, 3, 29, 6), day - 3600},
+        {3, 30, 3, localTime(2026, 3, 29, 6), day - 3600},
+        {10, 25, 12, localTime(2026, 10, 25, 4), day + 3600},
+        {10, 26, 4, localTime(2026, 10, 25, 4), day + 3600},
+    };
+    for (const Case& c : cases) {
+        const TimeTools::UserDay userDay =
+            TimeTools::userDayHolding(localTime(2026, c.month, c.dayOfMonth, c.hour), shift);
+        EXPECT_EQ(userDay.start, c.expectedStart) << c.month << "/" << c.dayOfMonth << " " << c.hour;
+        EXPECT_EQ(userDay.length, c.expectedLength) << c.month << "/" << c.dayOfMonth << " " << c.hour;
+    }
+}
+
 TEST(TimeTools, DayStartInAHalfHourZone)
 {
     TestSupport::ScopedTimeZone zone("Asia/Kolkata");

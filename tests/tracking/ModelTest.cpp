@@ -338,6 +338,43 @@ TEST_F(ModelTest, ServicesGoInReverseOrderAndTheLocatorForgetsTheModel)
     EXPECT_EQ(locator.request(ReqSharedState()), model->state());
 }
 
+// An invoice writer that notes which currency table it was given and when it goes.
+class RecordingInvoiceEngine final : public InvoiceEngine {
+public:
+    RecordingInvoiceEngine(CurrencyManager& currencies, std::function<void()> onDestroyed)
+        : currencies(currencies), onDestroyed(std::move(onDestroyed))
+    {
+    }
+    ~RecordingInvoiceEngine() override { onDestroyed(); }
+    qint64 maxLines() const override { return 5; }
+    qint64 maxNoteLines() const override { return 8; }
+    bool exportInvoice(const InvoiceRecord&, const QImage&, const QString&) override { return false; }
+
+    CurrencyManager& currencies;
+    std::function<void()> onDestroyed;
+};
+
+TEST_F(ModelTest, TheInvoiceWriterIsMadeWithTheModelsCurrencyTableAndGoesBeforeIt)
+{
+    EXPECT_EQ(start().invoiceGenerator(), nullptr);
+
+    ModelServices made = services();
+    Model* running = nullptr;
+    bool currenciesAliveAtEnd = false;
+    made.invoiceGeneratorFactory = [&](CurrencyManager& currencies) {
+        return std::make_unique<RecordingInvoiceEngine>(
+            currencies, [&] { currenciesAliveAtEnd = running->currencyManager() != nullptr; });
+    };
+    Model& started = start(std::move(made));
+    running = &started;
+    auto* writer = dynamic_cast<RecordingInvoiceEngine*>(started.invoiceGenerator());
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(&writer->currencies, started.currencyManager());
+    EXPECT_EQ(writer->maxNoteLines(), 8);
+    stop();
+    EXPECT_TRUE(currenciesAliveAtEnd);
+}
+
 TEST_F(ModelTest, TrackedTimeReachesReportsAtOnceAndTodaysTotalsAtTheNextRefresh)
 {
     Model& started = start();

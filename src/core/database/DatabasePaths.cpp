@@ -1,9 +1,9 @@
 #include "core/database/DatabasePaths.h"
 
+#include "core/InstalledData.h"
 #include "core/database/FilePermissions.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace DatabasePaths {
@@ -26,19 +26,12 @@ QString userDatabasePath(const QString& folder)
 
 QStringList configDatabaseCandidates(const QString& programDirectory)
 {
-    const QDir directory(programDirectory);
-    const QString fileName = QString::fromLatin1(configDatabaseFileName);
-    return {QDir::cleanPath(directory.filePath(fileName)),
-            QDir::cleanPath(directory.filePath(QStringLiteral("../share/zentalo/") + fileName))};
+    return InstalledData::candidates(QString::fromLatin1(configDatabaseFileName), programDirectory);
 }
 
 std::optional<QString> findConfigDatabase(const QString& programDirectory)
 {
-    for (const QString& candidate : configDatabaseCandidates(programDirectory)) {
-        if (QFileInfo(candidate).isFile())
-            return candidate;
-    }
-    return std::nullopt;
+    return InstalledData::find(QString::fromLatin1(configDatabaseFileName), programDirectory);
 }
 
 } // namespace DatabasePaths

@@ -24,6 +24,11 @@ QString emptyWhenNull(const QString& text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+Decimal roundedWith(const Decimal& value, const std::optional<DecimalRounding>& handler)
+{
+    return handler ? handler->apply(value) : value;
+}
+
 } // namespace
 
 InvoiceRecord::InvoiceRecord(qint32 databaseId, bool isTemplate, qint32 projectDatabaseId, bool isPaid)
@@ -189,9 +194,9 @@ Decimal InvoiceRecord::calcDiscount(const std::optional<DecimalRounding>& handle
 {
     switch (m_discountType) {
     case amountTypeFixed:
-        return m_discount;
+        return roundedWith(m_discount, handler);
     case amountTypePercent:
-        return calcSubtotal(handler) * m_discount.movePointLeft(2);
+        return roundedWith(calcSubtotal(handler) * m_discount.movePointLeft(2), handler);
     default:
         return Decimal();
     }
@@ -201,10 +206,10 @@ Decimal InvoiceRecord::calcTax(const Decimal& tax, quint64 type, const std::opti
 {
     switch (type) {
     case amountTypeFixed:
-        return tax;
+        return roundedWith(tax, handler);
     case amountTypePercent:
     case amountTypeValueAddedTax:
-        return (calcSubtotal(handler) - calcDiscount(handler)) * tax.movePointLeft(2);
+        return roundedWith((calcSubtotal(handler) - calcDiscount(handler)) * tax.movePointLeft(2), handler);
     default:
         return Decimal();
     }

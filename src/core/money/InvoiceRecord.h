@@ -87,8 +87,9 @@ public:
     quint64 style() const { return m_style; }
     bool sealed() const { return m_sealed; }
 
-    // Money. Only the item amounts are rounded, with the currency's rounding when one is given;
-    // discount, taxes and total keep full precision and are rounded where they are shown.
+    // Money. Each printed line (item amount, discount, each tax) is rounded with the currency's
+    // rounding when one is given, and the total is the sum of those lines, so it never misses the
+    // printed lines by a cent. Without a rounding every figure keeps full precision.
     Decimal calcSubtotal(const std::optional<DecimalRounding>& handler) const;
     Decimal calcDiscount(const std::optional<DecimalRounding>& handler) const;
     // One tax on the discounted subtotal: a fixed amount, or a percentage of it. Both taxes use the

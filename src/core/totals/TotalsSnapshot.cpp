@@ -133,6 +133,11 @@ QList<TotalHistoryRecord> TotalsSnapshot::flatActivitiesTopFrom(const QList<Tota
     });
 }
 
+QList<TotalHistoryRecord> TotalsSnapshot::sortedByAllDurations(const QList<TotalHistoryRecord>& nodes)
+{
+    return sortedByKey(nodes, [](const TotalHistoryRecord& n) { return n.time().allDurations(); });
+}
+
 QList<TotalHistoryRecord> TotalsSnapshot::appsForProductive(bool productive, bool neutral, bool distractive) const
 {
     const bool all = productive && neutral && distractive;

@@ -46,6 +46,8 @@ public:
     // Flat nodes with seconds of their own in the project, largest first; cached per project.
     QList<TotalHistoryRecord> flatActivitiesTopForProjectId(int projectId) const;
     static QList<TotalHistoryRecord> flatActivitiesTopFrom(const QList<TotalHistoryRecord>& nodes, int projectId);
+    // The nodes by total seconds, largest first, equal ones in the fixed order the top lists use.
+    static QList<TotalHistoryRecord> sortedByAllDurations(const QList<TotalHistoryRecord>& nodes);
 
     // Application nodes holding seconds of a selected productivity (all of them when all are selected).
     QList<TotalHistoryRecord> appsForProductive(bool productive, bool neutral, bool distractive) const;

@@ -68,6 +68,12 @@ const CustomTableHeaderCell* CustomTableHeaderView::headerCell(int logicalIndex)
     return found == m_cells.end() ? nullptr : found->second.get();
 }
 
+CustomTableHeaderCell* CustomTableHeaderView::headerCell(int logicalIndex)
+{
+    const auto found = m_cells.find(logicalIndex);
+    return found == m_cells.end() ? nullptr : found->second.get();
+}
+
 QSize CustomTableHeaderView::sizeHint() const
 {
     return {QHeaderView::sizeHint().width(), headerHeight};
@@ -77,12 +83,37 @@ void CustomTableHeaderView::paintSection(QPainter* painter, const QRect& rect, i
 {
     if (const CustomTableHeaderCell* cell = headerCell(logicalIndex)) {
         cell->draw(*painter, rect);
-        return;
+    } else {
+        CustomTableHeaderCell plain(QString::number(logicalIndex));
+        if (model() != nullptr)
+            plain.setText(model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString());
+        plain.draw(*painter, rect);
     }
-    CustomTableHeaderCell plain(QString::number(logicalIndex));
-    if (model() != nullptr)
-        plain.setText(model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString());
-    plain.draw(*painter, rect);
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex)
+        drawSortIndicator(*painter, rect, sortIndicatorOrder());
+}
+
+QRectF CustomTableHeaderView::sortIndicatorRect(const QRect& section)
+{
+    return {section.right() - sortIndicatorInset - sortIndicatorWidth + 1.0,
+            section.top() + (section.height() - sortIndicatorHeight) * 0.5, sortIndicatorWidth, sortIndicatorHeight};
+}
+
+void CustomTableHeaderView::drawSortIndicator(QPainter& painter, const QRect& section, Qt::SortOrder order)
+{
+    // A small chevron at the right end: pointing up for ascending, down for descending.
+    const QRectF area = sortIndicatorRect(section);
+    const double tipY = order == Qt::AscendingOrder ? area.top() : area.bottom();
+    const double baseY = order == Qt::AscendingOrder ? area.bottom() : area.top();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(ThemeManager::sharedInstance().tableHeaderText(), 1.3);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    const QPointF points[] = {{area.left(), baseY}, {area.center().x(), tipY}, {area.right(), baseY}};
+    painter.drawPolyline(points, 3);
+    painter.restore();
 }
 
 void CustomTableHeaderView::paintEvent(QPaintEvent* event)

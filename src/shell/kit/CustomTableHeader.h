@@ -27,8 +27,9 @@ public:
     // The title's area: the cell's text area moved right by the shift, its top placed so a text of
     // that height is centred in the bounds.
     QRectF titleRect(const QRectF& bounds, double textHeight) const;
-    // The same background in both states, then the title.
-    void draw(QPainter& painter, const QRect& frame, bool highlighted = false) const;
+    // The same background in both states, then the title. Cells that add to the picture draw the
+    // base first.
+    virtual void draw(QPainter& painter, const QRect& frame, bool highlighted = false) const;
 
     static QFont titleFont();
 
@@ -43,18 +44,27 @@ class CustomTableHeaderView : public QHeaderView {
     Q_OBJECT
 public:
     static constexpr int headerHeight = 28;
+    static constexpr double sortIndicatorWidth = 7;
+    static constexpr double sortIndicatorHeight = 4;
+    static constexpr int sortIndicatorInset = 8;
 
     explicit CustomTableHeaderView(QWidget* parent = nullptr);
 
     void setHeaderCell(int logicalIndex, std::unique_ptr<CustomTableHeaderCell> cell);
     const CustomTableHeaderCell* headerCell(int logicalIndex) const;
+    CustomTableHeaderCell* headerCell(int logicalIndex);
 
     QSize sizeHint() const override;
+
+    // Where the sort indicator of a section is drawn, when the header shows one.
+    static QRectF sortIndicatorRect(const QRect& section);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static void drawSortIndicator(QPainter& painter, const QRect& section, Qt::SortOrder order);
+
     std::map<int, std::unique_ptr<CustomTableHeaderCell>> m_cells;
 };

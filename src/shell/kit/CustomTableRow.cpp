@@ -21,8 +21,8 @@ std::optional<QColor> CustomTableRow::backgroundFor(const RowState& state)
 
 CustomTableRowDelegate::CustomTableRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-void CustomTableRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) const
+std::optional<QColor> CustomTableRowDelegate::rowBackground(const QStyleOptionViewItem& option,
+                                                            const QModelIndex& index) const
 {
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     CustomTableRow::RowState state;
@@ -32,7 +32,13 @@ void CustomTableRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     state.selectionShown = view == nullptr || view->selectionMode() != QAbstractItemView::NoSelection;
     state.striped = m_striped;
     state.ownBackground = index.data(Qt::BackgroundRole).value<QColor>();
-    if (const std::optional<QColor> background = CustomTableRow::backgroundFor(state))
+    return CustomTableRow::backgroundFor(state);
+}
+
+void CustomTableRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    if (const std::optional<QColor> background = rowBackground(option, index))
         painter->fillRect(option.rect, *background);
 
     QStyleOptionViewItem plain = option;

@@ -36,6 +36,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+protected:
+    // The colour the cell's row is filled with, or none for the table's own background.
+    std::optional<QColor> rowBackground(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
 private:
     bool m_striped = true;
 };

@@ -145,16 +145,41 @@ TEST(InvoiceRecord, FixedDiscountAboveTheSubtotalIsNotClamped)
     EXPECT_EQ(record.calcTotal(cents), Decimal(-55));
 }
 
-TEST(InvoiceRecord, OnlyItemAmountsAreRoundedToTheCurrency)
+TEST(InvoiceRecord, PrintedLinesAreRoundedToTheCurrencyAndTheTotalIsTheirSum)
 {
-    // 100 s at 33.333 is 0.99999 unrounded, 1.00 in cents; a third off keeps every digit.
+    // 100 s at 33.333 is 0.99999 unrounded, 1.00 in cents; 33.3 % off 2.00 is 0.666, printed 0.67.
     InvoiceRecord record = invoiceWithItems({item(100, "33.333"), item(100, "33.333")});
     record.setupDiscountType(InvoiceRecord::amountTypePercent, dec("33.3"));
     EXPECT_EQ(record.calcSubtotal(cents), Decimal(2));
     EXPECT_EQ(record.calcSubtotal(std::nullopt), dec("1.99998"));
-    EXPECT_EQ(record.calcDiscount(cents), dec("0.666"));
-    EXPECT_EQ(record.calcTotal(cents), dec("1.334"));
+    EXPECT_EQ(record.calcDiscount(cents), dec("0.67"));
+    EXPECT_EQ(record.calcTotal(cents), dec("1.33"));
     EXPECT_EQ(invoiceWithItems({}).calcTotal(cents), Decimal(0));
+}
+
+TEST(InvoiceRecord, EachTaxIsRoundedHalfAwayFromZeroOnTheRoundedDiscountedSubtotal)
+{
+    // Subtotal 10.10; 5 % off is 0.505, printed 0.51; 7.5 % of 9.59 is 0.71925, printed 0.72; a fixed
+    // fee typed with more digits than the currency has is printed, and added, as 1.24.
+    InvoiceRecord record = invoiceWithItems({item(3600, "10.10")});
+    record.setupDiscountType(InvoiceRecord::amountTypePercent, dec("5"));
+    record.setupFirstTaxType(InvoiceRecord::amountTypeValueAddedTax, dec("7.5"), QString());
+    record.setupSecondTaxType(InvoiceRecord::amountTypeFixed, dec("1.235"), QString());
+    EXPECT_EQ(record.calcDiscount(cents), dec("0.51"));
+    EXPECT_EQ(record.calcTax(record.firstTax(), record.firstTaxType(), cents), dec("0.72"));
+    EXPECT_EQ(record.calcTax(record.secondTax(), record.secondTaxType(), cents), dec("1.24"));
+    EXPECT_EQ(record.calcTotal(cents), dec("11.55"));
+    // A currency without fraction digits prints whole units: a discount of 0.505 yen is 1, a tax of 0.75675 is 1.
+    const DecimalRounding wholeUnits{0, Decimal::Rounding::HalfAwayFromZero};
+    InvoiceRecord yen = invoiceWithItems({item(3600, "1010")});
+    yen.setupDiscountType(InvoiceRecord::amountTypePercent, dec("0.05"));
+    yen.setupFirstTaxType(InvoiceRecord::amountTypePercent, dec("0.075"), QString());
+    EXPECT_EQ(yen.calcDiscount(wholeUnits), Decimal(1));
+    EXPECT_EQ(yen.calcTaxes(wholeUnits), Decimal(1));
+    EXPECT_EQ(yen.calcTotal(wholeUnits), Decimal(1010));
+    // Without a rounding every digit stays.
+    EXPECT_EQ(record.calcDiscount(std::nullopt), dec("0.505"));
+    EXPECT_EQ(record.calcTotal(std::nullopt), dec("11.549625"));
 }
 
 TEST(InvoiceRecord, EmptyTemplateHasTheDefaults)

@@ -152,9 +152,19 @@ std::optional<RuleRecord> ModelBuilder::rule(int sourceType, int matchType, cons
 std::optional<AlertRecord> ModelBuilder::productivityAlert(qint64 thresholdSec, int productivity, quint64 periodType,
                                                            const QString& daysMask)
 {
+    return alert(AlertRecord::productivityAlert(-1, thresholdSec, periodType, productivity, daysMask));
+}
+
+std::optional<AlertRecord> ModelBuilder::categoryAlert(qint64 thresholdSec, const QString& category, quint64 periodType,
+                                                       const QString& daysMask)
+{
+    return alert(AlertRecord::categoryAlert(-1, thresholdSec, periodType, categoryId(category), daysMask));
+}
+
+std::optional<AlertRecord> ModelBuilder::alert(const AlertRecord& alert)
+{
     const QList<AlertRecord> before = m_model.findAlertsAndReminders().alerts;
-    m_model.overwriteAlertRecord(std::nullopt,
-                                 AlertRecord::productivityAlert(-1, thresholdSec, periodType, productivity, daysMask));
+    m_model.overwriteAlertRecord(std::nullopt, alert);
     const auto isNew = [&before](const AlertRecord& alert) {
         return std::none_of(before.begin(), before.end(),
                             [&alert](const AlertRecord& old) { return old.databaseId() == alert.databaseId(); });

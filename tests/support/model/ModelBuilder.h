@@ -63,10 +63,16 @@ public:
     std::optional<AlertRecord> productivityAlert(qint64 thresholdSec, int productivity,
                                                  quint64 periodType = AlertRecord::periodToday,
                                                  const QString& daysMask = QStringLiteral("1111111"));
+    // An alert on the category with that internal name.
+    std::optional<AlertRecord> categoryAlert(qint64 thresholdSec, const QString& category,
+                                             quint64 periodType = AlertRecord::periodToday,
+                                             const QString& daysMask = QStringLiteral("1111111"));
     std::optional<ReminderRecord> reminder(qint64 intervalSec, const QString& name,
                                            const QString& daysMask = QStringLiteral("1111111"));
     std::optional<NoteRecord> note(qint64 timestamp, const QString& text);
 
 private:
+    std::optional<AlertRecord> alert(const AlertRecord& alert);
+
     Model& m_model;
 };

@@ -50,6 +50,14 @@ public:
     {
         m_calls.calls.append(QStringLiteral("resetReminderTime %1").arg(reminderId));
     }
+    void callWebhook(const std::optional<AlertWebhook>& webhook) override
+    {
+        m_calls.calls.append(webhook ? QStringLiteral("callWebhook") : QStringLiteral("callWebhook none"));
+    }
+    void executeScript(const std::optional<AlertScript>& script) override
+    {
+        m_calls.calls.append(script ? QStringLiteral("executeScript") : QStringLiteral("executeScript none"));
+    }
 
 private:
     EngineCalls& m_calls;
@@ -68,6 +76,13 @@ public:
             m_onDestroyed();
     }
     void checkScheduledExport() override { m_calls.calls.append(QStringLiteral("checkScheduledExport")); }
+    ExportResult exportConfig(const ExportConfiguration&) override
+    {
+        m_calls.calls.append(QStringLiteral("exportConfig"));
+        return ExportResult::failed(QStringLiteral("recording only"));
+    }
+    void stopScheduledExport() override { m_calls.calls.append(QStringLiteral("stopScheduledExport")); }
+    std::optional<ExportConfiguration> scheduledConfig() const override { return std::nullopt; }
 
 private:
     EngineCalls& m_calls;

@@ -9,7 +9,8 @@
 #include <vector>
 
 // A one-request-per-connection HTTP server on 127.0.0.1 with an ephemeral port that records what it
-// receives and gives a fixed answer (or none, to let clients time out).
+// receives (parsed, and the bytes as they came) and gives a fixed answer (or none, to let clients
+// time out).
 class LocalHttpServer {
 public:
     struct Received {
@@ -17,6 +18,8 @@ public:
         QByteArray path;
         QHash<QByteArray, QByteArray> headers; // lower-case names
         QByteArray body;
+        // The request line, the header lines and the body exactly as the client sent them.
+        QByteArray raw;
     };
 
     explicit LocalHttpServer(int status = 200, bool answer = true) : m_status(status), m_answer(answer)
@@ -55,6 +58,7 @@ private:
         if (buffer.size() < headerEnd + 4 + length)
             return;
         request.body = buffer.mid(headerEnd + 4, length);
+        request.raw = buffer.left(headerEnd + 4 + length);
         m_received.push_back(request);
         m_buffers.remove(socket);
         if (!m_answer)

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/money/Decimal.h"
+#include "core/money/InvoiceItem.h"
+#include "core/money/InvoiceRecord.h"
+#include "core/totals/ProjectTotals.h"
+#include "shell/base/CommonViewModel.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The state of the one invoice the invoice window edits or shows: the record it started from, how
+// its items are made (typed by the user, or one per selected day), the items made so far, and the
+// language, currency and logo chosen for it. It proposes rates and the invoice number, names the
+// window, and saves and exports the result.
+//
+// A stored project invoice that has items is finalized: its items are its own and cannot change.
+class InvoiceWindowViewModel : public CommonViewModel {
+    Q_OBJECT
+public:
+    // The name of the one item of a manual invoice made from the selected days.
+    static constexpr const char* hoursWorkedItemName = "Hours worked";
+    // Day items are named by their date in the invoice's language.
+    static constexpr const char* dayItemPattern = "dddd, MMM d, yyyy";
+
+    explicit InvoiceWindowViewModel(Model& model, QObject* parent = nullptr);
+
+    // Starts editing a record (a template for a new invoice, or a stored invoice): takes its logo,
+    // currency, language and items mode, and forgets the items and days of the one before.
+    void setInitialInvoiceRecord(const std::optional<InvoiceRecord>& record);
+    const std::optional<InvoiceRecord>& initialInvoiceRecord() const { return m_initialInvoiceRecord; }
+
+    // 1 manual, 2 one item per selected day; a change forgets the items made so far.
+    quint64 itemsMode() const { return m_itemsMode; }
+    void setItemsMode(quint64 mode);
+
+    bool isProjectInvoice() const;
+    bool isFinalized() const;
+    bool isAutofilling() const { return m_itemsMode == InvoiceRecord::itemsModeAutomatic; }
+
+    // The finalized invoice's own items, else the items made in the editor (none until made).
+    std::optional<QList<InvoiceItem>> invoiceItems() const;
+    qsizetype itemsCount() const;
+    std::optional<InvoiceItem> itemForRow(qsizetype row) const;
+    // Billed seconds of the items, each rounded up to whole minutes.
+    qint64 itemsDuration() const;
+    // The days the last autofill used.
+    const std::optional<QList<ProjectTotals>>& selectedTotals() const { return m_selectedTotals; }
+
+    // Manual items; in another mode each only logs.
+    void addManualItem();
+    void addManualItemFromTotals(const QList<ProjectTotals>& days);
+    void removeManualItemAtRow(qsizetype row);
+    // Takes the items as the table shows them. Rates below 1 count as not given: such items get the
+    // rate most items use, when that rate is 1 or more.
+    void saveEditedItems(const QList<InvoiceItem>& items);
+    // One item per day, named by its date in the invoice's language. A day that keeps its name keeps
+    // the rate the user gave it; new days take the rate most items had, else the project's rate.
+    void autofillItemsFromTotals(const std::optional<QList<ProjectTotals>>& days);
+
+    // The project's default rate; none when it has none.
+    std::optional<Decimal> findDefaultRate();
+    // The invoice's number: a stored one's own, or for a template its number followed by the next
+    // free counter ("260310-3").
+    QString generatedNumber();
+    QString numberForTemplateInvoice(const InvoiceRecord& record);
+    QString windowName();
+
+    // Saves the edited record over the starting one: a template gives a new invoice, a stored invoice
+    // is changed. A logo that differs from the starting one is stored as a new file first. The
+    // record must not be sealed yet; it is sealed here. False when the store refused it.
+    bool overwriteCurrentInvoiceRecordWith(InvoiceRecord record, const QImage& logo);
+    bool exportInvoice(const InvoiceRecord& record, const QImage& logo, const QString& path);
+
+    static QImage loadLogo(const std::optional<QString>& name);
+    std::optional<QString> saveLogo(const QImage& image) const;
+    // Whether the picture differs from the starting record's logo (one missing, or other pixels).
+    bool logoWasChanged(const QImage& image) const;
+    const QImage& logo() const { return m_logo; }
+
+    static QString taxNameForLanguageCode(const QString& languageCode);
+    QString displayStringFromDecimal(const Decimal& amount, bool useSpace) const;
+
+    qint64 maxLines() const;
+    qint64 maxNoteLines() const;
+    QStringList currencyCodes() const;
+    int currencyFractionDigits() const;
+    std::optional<DecimalRounding> decimalHandler() const;
+
+    const QString& selectedLanguageCode() const { return m_selectedLanguageCode; }
+    void setSelectedLanguageCode(const QString& code) { m_selectedLanguageCode = code; }
+    const QString& selectedCurrencyCode() const { return m_selectedCurrencyCode; }
+    void setSelectedCurrencyCode(const QString& code) { m_selectedCurrencyCode = code; }
+    bool useCurrencySpace() const { return m_useCurrencySpace; }
+    void setUseCurrencySpace(bool useSpace) { m_useCurrencySpace = useSpace; }
+
+private:
+    bool inManualMode(const char* operation) const;
+
+    std::optional<InvoiceRecord> m_initialInvoiceRecord;
+    quint64 m_itemsMode = 0;
+    std::optional<QList<InvoiceItem>> m_createdInvoiceItems;
+    std::optional<QList<ProjectTotals>> m_selectedTotals;
+    QString m_selectedLanguageCode;
+    QString m_selectedCurrencyCode;
+    bool m_useCurrencySpace = false;
+    QImage m_logo;
+};

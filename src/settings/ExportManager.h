@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tracking/ModelEngines.h"
+
+class Cache;
+class Clock;
+class DatabaseManager;
+class QSettings;
+
+// Turns export jobs into files. A one-time job is written at once to its path. A scheduled job is
+// kept in the settings file, and every check (the Model's, once a minute) writes the next file once
+// the job's interval has passed since the last one, covering everything since that file: the time
+// the program was not running and the checks that failed are in it. Only a written file moves the
+// time of the last file (kept in the user database), so a failed file is tried again at the next
+// check. Files replace what was there all at once or not at all.
+class ExportManager final : public ExportEngine {
+public:
+    // All four must outlive the engine.
+    ExportManager(DatabaseManager& database, Cache& cache, QSettings& settings, const Clock& clock);
+
+    void checkScheduledExport() override;
+    // A scheduled job is stored and the time of the last file set to now; a one-time job is written.
+    ExportResult exportConfig(const ExportConfiguration& config) override;
+    void stopScheduledExport() override;
+    std::optional<ExportConfiguration> scheduledConfig() const override;
+
+    // Writes the job's file in its format.
+    ExportResult selectAndSaveToFile(const ExportConfiguration& config);
+    // The path of the job's file: a one-time job's own path; in a scheduled job's folder, the range
+    // start as local date and time (readable names) or as Unix seconds with the machine hash.
+    static QString pathFromConfig(const ExportConfiguration& config);
+
+private:
+    ExportResult saveJson(const ExportConfiguration& config, const QString& path);
+    ExportResult saveCsv(const ExportConfiguration& config, const QString& path);
+
+    DatabaseManager& m_database;
+    Cache& m_cache;
+    QSettings& m_settings;
+    const Clock& m_clock;
+};

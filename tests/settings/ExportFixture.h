@@ -1,0 +1,113 @@
+#pragma once
+
+#include "ModelBuilder.h"
+#include "ModelFixture.h"
+#include "Rfc4180Reader.h"
+
+#include "core/TimeTools.h"
+#include "core/Title.h"
+#include "settings/ExportManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A Model over a temporary database whose export engine is the real one, on the fixture's clock, with
+// a temporary folder to export into. The engine's database and history buffer are kept, so a test
+// can read the time of the last scheduled file and buffer tracked seconds as the tracker does.
+class ExportFixture : public ModelFixture {
+public:
+    // 09:00 on the fixture's day (Tuesday 10 March 2026, Berlin).
+    static constexpr qint64 nine = startTime - 7200;
+    // The day as the period selector gives "today": 05:00 to 04:59:59 the next morning.
+    static constexpr qint64 dayStart = startTime - 6 * 3600;
+    static constexpr TimeRange today{dayStart, dayStart + 86399, DisplayPeriod::today, 0, 86399};
+
+    ExportFixture() { startWithRealEngine(); }
+
+    Model& startWithRealEngine()
+    {
+        ModelServices made = services();
+        made.exportEngineFactory = [this](DatabaseManager& database, Cache& cache, QSettings& settings) {
+            this->database = &database;
+            this->cache = &cache;
+            return std::make_unique<ExportManager>(database, cache, settings, clock);
+        };
+        return start(std::move(made));
+    }
+
+    ExportManager& engine() { return static_cast<ExportManager&>(*model->exportManager()); }
+    QString exportPath(const QString& name) const { return exportFolder.filePath(name); }
+    QStringList exportedFiles() const { return QDir(exportFolder.path()).entryList(QDir::Files, QDir::Name); }
+
+    // The day the tests export: time in three productivities, on two projects and on none, and a
+    // moment too short to show in minutes. Titles from outside hold quotes and a formula.
+    //   09:00-09:30 a video on Client "A"    (development, productive)
+    //   09:40-09:50 a web page on Internal   (email, neutral)
+    //   10:00-10:10 the video, no project
+    //   10:20-10:35 a chess site             (games, distracting)
+    //   10:40:00-10:40:05 a calculator site  (utilities, neutral)
+    void buildDay()
+    {
+        ModelBuilder build(*model);
+        client = build.project(QStringLiteral("Client \"A\""));
+        internal = build.project(QStringLiteral("Internal"), QStringLiteral("#aa3300"));
+        video = build.activity(QStringLiteral("org.mozilla.firefox"), QStringLiteral("The \"best\" plan"),
+                               TitleSource::youtubeVideo, QStringLiteral("development"));
+        page = build.activity(QStringLiteral("org.mozilla.firefox"), QStringLiteral("=HYPERLINK(\"http://x\")"),
+                              TitleSource::webDomain, QStringLiteral("email"));
+        chess = build.activity(QStringLiteral("org.gnome.Epiphany"), QStringLiteral("lichess.org"),
+                               TitleSource::webDomain, QStringLiteral("games"));
+        calculator = build.activity(QStringLiteral("org.gnome.Epiphany"), QStringLiteral("calc.example.org"),
+                                    TitleSource::webDomain, QStringLiteral("utilities"));
+        ASSERT_TRUE(client && internal && video && page && chess && calculator);
+        ASSERT_TRUE(build.historySpan(*video, nine, 1800, client->databaseId()));
+        ASSERT_TRUE(build.historySpan(*page, nine + 2400, 600, internal->databaseId()));
+        ASSERT_TRUE(build.historySpan(*video, nine + 3600, 600));
+        ASSERT_TRUE(build.historySpan(*chess, nine + 4800, 900));
+        ASSERT_TRUE(build.historySpan(*calculator, nine + 6000, 5));
+    }
+
+    // Writes a one-time job over the range and reads the file back.
+    ExportResult exportOnce(const QString& name, qint64 format, qint64 mode, const TimeRange& range = today,
+                            qint32 projectId = -1)
+    {
+        const auto config = ExportConfiguration::create(exportPath(name), format, true, QStringLiteral("Desk"), mode,
+                                                        range, 0, projectId);
+        EXPECT_TRUE(config.has_value());
+        return config ? engine().exportConfig(*config) : ExportResult::failed(QStringLiteral("no job"));
+    }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QJsonObject readJson(const QString& path)
+    {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(contents(path), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        return document.object();
+    }
+    static QList<QStringList> readCsv(const QString& path)
+    {
+        const auto records = Rfc4180Reader::read(QString::fromUtf8(contents(path)));
+        EXPECT_TRUE(records.has_value()) << "not RFC 4180: " << path.toStdString();
+        return records.value_or(QList<QStringList>());
+    }
+
+    QTemporaryDir exportFolder;
+    DatabaseManager* database = nullptr;
+    Cache* cache = nullptr;
+    std::optional<ProjectRecord> client;
+    std::optional<ProjectRecord> internal;
+    std::optional<ActivityRecord> video;
+    std::optional<ActivityRecord> page;
+    std::optional<ActivityRecord> chess;
+    std::optional<ActivityRecord> calculator;
+};

@@ -1,0 +1,250 @@
+// The scheduled export as the Model runs it: the Model's minute check (refreshTodayDynamicTotals) on
+// the fixture's clock, a real database for the time of the last file, real files read back.
+#include "ExportFixture.h"
+#include "LogCapture.h"
+#include "ScopedLocale.h"
+
+#include "core/database/DatabaseManager.h"
+#include "tracking/Cache.h"
+
+#include <QJsonArray>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+class ExportScheduleTest : public ::testing::Test, public ExportFixture {
+protected:
+    void SetUp() override { ASSERT_EQ(model->startupProblem(), Model::StartupProblem::none); }
+
+    // A job of all content into the export folder, named by start time and machine hash.
+    ExportConfiguration job(qint64 repeatInterval, qint64 format = ExportConfiguration::jsonFormat,
+                            qint64 mode = ExportConfiguration::totalsAndHistoryMode)
+    {
+        return *ExportConfiguration::create(exportFolder.path(), format, false, QStringLiteral("Desk"), mode,
+                                            TimeRange{0, 0, DisplayPeriod::customRange, 0, 86399}, repeatInterval, -1);
+    }
+    QString plainName(qint64 start, const QString& extension = QStringLiteral("json")) const
+    {
+        return QStringLiteral("%1_%2.%3").arg(start).arg(ExportConfiguration::machineIdHash(), extension);
+    }
+    // What the Model does every minute.
+    void minuteCheck() { model->refreshTodayDynamicTotals(); }
+};
+
+TEST_F(ExportScheduleTest, TheFirstFileFollowsOneIntervalAfterTheStartAndCoversIt)
+{
+    const qint64 started = clock.now();
+    ASSERT_TRUE(engine().exportConfig(job(86400)).done);
+    EXPECT_EQ(database->lastScheduledExportTime(), started);
+    EXPECT_EQ(engine().scheduledConfig(), job(86400));
+    ModelBuilder build(*model);
+    const auto editor = build.activity(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes"), 111,
+                                       QStringLiteral("development"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(build.historySpan(*editor, started - 120, 60));
+    ASSERT_TRUE(build.historySpan(*editor, started + 3600, 60));
+    ASSERT_TRUE(build.historySpan(*editor, started + 86400 - 60, 30));
+
+    clock.advance(86400 - 60);
+    minuteCheck();
+    EXPECT_TRUE(exportedFiles().isEmpty());
+
+    clock.advance(60);
+    minuteCheck();
+    ASSERT_EQ(exportedFiles(), QStringList{plainName(started)});
+    const QJsonObject file = readJson(exportPath(plainName(started)));
+    const QJsonObject info = file.value(QStringLiteral("info")).toObject();
+    EXPECT_EQ(info.value(QStringLiteral("start_time")).toInteger(), started);
+    EXPECT_EQ(info.value(QStringLiteral("end_time")).toInteger(), started + 86399);
+    // Time from before the start is not in the file; everything since is.
+    EXPECT_EQ(file.value(QStringLiteral("totals")).toObject().value(QStringLiteral("productive_duration")).toInteger(),
+              90);
+    const QJsonArray log = file.value(QStringLiteral("history")).toObject().value(QStringLiteral("log")).toArray();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log.at(0).toObject().value(QStringLiteral("start_time")).toInteger(), started + 3600);
+    EXPECT_EQ(database->lastScheduledExportTime(), started + 86400);
+
+    // The next check within the interval writes nothing more.
+    clock.advance(60);
+    minuteCheck();
+    EXPECT_EQ(exportedFiles().size(), 1);
+}
+
+TEST_F(ExportScheduleTest, AfterThreeDaysClosedOneFileCoversTheWholeGap)
+{
+    const qint64 started = clock.now();
+    ASSERT_TRUE(engine().exportConfig(job(3600)).done);
+    stop();
+    clock.advance(3 * 86400 + 17);
+    // Starting the program runs the first check.
+    startWithRealEngine();
+    ASSERT_EQ(exportedFiles(), QStringList{plainName(started)});
+    const QJsonObject info = readJson(exportPath(plainName(started))).value(QStringLiteral("info")).toObject();
+    EXPECT_EQ(info.value(QStringLiteral("start_time")).toInteger(), started);
+    EXPECT_EQ(info.value(QStringLiteral("end_time")).toInteger(), started + 3 * 86400 + 16);
+    EXPECT_EQ(database->lastScheduledExportTime(), started + 3 * 86400 + 17);
+}
+
+TEST_F(ExportScheduleTest, AFailedFileIsLoggedAndTriedAgainAtTheNextCheckWithTheRangeGrown)
+{
+    const qint64 started = clock.now();
+    ASSERT_TRUE(engine().exportConfig(job(600)).done);
+    const QString folder = exportFolder.path();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+
+    LogCapture log;
+    clock.advance(600);
+    minuteCheck();
+    EXPECT_EQ(database->lastScheduledExportTime(), started);
+    EXPECT_TRUE(log.lines().contains(
+        QStringLiteral("~x~> Can't save JSON to disk because directory doesn't exist: %1").arg(folder)));
+    EXPECT_TRUE(log.lines().contains(
+        QStringLiteral("~x~> Scheduled export of %1 - %2 failed, tried again at the next check: The folder %3 does "
+                       "not exist.")
+            .arg(started)
+            .arg(started + 599)
+            .arg(folder)));
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    clock.advance(60);
+    minuteCheck();
+    ASSERT_EQ(exportedFiles(), QStringList{plainName(started)});
+    const QJsonObject info = readJson(exportPath(plainName(started))).value(QStringLiteral("info")).toObject();
+    EXPECT_EQ(info.value(QStringLiteral("end_time")).toInteger(), started + 659);
+    EXPECT_EQ(database->lastScheduledExportTime(), started + 660);
+}
+
+TEST_F(ExportScheduleTest, TheLastMinuteOfTrackingIsInTheFile)
+{
+    const qint64 started = clock.now();
+    ASSERT_TRUE(engine().exportConfig(job(600, ExportConfiguration::csvFormat, ExportConfiguration::totalsMode)).done);
+    ModelBuilder build(*model);
+    const auto editor = build.activity(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes"), 111,
+                                       QStringLiteral("development"));
+    ASSERT_TRUE(editor);
+    // Seconds the tracker has buffered but not yet written.
+    SingleHistoryRecord tracked(*editor);
+    tracked.setTime(SingleTimeRecord(started + 570));
+    cache->addToHistory(tracked, 24);
+
+    clock.advance(600);
+    minuteCheck();
+    const QList<QStringList> rows = readCsv(exportPath(plainName(started, QStringLiteral("csv"))));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(1).first(), QStringLiteral("0.4"));
+    EXPECT_TRUE(cache->history().isEmpty());
+}
+
+TEST_F(ExportScheduleTest, StoppingRemovesTheJobAndKeepsTheTimeOfTheLastFile)
+{
+    const qint64 started = clock.now();
+    ASSERT_TRUE(engine().exportConfig(job(600)).done);
+    engine().stopScheduledExport();
+    EXPECT_FALSE(engine().scheduledConfig().has_value());
+    EXPECT_FALSE(settingsFile.onDiskContains(QString::fromLatin1(ExportConfiguration::pathKey)));
+    clock.advance(3600);
+    minuteCheck();
+    EXPECT_TRUE(exportedFiles().isEmpty());
+    EXPECT_EQ(database->lastScheduledExportTime(), started);
+}
+
+TEST_F(ExportScheduleTest, AJobWrittenAtOnceIsAOneTimeJobAndStoresNothing)
+{
+    const auto once =
+        ExportConfiguration::create(exportPath(QStringLiteral("once.json")), 1, true, QString(), 1, today, 0, -1);
+    ASSERT_TRUE(once.has_value());
+    ASSERT_TRUE(engine().exportConfig(*once).done);
+    EXPECT_EQ(exportedFiles(), QStringList{QStringLiteral("once.json")});
+    EXPECT_FALSE(engine().scheduledConfig().has_value());
+    EXPECT_EQ(database->lastScheduledExportTime(), 0);
+}
+
+// The process's C locale for the lifetime of the object: de_DE.UTF-8 when the system has it, else
+// compiled into a temporary folder from the system's locale sources (LOCPATH). Numbers that went
+// through printf would then be written with a decimal comma.
+class ScopedGermanCLocale {
+public:
+    ScopedGermanCLocale() : m_previous(std::setlocale(LC_ALL, nullptr))
+    {
+        if (std::setlocale(LC_ALL, "de_DE.UTF-8"))
+            return;
+        if (QProcess::execute(QStringLiteral("localedef"),
+                              {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                               QStringLiteral("UTF-8"), m_folder.filePath(QStringLiteral("de_DE.UTF-8"))}) != 0)
+            return;
+        qputenv("LOCPATH", m_folder.path().toUtf8());
+        std::setlocale(LC_ALL, "de_DE.UTF-8");
+    }
+    ~ScopedGermanCLocale()
+    {
+        std::setlocale(LC_ALL, m_previous.c_str());
+        qunsetenv("LOCPATH");
+    }
+
+    static QString printfOneDecimal(double value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", value);
+        return QString::fromLatin1(text);
+    }
+
+private:
+    std::string m_previous;
+    QTemporaryDir m_folder;
+};
+
+TEST_F(ExportScheduleTest, UnderAGermanLocaleNumbersKeepTheirPoint)
+{
+    ModelBuilder build(*model);
+    const auto editor = build.activity(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes"), 111,
+                                       QStringLiteral("development"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(build.historySpan(*editor, nine, 30));
+    ASSERT_TRUE(build.historySpan(*editor, nine + 3600, 5430));
+
+    ScopedGermanCLocale cLocale;
+    ScopedLocale qtLocale(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_EQ(ScopedGermanCLocale::printfOneDecimal(0.5), QStringLiteral("0,5"))
+        << "the German C locale could not be set up";
+
+    ASSERT_TRUE(
+        exportOnce(QStringLiteral("hours.csv"), ExportConfiguration::csvFormat, ExportConfiguration::totalsByHourMode)
+            .done);
+    const QList<QStringList> hours = readCsv(exportPath(QStringLiteral("hours.csv")));
+    ASSERT_EQ(hours.size(), 4);
+    EXPECT_EQ(hours.at(0).size(), 6);
+    EXPECT_EQ(hours.at(1), (QStringList{QStringLiteral("2026-03-10"), QStringLiteral("09:00"), QStringLiteral("0.5"),
+                                        QStringLiteral("0.5"), QStringLiteral("0.0"), QStringLiteral("0.0")}));
+    EXPECT_EQ(hours.at(2).mid(1, 3),
+              (QStringList{QStringLiteral("10:00"), QStringLiteral("60.0"), QStringLiteral("60.0")}));
+    EXPECT_EQ(hours.at(3).mid(1, 3),
+              (QStringList{QStringLiteral("11:00"), QStringLiteral("30.5"), QStringLiteral("30.5")}));
+
+    ASSERT_TRUE(
+        exportOnce(QStringLiteral("top.csv"), ExportConfiguration::csvFormat, ExportConfiguration::totalsMode).done);
+    EXPECT_EQ(readCsv(exportPath(QStringLiteral("top.csv"))).at(1).first(), QStringLiteral("91.0"));
+
+    ASSERT_TRUE(exportOnce(QStringLiteral("day.json"), 2, 3).done);
+    const QByteArray json = contents(exportPath(QStringLiteral("day.json")));
+    EXPECT_TRUE(json.contains("\"productive_duration\": 5460")) << json.left(400).toStdString();
+
+    // Scheduled names follow the locale's 24-hour clock.
+    const qint64 started = clock.now();
+    ASSERT_TRUE(engine()
+                    .exportConfig(*ExportConfiguration::create(exportFolder.path(), 3, true, QString(), 1,
+                                                               TimeRange{0, 0, 11, 0, 86399}, 600, -1))
+                    .done);
+    clock.advance(600);
+    minuteCheck();
+    EXPECT_TRUE(exportedFiles().contains(QStringLiteral("2026-03-10_11-00-00.csv")))
+        << exportedFiles().join(u' ').toStdString();
+    EXPECT_EQ(database->lastScheduledExportTime(), started + 600);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// The timesheet section: its shared day model, its four tabs made once with their view models, the
+// refresh of the shown tab and the day another screen asks for.
+#include "FakeDialogs.h"
+#include "LogCapture.h"
+#include "TimesheetFixture.h"
+
+#include "shell/kit/StyledSegmentedControl.h"
+#include "timesheet/HrTimesheetController.h"
+#include "timesheet/JournalController.h"
+#include "timesheet/ProjectManagerController.h"
+#include "timesheet/TimelineController.h"
+#include "timesheet/TimesheetController.h"
+
+#include <QApplication>
+
+namespace {
+
+class TimesheetControllerTest : public TimesheetFixture {
+protected:
+    void SetUp() override
+    {
+        TimesheetFixture::SetUp();
+        section.assignRootViewModel(&root);
+    }
+
+    void showSection()
+    {
+        section.show();
+        QApplication::processEvents();
+    }
+    // A click on the section's tab.
+    void chooseTab(int segment)
+    {
+        section.tabSelection()->setSelectedSegment(segment);
+        emit section.tabSelection()->segmentClicked(segment);
+        QApplication::processEvents();
+    }
+
+    FakeDialogs dialogs;
+    CommonViewModel root{*model};
+    TimesheetController section{ScreenServices{dialogs, {}, {}}};
+};
+
+TEST_F(TimesheetControllerTest, ATabIsMadeOnItsFirstChoiceWithItsViewModelAndTheSharedDay)
+{
+    EXPECT_EQ(section.timesheetSharedViewModel(), nullptr);
+    EXPECT_EQ(section.hoursTimesheet(), nullptr);
+    showSection();
+    TimesheetSharedViewModel* sharedDay = section.timesheetSharedViewModel();
+    ASSERT_NE(sharedDay, nullptr);
+    EXPECT_EQ(section.findChildren<HrTimesheetController*>().size(), 1);
+    EXPECT_TRUE(section.findChildren<JournalController*>().isEmpty());
+    HrTimesheetController* hours = section.hoursTimesheet();
+    EXPECT_EQ(section.currentController(), hours);
+    EXPECT_EQ(hours->viewModel()->shared(), sharedDay);
+    EXPECT_EQ(&hours->viewModel()->model(), model.get());
+
+    const QStringList identifiers = {QStringLiteral("timeline-root-view"), QStringLiteral("project-manager-root-view"),
+                                     QStringLiteral("journal-root-view")};
+    for (int segment = 1; segment <= 3; ++segment) {
+        chooseTab(segment);
+        ASSERT_NE(section.currentController(), nullptr);
+        EXPECT_EQ(section.currentController()->property("identifier").toString(), identifiers.at(segment - 1));
+    }
+    EXPECT_EQ(section.timeline()->viewModel()->shared(), sharedDay);
+    EXPECT_EQ(section.projectManager()->viewModel()->shared(), sharedDay);
+    EXPECT_EQ(section.journal()->viewModel()->shared(), sharedDay);
+
+    // Choosing a tab again shows the same tab with the same view model.
+    const HrTimesheetViewModel* hoursViewModel = hours->viewModel();
+    chooseTab(TimesheetController::hoursTimesheetSegment);
+    EXPECT_EQ(section.currentController(), hours);
+    EXPECT_EQ(hours->viewModel(), hoursViewModel);
+    EXPECT_EQ(section.findChildren<HrTimesheetController*>().size(), 1);
+    EXPECT_EQ(section.findChildren<TimelineController*>().size(), 1);
+}
+
+TEST_F(TimesheetControllerTest, AnUnknownTabKeepsTheShownOne)
+{
+    showSection();
+    QWidget* shown = section.currentController();
+    LogCapture log;
+    chooseTab(7);
+    EXPECT_EQ(section.currentController(), shown);
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Can't find next controller!")});
+}
+
+TEST_F(TimesheetControllerTest, ADayAskedForBeforeLoadingIsTheFirstDayShown)
+{
+    ASSERT_TRUE(build.historySpan(*editor, at(3, 4, 9, 0), 60));
+    ASSERT_TRUE(build.historySpan(*editor, at(3, 4, 15, 0), 60));
+    section.switchToTimestamp(at(3, 4, 5));
+    showSection();
+    const TimeRange day{at(3, 4, 5), at(3, 4, 5) + 86400, DisplayPeriod::customDay, 0, 86399};
+    EXPECT_EQ(section.timesheetSharedViewModel()->currentTimeRange(), day);
+    EXPECT_EQ(section.hoursTimesheet()->viewModel()->recordsCount(), 2);
+    const QList<TotalsSnapshot>& hours = section.timesheetSharedViewModel()->totalsSnapshotsForEachHour();
+    ASSERT_EQ(hours.size(), 24);
+    EXPECT_EQ(hours.first().timeRange().start, day.start);
+    EXPECT_EQ(hours.last().timeRange().end, day.end);
+}
+
+TEST_F(TimesheetControllerTest, ADayAskedForLaterWaitsForTheNextRefresh)
+{
+    showSection();
+    ASSERT_TRUE(build.historySpan(*editor, at(3, 4, 9, 0), 60));
+    section.switchToTimestamp(at(3, 4, 5));
+    EXPECT_EQ(state().uiState().timeRange().start, at(3, 4, 5));
+    EXPECT_EQ(section.hoursTimesheet()->viewModel()->recordsCount(), 0);
+    section.refresh();
+    EXPECT_EQ(section.hoursTimesheet()->viewModel()->recordsCount(), 1);
+}
+
+TEST_F(TimesheetControllerTest, TimeZeroShowsToday)
+{
+    section.switchToTimestamp(at(3, 4, 5));
+    section.switchToTimestamp(0);
+    showSection();
+    EXPECT_EQ(section.timesheetSharedViewModel()->currentTimeRange(),
+              (TimeRange{todayStart(), todayStart() + 86399, DisplayPeriod::today, 0, 86399}));
+}
+
+TEST_F(TimesheetControllerTest, RefreshReachesOnlyTheShownTab)
+{
+    showSection();
+    chooseTab(TimesheetController::timelineSegment);
+    chooseTab(TimesheetController::journalSegment);
+    const int timelineRefreshes = section.timeline()->refreshCount();
+    const int journalRefreshes = section.journal()->refreshCount();
+    section.refresh();
+    EXPECT_EQ(section.journal()->refreshCount(), journalRefreshes + 1);
+    EXPECT_EQ(section.timeline()->refreshCount(), timelineRefreshes);
+    EXPECT_EQ(section.findChildren<ProjectManagerController*>().size(), 0);
+
+    // The hours tab stops its timer while another tab is shown and refreshes when it is back.
+    EXPECT_FALSE(section.hoursTimesheet()->refreshTimer().isActive());
+    chooseTab(TimesheetController::hoursTimesheetSegment);
+    EXPECT_TRUE(section.hoursTimesheet()->refreshTimer().isActive());
+}
+
+TEST_F(TimesheetControllerTest, WithoutARootViewModelNothingIsMade)
+{
+    TimesheetController orphan(ScreenServices{dialogs, {}, {}});
+    LogCapture log;
+    orphan.loadViewIfNeeded();
+    orphan.switchToTimestamp(at(3, 4, 5));
+    orphan.refresh();
+    EXPECT_EQ(orphan.timesheetSharedViewModel(), nullptr);
+    EXPECT_EQ(orphan.currentController(), nullptr);
+    EXPECT_EQ(log.lines(), (QStringList{QStringLiteral("~x~> TimesheetController without its root view model - no "
+                                                       "tabs made"),
+                                        QStringLiteral("~x~> Can't find next controller!"),
+                                        QStringLiteral("~x~> Timesheet asked for a day without its root view model")}));
+}
+
+} // namespace

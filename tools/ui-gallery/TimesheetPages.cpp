@@ -1,0 +1,196 @@
+// Pages of the timesheet section: the section on each kind of tab, and the hours timesheet with
+// its rows, a chosen 10-minute block in project colours and its open column menu.
+#include "Gallery.h"
+
+#include "FakeDialogs.h"
+#include "ModelBuilder.h"
+#include "core/TimeRange.h"
+#include "shell/kit/CustomTableHeader.h"
+#include "shell/kit/StyledSegmentedControl.h"
+#include "shell/kit/ThemeManager.h"
+#include "timesheet/HrTimesheetController.h"
+#include "timesheet/HrTimesheetTableModel.h"
+#include "timesheet/HrTimesheetTableTimelineCellView.h"
+#include "timesheet/TimesheetController.h"
+#include "timesheet/TimesheetSharedViewModel.h"
+#include "tracking/Model.h"
+
+#include <QDateTime>
+#include <QMenu>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+FakeDialogs& dialogs()
+{
+    static FakeDialogs fakeDialogs;
+    return fakeDialogs;
+}
+
+ScreenServices services()
+{
+    return ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}};
+}
+
+// Seconds of a local time today (the gallery's clock: Tuesday 10 March 2026, 11:00).
+qint64 todayAt(int hour, int minute, int second = 0)
+{
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(galleryModel().clock().now());
+    return QDateTime(now.date(), QTime(hour, minute, second)).toSecsSinceEpoch();
+}
+
+// A morning of work from 06:00 to 10:50, stored once: editing and building on a client's project,
+// mail, chat, a video break and manual time for a meeting.
+void storeMorning()
+{
+    static bool stored = false;
+    if (stored)
+        return;
+    stored = true;
+    ModelBuilder build(galleryModel());
+    const auto client = build.project(QStringLiteral("Client website"), QStringLiteral("#E0703C"));
+    const auto internal = build.project(QStringLiteral("Internal tools"), QStringLiteral("#6A5ACD"));
+    const int clientId = client ? client->databaseId() : -1;
+    const int internalId = internal ? internal->databaseId() : -1;
+    const auto editor = build.activity(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("index.html"), 111,
+                                       QStringLiteral("development"));
+    const auto styles = build.activity(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("styles.css"), 111,
+                                       QStringLiteral("development"));
+    const auto terminal = build.activity(QStringLiteral("org.gnome.Terminal"), QStringLiteral("make test"), 111,
+                                         QStringLiteral("development"));
+    const auto docs = build.activity(QStringLiteral("org.mozilla.firefox"), QStringLiteral("developer.mozilla.org"),
+                                     222, QStringLiteral("reference"));
+    const auto mail =
+        build.activity(QStringLiteral("org.gnome.Evolution"), QStringLiteral("Inbox"), 111, QStringLiteral("email"));
+    const auto chat = build.activity(QStringLiteral("org.mozilla.firefox"), QStringLiteral("chat.example.org"), 222,
+                                     QStringLiteral("social"));
+    const auto video = build.activity(QStringLiteral("org.mozilla.firefox"), QStringLiteral("video.example.com"), 222,
+                                      QStringLiteral("videos"));
+    const auto news = build.activity(QStringLiteral("org.mozilla.firefox"), QStringLiteral("news.example.net"), 222,
+                                     QStringLiteral("news"));
+    if (!editor || !styles || !terminal || !docs || !mail || !chat || !video || !news)
+        return;
+    struct Span {
+        const std::optional<ActivityRecord>& activity;
+        int hour, minute, seconds, project;
+    };
+    const Span spans[] = {
+        {mail, 6, 2, 540, -1},
+        {news, 6, 11, 420, -1},
+        {editor, 6, 20, 1500, clientId},
+        {docs, 6, 45, 300, clientId},
+        {editor, 6, 50, 480, -1},
+        {terminal, 7, 0, 900, internalId},
+        {chat, 7, 15, 240, -1},
+        {styles, 7, 19, 1260, clientId},
+        {video, 7, 40, 600, -1},
+        {mail, 7, 52, 360, -1},
+        {editor, 8, 30, 1800, clientId},
+        {docs, 9, 5, 420, clientId},
+        {styles, 9, 12, 900, clientId},
+        {chat, 9, 27, 180, -1},
+        {terminal, 9, 30, 600, internalId},
+        {news, 9, 41, 300, -1},
+        {mail, 9, 46, 240, -1},
+        {editor, 10, 0, 1200, clientId},
+        {terminal, 10, 20, 420, internalId},
+        {docs, 10, 27, 200, -1},
+        {chat, 10, 31, 150, -1},
+        {video, 10, 34, 500, -1},
+        {styles, 10, 43, 380, clientId},
+    };
+    for (const Span& span : spans)
+        build.historySpan(*span.activity, todayAt(span.hour, span.minute), span.seconds, span.project);
+    build.manualTime(QStringLiteral("Planning meeting"), todayAt(8, 0), 1500, clientId);
+}
+
+// An empty page in the window's colour.
+std::unique_ptr<QWidget> windowColouredPage()
+{
+    auto page = std::make_unique<QWidget>();
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
+    page->setPalette(palette);
+    page->setAutoFillBackground(true);
+    return page;
+}
+
+// The hours tab on today in a page of its own size.
+std::pair<std::unique_ptr<QWidget>, HrTimesheetController*> hoursPage()
+{
+    storeMorning();
+    std::unique_ptr<QWidget> page = windowColouredPage();
+    // Made before the shared day model, so it goes before it too.
+    auto* hours = new HrTimesheetController(services(), page.get());
+    auto* shared = new TimesheetSharedViewModel(galleryModel(), page.get());
+    shared->changeTimeRange(shared->todayRange());
+    auto viewModel = std::make_unique<HrTimesheetViewModel>(galleryModel());
+    viewModel->setShared(shared);
+    hours->setViewModel(std::move(viewModel));
+    hours->setGeometry(0, 12, 1000, 640);
+    page->setFixedSize(1000, 652);
+    hours->refresh();
+    return {std::move(page), hours};
+}
+
+std::unique_ptr<QWidget> hoursWithMenu()
+{
+    auto [page, hours] = hoursPage();
+    // The column menu drawn in place under the right column's header, where a click opens it.
+    QTableView* table = hours->tableView();
+    constexpr int column = HrTimesheetTableModel::rightColumn;
+    QMenu* menu = hours->headerMenu();
+    menu->setParent(page.get());
+    menu->setWindowFlags(Qt::Widget);
+    menu->setActiveAction(menu->actions().at(4));
+    menu->adjustSize();
+    menu->show();
+    // Placed once the page is laid out, when the columns have their widths.
+    QWidget* pageWidget = page.get();
+    QTimer::singleShot(0, menu, [menu, table, pageWidget] {
+        const QHeaderView* header = table->horizontalHeader();
+        menu->move(header->mapTo(
+            pageWidget, QPoint(header->sectionViewportPosition(column) + 24, CustomTableHeaderView::headerHeight - 4)));
+    });
+    return std::move(page);
+}
+
+std::unique_ptr<QWidget> hoursWithBlockInProjectColours()
+{
+    auto [page, hours] = hoursPage();
+    hours->viewModel()->setShowProjectTimeline(true);
+    if (auto* strip =
+            qobject_cast<HrTimesheetTableTimelineCellView*>(hours->cellView(1, HrTimesheetTableModel::timelineColumn)))
+        strip->buttons().at(1)->click();
+    return std::move(page);
+}
+
+// The section with one of its tabs chosen, as a click on the tab chooses it.
+std::unique_ptr<QWidget> sectionPage(int segment)
+{
+    storeMorning();
+    std::unique_ptr<QWidget> page = windowColouredPage();
+    auto* section = new TimesheetController(services(), page.get());
+    section->assignRootViewModel(new CommonViewModel(galleryModel(), section));
+    section->switchToTimestamp(0);
+    section->loadViewIfNeeded();
+    section->tabSelection()->setSelectedSegment(segment);
+    emit section->tabSelection()->segmentClicked(segment);
+    section->setGeometry(QRect(QPoint(), section->size()));
+    page->setFixedSize(section->size());
+    return std::move(page);
+}
+
+} // namespace
+
+GALLERY_PAGES(timesheet)
+{
+    gallery.add(QStringLiteral("timesheet-hours"), [] { return hoursPage().first; });
+    gallery.add(QStringLiteral("timesheet-hours-menu"), hoursWithMenu);
+    gallery.add(QStringLiteral("timesheet-hours-block"), hoursWithBlockInProjectColours);
+    gallery.add(QStringLiteral("timesheet-section"),
+                [] { return sectionPage(TimesheetController::hoursTimesheetSegment); });
+    gallery.add(QStringLiteral("timesheet-section-journal"),
+                [] { return sectionPage(TimesheetController::journalSegment); });
+}
