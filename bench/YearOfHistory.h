@@ -17,7 +17,6 @@
 
 namespace YearOfHistory {
 
-
 inline constexpr int appCount = 60;
 inline constexpr int activityCount = 300;
 inline constexpr int categoryCount = 25;

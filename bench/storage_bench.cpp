@@ -15,13 +15,13 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
-#include "core/database/DatabaseConnection.h"
-#include "core/database/DatabaseHistoryTables.h"
-#include "core/database/DatabaseManager.h"
 #include "core/Title.h"
 #include "core/database/DatabaseActivities.h"
 #include "core/database/DatabaseApps.h"
+#include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistory.h"
+#include "core/database/DatabaseHistoryTables.h"
+#include "core/database/DatabaseManager.h"
 #include "core/database/DatabaseTools.h"
 #include "core/database/StorageHealth.h"
 #include "tracking/HistoryBuffer.h"
@@ -50,8 +50,8 @@ constexpr int passesPerRun = 50;
 // transaction, growing the written row in place.
 double passWriteMicroseconds(DatabaseManager& manager, qint64 firstStart)
 {
-    std::optional<AppRecord> app = manager.apps()->findOrAddApp(QStringLiteral("org.example.bench"),
-                                                                QStringLiteral("Bench"));
+    std::optional<AppRecord> app =
+        manager.apps()->findOrAddApp(QStringLiteral("org.example.bench"), QStringLiteral("Bench"));
     const std::optional<ActivityRecord> activity =
         manager.activities()->findOrAddActivity(Title::titleWithText(QStringLiteral("notes"), 111), app);
     if (!activity)

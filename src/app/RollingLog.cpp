@@ -73,8 +73,8 @@ std::shared_ptr<spdlog::logger> RollingLog::create(const QString& folder)
             ::fchmod(::fileno(stream), 0600);
     };
     try {
-        auto sink = std::make_shared<spdlog::sinks::daily_file_sink_mt>(
-            basePath.toStdString(), 0, 0, false, static_cast<uint16_t>(keptFiles), privateFiles);
+        auto sink = std::make_shared<spdlog::sinks::daily_file_sink_mt>(basePath.toStdString(), 0, 0, false,
+                                                                        static_cast<uint16_t>(keptFiles), privateFiles);
         auto logger = std::make_shared<spdlog::logger>("zentalo-file", sink);
         logger->set_level(spdlog::level::debug);
         logger->flush_on(spdlog::level::info);

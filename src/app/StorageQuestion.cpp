@@ -123,6 +123,6 @@ StorageQuestion::Choice StorageQuestion::ask()
 
 void StorageQuestion::tellFailure(const char* messageKey)
 {
-    m_dialogs.runAlert(noticeAlert(text(messageKey), text("storage.failed.details"),
-                                   text("common.alert.close"), AlertStyle::critical));
+    m_dialogs.runAlert(noticeAlert(text(messageKey), text("storage.failed.details"), text("common.alert.close"),
+                                   AlertStyle::critical));
 }

@@ -1,8 +1,8 @@
 #include "core/State.h"
 
 #include "core/Localizer.h"
-#include "core/NotificationCenter.h"
 #include "core/Log.h"
+#include "core/NotificationCenter.h"
 #include "core/Notifications.h"
 #include "core/SettingsValues.h"
 #include "core/StatisticsSubmitter.h"

@@ -41,8 +41,8 @@ void FreedesktopNotifier::deliverNotice(const QString& title, const QString& tex
     send(title, text, std::nullopt, std::move(onHandled));
 }
 
-void FreedesktopNotifier::send(const QString& title, const QString& text,
-                               const std::optional<NotificationSound>& sound, std::function<void(bool shown)> onHandled)
+void FreedesktopNotifier::send(const QString& title, const QString& text, const std::optional<NotificationSound>& sound,
+                               std::function<void(bool shown)> onHandled)
 {
     if (!m_connection.isConnected()) {
         const bool shown = fallBack(title, text, QStringLiteral("no session bus"));

@@ -90,7 +90,8 @@ int HistoryBuffer::forgetStoredIds(const std::function<bool(int projectId)>& pro
         if (app)
             app = AppRecord(-1, app->bundleId(), app->localizedName(), app->categoryId(), app->trackWindows(),
                             app->showWindowsAsActivities(), app->isIgnored());
-        SingleHistoryRecord rehomed(ActivityRecord(-1, activity.title(), app, activity.categoryId(), activity.isIgnored()));
+        SingleHistoryRecord rehomed(
+            ActivityRecord(-1, activity.title(), app, activity.categoryId(), activity.isIgnored()));
         if (span.time())
             rehomed.setTime(*span.time());
         if (span.projectDatabaseId() > 0 && projectExists(span.projectDatabaseId()))

@@ -96,8 +96,9 @@ void Model::handleDamage(const QString& finding)
     m_dbManager->closeUserDatabase();
     const QString path = m_dbManager->userDatabase().path();
     issue.databasePath = path;
-    const QString keptAside = DatabaseFiles::datedPath(QFileInfo(path).absolutePath(), QStringLiteral("UserDatabase_damaged"),
-                                                       QDateTime::fromSecsSinceEpoch(m_clock.now()));
+    const QString keptAside =
+        DatabaseFiles::datedPath(QFileInfo(path).absolutePath(), QStringLiteral("UserDatabase_damaged"),
+                                 QDateTime::fromSecsSinceEpoch(m_clock.now()));
     if (DatabaseFiles::moveWithCompanions(path, keptAside)) {
         issue.keptAsidePath = keptAside;
         Log::error(QStringLiteral("The damaged database is kept as %1; it is never deleted").arg(keptAside));
@@ -113,9 +114,9 @@ std::optional<RestorableBackup> Model::findRestorableBackup(QStringList& damaged
     const QStringList folders{m_dbManager->backupFolder(), m_programFolder};
     for (const DatabaseFiles::BackupFile& file : DatabaseFiles::backupFiles(folders)) {
         DatabaseConnection backup(file.path, DatabaseConnection::OpenMode::ReadOnly);
-        const StorageCheck check =
-            backup.open() ? StorageHealth::integrityCheck(backup) : StorageCheck{StorageCheck::Verdict::damaged,
-                                                                                backup.lastErrorMessage()};
+        const StorageCheck check = backup.open()
+                                       ? StorageHealth::integrityCheck(backup)
+                                       : StorageCheck{StorageCheck::Verdict::damaged, backup.lastErrorMessage()};
         if (!check.isSound()) {
             Log::error(QStringLiteral("The backup %1 fails the integrity check: %2").arg(file.path, check.finding));
             damagedBackups.append(file.path);
@@ -158,9 +159,9 @@ bool Model::restoreBackup()
     // The file at the path (a database without history, or a damaged one that could not be moved) is
     // kept too, never overwritten.
     if (QFileInfo::exists(path) &&
-        !DatabaseFiles::moveWithCompanions(path, DatabaseFiles::datedPath(QFileInfo(path).absolutePath(),
-                                                                           QStringLiteral("UserDatabase_replaced"),
-                                                                           QDateTime::fromSecsSinceEpoch(m_clock.now())))) {
+        !DatabaseFiles::moveWithCompanions(
+            path, DatabaseFiles::datedPath(QFileInfo(path).absolutePath(), QStringLiteral("UserDatabase_replaced"),
+                                           QDateTime::fromSecsSinceEpoch(m_clock.now())))) {
         Log::error(QStringLiteral("The backup is not restored: %1 cannot be moved aside").arg(path));
         return false;
     }
@@ -186,9 +187,9 @@ bool Model::startWithEmptyDatabase()
     // new database does not replace it.
     m_dbManager->keepPeriodicBackupAside();
     const bool fresh = !QFileInfo::exists(path);
-    return resumeOnReplacedDatabase(
-        QStringLiteral("Started with %1 database").arg(fresh ? QStringLiteral("an empty") : QStringLiteral("the current")),
-        fresh);
+    return resumeOnReplacedDatabase(QStringLiteral("Started with %1 database")
+                                        .arg(fresh ? QStringLiteral("an empty") : QStringLiteral("the current")),
+                                    fresh);
 }
 
 bool Model::resumeOnReplacedDatabase(const QString& what, bool seedFirstLaunchDefaults)

@@ -362,8 +362,8 @@ TEST_F(AppDelegateFixture, ADamagedDatabaseIsOfferedBackFromItsBackupRightAfterS
     {
         fixture.start();
         ModelBuilder builder(*fixture.model);
-        const std::optional<ActivityRecord> notes = builder.activity(QStringLiteral("org.example.editor"),
-                                                                     QStringLiteral("notes.txt"));
+        const std::optional<ActivityRecord> notes =
+            builder.activity(QStringLiteral("org.example.editor"), QStringLiteral("notes.txt"));
         ASSERT_TRUE(notes);
         ASSERT_TRUE(builder.historySpan(*notes, fixture.clock.now() - 3600, 600));
         ASSERT_TRUE(fixture.model->createCleanupBackup());

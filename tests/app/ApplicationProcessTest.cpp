@@ -149,8 +149,8 @@ TEST_F(ApplicationProcessTest, TerminationWritesTheTrackedSecondsAndASecondLaunc
 // once. The seconds it tracked are written all the same.
 TEST_F(ApplicationProcessTest, LosingTheDisplayLeavesTheTrackedSecondsInTheDatabase)
 {
-    const xcb_window_t editor = makeWindow(QStringLiteral("Harnesseditor"), uint32_t(QCoreApplication::applicationPid()),
-                                           QStringLiteral("Notes – draft"));
+    const xcb_window_t editor = makeWindow(
+        QStringLiteral("Harnesseditor"), uint32_t(QCoreApplication::applicationPid()), QStringLiteral("Notes – draft"));
     harness->setStacking({editor});
     harness->setActiveWindow(editor);
 
@@ -171,8 +171,8 @@ TEST_F(ApplicationProcessTest, LosingTheDisplayLeavesTheTrackedSecondsInTheDatab
 // data folder stops it all the same, so one copy tracks.
 TEST_F(ApplicationProcessTest, TwoCopiesWithDifferentRuntimeFoldersLeaveOneTracking)
 {
-    const xcb_window_t editor = makeWindow(QStringLiteral("Harnesseditor"), uint32_t(QCoreApplication::applicationPid()),
-                                           QStringLiteral("Notes – draft"));
+    const xcb_window_t editor = makeWindow(
+        QStringLiteral("Harnesseditor"), uint32_t(QCoreApplication::applicationPid()), QStringLiteral("Notes – draft"));
     harness->setStacking({editor});
     harness->setActiveWindow(editor);
 
@@ -209,8 +209,8 @@ TEST_F(ApplicationProcessTest, AnAnnouncedShutdownWritesTheTrackedSecondsFirst)
     ASSERT_TRUE(login.registerOn(systemBus.connect(QStringLiteral("login"))));
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systemBus.address());
 
-    const xcb_window_t editor = makeWindow(QStringLiteral("Harnesseditor"), uint32_t(QCoreApplication::applicationPid()),
-                                           QStringLiteral("Notes – draft"));
+    const xcb_window_t editor = makeWindow(
+        QStringLiteral("Harnesseditor"), uint32_t(QCoreApplication::applicationPid()), QStringLiteral("Notes – draft"));
     harness->setStacking({editor});
     harness->setActiveWindow(editor);
     std::unique_ptr<QProcess> program = launch();

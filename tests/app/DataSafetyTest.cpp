@@ -92,7 +92,8 @@ StorageIssue damagedWithBackup()
     StorageIssue issue;
     issue.kind = StorageIssue::Kind::damaged;
     issue.finding = QStringLiteral("database disk image is malformed");
-    issue.keptAsidePath = QStringLiteral("/home/ada/.local/share/Zentalo/UserDatabase_damaged_2026-03-10_11-00-00.sqlite");
+    issue.keptAsidePath =
+        QStringLiteral("/home/ada/.local/share/Zentalo/UserDatabase_damaged_2026-03-10_11-00-00.sqlite");
     RestorableBackup backup;
     backup.path = QStringLiteral("/home/ada/.local/share/Zentalo/Backup.sqlite");
     backup.written = 1773100000;

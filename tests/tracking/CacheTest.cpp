@@ -310,7 +310,7 @@ TEST_F(CacheTest, WrittenAtEveryCreditTheMinutesSpanGrowsInItsRow)
     for (qint64 second = 5; second < 65; second += 3)
         credit(notes, minute + second, 3);
     EXPECT_EQ(storedSpans(), (std::vector<std::tuple<int, qint64, qint64>>{{notes.databaseId(), minute + 5, 55},
-                                                                          {notes.databaseId(), minute + 60, 5}}));
+                                                                           {notes.databaseId(), minute + 60, 5}}));
     credit(draft, minute + 65, 3);
     EXPECT_EQ(storedSpans().size(), 3u);
     EXPECT_FALSE(cache->hasUnwrittenHistory());

@@ -595,9 +595,9 @@ TEST_F(ModelEditsTest, MaintenanceStepsAndQueriesReachTheStores)
 TEST_F(ModelEditsTest, AnEditWhoseSecondFieldFailsLeavesTheRecordAsItWas)
 {
     const ProjectRecord project = addProject(QStringLiteral("Client"));
-    ASSERT_TRUE(model->overwriteRuleRecord(
-        std::nullopt, RuleRecord(-1, RuleSourceType::windowTitle, RuleMatchType::contains, QStringLiteral("client"),
-                                 RuleTargetType::project, project.databaseId(), 9)));
+    ASSERT_TRUE(model->overwriteRuleRecord(std::nullopt, RuleRecord(-1, RuleSourceType::windowTitle,
+                                                                    RuleMatchType::contains, QStringLiteral("client"),
+                                                                    RuleTargetType::project, project.databaseId(), 9)));
     const RuleRecord rule = rulesFor(RuleTargetType::project, project.databaseId()).first();
     // The match text is written second; the schema refuses it.
     ASSERT_TRUE(runOnUserDatabase(QStringLiteral("CREATE TRIGGER refuse_match BEFORE UPDATE OF match_string ON Rules "
@@ -611,7 +611,8 @@ TEST_F(ModelEditsTest, AnEditWhoseSecondFieldFailsLeavesTheRecordAsItWas)
     EXPECT_EQ(kept.matchString(), QStringLiteral("client"));
 
     const QString weekdays = QStringLiteral("0111110");
-    ASSERT_TRUE(model->overwriteReminderRecord(std::nullopt, ReminderRecord(-1, 1800, QStringLiteral("Stretch"), weekdays)));
+    ASSERT_TRUE(
+        model->overwriteReminderRecord(std::nullopt, ReminderRecord(-1, 1800, QStringLiteral("Stretch"), weekdays)));
     const ReminderRecord reminder = model->findAlertsAndReminders().reminders.value(0);
     ASSERT_TRUE(runOnUserDatabase(QStringLiteral("CREATE TRIGGER refuse_name BEFORE UPDATE OF name ON Reminders "
                                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));

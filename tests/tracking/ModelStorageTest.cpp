@@ -277,10 +277,10 @@ TEST_F(ModelStorageTest, DamageTheBackupCheckFindsIsHandledToo)
     trackWithABackup();
     track(QStringLiteral("Editor"), QStringLiteral("notes.txt"), 12);
     // An index that no longer matches its table: only the full check before a backup sees it.
-    ASSERT_TRUE(runOnUserDatabase(QStringLiteral(
-        "CREATE TABLE Junk(a, b); CREATE INDEX junk_a ON Junk(a); INSERT INTO Junk VALUES(1,2),(3,4);"
-        "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql='CREATE INDEX junk_a ON Junk(b)' "
-        "WHERE name='junk_a'; PRAGMA writable_schema=OFF;")));
+    ASSERT_TRUE(runOnUserDatabase(
+        QStringLiteral("CREATE TABLE Junk(a, b); CREATE INDEX junk_a ON Junk(a); INSERT INTO Junk VALUES(1,2),(3,4);"
+                       "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql='CREATE INDEX junk_a ON Junk(b)' "
+                       "WHERE name='junk_a'; PRAGMA writable_schema=OFF;")));
     clock.advance(2 * 86400);
     QSignalSpy found(model.get(), &Model::storageIssueFound);
     model->saveCache();

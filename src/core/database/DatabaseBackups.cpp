@@ -124,8 +124,8 @@ void DatabaseBackups::keepOlderBackupWithMoreHistory(const QString& folder, cons
 QString DatabaseBackups::movePeriodicBackupAside(const QString& folder)
 {
     const QString previous = periodicBackupPath(folder);
-    const QString kept = DatabaseFiles::datedPath(folder, QString::fromLatin1(periodicBaseName),
-                                                  QFileInfo(previous).lastModified());
+    const QString kept =
+        DatabaseFiles::datedPath(folder, QString::fromLatin1(periodicBaseName), QFileInfo(previous).lastModified());
     return DatabaseFiles::moveWithCompanions(previous, kept) ? kept : QString();
 }
 

@@ -71,7 +71,8 @@ bool DatabaseConnection::open()
     const int result = sqlite3_open_v2(m_path.toUtf8().constData(), &raw, flags, nullptr);
     SqliteConnectionHandle handle(raw);
     if (result != SQLITE_OK) {
-        m_errors->record(result, raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(result)));
+        m_errors->record(result,
+                         raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(result)));
         return false;
     }
     sqlite3_extended_result_codes(raw, 1);

@@ -85,13 +85,15 @@ bool DatabaseHistory::recordActivityHistory(const QList<SingleHistoryRecord>& re
 }
 
 bool DatabaseHistory::recordTrackedHistory(const QList<SingleHistoryRecord>& records,
-                                           const std::optional<WrittenHistoryRow>& written, std::optional<WrittenHistoryRow>& last)
+                                           const std::optional<WrittenHistoryRow>& written,
+                                           std::optional<WrittenHistoryRow>& last)
 {
     return writeBatch(records, false, written, &last);
 }
 
 bool DatabaseHistory::writeBatch(const QList<SingleHistoryRecord>& records, bool isManual,
-                                 const std::optional<WrittenHistoryRow>& written, std::optional<WrittenHistoryRow>* last)
+                                 const std::optional<WrittenHistoryRow>& written,
+                                 std::optional<WrittenHistoryRow>* last)
 {
     if (records.isEmpty())
         return false;
@@ -315,11 +317,11 @@ std::optional<qint64> DatabaseHistory::insertSpan(int activityId, qint64 startTi
             QStringLiteral("Failed to add a history record %1: no month table \"%2\"").arg(activityId).arg(table));
         return std::nullopt;
     }
-    const std::optional<qint64> row = m_database.insert(
-        QStringLiteral("INSERT INTO %1(activity_id, start_time, duration, project_id) "
-                       "VALUES(:activity_id, :start_time, :duration, :project_id);")
-            .arg(DatabaseTools::quoteIdentifier(table)),
-        {activityId, startTime, duration, DatabaseConnection::nullable(projectId)});
+    const std::optional<qint64> row =
+        m_database.insert(QStringLiteral("INSERT INTO %1(activity_id, start_time, duration, project_id) "
+                                         "VALUES(:activity_id, :start_time, :duration, :project_id);")
+                              .arg(DatabaseTools::quoteIdentifier(table)),
+                          {activityId, startTime, duration, DatabaseConnection::nullable(projectId)});
     if (!row)
         Log::error(
             QStringLiteral("Failed to add a history record %1: %2").arg(activityId).arg(m_database.lastErrorMessage()));

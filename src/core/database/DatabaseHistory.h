@@ -71,8 +71,8 @@ public:
     // holds so far (its row's length is brought up to the record's; a row found by activity and start
     // when only that is known), the others are added. On success `last` is the row of the last record,
     // none when it was not written.
-    bool recordTrackedHistory(const QList<SingleHistoryRecord>& records, const std::optional<WrittenHistoryRow>& written,
-                              std::optional<WrittenHistoryRow>& last);
+    bool recordTrackedHistory(const QList<SingleHistoryRecord>& records,
+                              const std::optional<WrittenHistoryRow>& written, std::optional<WrittenHistoryRow>& last);
     // One row into one month table; projectId none for no project.
     bool addHistoryRecordWithActivityId(int activityId, qint64 startTime, qint64 duration,
                                         std::optional<qint64> projectId, const QString& table);
@@ -115,8 +115,8 @@ private:
     struct BatchState;
     enum class DayRangeEdit { Remove, Assign };
 
-    bool writeBatch(const QList<SingleHistoryRecord>& records, bool isManual, const std::optional<WrittenHistoryRow>& written,
-                    std::optional<WrittenHistoryRow>* last);
+    bool writeBatch(const QList<SingleHistoryRecord>& records, bool isManual,
+                    const std::optional<WrittenHistoryRow>& written, std::optional<WrittenHistoryRow>* last);
     // False when a row could not be inserted (the connection's last error says why).
     bool writeSpan(const SingleHistoryRecord& record, BatchState& batch);
     // Brings the row of a span written earlier up to the span's length. False when the statement

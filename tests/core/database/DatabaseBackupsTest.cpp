@@ -218,12 +218,14 @@ TEST_F(DatabaseBackupsTest, ABackupWithMoreHistoryIsKeptUnderItsDateInsteadOfRep
     const auto addSpans = [this](int count) {
         std::optional<QString> table = manager->historyTables()->historyTableFor(fixture.clock().now());
         ASSERT_TRUE(table);
-        ASSERT_TRUE(user().execute(QStringLiteral("INSERT INTO Apps(bundle, localized_name, category_id, track_windows, "
-                                                  "show_windows_as_activities, is_ignored, latest_use) "
-                                                  "VALUES('org.example.editor', 'Editor', (SELECT min(_id) FROM Categories), 1, 0, 0, 0);")));
-        ASSERT_TRUE(user().execute(QStringLiteral("INSERT INTO Activities(title, source, app_id, category_id, "
-                                                  "auto_category, is_ignored, latest_use) VALUES('notes', 111, 1, (SELECT "
-                                                  "min(_id) FROM Categories), 1, 0, 0);")));
+        ASSERT_TRUE(user().execute(
+            QStringLiteral("INSERT INTO Apps(bundle, localized_name, category_id, track_windows, "
+                           "show_windows_as_activities, is_ignored, latest_use) "
+                           "VALUES('org.example.editor', 'Editor', (SELECT min(_id) FROM Categories), 1, 0, 0, 0);")));
+        ASSERT_TRUE(
+            user().execute(QStringLiteral("INSERT INTO Activities(title, source, app_id, category_id, "
+                                          "auto_category, is_ignored, latest_use) VALUES('notes', 111, 1, (SELECT "
+                                          "min(_id) FROM Categories), 1, 0, 0);")));
         for (int span = 0; span < count; ++span)
             ASSERT_TRUE(user().execute(QStringLiteral("INSERT INTO %1(activity_id, start_time, duration) "
                                                       "VALUES(1, :start, 60);")
@@ -243,8 +245,8 @@ TEST_F(DatabaseBackupsTest, ABackupWithMoreHistoryIsKeptUnderItsDateInsteadOfRep
     fixture.clock().advance(86400);
     ASSERT_EQ(manager->checkForBackup(), Outcome::Written);
     EXPECT_EQ(markerIn(periodicBackup()), QStringLiteral("empty"));
-    const QString kept = inFolder(
-        QStringLiteral("Backup_%1.sqlite").arg(firstWritten.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))));
+    const QString kept =
+        inFolder(QStringLiteral("Backup_%1.sqlite").arg(firstWritten.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))));
     EXPECT_EQ(markerIn(kept), QStringLiteral("history"));
 
     // A backup with no more history than the database is replaced as usual.

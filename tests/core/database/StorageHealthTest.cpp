@@ -52,9 +52,9 @@ TEST_F(StorageHealthTest, ASoundDatabaseTellsItsHistory)
     storeTwoMonths();
     EXPECT_TRUE(StorageHealth::quickCheck(user()).isSound());
     EXPECT_TRUE(StorageHealth::integrityCheck(user()).isSound());
-    EXPECT_EQ(StorageHealth::historyTables(user()), (QStringList{QStringLiteral("z_HistoryLog_2026_1"),
-                                                                 QStringLiteral("z_HistoryLog_2026_2"),
-                                                                 QStringLiteral("z_HistoryLog_2026_3")}));
+    EXPECT_EQ(StorageHealth::historyTables(user()),
+              (QStringList{QStringLiteral("z_HistoryLog_2026_1"), QStringLiteral("z_HistoryLog_2026_2"),
+                           QStringLiteral("z_HistoryLog_2026_3")}));
     EXPECT_EQ(StorageHealth::hasHistory(user()), true);
     EXPECT_EQ(StorageHealth::historySeconds(user()), 60 * 20 * 60);
     EXPECT_EQ(StorageHealth::latestSpanStart(user()), utcTime(2026, 1, 1, 9) + 59 * 86400 + 19 * 60);
@@ -84,8 +84,9 @@ TEST_P(DamagedFileTest, IsFoundByTheQuickCheckAndReportedOnce)
     EXPECT_FALSE(check.finding.isEmpty());
     EXPECT_FALSE(StorageHealth::historySeconds(damaged).has_value());
     // A statement that meets the damage reports it, with SQLite's words.
-    EXPECT_FALSE(damaged.execute(QStringLiteral("INSERT INTO z_HistoryLog_2026_2(activity_id, start_time, duration) "
-                                                "SELECT activity_id, start_time + 1, duration FROM z_HistoryLog_2026_2;")));
+    EXPECT_FALSE(
+        damaged.execute(QStringLiteral("INSERT INTO z_HistoryLog_2026_2(activity_id, start_time, duration) "
+                                       "SELECT activity_id, start_time + 1, duration FROM z_HistoryLog_2026_2;")));
     EXPECT_TRUE(DatabaseConnection::isDamage(damaged.lastErrorCode())) << damaged.lastErrorCode();
     EXPECT_TRUE(DatabaseConnection::isStorageFailure(damaged.lastErrorCode()));
     EXPECT_FALSE(reports.isEmpty());
@@ -119,9 +120,9 @@ TEST_F(StorageHealthTest, AFileMovedAsideTakesItsCompanionsAndKeepsEveryByte)
         EXPECT_EQ(contentOf(aside + suffix), suffix.toUtf8());
     }
     // The same name again gets a number: nothing is ever overwritten.
-    EXPECT_EQ(QFileInfo(DatabaseFiles::datedPath(fixture.folder(), QStringLiteral("UserDatabase_damaged"), stamp))
-                  .fileName(),
-              QStringLiteral("UserDatabase_damaged_2026-03-01_10-15-30_2.sqlite"));
+    EXPECT_EQ(
+        QFileInfo(DatabaseFiles::datedPath(fixture.folder(), QStringLiteral("UserDatabase_damaged"), stamp)).fileName(),
+        QStringLiteral("UserDatabase_damaged_2026-03-01_10-15-30_2.sqlite"));
     EXPECT_FALSE(DatabaseFiles::moveWithCompanions(fixture.userPath(), aside));
 }
 
@@ -208,10 +209,10 @@ TEST_F(StorageHealthTest, AnActivityTheTrackerCouldNotStoreIsStoredWithItsSpans)
                                      newApp, app.categoryId(), false);
     const qint64 start = utcTime(2026, 3, 10, 9);
     ASSERT_TRUE(history->recordActivityHistory({span(newActivity, start, 40), span(*activity, start + 40, 20)}, false));
-    DatabaseCursor stored = user().query(QStringLiteral(
-        "SELECT a.title, p.bundle FROM z_HistoryLog_2026_3 h JOIN Activities a ON a._id = h.activity_id "
-        "JOIN Apps p ON p._id = a.app_id WHERE h.start_time = :start;"),
-                                         {start});
+    DatabaseCursor stored = user().query(
+        QStringLiteral("SELECT a.title, p.bundle FROM z_HistoryLog_2026_3 h JOIN Activities a ON a._id = h.activity_id "
+                       "JOIN Apps p ON p._id = a.app_id WHERE h.start_time = :start;"),
+        {start});
     ASSERT_TRUE(stored.next());
     EXPECT_EQ(stored.textValue(0), QStringLiteral("plan.pdf"));
     EXPECT_EQ(stored.textValue(1), QStringLiteral("org.example.viewer"));
