@@ -106,6 +106,16 @@ protected:
         return total;
     }
 
+    // The window the program tracks, in front for the whole test.
+    void putEditorInFront()
+    {
+        const xcb_window_t editor =
+            makeWindow(QStringLiteral("Harnesseditor"), uint32_t(QCoreApplication::applicationPid()),
+                       QStringLiteral("Notes – draft"));
+        harness->setStacking({editor});
+        harness->setActiveWindow(editor);
+    }
+
     QTemporaryDir home;
     QProcessEnvironment environment;
 };
@@ -114,10 +124,7 @@ protected:
 
 TEST_F(ApplicationProcessTest, TerminationWritesTheTrackedSecondsAndASecondLaunchHandsOver)
 {
-    const xcb_window_t editor = makeWindow(
-        QStringLiteral("Harnesseditor"), uint32_t(QCoreApplication::applicationPid()), QStringLiteral("Notes – draft"));
-    harness->setStacking({editor});
-    harness->setActiveWindow(editor);
+    putEditorInFront();
 
     std::unique_ptr<QProcess> first = launch();
     ASSERT_TRUE(first->waitForStarted(5000));
@@ -131,8 +138,7 @@ TEST_F(ApplicationProcessTest, TerminationWritesTheTrackedSecondsAndASecondLaunc
     EXPECT_TRUE(waitForLog(QStringLiteral("Another launch asked for the main window"), 5000));
     EXPECT_EQ(first->state(), QProcess::Running);
 
-    // Keep the window in front for a while; the history buffer writes only every minute, so these
-    // seconds reach the database only through the orderly exit.
+    // Keep the window in front for a while, then end the program the way a desktop does.
     QTest::qWait(15000);
     ::kill(static_cast<pid_t>(first->processId()), SIGTERM);
     ASSERT_TRUE(first->waitForFinished(15000));
@@ -149,10 +155,7 @@ TEST_F(ApplicationProcessTest, TerminationWritesTheTrackedSecondsAndASecondLaunc
 // once. The seconds it tracked are written all the same.
 TEST_F(ApplicationProcessTest, LosingTheDisplayLeavesTheTrackedSecondsInTheDatabase)
 {
-    const xcb_window_t editor = makeWindow(
-        QStringLiteral("Harnesseditor"), uint32_t(QCoreApplication::applicationPid()), QStringLiteral("Notes – draft"));
-    harness->setStacking({editor});
-    harness->setActiveWindow(editor);
+    putEditorInFront();
 
     std::unique_ptr<QProcess> program = launch();
     ASSERT_TRUE(program->waitForStarted(5000));
@@ -171,10 +174,7 @@ TEST_F(ApplicationProcessTest, LosingTheDisplayLeavesTheTrackedSecondsInTheDatab
 // data folder stops it all the same, so one copy tracks.
 TEST_F(ApplicationProcessTest, TwoCopiesWithDifferentRuntimeFoldersLeaveOneTracking)
 {
-    const xcb_window_t editor = makeWindow(
-        QStringLiteral("Harnesseditor"), uint32_t(QCoreApplication::applicationPid()), QStringLiteral("Notes – draft"));
-    harness->setStacking({editor});
-    harness->setActiveWindow(editor);
+    putEditorInFront();
 
     std::unique_ptr<QProcess> first = launch();
     ASSERT_TRUE(first->waitForStarted(5000));
@@ -209,10 +209,7 @@ TEST_F(ApplicationProcessTest, AnAnnouncedShutdownWritesTheTrackedSecondsFirst)
     ASSERT_TRUE(login.registerOn(systemBus.connect(QStringLiteral("login"))));
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systemBus.address());
 
-    const xcb_window_t editor = makeWindow(
-        QStringLiteral("Harnesseditor"), uint32_t(QCoreApplication::applicationPid()), QStringLiteral("Notes – draft"));
-    harness->setStacking({editor});
-    harness->setActiveWindow(editor);
+    putEditorInFront();
     std::unique_ptr<QProcess> program = launch();
     ASSERT_TRUE(program->waitForStarted(5000));
     ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 15000)) << program->readAll().toStdString();

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <spdlog/spdlog.h>
 #include <sys/stat.h>
 
@@ -150,6 +152,16 @@ struct MarkerPath {
         if (owner)
             qunsetenv(variable);
     }
+    // What the flush under test does: it writes the file.
+    std::function<void()> writer() const
+    {
+        return [target = path] {
+            QFile file(target);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("written");
+        };
+    }
+
     static constexpr const char* variable = "ZENTALO_TEST_EXIT_MARKER";
     QString path;
     bool owner = false;
@@ -163,11 +175,7 @@ TEST(ExitFlushDeathTest, AnExitFromInsideTheProgramWritesFirst)
     const MarkerPath marker(folder);
     EXPECT_EXIT(
         {
-            const ExitFlush flush([path = marker.path] {
-                QFile file(path);
-                if (file.open(QIODevice::WriteOnly))
-                    file.write("written");
-            });
+            const ExitFlush flush(marker.writer());
             std::exit(1);
         },
         ::testing::ExitedWithCode(1), "");
@@ -182,11 +190,7 @@ TEST(ExitFlushDeathTest, AnOrdinaryEndRunsNothing)
     EXPECT_EXIT(
         {
             {
-                const ExitFlush flush([path = marker.path] {
-                    QFile file(path);
-                    if (file.open(QIODevice::WriteOnly))
-                        file.write("written");
-                });
+                const ExitFlush flush(marker.writer());
             }
             std::exit(0);
         },
