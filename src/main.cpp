@@ -1,10 +1,14 @@
 #include "app/AppDelegate.h"
+#include "app/DataFolderLock.h"
+#include "app/ExitFlush.h"
 #include "app/RollingLog.h"
 #include "app/SingleInstance.h"
 #include "app/ToolTipStyle.h"
 #include "app/UnixSignalWatcher.h"
 #include "core/BuildInfo.h"
 #include "core/Log.h"
+#include "core/database/DatabasePaths.h"
+#include "platform/ShutdownWatcher.h"
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
@@ -13,6 +17,8 @@
 #include <QSessionManager>
 #include <QSettings>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -57,6 +63,15 @@ int main(int argc, char** argv)
     RollingLog::install();
     Log::info(QStringLiteral("Zentalo %1 (%2) starting").arg(BuildInfo::version(), BuildInfo::buildNumber()));
 
+    // The socket reaches a copy started with the same runtime folder; the lock also stops a copy
+    // started anywhere else (another session, another runtime folder) from tracking into the same data.
+    DataFolderLock folderLock(DatabasePaths::programFolder());
+    if (folderLock.tryLock() == DataFolderLock::Outcome::heldElsewhere) {
+        Log::warn(QStringLiteral("Another copy of Zentalo already tracks into %1; this one quits")
+                      .arg(DatabasePaths::programFolder()));
+        return 0;
+    }
+
     // Termination, interruption, hang-up and the end of the session all quit through the event loop,
     // so the buffered history is written on the way out.
     UnixSignalWatcher signalWatcher;
@@ -76,8 +91,23 @@ int main(int argc, char** argv)
         Log::info(QStringLiteral("Another launch asked for the main window"));
         delegate.applicationShouldHandleReopen(AppDelegate::visibleWindowCount() > 0);
     });
-    QTimer::singleShot(0, &delegate, [&delegate, &sinceStart] {
+    // A shutdown or restart announced by logind: write first, then let it go on.
+    ShutdownWatcher shutdownWatcher;
+    QObject::connect(&shutdownWatcher, &ShutdownWatcher::shutdownPending, &delegate, [&delegate, &shutdownWatcher] {
+        delegate.applicationWillTerminate();
+        shutdownWatcher.release();
+        QCoreApplication::quit();
+    });
+    // Qt ends the process at once when the display goes away (the end of an X11 session); the buffered
+    // history is written on the way out all the same.
+    std::optional<ExitFlush> exitFlush;
+    QTimer::singleShot(0, &delegate, [&delegate, &sinceStart, &exitFlush] {
         delegate.applicationDidFinishLaunching();
+        exitFlush.emplace([&delegate] {
+            Log::warn(QStringLiteral("Ending outside the event loop (the display went away?): writing the tracked "
+                                     "time first"));
+            delegate.applicationWillTerminate();
+        });
         Log::info(QStringLiteral("Started in %1 ms").arg(sinceStart.elapsed()));
     });
 

@@ -3,6 +3,7 @@
 #include "app/StartupPresence.h"
 #include "tracking/Model.h"
 
+#include <QAction>
 #include <QDBusConnection>
 #include <QMenu>
 #include <QObject>
@@ -111,12 +112,16 @@ private:
     // The alert engine over the Model's clock, telling the user through the notifier.
     static std::function<std::unique_ptr<AlertEngine>(Model&, QSettings&)>
     alertEngineFactory(std::shared_ptr<UserNotifier> userNotifier);
-    // Where a notification goes when the desktop has no notification service.
-    void showNotificationFallback(const QString& title, const QString& text);
+    // Where a notification goes when the desktop has no notification service; true when it was shown.
+    bool showNotificationFallback(const QString& title, const QString& text);
     void createMainWindow();
     void createMainMenu();
     void createIconControllers(int iconMode);
     void reportStorageProblem();
+    // Asks how to go on with a damaged database or missing history; while the user has not chosen, the
+    // tray item's menu and the main menu carry an entry that asks again.
+    void askAboutStorage();
+    void updateStorageEntries();
     void observeNotifications();
     Dialogs& dialogs() const;
 
@@ -137,5 +142,7 @@ private:
     std::unique_ptr<AboutWindowController> m_aboutWindowController;
     std::unique_ptr<ConsoleWindowController> m_consoleWindowController;
     StartupPresence m_presence;
+    QPointer<QAction> m_storageTrayEntry;
+    QPointer<QAction> m_storageMenuEntry;
     std::optional<int> m_lastManualTimeDecision;
 };

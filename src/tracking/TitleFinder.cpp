@@ -147,14 +147,18 @@ Server& TitleFinder::ensureServer(const QString& appName)
     if (m_server)
         return *m_server;
     m_server = std::make_unique<Server>(m_clock, m_serverPort);
-    SavedUIState& uiState = m_state->uiState();
-    if (!uiState.browserExtensionSuggested()) {
-        uiState.setBrowserExtensionSuggested(true);
-        if (m_userNotifier) {
-            m_userNotifier->deliver(
-                Localizer::text(QStringLiteral("notifications.extension-required.title")),
-                Localizer::text(QStringLiteral("notifications.extension-required.text")).arg(appName));
-        }
+    if (!m_state->uiState().browserExtensionSuggested() && m_userNotifier) {
+        // Marked as given only once the user saw it: a notice nobody showed is given again.
+        m_userNotifier->deliverNotice(
+            Localizer::text(QStringLiteral("notifications.extension-required.title")),
+            Localizer::text(QStringLiteral("notifications.extension-required.text")).arg(appName),
+            [state = m_state](bool shown) {
+                if (shown && state)
+                    state->uiState().setBrowserExtensionSuggested(true);
+                else if (!shown)
+                    Log::warn(QStringLiteral("The browser extension notice was not shown; it is given at the next "
+                                             "start"));
+            });
     }
     return *m_server;
 }

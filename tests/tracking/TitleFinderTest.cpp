@@ -561,3 +561,15 @@ TEST_F(TitleFinderTest, AWindowListWithoutTitlesLeavesTheNameToTheWindow)
 }
 
 } // namespace
+
+TEST_F(TitleFinderTest, AnExtensionNoticeNobodySawIsNotMarkedAsGiven)
+{
+    // No notification service and no tray item answered.
+    notifier.noticesAreShown = false;
+    makeFinder();
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Firefox\"\n"));
+    EXPECT_EQ(find(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox")),
+              expected(QStringLiteral("Firefox"), 101));
+    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_FALSE(state->uiState().browserExtensionSuggested());
+}
