@@ -26,16 +26,35 @@ qint64 InvoiceItemsTableModel::durationFromText(const QString& text)
 
 void InvoiceItemsTableModel::reload(const InvoiceWindowViewModel& viewModel, bool canEditItems, bool isFinalized)
 {
+    QList<Row> rows;
+    const std::optional<DecimalRounding> rounding = viewModel.decimalHandler();
+    for (const InvoiceItem& item : viewModel.invoiceItems().value_or(QList<InvoiceItem>())) {
+        rows.append(Row{item.name().value_or(QString()), TimeTools::durationClockStringHM(item.duration()),
+                        m_rateFormatter.stringForDecimal(item.rate().toString()),
+                        viewModel.displayStringFromDecimal(item.calcAmount(rounding), viewModel.useCurrencySpace())});
+    }
+    // The same rows are updated cell by cell, and only where a text changed: an editor the user has
+    // just opened in another cell keeps what is being typed while the amounts follow an edit.
+    if (rows.size() == m_rows.size() && canEditItems == m_canEditItems && isFinalized == m_isFinalized) {
+        for (int row = 0; row < int(rows.size()); ++row) {
+            const Row& was = m_rows[row];
+            const Row& now = rows[row];
+            const QList<std::pair<int, bool>> changes{{descriptionColumn, was.name != now.name},
+                                                      {durationColumn, was.duration != now.duration},
+                                                      {rateColumn, was.rate != now.rate},
+                                                      {amountColumn, was.amount != now.amount}};
+            m_rows[row] = now;
+            for (const auto& [column, changed] : changes) {
+                if (changed)
+                    emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole, Qt::EditRole});
+            }
+        }
+        return;
+    }
     beginResetModel();
     m_canEditItems = canEditItems;
     m_isFinalized = isFinalized;
-    m_rows.clear();
-    const std::optional<DecimalRounding> rounding = viewModel.decimalHandler();
-    for (const InvoiceItem& item : viewModel.invoiceItems().value_or(QList<InvoiceItem>())) {
-        m_rows.append(Row{item.name().value_or(QString()), TimeTools::durationClockStringHM(item.duration()),
-                          m_rateFormatter.stringForDecimal(item.rate().toString()),
-                          viewModel.displayStringFromDecimal(item.calcAmount(rounding), viewModel.useCurrencySpace())});
-    }
+    m_rows = rows;
     endResetModel();
 }
 
@@ -54,6 +73,12 @@ QList<InvoiceItem> InvoiceItemsTableModel::manualItems() const
     return items;
 }
 
+bool InvoiceItemsTableModel::hasRow(const QModelIndex& index) const
+{
+    return index.isValid() && index.model() == this && !index.parent().isValid() && index.row() < m_rows.size() &&
+           index.column() < columns;
+}
+
 int InvoiceItemsTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -66,7 +91,7 @@ int InvoiceItemsTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant InvoiceItemsTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!hasRow(index))
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
         return {};
@@ -118,7 +143,7 @@ bool InvoiceItemsTableModel::setData(const QModelIndex& index, const QVariant& v
 
 Qt::ItemFlags InvoiceItemsTableModel::flags(const QModelIndex& index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!hasRow(index))
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     switch (index.column()) {

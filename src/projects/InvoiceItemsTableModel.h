@@ -48,6 +48,8 @@ private:
         QString amount;
     };
 
+    bool hasRow(const QModelIndex& index) const;
+
     const OnlyDigitsFormatter& m_rateFormatter;
     QList<Row> m_rows;
     bool m_canEditItems = false;

@@ -11,6 +11,7 @@
 #include "shell/kit/KitPainting.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledSegmentedControl.h"
+#include "shell/kit/StyledTextField.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QCloseEvent>
@@ -258,7 +259,7 @@ bool InvoiceWindowController::saveInvoice()
         return true;
     Log::error(QStringLiteral("Can't save invoice %1").arg(m_settingsController->invoiceNumberField()->text()));
     m_dialogs.runAlert(failureAlert(Localizer::text(QStringLiteral("invoice.save.alert.failed.message")),
-                                          Localizer::text(QStringLiteral("invoice.save.alert.failed.description"))));
+                                    Localizer::text(QStringLiteral("invoice.save.alert.failed.description"))));
     return false;
 }
 
@@ -282,7 +283,7 @@ bool InvoiceWindowController::onExportBtn()
         // Nothing was written: the invoice does not count as exported, and the user is told.
         m_dialogs.runAlert(
             failureAlert(Localizer::text(QStringLiteral("invoice.export.alert.failed.message")),
-                               Localizer::text(QStringLiteral("invoice.export.alert.failed.description")).arg(*path)));
+                         Localizer::text(QStringLiteral("invoice.export.alert.failed.description")).arg(*path)));
         return false;
     }
     m_didExport = true;

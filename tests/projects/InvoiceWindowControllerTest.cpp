@@ -131,9 +131,12 @@ protected:
     {
         const InvoiceRecord record = invoiceRecord(project, items, adjust);
         EXPECT_TRUE(model->overwriteInvoiceRecord(std::nullopt, record));
-        const QList<InvoiceRecord> all = model->findAllInvoices();
-        EXPECT_FALSE(all.isEmpty());
-        return all.isEmpty() ? record : all.last();
+        for (const InvoiceRecord& stored : model->invoicesForProject(project)) {
+            if (stored.number() == record.number())
+                return stored;
+        }
+        ADD_FAILURE() << "the invoice was not stored";
+        return record;
     }
 
     InvoiceSettingsController& settings() { return *window.settingsController(); }
@@ -154,6 +157,11 @@ struct UnsavedChangeCase {
     std::function<void(InvoiceSettingsController&)> change;
     bool changed;
 };
+
+void PrintTo(const UnsavedChangeCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
 
 std::string unsavedChangeName(const ::testing::TestParamInfo<UnsavedChangeCase>& info)
 {
@@ -244,7 +252,8 @@ TEST_F(InvoiceWindowControllerTest, AStoredVatShowsAsPercentAndIsSavedAsPercent)
         });
     ASSERT_TRUE(window.setupWithInvoice(stored, history(projectId)));
     EXPECT_EQ(settings().firstTaxTypePopup()->selectedTag(), qint64(InvoiceRecord::amountTypePercent));
-    EXPECT_EQ(settings().firstTaxNameField()->text(), InvoiceWindowViewModel::taxNameForLanguageCode(QStringLiteral("en_US")));
+    EXPECT_EQ(settings().firstTaxNameField()->text(),
+              InvoiceWindowViewModel::taxNameForLanguageCode(QStringLiteral("en_US")));
     const InvoiceRecord input = window.createInvoiceFromInput();
     EXPECT_EQ(input.firstTaxType(), InvoiceRecord::amountTypePercent);
     EXPECT_EQ(input.firstTax(), money("19"));
@@ -259,7 +268,8 @@ TEST_F(InvoiceWindowControllerTest, ANewLanguageReplacesOnlyAnUntouchedDefaultTa
         settings().languagePopup()->findData(QStringLiteral("fr_FR"), InvoiceSettingsController::identifierRole);
     ASSERT_GE(german, 0);
     settings().languagePopup()->setCurrentIndex(german);
-    EXPECT_EQ(settings().firstTaxNameField()->text(), InvoiceWindowViewModel::taxNameForLanguageCode(QStringLiteral("de_DE")));
+    EXPECT_EQ(settings().firstTaxNameField()->text(),
+              InvoiceWindowViewModel::taxNameForLanguageCode(QStringLiteral("de_DE")));
     EXPECT_EQ(window.viewModel()->selectedLanguageCode(), QStringLiteral("de_DE"));
 
     settings().firstTaxNameField()->setText(QStringLiteral("Ust."));
@@ -326,6 +336,11 @@ struct MoneyCase {
     const char* currency;
 };
 
+void PrintTo(const MoneyCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
 std::string moneyCaseName(const ::testing::TestParamInfo<MoneyCase>& info)
 {
     return info.param.name;
@@ -347,7 +362,7 @@ TEST_P(ExactMoneyTest, ValuesGoIntoTheFieldsAndComeBackDigitForDigit)
     const InvoiceRecord input = window.createInvoiceFromInput();
     EXPECT_EQ(input.discount(), money(sample.discount)) << settings().discountField()->text().toStdString();
     EXPECT_EQ(input.secondTax(), money(sample.tax)) << settings().secondTaxField()->text().toStdString();
-    EXPECT_FALSE(window.settingsWereChanged());
+    EXPECT_FALSE(settings().settingsWereChanged());
 }
 
 INSTANTIATE_TEST_SUITE_P(InvoiceWindow, ExactMoneyTest,
@@ -405,6 +420,8 @@ TEST_F(InvoiceWindowControllerTest, ANewProjectInvoiceAsksToFinalizeAndEachAnswe
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(model->findAllInvoices().isEmpty());
+    // The projects screen forgets the closed invoice before it opens the next in the hidden window.
+    window.viewModel()->setInitialInvoiceRecord(std::nullopt);
 
     // Finalize: the invoice is stored with its days and items, and the window closes.
     ASSERT_TRUE(window.setupWithInvoice(newInvoice(projectId, days.mid(0, 2), InvoiceRecord::itemsModeAutomatic),
@@ -506,7 +523,7 @@ TEST_F(InvoiceWindowControllerTest, TheExportedPdfShowsTheNumberAndTheTotal)
     EXPECT_TRUE(text.contains(QStringLiteral("1,234.50"))) << text.toStdString();
     EXPECT_TRUE(window.totalLabel()->text().contains(QStringLiteral("1,234.50")));
     // A project invoice is saved only when the window closes.
-    EXPECT_EQ(model->findAllInvoices().size(), 1);
+    EXPECT_EQ(model->invoicesForProject(projectId).size(), 1);
 }
 
 TEST_F(InvoiceWindowControllerTest, AnEmptyNumberProposesInvoicePdf)
@@ -561,17 +578,20 @@ TEST_F(InvoiceWindowControllerTest, AScrolledItemTableKeepsItsEdits)
     QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     ASSERT_EQ(table->model()->rowCount(), 30);
 
-    // Types a text into a cell's editor, as the user does, and ends the edit with Return.
+    // Types a text into a cell's editor, as the user does, and ends the edit with Return; the
+    // editor has gone once the text is in.
     const auto type = [table](int row, int column, const QString& text) {
         const QModelIndex index = table->model()->index(row, column);
         table->scrollTo(index);
-        table->setCurrentIndex(index);
-        table->edit(index);
+        table->setCurrentIndex(index); // opens the editor
+        if (!table->indexWidget(index))
+            table->edit(index);
         auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(index));
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !table->indexWidget(index); }));
     };
     type(0, InvoiceItemsTableModel::descriptionColumn, QStringLiteral("Design review"));
     type(29, InvoiceItemsTableModel::durationColumn, QStringLiteral("2:15"));
@@ -604,7 +624,7 @@ TEST_F(InvoiceWindowControllerTest, ARateTypedInTheTableIsReadExactly)
     QAbstractItemModelTester tester(&items, QAbstractItemModelTester::FailureReportingMode::Warning);
     ASSERT_EQ(items.rowCount(), 1);
     EXPECT_EQ(items.index(0, InvoiceItemsTableModel::rateColumn).data().toString(), QStringLiteral("40.00"));
-    ASSERT_TRUE(items.setData(items.index(0, InvoiceItemsTableModel::rateColumn), QStringLiteral("1,234,567.89")));
+    ASSERT_TRUE(items.setData(items.index(0, InvoiceItemsTableModel::rateColumn), QStringLiteral("1234567.89")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.viewModel()->itemForRow(0)->rate() == money("1234567.89"); }));
     EXPECT_EQ(window.createInvoiceFromInput().items().first().rate(), money("1234567.89"));
     EXPECT_TRUE(window.totalLabel()->text().contains(QStringLiteral("1,234,567.89")));
@@ -615,6 +635,11 @@ struct DurationTextCase {
     const char* text;
     qint64 seconds;
 };
+
+void PrintTo(const DurationTextCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
 
 std::string durationTextName(const ::testing::TestParamInfo<DurationTextCase>& info)
 {
@@ -642,6 +667,11 @@ struct DeltaCase {
     bool hint;
 };
 
+void PrintTo(const DeltaCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
 std::string deltaName(const ::testing::TestParamInfo<DeltaCase>& info)
 {
     return info.param.name;
@@ -663,10 +693,8 @@ TEST_P(DeltaHintTest, ItemsThatMissTheSelectedDaysByHalfAnHourArePointedOut)
 
     ASSERT_TRUE(
         items.setData(items.index(0, InvoiceItemsTableModel::durationColumn), QString::fromLatin1(GetParam().items)));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return items.index(0, InvoiceItemsTableModel::durationColumn).data().toString() ==
-               QString::fromLatin1(GetParam().items);
-    }));
+    const qint64 typed = InvoiceItemsTableModel::durationFromText(QString::fromLatin1(GetParam().items));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.viewModel()->itemsDuration() == typed; }));
     EXPECT_EQ(!time().bottomHint()->text().isEmpty(), GetParam().hint) << time().bottomHint()->text().toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "ModelBuilder.h"
 #include "TestSupport.h"
 #include "core/money/InvoiceRecord.h"
+#include "projects/InvoiceSettingsController.h"
 #include "projects/InvoiceWindowController.h"
 #include "projects/InvoiceWindowViewModel.h"
 #include "projects/ProjectHistoryViewModel.h"
