@@ -173,14 +173,22 @@ InvoiceSettingsController::InvoiceSettingsController(Dialogs& dialogs, QWidget* 
     m_currencyPopup->setFixedWidth(110);
     m_languagePopup->setFixedWidth(180);
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(24, 16, 24, 16);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(8);
+    // Two columns of their own, so each keeps its own row heights.
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(24, 16, 24, 16);
+    columns->setSpacing(36);
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    for (QGridLayout* grid : {left, right}) {
+        grid->setHorizontalSpacing(12);
+        grid->setVerticalSpacing(8);
+        columns->addLayout(grid);
+    }
+    columns->addStretch(1);
     int row = 0;
     const auto addLeft = [&](const char* key, QWidget* input) {
-        grid->addWidget(caption(QString::fromLatin1(key), this), row, 0, Qt::AlignRight | Qt::AlignTop);
-        grid->addWidget(input, row++, 1, Qt::AlignLeft | Qt::AlignTop);
+        left->addWidget(caption(QString::fromLatin1(key), this), row, 0, Qt::AlignRight | Qt::AlignTop);
+        left->addWidget(input, row++, 1, Qt::AlignLeft | Qt::AlignTop);
     };
     addLeft("invoice.settings.number", m_invoiceNumberField);
     addLeft("invoice.settings.issue-day", m_issueDatePicker);
@@ -188,35 +196,37 @@ InvoiceSettingsController::InvoiceSettingsController(Dialogs& dialogs, QWidget* 
     addLeft("invoice.settings.from", m_fromInfoField);
     addLeft("invoice.settings.to", m_toInfoField);
     addLeft("invoice.settings.notes", m_notesField);
-    grid->setRowStretch(row, 1);
+    left->setRowStretch(row, 1);
 
     row = 0;
     const auto addRight = [&](const char* key, const QList<QWidget*>& inputs) {
         if (key)
-            grid->addWidget(caption(QString::fromLatin1(key), this), row, 3, Qt::AlignRight | Qt::AlignTop);
+            right->addWidget(caption(QString::fromLatin1(key), this), row, 0, Qt::AlignRight | Qt::AlignTop);
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
         for (QWidget* input : inputs)
             line->addWidget(input);
         line->addStretch(1);
-        grid->addLayout(line, row++, 4, Qt::AlignTop);
+        right->addLayout(line, row++, 1, Qt::AlignTop);
     };
     auto* logo = new QWidget(this);
     auto* logoLayout = new QVBoxLayout(logo);
     logoLayout->setContentsMargins(0, 0, 0, 0);
+    logoLayout->setSpacing(6);
     logoLayout->addWidget(m_logoWell);
     logoLayout->addWidget(m_removeLogoBtn, 0, Qt::AlignLeft);
     addRight("invoice.settings.logo", {logo});
     addRight("invoice.settings.discount", {m_discountTypePopup, m_discountField});
     addRight("invoice.settings.first-tax", {m_firstTaxTypePopup, m_firstTaxField, m_firstTaxNameField});
     addRight("invoice.settings.second-tax", {m_secondTaxTypePopup, m_secondTaxField, m_secondTaxNameField});
+    right->setRowMinimumHeight(row++, 10);
     addRight("invoice.settings.currency", {m_currencyPopup});
     addRight(nullptr, {m_useCurrencySpaceBtn});
     addRight(nullptr, {m_useCurrencyCodeBtn});
+    right->setRowMinimumHeight(row++, 10);
     addRight("invoice.settings.language", {m_languagePopup});
     addRight(nullptr, {m_useGrayscaleBtn});
-    grid->setColumnMinimumWidth(2, 24);
-    grid->setColumnStretch(5, 1);
+    right->setRowStretch(row, 1);
     setLogoImage(QImage());
 }
 
