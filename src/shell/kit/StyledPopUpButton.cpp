@@ -41,8 +41,11 @@ public:
         painter->save();
         painter->fillRect(option.rect, (option.state & QStyle::State_Selected) ? theme.tableRowSelection()
                                                                                : theme.uiItemBackground());
-        painter->setFont(option.font);
-        const QFontMetricsF metrics(option.font);
+        // An item may carry its own font (a menu that sets some entries in bold).
+        const QVariant itemFont = index.data(Qt::FontRole);
+        const QFont font = itemFont.isValid() ? itemFont.value<QFont>() : option.font;
+        painter->setFont(font);
+        const QFontMetricsF metrics(font);
         const QRectF textRect = QRectF(option.rect).adjusted(StyledPopUpButton::titleLeft, 0, -4, 0);
         const QRectF lineRect(textRect.x(), textRect.y() + (textRect.height() - metrics.height()) * 0.5,
                               textRect.width(), metrics.height());
@@ -53,7 +56,8 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QFontMetrics metrics(option.font);
+        const QVariant itemFont = index.data(Qt::FontRole);
+        const QFontMetrics metrics(itemFont.isValid() ? itemFont.value<QFont>() : option.font);
         return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 24, metrics.height() + 6};
     }
 };

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/money/InvoiceItem.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+class InvoiceWindowViewModel;
+class OnlyDigitsFormatter;
+
+// The invoice items as the time tab's table shows and edits them. Every row keeps its texts here,
+// whether or not the row is on screen, so an edit made to a row that later scrolls out of view is
+// still read back. Rows cannot be selected; the delete column has no text.
+class InvoiceItemsTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { descriptionColumn, durationColumn, rateColumn, amountColumn, deleteColumn, columns };
+
+    explicit InvoiceItemsTableModel(const OnlyDigitsFormatter& rateFormatter, QObject* parent = nullptr);
+
+    static QStringList columnIdentifiers();
+    // Seconds of an "hours:minutes" text; a text without exactly one colon counts as 0.
+    static qint64 durationFromText(const QString& text);
+
+    // Takes the view model's items again: durations as hours:minutes, rates through the rate
+    // formatter, amounts as the invoice's money text.
+    void reload(const InvoiceWindowViewModel& viewModel, bool canEditItems, bool isFinalized);
+    // Every row as a manual item: its description, its duration, its rate read exactly (an empty
+    // rate is zero), its place as position.
+    QList<InvoiceItem> manualItems() const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // A duration or rate cell took a new text: the items are read back and shown again.
+    void valueEdited();
+
+private:
+    struct Row {
+        QString name;
+        QString duration;
+        QString rate;
+        QString amount;
+    };
+
+    bool hasRow(const QModelIndex& index) const;
+
+    const OnlyDigitsFormatter& m_rateFormatter;
+    QList<Row> m_rows;
+    bool m_canEditItems = false;
+    bool m_isFinalized = false;
+};

@@ -1,0 +1,758 @@
+#include "FakeDialogs.h"
+#include "LogCapture.h"
+#include "ModelBuilder.h"
+#include "ModelFixture.h"
+#include "TestPrinters.h"
+#include "TestSupport.h"
+#include "pdf/PdfTools.h"
+
+#include "core/money/InvoiceRecord.h"
+#include "projects/InvoiceItemsTableModel.h"
+#include "projects/InvoiceSettingsController.h"
+#include "projects/InvoiceTimeController.h"
+#include "projects/InvoiceWindowController.h"
+#include "projects/InvoiceWindowViewModel.h"
+#include "projects/ProjectHistoryController.h"
+#include "projects/ProjectHistoryViewModel.h"
+#include "projects/pdf/InvoiceGenerator.h"
+#include "shell/kit/ClickableImageView.h"
+#include "shell/kit/StyledButton.h"
+#include "shell/kit/StyledCheckbox.h"
+#include "shell/kit/StyledDatePicker.h"
+#include "shell/kit/StyledPopUpButton.h"
+#include "shell/kit/StyledTextField.h"
+#include "tracking/Model.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using TestSupport::localTime;
+
+namespace {
+
+Decimal money(const char* text)
+{
+    return *Decimal::fromString(QString::fromLatin1(text));
+}
+
+QImage picture(const QColor& colour)
+{
+    QImage image(120, 40, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A real Model with the PDF writer over a temporary database, a project with a default rate and
+// tracked time on three days (2, 3 and 4 March 2026: 5 h, 2 h and 1 h 30 min), and the invoice
+// window over it with fake dialogs.
+class InvoiceWindowControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ModelServices services = fixture.services();
+        services.invoiceGeneratorFactory = [](CurrencyManager& currencies) {
+            return std::make_unique<InvoiceGenerator>(currencies);
+        };
+        model = &fixture.start(std::move(services));
+        build = std::make_unique<ModelBuilder>(*model);
+        const std::optional<ProjectRecord> made = build->projectWithRates(QStringLiteral("Website"), money("40"));
+        const std::optional<ActivityRecord> coding = build->activity(
+            QStringLiteral("org.gnome.builder"), QStringLiteral("main.cpp"), 111, QStringLiteral("development"));
+        ASSERT_TRUE(made && coding);
+        projectId = made->databaseId();
+        ASSERT_TRUE(build->historySpan(*coding, localTime(2026, 3, 2, 9), 5 * 3600, projectId));
+        ASSERT_TRUE(build->historySpan(*coding, localTime(2026, 3, 3, 9), 2 * 3600, projectId));
+        ASSERT_TRUE(build->historySpan(*coding, localTime(2026, 3, 4, 9), 5400, projectId));
+        window.setViewModel(std::make_unique<InvoiceWindowViewModel>(*model));
+    }
+
+    std::unique_ptr<ProjectHistoryViewModel> history(qint32 project)
+    {
+        return project > 0 ? std::make_unique<ProjectHistoryViewModel>(*model, project) : nullptr;
+    }
+
+    // The project's days not invoiced yet, as billed ranges, earliest first.
+    QList<InvoiceRange> uninvoicedDays()
+    {
+        ProjectHistoryViewModel days(*model, projectId);
+        days.setMode(ProjectHistoryViewModel::uninvoicedMode);
+        days.reloadData();
+        QList<InvoiceRange> ranges;
+        for (const ProjectHistoryRow& row : days.rows()) {
+            if (const auto* day = std::get_if<ProjectTotals>(&row))
+                ranges << InvoiceRange(day->startTime(), day->frameLength(), day->duration());
+        }
+        std::sort(ranges.begin(), ranges.end(),
+                  [](const InvoiceRange& a, const InvoiceRange& b) { return a.startTime() < b.startTime(); });
+        return ranges;
+    }
+
+    // A new invoice as the projects screen makes it: a template of the project (or of none) with
+    // the given days selected.
+    InvoiceRecord newInvoice(qint32 project, const QList<InvoiceRange>& days, quint64 itemsMode)
+    {
+        InvoiceRecord record = InvoiceRecord::createEmptyTemplateForProjectId(project, model->clock());
+        record.setupInvoicedRanges(days, {}, itemsMode);
+        record.setupCurrencyCode(QStringLiteral("EUR"), true, false);
+        record.seal();
+        return record;
+    }
+
+    // An invoice as stored, with items: of the project it is finalized.
+    InvoiceRecord invoiceRecord(qint32 project, const QList<InvoiceItem>& items,
+                                const std::function<void(InvoiceRecord&)>& adjust = {})
+    {
+        InvoiceRecord record(-1, false, project, false);
+        record.setupNumber(QStringLiteral("260301-1"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-15"));
+        record.setupFromInfo(QStringLiteral("Pelinor Studio\nMain Street 1"), QStringLiteral("Client Ltd"),
+                             QStringLiteral("Thank you"));
+        record.setupInvoicedRanges(project > 0 ? uninvoicedDays().mid(0, 1) : QList<InvoiceRange>(), items,
+                                   InvoiceRecord::itemsModeManual);
+        record.setupCurrencyCode(QStringLiteral("EUR"), true, false);
+        record.setupLanguageCode(QStringLiteral("en_US"), InvoiceRecord::styleBaseColours);
+        if (adjust)
+            adjust(record);
+        record.seal();
+        return record;
+    }
+
+    InvoiceRecord storedInvoice(qint32 project, const QList<InvoiceItem>& items,
+                                const std::function<void(InvoiceRecord&)>& adjust = {})
+    {
+        const InvoiceRecord record = invoiceRecord(project, items, adjust);
+        EXPECT_TRUE(model->overwriteInvoiceRecord(std::nullopt, record));
+        for (const InvoiceRecord& stored : model->invoicesForProject(project)) {
+            if (stored.number() == record.number())
+                return stored;
+        }
+        ADD_FAILURE() << "the invoice was not stored";
+        return record;
+    }
+
+    InvoiceSettingsController& settings() { return *window.settingsController(); }
+    InvoiceTimeController& time() { return *window.timeController(); }
+
+    ModelFixture fixture;
+    Model* model = nullptr;
+    std::unique_ptr<ModelBuilder> build;
+    qint32 projectId = -1;
+    FakeDialogs dialogs;
+    InvoiceWindowController window{dialogs};
+};
+
+// ---- Unsaved changes
+
+struct UnsavedChangeCase {
+    const char* name;
+    std::function<void(InvoiceSettingsController&)> change;
+    bool changed;
+};
+
+void PrintTo(const UnsavedChangeCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+std::string unsavedChangeName(const ::testing::TestParamInfo<UnsavedChangeCase>& info)
+{
+    return info.param.name;
+}
+
+class UnsavedChangeTest : public InvoiceWindowControllerTest,
+                          public ::testing::WithParamInterface<UnsavedChangeCase> {};
+
+TEST_P(UnsavedChangeTest, EveryInputOfAStoredInvoiceCountsAndUntouchedOnesDoNot)
+{
+    const InvoiceRecord stored = storedInvoice(
+        projectId, {InvoiceItem(QStringLiteral("Work"), 3600, money("40"), true)}, [](InvoiceRecord& record) {
+            record.setupDiscountType(InvoiceRecord::amountTypeFixed, money("100"));
+            record.setupFirstTaxType(InvoiceRecord::amountTypeValueAddedTax, money("19"), QString());
+        });
+    ASSERT_TRUE(window.setupWithInvoice(stored, history(projectId)));
+    ASSERT_TRUE(window.viewModel()->isFinalized());
+    ASSERT_FALSE(window.settingsWereChanged());
+
+    GetParam().change(settings());
+    EXPECT_EQ(window.settingsWereChanged(), GetParam().changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InvoiceWindow, UnsavedChangeTest,
+    ::testing::Values(
+        UnsavedChangeCase{"NothingTouched", [](InvoiceSettingsController&) {}, false},
+        UnsavedChangeCase{"DiscountRetypedInAnotherForm",
+                          [](InvoiceSettingsController& tab) { tab.discountField()->setText(QStringLiteral("100")); },
+                          false},
+        UnsavedChangeCase{
+            "Number", [](InvoiceSettingsController& tab) { tab.invoiceNumberField()->setText(QStringLiteral("X")); },
+            true},
+        UnsavedChangeCase{"IssueDay",
+                          [](InvoiceSettingsController& tab) { tab.issueDatePicker()->setDate(QDate(2026, 3, 2)); },
+                          true},
+        UnsavedChangeCase{"PayDueDay",
+                          [](InvoiceSettingsController& tab) { tab.payDueDatePicker()->setDate(QDate(2026, 4, 1)); },
+                          true},
+        UnsavedChangeCase{
+            "Sender", [](InvoiceSettingsController& tab) { tab.fromInfoField()->appendPlainText(QStringLiteral("x")); },
+            true},
+        UnsavedChangeCase{
+            "Recipient",
+            [](InvoiceSettingsController& tab) { tab.toInfoField()->setPlainText(QStringLiteral("Other")); }, true},
+        UnsavedChangeCase{"Notes", [](InvoiceSettingsController& tab) { tab.notesField()->clear(); }, true},
+        UnsavedChangeCase{"Logo", [](InvoiceSettingsController& tab) { tab.setLogoImage(picture(Qt::red)); }, true},
+        UnsavedChangeCase{"DiscountType",
+                          [](InvoiceSettingsController& tab) {
+                              tab.discountTypePopup()->selectItemWithTag(InvoiceRecord::amountTypePercent);
+                          },
+                          true},
+        UnsavedChangeCase{
+            "DiscountValue",
+            [](InvoiceSettingsController& tab) { tab.discountField()->setText(QStringLiteral("100.01")); }, true},
+        UnsavedChangeCase{"FirstTaxValue",
+                          [](InvoiceSettingsController& tab) { tab.firstTaxField()->setText(QStringLiteral("7.00")); },
+                          true},
+        UnsavedChangeCase{
+            "FirstTaxName",
+            [](InvoiceSettingsController& tab) { tab.firstTaxNameField()->setText(QStringLiteral("GST")); }, true},
+        UnsavedChangeCase{"SecondTaxType",
+                          [](InvoiceSettingsController& tab) {
+                              tab.secondTaxTypePopup()->selectItemWithTag(InvoiceRecord::amountTypeFixed);
+                          },
+                          true},
+        UnsavedChangeCase{"Currency",
+                          [](InvoiceSettingsController& tab) {
+                              tab.currencyPopup()->setCurrentIndex(
+                                  tab.currencyPopup()->findText(QStringLiteral("USD")));
+                          },
+                          true},
+        UnsavedChangeCase{"CurrencySpace", [](InvoiceSettingsController& tab) { tab.useCurrencySpaceBtn()->toggle(); },
+                          true},
+        UnsavedChangeCase{"CurrencyCode", [](InvoiceSettingsController& tab) { tab.useCurrencyCodeBtn()->toggle(); },
+                          true},
+        UnsavedChangeCase{"Language", [](InvoiceSettingsController& tab) { tab.languagePopup()->setCurrentIndex(0); },
+                          true},
+        UnsavedChangeCase{"Grayscale", [](InvoiceSettingsController& tab) { tab.useGrayscaleBtn()->toggle(); }, true}),
+    unsavedChangeName);
+
+TEST_F(InvoiceWindowControllerTest, AStoredVatShowsAsPercentAndIsSavedAsPercent)
+{
+    const InvoiceRecord stored = storedInvoice(
+        projectId, {InvoiceItem(QStringLiteral("Work"), 3600, money("40"), true)}, [](InvoiceRecord& record) {
+            record.setupFirstTaxType(InvoiceRecord::amountTypeValueAddedTax, money("19"), QString());
+        });
+    ASSERT_TRUE(window.setupWithInvoice(stored, history(projectId)));
+    EXPECT_EQ(settings().firstTaxTypePopup()->selectedTag(), qint64(InvoiceRecord::amountTypePercent));
+    EXPECT_EQ(settings().firstTaxNameField()->text(),
+              InvoiceWindowViewModel::taxNameForLanguageCode(QStringLiteral("en_US")));
+    const InvoiceRecord input = window.createInvoiceFromInput();
+    EXPECT_EQ(input.firstTaxType(), InvoiceRecord::amountTypePercent);
+    EXPECT_EQ(input.firstTax(), money("19"));
+}
+
+TEST_F(InvoiceWindowControllerTest, ANewLanguageReplacesOnlyAnUntouchedDefaultTaxName)
+{
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+    const int german =
+        settings().languagePopup()->findData(QStringLiteral("de_DE"), InvoiceSettingsController::identifierRole);
+    const int french =
+        settings().languagePopup()->findData(QStringLiteral("fr_FR"), InvoiceSettingsController::identifierRole);
+    ASSERT_GE(german, 0);
+    settings().languagePopup()->setCurrentIndex(german);
+    EXPECT_EQ(settings().firstTaxNameField()->text(),
+              InvoiceWindowViewModel::taxNameForLanguageCode(QStringLiteral("de_DE")));
+    EXPECT_EQ(window.viewModel()->selectedLanguageCode(), QStringLiteral("de_DE"));
+
+    settings().firstTaxNameField()->setText(QStringLiteral("Ust."));
+    settings().languagePopup()->setCurrentIndex(french);
+    EXPECT_EQ(settings().firstTaxNameField()->text(), QStringLiteral("Ust."));
+}
+
+TEST_F(InvoiceWindowControllerTest, PercentFieldsAreBoundAndAnAmountAbove99IsResetWhenPercentIsChosen)
+{
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+    settings().discountTypePopup()->selectItemWithTag(InvoiceRecord::amountTypeFixed);
+    settings().discountField()->setText(QStringLiteral("150.00"));
+    settings().secondTaxTypePopup()->selectItemWithTag(InvoiceRecord::amountTypePercent);
+    settings().firstTaxTypePopup()->selectItemWithTag(InvoiceRecord::amountTypeFixed);
+
+    settings().discountTypePopup()->selectItemWithTag(InvoiceRecord::amountTypePercent);
+    EXPECT_EQ(settings().discountField()->text(), QStringLiteral("0.00"));
+    QString typed = QStringLiteral("150");
+    int position = 3;
+    EXPECT_EQ(settings().discountField()->validator()->validate(typed, position), QValidator::Invalid);
+    // Each field has its own bounds: the first tax, an amount, still takes twelve characters.
+    QString amount = QStringLiteral("12345678.90");
+    position = int(amount.size());
+    EXPECT_NE(settings().firstTaxField()->validator()->validate(amount, position), QValidator::Invalid);
+    QString percent = QStringLiteral("123");
+    position = 3;
+    EXPECT_EQ(settings().secondTaxField()->validator()->validate(percent, position), QValidator::Invalid);
+
+    settings().secondTaxTypePopup()->selectItemWithTag(InvoiceRecord::amountTypeNone);
+    EXPECT_FALSE(settings().secondTaxField()->isEnabled());
+    EXPECT_FALSE(settings().secondTaxNameField()->isEnabled());
+    EXPECT_TRUE(settings().secondTaxField()->text().isEmpty());
+}
+
+TEST_F(InvoiceWindowControllerTest, SixSenderLinesAreStoredAsFive)
+{
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+    settings().fromInfoField()->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6"));
+    EXPECT_EQ(window.createInvoiceFromInput().fromInfo(), QStringLiteral("1\n2\n3\n4\n5"));
+}
+
+TEST_F(InvoiceWindowControllerTest, TheCurrencyMenuListsEveryCodeInOrderWithTheMainOnesInBold)
+{
+    StyledPopUpButton* popup = settings().currencyPopup();
+    QStringList codes;
+    for (int index = 0; index < popup->count(); ++index) {
+        codes << popup->itemText(index);
+        const bool bold = popup->itemData(index, Qt::FontRole).isValid();
+        EXPECT_EQ(bold, InvoiceSettingsController::boldCurrencies().contains(popup->itemText(index)))
+            << popup->itemText(index).toStdString();
+    }
+    EXPECT_EQ(codes, window.viewModel()->currencyCodes());
+    EXPECT_GT(codes.size(), 100);
+}
+
+// ---- Exact money
+
+struct MoneyCase {
+    const char* name;
+    quint64 discountType;
+    const char* discount;
+    quint64 taxType;
+    const char* tax;
+    const char* currency;
+};
+
+void PrintTo(const MoneyCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+std::string moneyCaseName(const ::testing::TestParamInfo<MoneyCase>& info)
+{
+    return info.param.name;
+}
+
+class ExactMoneyTest : public InvoiceWindowControllerTest, public ::testing::WithParamInterface<MoneyCase> {};
+
+TEST_P(ExactMoneyTest, ValuesGoIntoTheFieldsAndComeBackDigitForDigit)
+{
+    const MoneyCase& sample = GetParam();
+    const InvoiceRecord stored = invoiceRecord(
+        -1, {InvoiceItem(QStringLiteral("Work"), 3600, money("40"), true)}, [&sample](InvoiceRecord& record) {
+            record.setupDiscountType(sample.discountType, money(sample.discount));
+            record.setupSecondTaxType(sample.taxType, money(sample.tax), QStringLiteral("Levy"));
+            record.setupCurrencyCode(QString::fromLatin1(sample.currency), false, false);
+        });
+    ASSERT_TRUE(window.setupWithInvoice(stored, nullptr));
+
+    const InvoiceRecord input = window.createInvoiceFromInput();
+    EXPECT_EQ(input.discount(), money(sample.discount)) << settings().discountField()->text().toStdString();
+    EXPECT_EQ(input.secondTax(), money(sample.tax)) << settings().secondTaxField()->text().toStdString();
+    EXPECT_FALSE(settings().settingsWereChanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(InvoiceWindow, ExactMoneyTest,
+                         ::testing::Values(MoneyCase{"MillionsWithCents", InvoiceRecord::amountTypeFixed, "1234567.89",
+                                                     InvoiceRecord::amountTypeFixed, "9876543.21", "EUR"},
+                                           MoneyCase{"LargestAmountInYen", InvoiceRecord::amountTypeFixed, "2147483647",
+                                                     InvoiceRecord::amountTypeFixed, "1", "JPY"},
+                                           MoneyCase{"OneCent", InvoiceRecord::amountTypeFixed, "0.01",
+                                                     InvoiceRecord::amountTypeFixed, "0.01", "USD"},
+                                           MoneyCase{"Percentages", InvoiceRecord::amountTypePercent, "12.35",
+                                                     InvoiceRecord::amountTypePercent, "-7.65", "EUR"}),
+                         moneyCaseName);
+
+TEST_F(InvoiceWindowControllerTest, TheRunningFiguresFollowTheInputs)
+{
+    const InvoiceRecord stored =
+        invoiceRecord(projectId, {InvoiceItem(QStringLiteral("Work"), 36000, money("123.45"), true)});
+    ASSERT_TRUE(window.setupWithInvoice(stored, history(projectId)));
+    EXPECT_TRUE(window.subtotalLabel()->text().contains(QStringLiteral("1,234.50")))
+        << window.subtotalLabel()->text().toStdString();
+
+    settings().discountTypePopup()->selectItemWithTag(InvoiceRecord::amountTypeFixed);
+    settings().discountField()->setText(QStringLiteral("34.50"));
+    emit settings().discountField()->editingFinished();
+    settings().useCurrencyCodeBtn()->setChecked(true);
+    EXPECT_TRUE(window.discountLabel()->text().contains(QStringLiteral("34.50")));
+    EXPECT_TRUE(window.totalLabel()->text().contains(QStringLiteral("1,200.00")));
+    EXPECT_TRUE(window.totalLabel()->text().endsWith(QStringLiteral("(EUR)")))
+        << window.totalLabel()->text().toStdString();
+}
+
+// ---- Closing
+
+TEST_F(InvoiceWindowControllerTest, ANewProjectInvoiceAsksToFinalizeAndEachAnswerDoesItsPart)
+{
+    const QList<InvoiceRange> days = uninvoicedDays();
+    ASSERT_EQ(days.size(), 3);
+
+    // Cancel: the window stays and nothing is stored.
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(projectId, days.mid(0, 2), InvoiceRecord::itemsModeAutomatic),
+                                        history(projectId)));
+    window.show();
+    ASSERT_EQ(window.viewModel()->itemsCount(), 2);
+    dialogs.queueAlertAnswer(AlertAnswer::secondButton);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(dialogs.shownAlerts().size(), 1);
+    const Alert& question = dialogs.shownAlerts().first();
+    EXPECT_EQ(question.buttonTitles,
+              (QStringList{QStringLiteral("Finalize"), QStringLiteral("Cancel"), QStringLiteral("Don't Save")}));
+    EXPECT_TRUE(model->findAllInvoices().isEmpty());
+
+    // Don't save: the window closes and nothing is stored.
+    dialogs.queueAlertAnswer(AlertAnswer::thirdButton);
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(model->findAllInvoices().isEmpty());
+    // The projects screen forgets the closed invoice before it opens the next in the hidden window.
+    window.viewModel()->setInitialInvoiceRecord(std::nullopt);
+
+    // Finalize: the invoice is stored with its days and items, and the window closes.
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(projectId, days.mid(0, 2), InvoiceRecord::itemsModeAutomatic),
+                                        history(projectId)));
+    window.show();
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    EXPECT_TRUE(window.close());
+    const QList<InvoiceRecord> stored = model->invoicesForProject(projectId);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().ranges().size(), 2);
+    EXPECT_EQ(stored.first().ranges().first().startTime(), days.first().startTime());
+    EXPECT_EQ(stored.first().items().size(), 2);
+    EXPECT_EQ(stored.first().itemsMode(), InvoiceRecord::itemsModeAutomatic);
+    EXPECT_EQ(dialogs.shownAlerts().size(), 3);
+}
+
+TEST_F(InvoiceWindowControllerTest, AFinalizedInvoiceClosesAtOnceUnchangedAndOffersSaveWhenChanged)
+{
+    const InvoiceRecord stored =
+        storedInvoice(projectId, {InvoiceItem(QStringLiteral("Work"), 3600, money("40"), true)});
+    ASSERT_TRUE(window.setupWithInvoice(stored, history(projectId)));
+    window.show();
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
+
+    window.show();
+    settings().notesField()->setPlainText(QStringLiteral("Paid by transfer, thanks"));
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    EXPECT_TRUE(window.close());
+    ASSERT_EQ(dialogs.shownAlerts().size(), 1);
+    EXPECT_EQ(dialogs.shownAlerts().first().buttonTitles,
+              (QStringList{QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Don't Save")}));
+    const QList<InvoiceRecord> all = model->invoicesForProject(projectId);
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.first().databaseId(), stored.databaseId());
+    EXPECT_EQ(all.first().notes(), QStringLiteral("Paid by transfer, thanks"));
+    EXPECT_EQ(all.first().items(), stored.items());
+    EXPECT_EQ(all.first().ranges(), stored.ranges());
+}
+
+TEST_F(InvoiceWindowControllerTest, AnInvoiceWithoutProjectAsksToDiscardUntilItWasExported)
+{
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+    window.show();
+    dialogs.queueAlertAnswer(AlertAnswer::secondButton);
+    EXPECT_FALSE(window.close());
+    ASSERT_EQ(dialogs.shownAlerts().size(), 1);
+    EXPECT_EQ(dialogs.shownAlerts().first().buttonTitles.first(), QStringLiteral("Discard"));
+
+    QTemporaryDir folder;
+    dialogs.queuePath(folder.filePath(QStringLiteral("out.pdf")));
+    ASSERT_TRUE(window.onExportBtn());
+    EXPECT_TRUE(window.didExport());
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(dialogs.shownAlerts().size(), 1);
+}
+
+TEST_F(InvoiceWindowControllerTest, OpeningAnotherInvoiceAsksFirstAndCancelKeepsTheFirst)
+{
+    const QList<InvoiceRange> days = uninvoicedDays();
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(projectId, days.mid(0, 1), InvoiceRecord::itemsModeAutomatic),
+                                        history(projectId)));
+    settings().invoiceNumberField()->setText(QStringLiteral("FIRST"));
+
+    dialogs.queueAlertAnswer(AlertAnswer::secondButton);
+    EXPECT_FALSE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+    EXPECT_EQ(dialogs.shownAlerts().size(), 1);
+    EXPECT_EQ(settings().invoiceNumberField()->text(), QStringLiteral("FIRST"));
+    EXPECT_TRUE(window.viewModel()->isProjectInvoice());
+
+    dialogs.queueAlertAnswer(AlertAnswer::thirdButton);
+    EXPECT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+    EXPECT_FALSE(window.viewModel()->isProjectInvoice());
+    EXPECT_NE(settings().invoiceNumberField()->text(), QStringLiteral("FIRST"));
+}
+
+// ---- Export
+
+TEST_F(InvoiceWindowControllerTest, TheExportedPdfShowsTheNumberAndTheTotal)
+{
+    if (!PdfTools::available())
+        GTEST_SKIP() << "poppler tools are not installed";
+    const InvoiceRecord stored =
+        storedInvoice(projectId, {InvoiceItem(QStringLiteral("Website work"), 36000, money("123.45"), true)});
+    ASSERT_TRUE(window.setupWithInvoice(stored, history(projectId)));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Invoice – Website"));
+
+    QTemporaryDir folder;
+    dialogs.queuePath(folder.filePath(QStringLiteral("chosen")));
+    ASSERT_TRUE(window.onExportBtn());
+    ASSERT_EQ(dialogs.savePanelRequests().size(), 1);
+    EXPECT_EQ(dialogs.savePanelRequests().first().proposedName, QStringLiteral("260301-1.pdf"));
+    EXPECT_EQ(dialogs.savePanelRequests().first().fileTypes, QStringList{QStringLiteral("pdf")});
+
+    const QString pdf = folder.filePath(QStringLiteral("chosen.pdf"));
+    EXPECT_EQ(PdfTools::info(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    const QString text = PdfTools::text(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("260301-1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1,234.50"))) << text.toStdString();
+    EXPECT_TRUE(window.totalLabel()->text().contains(QStringLiteral("1,234.50")));
+    // A project invoice is saved only when the window closes.
+    EXPECT_EQ(model->invoicesForProject(projectId).size(), 1);
+}
+
+TEST_F(InvoiceWindowControllerTest, AnEmptyNumberProposesInvoicePdf)
+{
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+    settings().invoiceNumberField()->clear();
+    EXPECT_FALSE(window.onExportBtn());
+    ASSERT_EQ(dialogs.savePanelRequests().size(), 1);
+    EXPECT_EQ(dialogs.savePanelRequests().first().proposedName, QStringLiteral("invoice.pdf"));
+    EXPECT_FALSE(window.didExport());
+}
+
+TEST_F(InvoiceWindowControllerTest, AFailedExportIsReportedAndCountsAsNoExport)
+{
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+    QTemporaryDir folder;
+    dialogs.queuePath(folder.filePath(QStringLiteral("missing/folder/out.pdf")));
+    LogCapture log;
+    EXPECT_FALSE(window.onExportBtn());
+    EXPECT_FALSE(window.didExport());
+    ASSERT_EQ(dialogs.shownAlerts().size(), 1);
+    EXPECT_EQ(dialogs.shownAlerts().first().message, QStringLiteral("The invoice could not be exported"));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("missing/folder/out.pdf"))));
+    EXPECT_TRUE(model->findAllInvoices().isEmpty());
+    EXPECT_FALSE(log.lines().isEmpty());
+
+    // So closing still asks before the invoice is dropped.
+    window.show();
+    dialogs.queueAlertAnswer(AlertAnswer::secondButton);
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(dialogs.shownAlerts().size(), 2);
+}
+
+// ---- Time tab
+
+TEST_F(InvoiceWindowControllerTest, AScrolledItemTableKeepsItsEdits)
+{
+    QList<InvoiceItem> items;
+    for (int index = 0; index < 30; ++index)
+        items << InvoiceItem(QStringLiteral("Item %1").arg(index), 3600, money("40"), true);
+    InvoiceRecord start = InvoiceRecord::createEmptyTemplateForProjectId(-1, model->clock());
+    start.setupInvoicedRanges({}, items, InvoiceRecord::itemsModeManual);
+    start.seal();
+    ASSERT_TRUE(window.setupWithInvoice(start, nullptr));
+    window.viewModel()->saveEditedItems(items);
+    window.timeController()->updateView();
+    window.onTabClicked(InvoiceWindowController::timeTab);
+    window.resize(980, 620);
+    window.show();
+    QTableView* table = time().invoiceItemsTable();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(table->model()->rowCount(), 30);
+
+    // Types a text into a cell's editor, as the user does, and ends the edit with Return; the
+    // editor has gone once the text is in.
+    const auto type = [table](int row, int column, const QString& text) {
+        const QModelIndex index = table->model()->index(row, column);
+        table->scrollTo(index);
+        table->setCurrentIndex(index); // opens the editor
+        if (!table->indexWidget(index))
+            table->edit(index);
+        auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(index));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !table->indexWidget(index); }));
+    };
+    type(0, InvoiceItemsTableModel::descriptionColumn, QStringLiteral("Design review"));
+    type(29, InvoiceItemsTableModel::durationColumn, QStringLiteral("2:15"));
+    type(28, InvoiceItemsTableModel::descriptionColumn, QStringLiteral("Hosting"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const std::optional<InvoiceItem> last = window.viewModel()->itemForRow(29);
+        return last && last->duration() == 2 * 3600 + 15 * 60;
+    }));
+    // The first row is far out of view now.
+    EXPECT_FALSE(table->viewport()->rect().intersects(table->visualRect(table->model()->index(0, 0))));
+
+    const InvoiceRecord input = window.createInvoiceFromInput();
+    ASSERT_EQ(input.items().size(), 30);
+    EXPECT_EQ(input.items()[0].name(), QStringLiteral("Design review"));
+    EXPECT_EQ(input.items()[28].name(), QStringLiteral("Hosting"));
+    EXPECT_EQ(input.items()[29].duration(), 2 * 3600 + 15 * 60);
+    EXPECT_EQ(input.items()[29].position(), 29);
+}
+
+TEST_F(InvoiceWindowControllerTest, ARateTypedInTheTableIsReadExactly)
+{
+    InvoiceRecord start = InvoiceRecord::createEmptyTemplateForProjectId(-1, model->clock());
+    start.setupInvoicedRanges({}, {InvoiceItem(QStringLiteral("Work"), 3600, money("40"), true)},
+                              InvoiceRecord::itemsModeManual);
+    start.seal();
+    ASSERT_TRUE(window.setupWithInvoice(start, nullptr));
+    window.viewModel()->saveEditedItems(start.items());
+    time().updateView();
+    InvoiceItemsTableModel& items = *time().itemsModel();
+    QAbstractItemModelTester tester(&items, QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(items.rowCount(), 1);
+    EXPECT_EQ(items.index(0, InvoiceItemsTableModel::rateColumn).data().toString(), QStringLiteral("40.00"));
+    ASSERT_TRUE(items.setData(items.index(0, InvoiceItemsTableModel::rateColumn), QStringLiteral("1234567.89")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.viewModel()->itemForRow(0)->rate() == money("1234567.89"); }));
+    EXPECT_EQ(window.createInvoiceFromInput().items().first().rate(), money("1234567.89"));
+    EXPECT_TRUE(window.totalLabel()->text().contains(QStringLiteral("1,234,567.89")));
+}
+
+struct DurationTextCase {
+    const char* name;
+    const char* text;
+    qint64 seconds;
+};
+
+void PrintTo(const DurationTextCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+std::string durationTextName(const ::testing::TestParamInfo<DurationTextCase>& info)
+{
+    return info.param.name;
+}
+
+class DurationTextTest : public ::testing::TestWithParam<DurationTextCase> {};
+
+TEST_P(DurationTextTest, HoursAndMinutesNeedExactlyOneColon)
+{
+    EXPECT_EQ(InvoiceItemsTableModel::durationFromText(QString::fromLatin1(GetParam().text)), GetParam().seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(InvoiceWindow, DurationTextTest,
+                         ::testing::Values(DurationTextCase{"HourAndAHalf", "1:30", 5400},
+                                           DurationTextCase{"ManyHours", "100:05", 360300},
+                                           DurationTextCase{"NoColon", "90", 0},
+                                           DurationTextCase{"TwoColons", "1:30:00", 0},
+                                           DurationTextCase{"Empty", "", 0}),
+                         durationTextName);
+
+struct DeltaCase {
+    const char* name;
+    const char* items;
+    bool hint;
+};
+
+void PrintTo(const DeltaCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+std::string deltaName(const ::testing::TestParamInfo<DeltaCase>& info)
+{
+    return info.param.name;
+}
+
+class DeltaHintTest : public InvoiceWindowControllerTest, public ::testing::WithParamInterface<DeltaCase> {};
+
+TEST_P(DeltaHintTest, ItemsThatMissTheSelectedDaysByHalfAnHourArePointedOut)
+{
+    // The first day holds 5 h; in manual mode it gives one item over that time.
+    const QList<InvoiceRange> days = uninvoicedDays();
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(projectId, days.mid(0, 1), InvoiceRecord::itemsModeManual),
+                                        history(projectId)));
+    time().updateView();
+    InvoiceItemsTableModel& items = *time().itemsModel();
+    ASSERT_EQ(items.rowCount(), 1);
+    EXPECT_EQ(items.index(0, InvoiceItemsTableModel::durationColumn).data().toString(), QStringLiteral("05:00"));
+    EXPECT_TRUE(time().bottomHint()->text().isEmpty());
+
+    ASSERT_TRUE(
+        items.setData(items.index(0, InvoiceItemsTableModel::durationColumn), QString::fromLatin1(GetParam().items)));
+    const qint64 typed = InvoiceItemsTableModel::durationFromText(QString::fromLatin1(GetParam().items));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.viewModel()->itemsDuration() == typed; }));
+    EXPECT_EQ(!time().bottomHint()->text().isEmpty(), GetParam().hint) << time().bottomHint()->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(InvoiceWindow, DeltaHintTest,
+                         ::testing::Values(DeltaCase{"FortyMinutesShort", "04:20", true},
+                                           DeltaCase{"TwentyNineMinutesShort", "04:31", false},
+                                           DeltaCase{"HalfAnHourOver", "05:30", true}),
+                         deltaName);
+
+TEST_F(InvoiceWindowControllerTest, AutofillLeavesOnlyRatesEditableAndHidesTheDeleteColumn)
+{
+    const QList<InvoiceRange> days = uninvoicedDays();
+    ASSERT_TRUE(
+        window.setupWithInvoice(newInvoice(projectId, days, InvoiceRecord::itemsModeAutomatic), history(projectId)));
+    time().updateView();
+    InvoiceItemsTableModel& items = *time().itemsModel();
+    QAbstractItemModelTester tester(&items, QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(items.rowCount(), 3);
+    EXPECT_FALSE(items.flags(items.index(0, InvoiceItemsTableModel::descriptionColumn)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(items.flags(items.index(0, InvoiceItemsTableModel::durationColumn)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(items.flags(items.index(0, InvoiceItemsTableModel::rateColumn)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(time().invoiceItemsTable()->isColumnHidden(InvoiceItemsTableModel::deleteColumn));
+    EXPECT_TRUE(time().autofillBtn()->isChecked());
+    EXPECT_TRUE(time().addItemBtn()->isHidden());
+
+    // Off: one item over the selected days, typed over freely.
+    time().onAutofillBtn(false);
+    ASSERT_EQ(items.rowCount(), 1);
+    EXPECT_EQ(items.index(0, InvoiceItemsTableModel::descriptionColumn).data().toString(),
+              QString::fromLatin1(InvoiceWindowViewModel::hoursWorkedItemName));
+    EXPECT_EQ(items.index(0, InvoiceItemsTableModel::durationColumn).data().toString(), QStringLiteral("08:30"));
+    EXPECT_TRUE(items.flags(items.index(0, InvoiceItemsTableModel::durationColumn)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(time().invoiceItemsTable()->isColumnHidden(InvoiceItemsTableModel::deleteColumn));
+    time().onAddItemBtn();
+    EXPECT_EQ(items.rowCount(), 2);
+    time().onRemoveItemAtRow(0);
+    ASSERT_EQ(items.rowCount(), 1);
+    EXPECT_TRUE(items.index(0, InvoiceItemsTableModel::descriptionColumn).data().toString().isEmpty());
+}
+
+TEST_F(InvoiceWindowControllerTest, AFinalizedInvoiceShowsItsBilledDaysAndItemsReadOnly)
+{
+    const InvoiceRecord stored =
+        storedInvoice(projectId, {InvoiceItem(QStringLiteral("Work"), 3600, money("40"), true)});
+    ASSERT_TRUE(window.setupWithInvoice(stored, history(projectId)));
+    time().refresh();
+    InvoiceItemsTableModel& items = *time().itemsModel();
+    ASSERT_EQ(items.rowCount(), 1);
+    for (int column = 0; column < InvoiceItemsTableModel::columns; ++column)
+        EXPECT_FALSE(items.flags(items.index(0, column)) & Qt::ItemIsEditable) << column;
+    EXPECT_TRUE(time().autofillBtn()->isHidden());
+    EXPECT_TRUE(time().addItemBtn()->isHidden());
+    EXPECT_EQ(time().projectHistoryController()->viewModel()->mode(), ProjectHistoryViewModel::snapshotMode);
+    EXPECT_FALSE(time().projectHistoryController()->viewModel()->selectionEnabled());
+    EXPECT_EQ(time().historyHeader()->text(), QStringLiteral("Billed days"));
+    EXPECT_FALSE(time().bottomHint()->text().isEmpty());
+    EXPECT_FALSE(time().settingsWereChanged());
+    EXPECT_EQ(window.createInvoiceFromInput().items(), stored.items());
+}
+
+} // namespace
