@@ -46,25 +46,6 @@ protected:
     }
 };
 
-void styleOutline(QTreeView* outline)
-{
-    const ThemeManager& theme = ThemeManager::sharedInstance();
-    outline->setFrameShape(QFrame::NoFrame);
-    outline->setUniformRowHeights(true);
-    outline->setAlternatingRowColors(true);
-    outline->setSelectionBehavior(QAbstractItemView::SelectRows);
-    outline->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    outline->setExpandsOnDoubleClick(true);
-    QPalette palette = outline->palette();
-    palette.setColor(QPalette::Base, theme.tableBackground());
-    palette.setColor(QPalette::AlternateBase, theme.stripe());
-    palette.setColor(QPalette::Text, theme.generalText());
-    palette.setColor(QPalette::Highlight, Qt::transparent);
-    palette.setColor(QPalette::HighlightedText, theme.generalText());
-    outline->setPalette(palette);
-    outline->setFont(KitPainting::controlFont(13));
-}
-
 } // namespace
 
 ProjectHistoryController::ProjectHistoryController(QWidget* parent)
@@ -82,7 +63,7 @@ ProjectHistoryController::ProjectHistoryController(QWidget* parent)
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->addWidget(m_outline);
 
-    styleOutline(m_outline);
+    TableHolder::styleOutline(m_outline);
     m_buttonDelegate->setStriped(false);
     m_outline->setItemDelegate(m_buttonDelegate);
     auto* header = new CustomTableHeaderView(m_outline);
