@@ -1,5 +1,6 @@
 #include "timesheet/JournalController.h"
 
+#include "core/Alert.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
 #include "core/TimeTools.h"

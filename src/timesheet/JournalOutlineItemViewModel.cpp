@@ -74,12 +74,12 @@ void JournalOutlineItemViewModel::setupWithRecord(const SingleHistoryRecord& spa
     const ActivityRecord& activity = span.activityRecord();
     if (activity.title().source() == TitleSource::windowTitle) {
         const QString text = windowTitleText(activity);
-        m_activityNameParts = {{text}};
+        m_activityNameParts = {TextPart{text}};
         const QString appName = activity.app() ? activity.app()->localizedName() : QString();
         if (text != appName)
             m_activityLongName = QStringLiteral("%1 (%2)").arg(text, appName);
     } else {
-        m_activityNameParts = {{otherTitleText(activity)}};
+        m_activityNameParts = {TextPart{otherTitleText(activity)}};
     }
 }
 
@@ -141,7 +141,9 @@ void JournalOutlineItemViewModel::sealWrapper()
             byProject[piece->projectId()] += piece->duration();
     }
 
-    QList<std::pair<QString, qint64>> names(byName.keyValueBegin(), byName.keyValueEnd());
+    QList<std::pair<QString, qint64>> names;
+    for (auto entry = byName.cbegin(); entry != byName.cend(); ++entry)
+        names.append({entry.key(), entry.value()});
     // Largest first; equal totals by name, so the summary never depends on the hash's order.
     std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
         return a.second != b.second ? a.second > b.second : a.first < b.first;
@@ -150,13 +152,13 @@ void JournalOutlineItemViewModel::sealWrapper()
     const qsizetype shown = std::min<qsizetype>(summaryEntries, names.size());
     for (qsizetype index = 0; index < shown; ++index) {
         if (index > 0)
-            m_activityNameParts.append({summarySeparator});
-        m_activityNameParts.append({names.at(index).first + QLatin1Char(' ')});
+            m_activityNameParts.append(TextPart{summarySeparator});
+        m_activityNameParts.append(TextPart{names.at(index).first + QLatin1Char(' ')});
         m_activityNameParts.append(
-            {QStringLiteral("[%1]").arg(TimeTools::localizedDurationStringFor(names.at(index).second, 4)), true});
+            TextPart{QStringLiteral("[%1]").arg(TimeTools::localizedDurationStringFor(names.at(index).second, 4)), true});
     }
     if (names.size() > summaryEntries) {
-        m_activityNameParts.append({Localizer::text(QStringLiteral("min.timesheet.table.activities.n-more"))
+        m_activityNameParts.append(TextPart{Localizer::text(QStringLiteral("min.timesheet.table.activities.n-more"))
                                         .arg(qint64(names.size() - summaryEntries))});
     }
     m_projectDurations = byProject;

@@ -4,6 +4,8 @@
 #include "core/totals/TotalsSnapshot.h"
 #include "tracking/Model.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 hourFrame = 3600;

@@ -218,7 +218,7 @@ void ProjectManagerTableController::setViewModel(ProjectManagerViewModel* viewMo
                            : QImage();
     });
     m_model->setColorForCategory([this](int categoryId) {
-        return m_viewModel ? m_viewModel->productivityColorForCategory(categoryId) : std::nullopt;
+        return m_viewModel ? m_viewModel->productivityColorForCategory(categoryId) : std::optional<QColor>();
     });
 }
 

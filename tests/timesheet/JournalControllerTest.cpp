@@ -3,6 +3,7 @@
 #include "FakeDialogs.h"
 #include "TimesheetFixture.h"
 
+#include "core/TimeTools.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledPopUpButton.h"
 #include "shell/kit/ThemeManager.h"

@@ -64,10 +64,10 @@ TEST_F(JournalViewModelTest, ASpanEndingOnAMinuteMakesNoEmptyMinuteAndSpansOfOne
 
     ASSERT_EQ(journal.outlineRootItems().size(), 1);
     EXPECT_EQ(starts(block(0).children()), (QList<qint64>{at(3, 10, 10, 5), at(3, 10, 10, 6), at(3, 10, 10, 7)}));
-    const Item& shared = *block(0).children().at(2);
-    ASSERT_EQ(shared.children().size(), 2);
-    EXPECT_EQ(shared.children().at(0)->activityName(), QStringLiteral("Inbox"));
-    EXPECT_EQ(shared.children().at(1)->activityName(), QStringLiteral("news.example"));
+    const Item& sharedMinute = *block(0).children().at(2);
+    ASSERT_EQ(sharedMinute.children().size(), 2);
+    EXPECT_EQ(sharedMinute.children().at(0)->activityName(), QStringLiteral("Inbox"));
+    EXPECT_EQ(sharedMinute.children().at(1)->activityName(), QStringLiteral("news.example"));
 }
 
 TEST_F(JournalViewModelTest, SealingGivesPiecesTheirSecondAndBlocksTheirTotals)

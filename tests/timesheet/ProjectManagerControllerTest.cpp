@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "TimesheetFixture.h"
 
+#include "core/TimeTools.h"
 #include "shell/kit/HorizontalResizeHandleView.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"

@@ -27,8 +27,9 @@ TEST_P(TagConversionTest, TagGivesProjectId)
     LogCapture log;
     EXPECT_EQ(PM::projectIdFromTag(GetParam().tag), GetParam().projectId);
     EXPECT_EQ(!log.lines().isEmpty(), GetParam().logged);
-    if (GetParam().logged)
+    if (GetParam().logged) {
         EXPECT_TRUE(log.lines().at(0).startsWith(QStringLiteral("~x~> Can't get project id from wrong")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ProjectManager, TagConversionTest,
@@ -233,27 +234,32 @@ class RefusedMoveTest : public ProjectManagerViewModelTest, public ::testing::Wi
 TEST_P(RefusedMoveTest, NothingMoves)
 {
     ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 9, 0), 120));
-    // Tags and targets are given for the first project (101 / 1) and the second (102 / 2).
-    ASSERT_EQ(client->databaseId(), 1);
-    ASSERT_EQ(internal->databaseId(), 2);
-    manager.setLeftListsTag(GetParam().left);
-    manager.setRightListsTag(GetParam().right);
+    // Lists and targets name the first project as 1 and the second as 2.
+    const auto project = [this](qint64 code) {
+        return code == 1 ? client->databaseId() : code == 2 ? internal->databaseId() : int(code);
+    };
+    const auto list = [&project](qint64 code) {
+        return code == 1 || code == 2 ? PM::tagFromProjectId(project(code)) : code;
+    };
+    manager.setLeftListsTag(list(GetParam().left));
+    manager.setRightListsTag(list(GetParam().right));
     showDay(todayStart());
     LogCapture log;
-    EXPECT_FALSE(manager.reassignRecords({editor->databaseId()}, GetParam().target));
+    EXPECT_FALSE(manager.reassignRecords({editor->databaseId()}, project(GetParam().target)));
     EXPECT_EQ(titles(manager.sortedTotalsForProject(-1)), QStringList{QStringLiteral("plan.txt")});
     const QString expected = QString::fromLatin1(GetParam().logged);
-    if (expected.isEmpty())
+    if (expected.isEmpty()) {
         EXPECT_TRUE(log.lines().isEmpty());
-    else
+    } else {
         EXPECT_TRUE(log.lines().contains(QStringLiteral("~x~> ") + expected)) << log.lines().join('\n').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ProjectManager, RefusedMoveTest,
-                         ::testing::Values(RefusedMove{"TargetZero", 99, 101, 0,
+                         ::testing::Values(RefusedMove{"TargetZero", 99, 1, 0,
                                                        "Wrong target project ID to assign records."},
-                                           RefusedMove{"TargetOnNoList", 99, 101, 2, "Can't find source project ID!"},
-                                           RefusedMove{"BothListsOnOneProject", 101, 101, 1, ""}),
+                                           RefusedMove{"TargetOnNoList", 99, 1, 2, "Can't find source project ID!"},
+                                           RefusedMove{"BothListsOnOneProject", 1, 1, 1, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProjectManagerViewModelTest, HeaderTitlesAndMenusNameTheListsWithTheirTime)
