@@ -9,6 +9,7 @@
 #include "shell/kit/Cards.h"
 #include "shell/kit/FrameTools.h"
 #include "shell/kit/KitPainting.h"
+#include "shell/kit/StyledOutlineView.h"
 #include "shell/kit/TableHolder.h"
 #include "shell/kit/ThemeManager.h"
 #include "tracking/Model.h"
@@ -26,30 +27,10 @@ namespace {
 constexpr int durationColumnWidth = 110;
 constexpr int openColumnWidth = 80;
 
-// The outline with the program's row look carried into the branch area at the left: month rows
-// and selected rows are filled across their whole width.
-class ProjectHistoryOutlineView : public QTreeView {
-public:
-    explicit ProjectHistoryOutlineView(QWidget* parent) : QTreeView(parent) {}
-
-protected:
-    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override
-    {
-        CustomTableRow::RowState state;
-        state.groupRow = index.data(CustomTableRow::GroupRowRole).toBool();
-        state.selected = selectionModel() && selectionModel()->isSelected(index);
-        state.selectionShown = selectionMode() != QAbstractItemView::NoSelection;
-        state.striped = false;
-        if (const std::optional<QColor> background = CustomTableRow::backgroundFor(state))
-            painter->fillRect(rect, *background);
-        QTreeView::drawBranches(painter, rect, index);
-    }
-};
-
 } // namespace
 
 ProjectHistoryController::ProjectHistoryController(QWidget* parent)
-    : QWidget(parent), m_outlineHolder(new QWidget(this)), m_outline(new ProjectHistoryOutlineView(m_outlineHolder)),
+    : QWidget(parent), m_outlineHolder(new QWidget(this)), m_outline(new StyledOutlineView(m_outlineHolder)),
       m_outlineModel(new ProjectHistoryOutlineModel(this)),
       m_buttonDelegate(new ProjectHistoryButtonDelegate(ProjectHistoryOutlineModel::openColumn, this)),
       m_noRecordsHint(new EmptyTableHint(m_outline->viewport()))

@@ -12,10 +12,12 @@
 #include "shell/kit/FrameTools.h"
 #include "shell/kit/KitPainting.h"
 #include "shell/kit/StyledButton.h"
+#include "shell/kit/StyledOutlineView.h"
 #include "shell/kit/StyledPopUpButton.h"
 #include "shell/kit/TableHolder.h"
 #include "shell/kit/ThemeManager.h"
 #include "shell/selectors/PeriodSelectorController.h"
+#include "timesheet/DayPeriodSelector.h"
 #include "timesheet/JournalOutlineHeaderCell.h"
 #include "timesheet/JournalOutlineModel.h"
 #include "timesheet/JournalOutlineProjectCellView.h"
@@ -33,23 +35,6 @@ namespace {
 
 constexpr int cellPadding = 4;
 constexpr int outlineWidth = 715;
-
-// The outline with the selection carried into the branch area at the left.
-class JournalOutlineView : public QTreeView {
-public:
-    explicit JournalOutlineView(QWidget* parent) : QTreeView(parent) {}
-
-protected:
-    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override
-    {
-        CustomTableRow::RowState state;
-        state.selected = selectionModel() && selectionModel()->isSelected(index);
-        state.striped = false;
-        if (const std::optional<QColor> background = CustomTableRow::backgroundFor(state))
-            painter->fillRect(rect, *background);
-        QTreeView::drawBranches(painter, rect, index);
-    }
-};
 
 // Draws the three columns: the time in the semibold font, the activity (a block's summary with its
 // durations in the quieter colour) cut at the tail, and the project bar with its text.
@@ -137,7 +122,7 @@ private:
 
 JournalController::JournalController(const ScreenServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_topBar(new QWidget(this)), m_outlineHolder(new QWidget(this)),
-      m_outline(new JournalOutlineView(m_outlineHolder)), m_outlineModel(new JournalOutlineModel(this)),
+      m_outline(new StyledOutlineView(m_outlineHolder)), m_outlineModel(new JournalOutlineModel(this)),
       m_deleteBtn(new StyledButton(this)), m_projectPopup(new StyledPopUpButton(this)),
       m_assignBtn(new StyledButton(this))
 {
@@ -211,15 +196,7 @@ void JournalController::setViewModel(std::unique_ptr<JournalViewModel> viewModel
     m_outlineModel->setViewModel(model);
     if (!model || m_periodSelector)
         return;
-    m_periodSelector = new PeriodSelectorController(model->clock(), model->model().state(), m_topBar);
-    m_periodSelector->setDaysOnlyMode(true);
-    m_periodSelector->setNoHoursRange(true);
-    static_cast<QHBoxLayout*>(m_topBar->layout())->insertWidget(0, m_periodSelector);
-    const QPointer<JournalController> self(this);
-    m_periodSelector->setOnTimeRangeSelected([self](const TimeRange& range) {
-        if (self)
-            self->updateDisplayedDuration(range);
-    });
+    m_periodSelector = addDayPeriodSelector(*this, *model, *m_topBar);
 }
 
 void JournalController::showEvent(QShowEvent* event)

@@ -154,12 +154,12 @@ void JournalOutlineItemViewModel::sealWrapper()
         if (index > 0)
             m_activityNameParts.append(TextPart{summarySeparator});
         m_activityNameParts.append(TextPart{names.at(index).first + QLatin1Char(' ')});
-        m_activityNameParts.append(
-            TextPart{QStringLiteral("[%1]").arg(TimeTools::localizedDurationStringFor(names.at(index).second, 4)), true});
+        m_activityNameParts.append(TextPart{
+            QStringLiteral("[%1]").arg(TimeTools::localizedDurationStringFor(names.at(index).second, 4)), true});
     }
     if (names.size() > summaryEntries) {
         m_activityNameParts.append(TextPart{Localizer::text(QStringLiteral("min.timesheet.table.activities.n-more"))
-                                        .arg(qint64(names.size() - summaryEntries))});
+                                                .arg(qint64(names.size() - summaryEntries))});
     }
     m_projectDurations = byProject;
 }

@@ -7,6 +7,7 @@
 #include "shell/kit/StyledCheckbox.h"
 #include "shell/kit/StyledTextField.h"
 #include "shell/selectors/PeriodSelectorController.h"
+#include "timesheet/DayPeriodSelector.h"
 #include "timesheet/ProjectManagerTableController.h"
 #include "tracking/Model.h"
 
@@ -91,15 +92,7 @@ void ProjectManagerController::setViewModel(std::unique_ptr<ProjectManagerViewMo
     m_right->setViewModel(model);
     if (!model || m_periodSelector)
         return;
-    m_periodSelector = new PeriodSelectorController(model->clock(), model->model().state(), m_topBar);
-    m_periodSelector->setDaysOnlyMode(true);
-    m_periodSelector->setNoHoursRange(true);
-    static_cast<QHBoxLayout*>(m_topBar->layout())->insertWidget(0, m_periodSelector);
-    const QPointer<ProjectManagerController> self(this);
-    m_periodSelector->setOnTimeRangeSelected([self](const TimeRange& range) {
-        if (self)
-            self->updateDisplayedDuration(range);
-    });
+    m_periodSelector = addDayPeriodSelector(*this, *model, *m_topBar);
 }
 
 void ProjectManagerController::showEvent(QShowEvent* event)

@@ -86,13 +86,13 @@ TEST_F(JournalControllerTest, TheOutlineShowsTheDayWithTimesNamesAndProjects)
 {
     const JournalOutlineModel& outline = *screen.outlineModel();
     ASSERT_EQ(outline.rowCount(), 2);
-    EXPECT_EQ(outline.rowCount(rowOf(0)), 3);
+    EXPECT_EQ(outline.rowCount(rowOf(0)), 5);
     EXPECT_EQ(outline.index(0, JournalOutlineModel::timeColumn).data().toString(),
               JournalOutlineItemViewModel::clockText(at(3, 10, 10, 0)));
     EXPECT_EQ(outline.index(0, JournalOutlineModel::projectColumn).data().toString(),
               QStringLiteral("Several projects"));
     EXPECT_EQ(outline.index(1, JournalOutlineModel::projectColumn).data().toString(), QStringLiteral("No project"));
-    const QModelIndex piece = rowOf(0, 1, 0);
+    const QModelIndex piece = rowOf(0, 3, 0);
     EXPECT_EQ(outline.index(0, JournalOutlineModel::timeColumn, piece.parent()).data().toString(),
               QStringLiteral(":00"));
     EXPECT_EQ(outline.index(0, JournalOutlineModel::activityColumn, piece.parent()).data().toString(),
@@ -170,10 +170,10 @@ TEST_F(JournalControllerTest, ExpandedBlocksComeBackAfterARefreshWithoutBeingRec
 TEST_F(JournalControllerTest, ACollapsedBlockStandsForItsTenMinutesAndAPieceForItsSeconds)
 {
     screen.outline()->expand(rowOf(0));
-    screen.outline()->expand(rowOf(0, 2));
+    screen.outline()->expand(rowOf(0, 4));
     select(rowOf(0));
-    select(rowOf(0, 1));
-    select(rowOf(0, 2, 0));
+    select(rowOf(0, 3));
+    select(rowOf(0, 4, 0));
     select(rowOf(1));
     // The expanded block stands for nothing itself; the collapsed minute for its minute.
     EXPECT_EQ(screen.selectedRanges(),
