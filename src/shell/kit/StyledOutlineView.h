@@ -5,7 +5,6 @@
 // An outline with the program's row look carried into the branch area at the left: group rows and
 // selected rows are filled across their whole width.
 class StyledOutlineView : public QTreeView {
-    Q_OBJECT
 public:
     explicit StyledOutlineView(QWidget* parent = nullptr) : QTreeView(parent) {}
 
