@@ -35,6 +35,7 @@ namespace {
 
 constexpr int cellPadding = 4;
 constexpr int outlineWidth = 715;
+constexpr int outlineIndentation = 14;
 
 // Draws the three columns: the time in the semibold font, the activity (a block's summary with its
 // durations in the quieter colour) cut at the tail, and the project bar with its text.
@@ -161,6 +162,7 @@ JournalController::JournalController(const ScreenServices& services, QWidget* pa
     column->addStretch(1);
 
     TableHolder::styleOutline(m_outline);
+    m_outline->setIndentation(outlineIndentation);
     auto* delegate = new JournalOutlineDelegate(*m_outlineModel, m_outline);
     m_outline->setItemDelegate(delegate);
     m_outline->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -215,7 +217,11 @@ void JournalController::showEvent(QShowEvent* event)
 void JournalController::adjustColumnWidths()
 {
     const bool clock24 = TimeTools::is24hLocale();
-    const int widths[JournalOutlineModel::columns] = {clock24 ? 75 : 90, clock24 ? 520 : 505, 120};
+    // The time column holds the outline's indentation too: minutes and pieces sit one and two
+    // steps in, so it is wider by those steps and the activity column narrower.
+    const int indent = 2 * outlineIndentation;
+    const int widths[JournalOutlineModel::columns] = {(clock24 ? 75 : 90) + indent, (clock24 ? 520 : 505) - indent,
+                                                      120};
     QHeaderView* header = m_outline->header();
     for (int column = 0; column < JournalOutlineModel::columns; ++column) {
         header->setSectionResizeMode(column, QHeaderView::Fixed);

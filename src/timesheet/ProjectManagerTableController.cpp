@@ -203,6 +203,9 @@ ProjectManagerTableController::ProjectManagerTableController(const QString& drag
     }
     m_prevDayBtn->setTitle(QStringLiteral("\u2039"));
     m_nextDayBtn->setTitle(QStringLiteral("\u203A"));
+    // The title sets the width; these buttons keep theirs.
+    m_prevDayBtn->setFixedWidth(dayButtonWidth);
+    m_nextDayBtn->setFixedWidth(dayButtonWidth);
     connect(m_prevDayBtn, &QAbstractButton::clicked, this, &ProjectManagerTableController::onPrevDayBtn);
     connect(m_nextDayBtn, &QAbstractButton::clicked, this, &ProjectManagerTableController::onNextDayBtn);
     m_headerMenu->setProperty("identifier", dragId);

@@ -20,7 +20,6 @@
 #include "tracking/Model.h"
 
 #include <QDateTime>
-#include <QItemSelectionModel>
 #include <QMenu>
 #include <QTableView>
 #include <QTimer>
@@ -255,12 +254,10 @@ std::unique_ptr<QWidget> journalPage()
     journal->refresh();
     QTreeView* outline = journal->outline();
     const JournalOutlineModel* rows = journal->outlineModel();
-    // The 09:00 block open with its 09:06 minute open, and the minute 09:08 selected.
+    // The 09:00 block open with its 09:06 minute open.
     const QModelIndex block = rows->index(0, 0);
     outline->expand(block);
     outline->expand(rows->index(4, 0, block));
-    outline->selectionModel()->select(rows->index(6, 0, block),
-                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
     return page;
 }
 
