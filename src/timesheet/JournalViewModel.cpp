@@ -10,12 +10,6 @@ namespace {
 
 constexpr qint64 hourFrame = 3600;
 
-std::shared_ptr<ObjectPool<JournalOutlineItemViewModel>> newItemPool()
-{
-    return ObjectPool<JournalOutlineItemViewModel>::poolWithCreateBlock(
-        [](QString*) { return std::make_shared<JournalOutlineItemViewModel>(); });
-}
-
 bool sameRange(const TimeRange& a, const TimeRange& b)
 {
     // The period code does not count: the same day chosen another way keeps what is expanded.
@@ -25,10 +19,7 @@ bool sameRange(const TimeRange& a, const TimeRange& b)
 
 } // namespace
 
-JournalViewModel::JournalViewModel(Model& model, QObject* parent)
-    : CommonTableViewModel(model, parent), m_itemPool(newItemPool())
-{
-}
+JournalViewModel::JournalViewModel(Model& model, QObject* parent) : CommonTableViewModel(model, parent) {}
 
 TimeRange JournalViewModel::currentTimeRange() const
 {
@@ -48,7 +39,8 @@ qint64 JournalViewModel::dayStartTime() const
 void JournalViewModel::reloadData()
 {
     returnOutlineItemsToPool();
-    m_itemPool = newItemPool();
+    m_freeItems.clear();
+    m_madeItems = 0;
     model().updateHistoryTotalsFor(currentTimeRange(), hourFrame);
 
     m_allProjects.clear();
@@ -66,7 +58,7 @@ void JournalViewModel::returnToPool(const ItemPointer& item)
 {
     for (const ItemPointer& child : item->children())
         returnToPool(child);
-    m_itemPool->returnObjectToPool(item);
+    m_freeItems.append(item);
 }
 
 void JournalViewModel::returnOutlineItemsToPool()
@@ -79,8 +71,10 @@ void JournalViewModel::returnOutlineItemsToPool()
 
 JournalViewModel::ItemPointer JournalViewModel::takeItem()
 {
-    ItemPointer item = m_itemPool->objectFromPool();
-    return item ? item : std::make_shared<JournalOutlineItemViewModel>();
+    if (!m_freeItems.isEmpty())
+        return m_freeItems.takeLast();
+    ++m_madeItems;
+    return std::make_shared<JournalOutlineItemViewModel>();
 }
 
 JournalViewModel::ItemPointer JournalViewModel::newWrapper(qint64 time, qint64 length)

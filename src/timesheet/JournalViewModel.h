@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ObjectPool.h"
 #include "core/TimeRange.h"
 #include "core/records/ProjectRecord.h"
 #include "shell/base/CommonTableViewModel.h"
@@ -52,8 +51,8 @@ public:
     const QHash<int, ProjectRecord>& allProjects() const { return m_allProjects; }
     // Their ids, active ones first, each group in the projects list's order.
     const QList<int>& sortedProjectIds() const { return m_sortedProjectIds; }
-    // Objects the pool made since the last reload.
-    qsizetype pooledObjectCount() const { return m_itemPool->allObjects().size(); }
+    // Item objects made since the last reload.
+    qsizetype pooledObjectCount() const { return m_madeItems; }
 
 private:
     ItemPointer takeItem();
@@ -61,7 +60,9 @@ private:
     ItemPointer newPiece(const SingleHistoryRecord& span, const Item& minute);
     void returnToPool(const ItemPointer& item);
 
-    std::shared_ptr<ObjectPool<JournalOutlineItemViewModel>> m_itemPool;
+    // Items given back by the last rebuild, taken again before new ones are made.
+    QList<ItemPointer> m_freeItems;
+    qsizetype m_madeItems = 0;
     QList<ItemPointer> m_outlineRootItems;
     QHash<QString, Item*> m_wrappersByKey;
     QSet<QString> m_expandedTenMinuteKeys;
