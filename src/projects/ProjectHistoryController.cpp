@@ -9,6 +9,7 @@
 #include "shell/kit/Cards.h"
 #include "shell/kit/FrameTools.h"
 #include "shell/kit/KitPainting.h"
+#include "shell/kit/StyledOutlineView.h"
 #include "shell/kit/TableHolder.h"
 #include "shell/kit/ThemeManager.h"
 #include "tracking/Model.h"
@@ -26,49 +27,10 @@ namespace {
 constexpr int durationColumnWidth = 110;
 constexpr int openColumnWidth = 80;
 
-// The outline with the program's row look carried into the branch area at the left: month rows
-// and selected rows are filled across their whole width.
-class ProjectHistoryOutlineView : public QTreeView {
-public:
-    explicit ProjectHistoryOutlineView(QWidget* parent) : QTreeView(parent) {}
-
-protected:
-    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override
-    {
-        CustomTableRow::RowState state;
-        state.groupRow = index.data(CustomTableRow::GroupRowRole).toBool();
-        state.selected = selectionModel() && selectionModel()->isSelected(index);
-        state.selectionShown = selectionMode() != QAbstractItemView::NoSelection;
-        state.striped = false;
-        if (const std::optional<QColor> background = CustomTableRow::backgroundFor(state))
-            painter->fillRect(rect, *background);
-        QTreeView::drawBranches(painter, rect, index);
-    }
-};
-
-void styleOutline(QTreeView* outline)
-{
-    const ThemeManager& theme = ThemeManager::sharedInstance();
-    outline->setFrameShape(QFrame::NoFrame);
-    outline->setUniformRowHeights(true);
-    outline->setAlternatingRowColors(true);
-    outline->setSelectionBehavior(QAbstractItemView::SelectRows);
-    outline->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    outline->setExpandsOnDoubleClick(true);
-    QPalette palette = outline->palette();
-    palette.setColor(QPalette::Base, theme.tableBackground());
-    palette.setColor(QPalette::AlternateBase, theme.stripe());
-    palette.setColor(QPalette::Text, theme.generalText());
-    palette.setColor(QPalette::Highlight, Qt::transparent);
-    palette.setColor(QPalette::HighlightedText, theme.generalText());
-    outline->setPalette(palette);
-    outline->setFont(KitPainting::controlFont(13));
-}
-
 } // namespace
 
 ProjectHistoryController::ProjectHistoryController(QWidget* parent)
-    : QWidget(parent), m_outlineHolder(new QWidget(this)), m_outline(new ProjectHistoryOutlineView(m_outlineHolder)),
+    : QWidget(parent), m_outlineHolder(new QWidget(this)), m_outline(new StyledOutlineView(m_outlineHolder)),
       m_outlineModel(new ProjectHistoryOutlineModel(this)),
       m_buttonDelegate(new ProjectHistoryButtonDelegate(ProjectHistoryOutlineModel::openColumn, this)),
       m_noRecordsHint(new EmptyTableHint(m_outline->viewport()))
@@ -82,7 +44,7 @@ ProjectHistoryController::ProjectHistoryController(QWidget* parent)
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->addWidget(m_outline);
 
-    styleOutline(m_outline);
+    TableHolder::styleOutline(m_outline);
     m_buttonDelegate->setStriped(false);
     m_outline->setItemDelegate(m_buttonDelegate);
     auto* header = new CustomTableHeaderView(m_outline);

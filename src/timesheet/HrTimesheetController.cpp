@@ -8,6 +8,7 @@
 #include "shell/kit/StyledCheckbox.h"
 #include "shell/kit/ThemeManager.h"
 #include "shell/selectors/PeriodSelectorController.h"
+#include "timesheet/DayPeriodSelector.h"
 #include "timesheet/HrTimesheetTableListCellView.h"
 #include "timesheet/HrTimesheetTableModel.h"
 #include "timesheet/HrTimesheetTableSummaryCellView.h"
@@ -122,17 +123,8 @@ void HrTimesheetController::setViewModel(std::unique_ptr<HrTimesheetViewModel> v
     m_tableModel->setViewModel(model);
     if (!model)
         return;
-    if (!m_periodSelector) {
-        m_periodSelector = new PeriodSelectorController(model->clock(), model->model().state(), m_topBar);
-        m_periodSelector->setDaysOnlyMode(true);
-        m_periodSelector->setNoHoursRange(true);
-        static_cast<QHBoxLayout*>(m_topBar->layout())->insertWidget(0, m_periodSelector);
-        const QPointer<HrTimesheetController> self(this);
-        m_periodSelector->setOnTimeRangeSelected([self](const TimeRange& range) {
-            if (self)
-                self->updateDisplayedDuration(range);
-        });
-    }
+    if (!m_periodSelector)
+        m_periodSelector = addDayPeriodSelector(*this, *model, *m_topBar);
     m_projectTimelineToggle->setChecked(model->showProjectTimeline());
     connect(m_projectTimelineToggle, &QCheckBox::toggled, model, &HrTimesheetViewModel::setShowProjectTimeline);
     connect(model, &HrTimesheetViewModel::showProjectTimelineChanged, this, [this] {

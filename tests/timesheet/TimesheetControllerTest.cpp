@@ -126,9 +126,11 @@ TEST_F(TimesheetControllerTest, RefreshReachesOnlyTheShownTab)
     chooseTab(TimesheetController::timelineSegment);
     chooseTab(TimesheetController::journalSegment);
     const int timelineRefreshes = section.timeline()->refreshCount();
-    const int journalRefreshes = section.journal()->refreshCount();
+    // Time tracked since the journal appeared shows after the section's refresh.
+    EXPECT_TRUE(section.journal()->viewModel()->outlineRootItems().isEmpty());
+    ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 9, 5), 60));
     section.refresh();
-    EXPECT_EQ(section.journal()->refreshCount(), journalRefreshes + 1);
+    EXPECT_EQ(section.journal()->viewModel()->outlineRootItems().size(), 1);
     EXPECT_EQ(section.timeline()->refreshCount(), timelineRefreshes);
     EXPECT_EQ(section.findChildren<ProjectManagerController*>().size(), 0);
 

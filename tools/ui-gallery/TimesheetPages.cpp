@@ -1,5 +1,6 @@
-// Pages of the timesheet section: the section on each kind of tab, and the hours timesheet with
-// its rows, a chosen 10-minute block in project colours and its open column menu.
+// Pages of the timesheet section: the section on each kind of tab, the hours timesheet with its
+// rows, a chosen 10-minute block in project colours and its open column menu, and, over
+// yesterday's work, the journal with expanded blocks and the project manager with both lists.
 #include "Gallery.h"
 
 #include "FakeDialogs.h"
@@ -11,6 +12,9 @@
 #include "timesheet/HrTimesheetController.h"
 #include "timesheet/HrTimesheetTableModel.h"
 #include "timesheet/HrTimesheetTableTimelineCellView.h"
+#include "timesheet/JournalController.h"
+#include "timesheet/JournalOutlineModel.h"
+#include "timesheet/ProjectManagerController.h"
 #include "timesheet/TimesheetController.h"
 #include "timesheet/TimesheetSharedViewModel.h"
 #include "tracking/Model.h"
@@ -19,6 +23,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -182,6 +187,94 @@ std::unique_ptr<QWidget> sectionPage(int segment)
     return std::move(page);
 }
 
+// Seconds of a local time yesterday (the gallery's clock: Tuesday 10 March 2026, 11:00).
+qint64 yesterdayAt(int hour, int minute, int second = 0)
+{
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(galleryModel().clock().now());
+    return QDateTime(now.date().addDays(-1), QTime(hour, minute, second)).toSecsSinceEpoch();
+}
+
+// Yesterday from 09:00: a design project, a client's site, mail and some browsing, stored once.
+void storeYesterday()
+{
+    static bool stored = false;
+    if (stored)
+        return;
+    stored = true;
+    ModelBuilder build(galleryModel());
+    const auto redesign = build.project(QStringLiteral("Shop redesign"), QStringLiteral("#2E9E6A"));
+    const auto support = build.project(QStringLiteral("Customer support"), QStringLiteral("#D9534F"));
+    const int redesignId = redesign ? redesign->databaseId() : -1;
+    const int supportId = support ? support->databaseId() : -1;
+    const auto sketch = build.activity(QStringLiteral("org.inkscape.Inkscape"), QStringLiteral("checkout-flow.svg"),
+                                       111, QStringLiteral("design"));
+    const auto notes = build.activity(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("release-notes.md"), 111,
+                                      QStringLiteral("documents"));
+    const auto tickets = build.activity(QStringLiteral("org.mozilla.firefox"), QStringLiteral("tickets.example.com"),
+                                        222, QStringLiteral("management"));
+    const auto mail =
+        build.activity(QStringLiteral("org.gnome.Evolution"), QStringLiteral("Inbox"), 111, QStringLiteral("email"));
+    const auto news = build.activity(QStringLiteral("org.mozilla.firefox"), QStringLiteral("news.example.net"), 222,
+                                     QStringLiteral("news"));
+    if (!sketch || !notes || !tickets || !mail || !news)
+        return;
+    struct Span {
+        const std::optional<ActivityRecord>& activity;
+        int hour, minute, second, seconds, project;
+    };
+    const Span spans[] = {
+        {mail, 9, 0, 10, 130, -1},          {sketch, 9, 2, 20, 250, redesignId}, {news, 9, 6, 30, 75, -1},
+        {tickets, 9, 7, 45, 95, supportId}, {sketch, 9, 9, 30, 400, redesignId}, {notes, 9, 16, 10, 140, -1},
+        {mail, 9, 18, 30, 45, supportId},   {tickets, 9, 20, 0, 600, supportId}, {sketch, 9, 31, 0, 1500, redesignId},
+        {news, 9, 56, 0, 180, -1},          {notes, 10, 0, 0, 900, -1},          {mail, 10, 15, 0, 300, -1},
+    };
+    for (const Span& span : spans)
+        build.historySpan(*span.activity, yesterdayAt(span.hour, span.minute, span.second), span.seconds, span.project);
+}
+
+// The shared day model on yesterday, owned by the page.
+TimesheetSharedViewModel* yesterday(QWidget* page)
+{
+    auto* shared = new TimesheetSharedViewModel(galleryModel(), page);
+    const qint64 start = yesterdayAt(5, 0);
+    shared->changeTimeRange(TimeRange{start, start + 86400, DisplayPeriod::customDay, 0, 86399});
+    return shared;
+}
+
+std::unique_ptr<QWidget> journalPage()
+{
+    storeYesterday();
+    std::unique_ptr<QWidget> page = windowColouredPage();
+    auto* journal = new JournalController(services(), page.get());
+    auto viewModel = std::make_unique<JournalViewModel>(galleryModel());
+    viewModel->setShared(yesterday(page.get()));
+    journal->setViewModel(std::move(viewModel));
+    journal->setGeometry(0, 12, 1000, 640);
+    page->setFixedSize(1000, 652);
+    journal->refresh();
+    QTreeView* outline = journal->outline();
+    const JournalOutlineModel* rows = journal->outlineModel();
+    // The 09:00 block open with its 09:06 minute open.
+    const QModelIndex block = rows->index(0, 0);
+    outline->expand(block);
+    outline->expand(rows->index(4, 0, block));
+    return page;
+}
+
+std::unique_ptr<QWidget> projectManagerPage()
+{
+    storeYesterday();
+    std::unique_ptr<QWidget> page = windowColouredPage();
+    auto* manager = new ProjectManagerController(services(), page.get());
+    auto viewModel = std::make_unique<ProjectManagerViewModel>(galleryModel());
+    viewModel->setShared(yesterday(page.get()));
+    manager->setViewModel(std::move(viewModel));
+    manager->setGeometry(0, 12, 1000, 640);
+    page->setFixedSize(1000, 652);
+    manager->refresh();
+    return page;
+}
+
 } // namespace
 
 GALLERY_PAGES(timesheet)
@@ -193,4 +286,6 @@ GALLERY_PAGES(timesheet)
                 [] { return sectionPage(TimesheetController::hoursTimesheetSegment); });
     gallery.add(QStringLiteral("timesheet-section-journal"),
                 [] { return sectionPage(TimesheetController::journalSegment); });
+    gallery.add(QStringLiteral("timesheet-journal"), journalPage);
+    gallery.add(QStringLiteral("timesheet-project-manager"), projectManagerPage);
 }

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTableView>
+#include <QTreeView>
 
 namespace {
 
@@ -85,6 +86,27 @@ void TableHolder::styleTable(QTableView* table)
     palette.setColor(QPalette::HighlightedText, theme.generalText());
     table->setPalette(palette);
     table->setFont(KitPainting::controlFont(13));
+}
+
+void TableHolder::styleOutline(QTreeView* outline)
+{
+    if (outline == nullptr)
+        return;
+    const ThemeManager& theme = ThemeManager::sharedInstance();
+    outline->setFrameShape(QFrame::NoFrame);
+    outline->setUniformRowHeights(true);
+    outline->setAlternatingRowColors(true);
+    outline->setSelectionBehavior(QAbstractItemView::SelectRows);
+    outline->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    outline->setExpandsOnDoubleClick(true);
+    QPalette palette = outline->palette();
+    palette.setColor(QPalette::Base, theme.tableBackground());
+    palette.setColor(QPalette::AlternateBase, theme.stripe());
+    palette.setColor(QPalette::Text, theme.generalText());
+    palette.setColor(QPalette::Highlight, Qt::transparent);
+    palette.setColor(QPalette::HighlightedText, theme.generalText());
+    outline->setPalette(palette);
+    outline->setFont(KitPainting::controlFont(13));
 }
 
 void TableHolder::styleTableHeader(QTableView* table)

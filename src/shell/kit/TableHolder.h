@@ -1,6 +1,7 @@
 #pragma once
 
 class QTableView;
+class QTreeView;
 class QWidget;
 
 // The table look of the program: a plain white table without grid or row numbers, the themed
@@ -10,6 +11,8 @@ public:
     static constexpr int cornerRadius = 5;
 
     static void styleTable(QTableView* table);
+    // The same look for an outline: striped rows, the pale selection, no frame.
+    static void styleOutline(QTreeView* outline);
     // Puts a new themed header (28 pixels high) in place of the table's header.
     static void styleTableHeader(QTableView* table);
     // Rounded one-pixel border over the holder's edge, drawn above its content.
