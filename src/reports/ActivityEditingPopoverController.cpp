@@ -77,7 +77,7 @@ ActivityEditingPopoverController::ActivityEditingPopoverController(const Clock& 
     layout->addWidget(m_offerToSubmitSubview);
     layout->addWidget(m_ignoreBtn);
     layout->addStretch(1);
-    setFixedSize(PopoverLayout::width, m_popoverHeight);
+    setupHeight();
 
     connect(m_submitBtn, &QAbstractButton::clicked, this, &ActivityEditingPopoverController::onSubmitBtn);
     connect(m_deleteBtn, &QAbstractButton::clicked, this, &ActivityEditingPopoverController::onDeleteBtn);
@@ -102,7 +102,11 @@ void ActivityEditingPopoverController::setupActivity(const ActivityRecord& activ
 
 void ActivityEditingPopoverController::setupHeight()
 {
-    m_popoverHeight = usingAppSubview() ? appSettingsHeight : plainHeight;
+    // Only the areas this activity shows take room.
+    m_appSubview->setVisible(usingAppSubview());
+    m_offerToSubmitSubview->setVisible(m_canSendSuggestions && m_canSendSuggestions());
+    layout()->invalidate();
+    m_popoverHeight = layout()->sizeHint().height();
     setFixedSize(PopoverLayout::width, m_popoverHeight);
     if (CustomPopover* shown = popover())
         shown->adjustSize();
@@ -148,7 +152,6 @@ void ActivityEditingPopoverController::updateElementStates()
     m_activityType->setText(typeText(source, activity.app()));
     m_deleteBtn->setVisible(source != TitleSource::applicationName);
 
-    m_appSubview->setVisible(usingAppSubview());
     if (usingAppSubview()) {
         m_trackWindowsBtn->setChecked(activity.app()->trackWindows());
         m_showWindowsAsActivitiesBtn->setChecked(activity.app()->showWindowsAsActivities());
@@ -158,7 +161,6 @@ void ActivityEditingPopoverController::updateElementStates()
         m_picks->selectCategory(activity.categoryId());
     m_categoryController->setupWithViewModel(m_picks);
 
-    m_offerToSubmitSubview->setVisible(m_canSendSuggestions && m_canSendSuggestions());
     m_submitBtn->setChecked(false);
     m_submitBtn->setEnabled(false);
 
@@ -172,6 +174,7 @@ void ActivityEditingPopoverController::updateElementStates()
     m_ignoreBtn->setTitle(source == TitleSource::applicationName
                               ? text("detailed-history.table.activities.popover.ignore.btn.app")
                               : text("detailed-history.table.activities.popover.ignore.btn.window"));
+    setupHeight();
 }
 
 std::optional<CategoryRecord> ActivityEditingPopoverController::pickedCategory() const

@@ -34,10 +34,6 @@ public:
                                            CategorySelectionViewModel& picks, bool submit)>;
     using BundleCallback = std::function<void(const QString& bundleId)>;
 
-    // Content heights with and without an application's window settings.
-    static constexpr int appSettingsHeight = 278;
-    static constexpr int plainHeight = appSettingsHeight - 75;
-
     explicit ActivityEditingPopoverController(const Clock& clock, QWidget* parent = nullptr);
     ~ActivityEditingPopoverController() override;
 
@@ -64,6 +60,7 @@ public:
     bool categoryCanBeSubmitted() const;
     // Something differs from the edited record and should be reported.
     bool settingsWereChanged() const;
+    // The content's height: taller by the window settings for an application.
     int popoverHeight() const { return m_popoverHeight; }
 
     // The kind of an activity as the popover names it: its source, with the application for web
@@ -111,7 +108,7 @@ private:
     std::shared_ptr<CategorySelectionViewModel> m_picks;
     bool m_submitWasManuallyDisabled = false;
     bool m_deletionRequested = false;
-    int m_popoverHeight = plainHeight;
+    int m_popoverHeight = 0;
 
     ActivityCallback m_onActivitySettingsChanged;
     AppCallback m_onAppSettingsChanged;

@@ -3,6 +3,7 @@
 
 #include "core/Localizer.h"
 #include "reports/ActivityEditingPopoverController.h"
+#include "reports/PopoverLayout.h"
 #include "shell/base/CommonViewModel.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
@@ -232,8 +233,12 @@ TEST_F(ActivityEditingPopoverTest, TheIgnoreBoxAloneIsAChange)
 
 TEST_F(ActivityEditingPopoverTest, AnApplicationShowsItsWindowSettingsAndReportsThem)
 {
+    open(release);
+    const int plainHeight = content->popoverHeight();
+    close();
     open(editor);
-    EXPECT_EQ(content->popoverHeight(), ActivityEditingPopoverController::appSettingsHeight);
+    EXPECT_EQ(content->popoverHeight(),
+              plainHeight + content->appSubview()->sizeHint().height() + PopoverLayout::spacing);
     EXPECT_TRUE(content->appSubview()->isVisibleTo(content));
     EXPECT_FALSE(content->deleteBtn()->isVisibleTo(content));
     EXPECT_EQ(content->ignoreBtn()->text(),
@@ -280,7 +285,6 @@ TEST_F(ActivityEditingPopoverTest, ABrowsersRowHasNoWindowSettingsNoDeleteAndIsN
                              browser->categoryId(), true);
     open(browser);
     EXPECT_TRUE(content->isCustomApp());
-    EXPECT_EQ(content->popoverHeight(), ActivityEditingPopoverController::plainHeight);
     EXPECT_FALSE(content->appSubview()->isVisibleTo(content));
     EXPECT_FALSE(content->deleteBtn()->isVisibleTo(content));
     EXPECT_FALSE(content->ignoreBtn()->isEnabled());
@@ -307,7 +311,6 @@ TEST_F(ActivityEditingPopoverTest, AWindowShowsItsApplicationADeleteButtonAndThe
                                             window->app()->localizedName()));
     EXPECT_TRUE(content->deleteBtn()->isVisibleTo(content));
     EXPECT_FALSE(content->appSubview()->isVisibleTo(content));
-    EXPECT_EQ(content->popoverHeight(), ActivityEditingPopoverController::plainHeight);
     EXPECT_EQ(content->ignoreBtn()->text(),
               Localizer::text(QStringLiteral("detailed-history.table.activities.popover.ignore.btn.window")));
     EXPECT_EQ(content->activityName()->text(), QStringLiteral("report.tex"));
