@@ -1,12 +1,15 @@
 #include "app/AppDelegate.h"
+#include "app/DataFolderLock.h"
+#include "app/ExitFlush.h"
 #include "app/RollingLog.h"
 #include "app/SingleInstance.h"
 #include "app/ToolTipStyle.h"
 #include "app/UnixSignalWatcher.h"
+#include "core/BuildInfo.h"
 #include "core/Log.h"
+#include "core/database/DatabasePaths.h"
+#include "platform/ShutdownWatcher.h"
 #include "platform/UserDefaults.h"
-
-#include "BuildInfo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,13 +18,35 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <optional>
+
+namespace {
+
+// A development build runs its passes as often as ZENTALO_PASS_INTERVAL_MS says (100 ms to 3.05 s), so
+// a test of the whole program needs not wait many seconds for them; the release build keeps its rhythm.
+AppDelegateServices developmentServices()
+{
+    AppDelegateServices services;
+    if (BuildInfo::applicationId() == BuildInfo::releaseApplicationId())
+        return services;
+    bool valid = false;
+    const int interval = qEnvironmentVariableIntValue("ZENTALO_PASS_INTERVAL_MS", &valid);
+    if (valid && interval >= 100 && interval <= services.modelServices.passIntervalMs) {
+        services.modelServices.passIntervalMs = interval;
+        Log::info(QStringLiteral("Passes every %1 ms").arg(interval));
+    }
+    return services;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentalo"));
-    QApplication::setApplicationVersion(QStringLiteral(ZENTALO_VERSION));
+    QApplication::setApplicationVersion(BuildInfo::version());
     QApplication::setDesktopFileName(QStringLiteral("zentalo"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ToolTipStyle(QApplication::style()->name()));
@@ -31,13 +56,21 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(icon);
 
     // Two trackers must never write one database: a second launch shows the running copy.
-    SingleInstance instance(SingleInstance::defaultServerName(QStringLiteral(ZENTALO_APP_ID)));
+    SingleInstance instance(SingleInstance::defaultServerName(BuildInfo::applicationId()));
     if (instance.claim() == SingleInstance::Outcome::otherInstanceNotified)
         return 0;
 
     RollingLog::install();
-    Log::info(QStringLiteral("Zentalo %1 (%2) starting")
-                  .arg(QStringLiteral(ZENTALO_VERSION), QStringLiteral(ZENTALO_BUILD_NUMBER)));
+    Log::info(QStringLiteral("Zentalo %1 (%2) starting").arg(BuildInfo::version(), BuildInfo::buildNumber()));
+
+    // The socket reaches a copy started with the same runtime folder; the lock also stops a copy
+    // started anywhere else (another session, another runtime folder) from tracking into the same data.
+    DataFolderLock folderLock(DatabasePaths::programFolder());
+    if (folderLock.tryLock() == DataFolderLock::Outcome::heldElsewhere) {
+        Log::warn(QStringLiteral("Another copy of Zentalo already tracks into %1; this one quits")
+                      .arg(DatabasePaths::programFolder()));
+        return 0;
+    }
 
     // Termination, interruption, hang-up and the end of the session all quit through the event loop,
     // so the buffered history is written on the way out.
@@ -48,7 +81,7 @@ int main(int argc, char** argv)
     });
 
     std::unique_ptr<QSettings> settings = UserDefaults::openDefault();
-    AppDelegate delegate(*settings);
+    AppDelegate delegate(*settings, developmentServices());
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager&) {
         Log::info(QStringLiteral("The session ends: quitting"));
         delegate.applicationWillTerminate();
@@ -58,8 +91,23 @@ int main(int argc, char** argv)
         Log::info(QStringLiteral("Another launch asked for the main window"));
         delegate.applicationShouldHandleReopen(AppDelegate::visibleWindowCount() > 0);
     });
-    QTimer::singleShot(0, &delegate, [&delegate, &sinceStart] {
+    // A shutdown or restart announced by logind: write first, then let it go on.
+    ShutdownWatcher shutdownWatcher;
+    QObject::connect(&shutdownWatcher, &ShutdownWatcher::shutdownPending, &delegate, [&delegate, &shutdownWatcher] {
+        delegate.applicationWillTerminate();
+        shutdownWatcher.release();
+        QCoreApplication::quit();
+    });
+    // Qt ends the process at once when the display goes away (the end of an X11 session); the buffered
+    // history is written on the way out all the same.
+    std::optional<ExitFlush> exitFlush;
+    QTimer::singleShot(0, &delegate, [&delegate, &sinceStart, &exitFlush] {
         delegate.applicationDidFinishLaunching();
+        exitFlush.emplace([&delegate] {
+            Log::warn(QStringLiteral("Ending outside the event loop (the display went away?): writing the tracked "
+                                     "time first"));
+            delegate.applicationWillTerminate();
+        });
         Log::info(QStringLiteral("Started in %1 ms").arg(sinceStart.elapsed()));
     });
 

@@ -7,6 +7,7 @@
 #include "app/NoticeAlert.h"
 #include "app/QuitConfirmation.h"
 #include "app/RollingLog.h"
+#include "app/StorageQuestion.h"
 #include "app/SupportMail.h"
 #include "app/window/WindowController.h"
 #include "app/window/WindowViewModel.h"
@@ -19,6 +20,9 @@
 #include "core/State.h"
 #include "core/TimeTools.h"
 #include "platform/FreedesktopNotifier.h"
+#include "platform/NetworkHttpClient.h"
+#include "platform/TrackingPlatform.h"
+#include "platform/XdgAutostartLoginItem.h"
 #include "projects/pdf/InvoiceGenerator.h"
 #include "settings/AlertManager.h"
 #include "settings/ExportManager.h"
@@ -31,6 +35,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -85,6 +90,7 @@ AppDelegate::~AppDelegate()
     m_dockIconController.reset();
     m_windowController.reset();
     m_model.reset();
+    m_httpClient.reset();
     m_userNotifier.reset();
 }
 
@@ -102,6 +108,7 @@ void AppDelegate::applicationDidFinishLaunching()
         modelServices.notificationCenter = &m_center;
     if (!modelServices.userNotifier)
         createUserNotifier(modelServices);
+    provideDesktop(modelServices);
     if (!modelServices.alertEngineFactory)
         modelServices.alertEngineFactory = alertEngineFactory(modelServices.userNotifier);
     if (!modelServices.invoiceGeneratorFactory)
@@ -138,6 +145,41 @@ void AppDelegate::applicationDidFinishLaunching()
             item->setToolTip(notTracking);
     }
     observeNotifications();
+    // The database is checked once the window is up, so the check does not hold up the start.
+    connect(m_model.get(), &Model::storageIssueFound, this, &AppDelegate::askAboutStorage, Qt::QueuedConnection);
+    QTimer::singleShot(0, this, [this] {
+        if (m_model)
+            m_model->inspectStorage();
+    });
+}
+
+void AppDelegate::askAboutStorage()
+{
+    if (!m_model || !m_model->storageIssue())
+        return;
+    StorageQuestion(*m_model, dialogs()).ask();
+    updateStorageEntries();
+}
+
+void AppDelegate::updateStorageEntries()
+{
+    const bool waiting = m_model && m_model->storageIssue();
+    if (!waiting) {
+        delete m_storageTrayEntry;
+        delete m_storageMenuEntry;
+        return;
+    }
+    const QString title = Localizer::text(QStringLiteral("storage.paused.status"));
+    if (m_barMenu && !m_storageTrayEntry) {
+        m_storageTrayEntry = new QAction(title, &m_barMenu->menu());
+        connect(m_storageTrayEntry, &QAction::triggered, this, &AppDelegate::askAboutStorage);
+        m_barMenu->menu().insertAction(m_barMenu->menu().actions().value(0), m_storageTrayEntry);
+    }
+    if (m_mainMenu && !m_storageMenuEntry) {
+        m_storageMenuEntry = new QAction(title, m_mainMenu);
+        connect(m_storageMenuEntry, &QAction::triggered, this, &AppDelegate::askAboutStorage);
+        m_mainMenu->insertAction(m_mainMenu->actions().value(0), m_storageMenuEntry);
+    }
 }
 
 void AppDelegate::reportStorageProblem()
@@ -149,12 +191,24 @@ void AppDelegate::reportStorageProblem()
                                    Localizer::text(QStringLiteral("common.alert.close")), AlertStyle::critical));
 }
 
+void AppDelegate::provideDesktop(ModelServices& modelServices)
+{
+    if (!modelServices.trackingPlatform)
+        modelServices.trackingPlatform = [] { return TrackingPlatform::x11(); };
+    if (!modelServices.httpClient) {
+        m_httpClient = std::make_unique<NetworkHttpClient>();
+        modelServices.httpClient = m_httpClient.get();
+    }
+    if (!modelServices.loginItem)
+        modelServices.loginItem = std::make_unique<XdgAutostartLoginItem>();
+}
+
 void AppDelegate::createUserNotifier(ModelServices& modelServices)
 {
     m_userNotifier = std::make_shared<FreedesktopNotifier>(m_services.notificationBus ? *m_services.notificationBus
                                                                                       : QDBusConnection::sessionBus());
     m_userNotifier->setFallback(
-        [this](const QString& title, const QString& text) { showNotificationFallback(title, text); });
+        [this](const QString& title, const QString& text) { return showNotificationFallback(title, text); });
     modelServices.userNotifier = m_userNotifier;
 }
 
@@ -172,13 +226,14 @@ AppDelegate::alertEngineFactory(std::shared_ptr<UserNotifier> userNotifier)
     };
 }
 
-void AppDelegate::showNotificationFallback(const QString& title, const QString& text)
+bool AppDelegate::showNotificationFallback(const QString& title, const QString& text)
 {
     if (m_barMenu && m_services.trayAvailable()) {
         m_barMenu->showMessage(title, text);
-        return;
+        return true;
     }
     Log::warn(QStringLiteral("Notification \"%1\" not shown: no notification service and no tray item").arg(title));
+    return false;
 }
 
 void AppDelegate::createMainWindow()

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/database/DatabasePaths.h"
+#include "core/database/FilePermissions.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,6 +13,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdio>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,18 +54,27 @@ int RollingLog::sweep(const QString& folder, int keep)
 
 std::shared_ptr<spdlog::logger> RollingLog::create(const QString& folder)
 {
-    if (!QDir().mkpath(folder)) {
+    if (!FilePermissions::createOwnerOnlyFolder(folder)) {
         Log::error(QStringLiteral("Could not create the log folder %1").arg(folder));
         return nullptr;
     }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // The file of today is about to be opened: when it is new, it counts among the kept ones.
     const QString today = QStringLiteral("%1_%2.log").arg(logBaseName, QDate::currentDate().toString(Qt::ISODate));
     sweep(folder, QFileInfo::exists(QDir(folder).filePath(today)) ? keptFiles : keptFiles - 1);
     const QByteArray basePath = QDir(folder).filePath(logBaseName + QStringLiteral(".log")).toUtf8();
+    // The log names the user's windows and sites: each file is private to the user from its first byte
+    // (made owner-only before the logger opens it), and one made earlier with wider access is narrowed.
+    spdlog::file_event_handlers privateFiles;
+    privateFiles.before_open = [](const spdlog::filename_t& name) {
+        FilePermissions::createOwnerOnlyFile(QFile::decodeName(QByteArray::fromStdString(name)));
+    };
+    privateFiles.after_open = [](const spdlog::filename_t&, std::FILE* stream) {
+        if (stream)
+            ::fchmod(::fileno(stream), 0600);
+    };
     try {
         auto sink = std::make_shared<spdlog::sinks::daily_file_sink_mt>(basePath.toStdString(), 0, 0, false,
-                                                                        static_cast<uint16_t>(keptFiles));
+                                                                        static_cast<uint16_t>(keptFiles), privateFiles);
         auto logger = std::make_shared<spdlog::logger>("zentalo-file", sink);
         logger->set_level(spdlog::level::debug);
         logger->flush_on(spdlog::level::info);

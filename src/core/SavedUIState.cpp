@@ -1,8 +1,12 @@
 #include "core/SavedUIState.h"
 
+#include "core/SettingsValues.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <limits>
 
 namespace {
 
@@ -24,18 +28,19 @@ QString desktopFolder()
 
 SavedUIState::SavedUIState(QSettings& settings) : m_settings(settings)
 {
-    const auto readInt = [&](const QString& key, qint64 fallback) {
-        return settings.contains(key) ? settings.value(key).toLongLong() : fallback;
+    const auto readTag = [&](const QString& key) {
+        return SettingsValues::readInteger(settings, key, 0, std::numeric_limits<qint64>::min(),
+                                           std::numeric_limits<qint64>::max());
     };
-    m_timesheetLeftListsTag = readInt(timesheetLeftListsTagKey, 0);
-    m_timesheetRightListsTag = readInt(timesheetRightListsTagKey, 0);
-    m_timesheetProjectsLeftListsTag = readInt(timesheetProjectsLeftListsTagKey, 0);
-    m_timesheetProjectsRightListsTag = readInt(timesheetProjectsRightListsTagKey, 0);
-    m_browserExtensionSuggested =
-        settings.contains(browserExtensionSuggestedKey) && settings.value(browserExtensionSuggestedKey).toBool();
-    m_projectsListSortingMode = static_cast<quint64>(readInt(projectsListSortingModeKey, 1));
-    m_scheduledExportPath =
-        settings.contains(scheduledExportPathKey) ? settings.value(scheduledExportPathKey).toString() : desktopFolder();
+    m_timesheetLeftListsTag = readTag(timesheetLeftListsTagKey);
+    m_timesheetRightListsTag = readTag(timesheetRightListsTagKey);
+    m_timesheetProjectsLeftListsTag = readTag(timesheetProjectsLeftListsTagKey);
+    m_timesheetProjectsRightListsTag = readTag(timesheetProjectsRightListsTagKey);
+    m_browserExtensionSuggested = SettingsValues::readBool(settings, browserExtensionSuggestedKey, false);
+    m_projectsListSortingMode =
+        static_cast<quint64>(SettingsValues::readInteger(settings, projectsListSortingModeKey, 1, 1, 2));
+    const QString exportPath = SettingsValues::readAbsolutePath(settings, scheduledExportPathKey);
+    m_scheduledExportPath = exportPath.isEmpty() ? desktopFolder() : exportPath;
 }
 
 void SavedUIState::write(const QString& key, const QVariant& value)
@@ -72,6 +77,11 @@ void SavedUIState::setBrowserExtensionSuggested(bool suggested)
 {
     m_browserExtensionSuggested = suggested;
     write(browserExtensionSuggestedKey, suggested);
+}
+
+bool SavedUIState::isBrowserExtensionSuggestedStored() const
+{
+    return m_settings.contains(browserExtensionSuggestedKey);
 }
 
 void SavedUIState::setProjectsListSortingMode(quint64 mode)

@@ -25,6 +25,8 @@ public:
     void setTimesheetProjectsRightListsTag(qint64 tag);
     bool browserExtensionSuggested() const { return m_browserExtensionSuggested; }
     void setBrowserExtensionSuggested(bool suggested);
+    // Whether the settings file holds the flag at all (a version that never stored it did not).
+    bool isBrowserExtensionSuggestedStored() const;
     // 1 keeps the projects' stored order, 2 sorts them by title.
     quint64 projectsListSortingMode() const { return m_projectsListSortingMode; }
     void setProjectsListSortingMode(quint64 mode);

@@ -1,15 +1,21 @@
 #include "core/State.h"
 
 #include "core/Localizer.h"
+#include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
+#include "core/SettingsValues.h"
 #include "core/StatisticsSubmitter.h"
 #include "core/TimeTools.h"
 #include "core/UserNotifier.h"
 #include "core/WeekdayTools.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QSettings>
+
+#include <climits>
+#include <limits>
 
 namespace {
 
@@ -23,6 +29,10 @@ const QString legacyShowMenuBarTextKey = QStringLiteral("showMenuBarText");
 const QString legacyPercentBasedProductivityKey = QStringLiteral("percentBasedProductivity");
 
 constexpr qint64 wholeDay = 86399;
+// The ranges stored values must lie in to be used; anything else reads as the default.
+constexpr qint64 secondsPerDay = 86400;
+constexpr qint64 minutesPerDay = 1440;
+constexpr qint64 hoursPerYear = 24 * 366;
 
 // A full day of observed hours is the custom-day period, anything shorter a custom range.
 qint64 observedHoursPeriod(qint64 start, qint64 end)
@@ -60,14 +70,22 @@ State::State(QSettings& settings, StateServices services, QObject* parent)
     m_showDurationsInOverview = readBool(QStringLiteral("showDurationsInOverview"), true);
     m_showCategoriesInOverview = readBool(QStringLiteral("showCategoriesInOverview"), false);
     m_showHoursInsteadOfDays = readBool(QStringLiteral("showHoursInsteadOfDays"), false);
-    m_iconMode = readInt(QStringLiteral("iconMode"), 2);
-    m_minutesUntilIdle = qMax(1, readInt(QStringLiteral("minutesUntilIdle"), 5));
-    m_dayStartTime = readInt(QStringLiteral("dayStartTime"), 18000);
+    m_iconMode = readInt(QStringLiteral("iconMode"), 2, 0, 2);
+    // Below a minute counts as a minute; beyond a day the user would never be idle.
+    m_minutesUntilIdle = qMax(1, readInt(QStringLiteral("minutesUntilIdle"), 5, INT_MIN, minutesPerDay));
+    m_dayStartTime = readInt(QStringLiteral("dayStartTime"), 18000, 0, wholeDay);
 
     m_settings.beginGroup(daysToObserveKey);
-    for (const QString& day : m_settings.childKeys())
-        m_daysToObserve.insert(day, m_settings.value(day).toBool());
+    const QStringList days = m_settings.childKeys();
     m_settings.endGroup();
+    for (const QString& day : days) {
+        const std::optional<qint64> number = SettingsValues::toInteger(day);
+        if (!number || *number < 1 || *number > WeekdayTools::daysInWeek) {
+            Log::warn(QStringLiteral("Setting %1 names no weekday: \"%2\"; it is left out").arg(daysToObserveKey, day));
+            continue;
+        }
+        m_daysToObserve.insert(day, readBool(daysToObserveKey + QLatin1Char('/') + day, true));
+    }
     if (m_daysToObserve.isEmpty())
         changeDayToObserve(1, true);
 
@@ -87,33 +105,38 @@ State::State(QSettings& settings, StateServices services, QObject* parent)
 
     readMenuBarTextMode();
 
-    m_percentLowLimit = readInt(QStringLiteral("percentLowLimit"), 30);
-    m_percentMediumLimit = readInt(QStringLiteral("percentMediumLimit"), 60);
-    m_timeLowLimit = readInt(QStringLiteral("timeLowLimit"), 7200);
-    m_timeMediumLimit = readInt(QStringLiteral("timeMediumLimit"), 14400);
-    m_sixtyMinPercentLowLimit = readInt(QStringLiteral("sixtyMinPercentLowLimit"), 30);
-    m_sixtyMinPercentMediumLimit = readInt(QStringLiteral("sixtyMinPercentMediumLimit"), 60);
-    m_sixtyMinTimeLowLimit = readInt(QStringLiteral("sixtyMinTimeLowLimit"), 1200);
-    m_sixtyMinTimeMediumLimit = readInt(QStringLiteral("sixtyMinTimeMediumLimit"), 2400);
-    m_timeLowLimitFocus = readInt(QStringLiteral("timeLowLimitFocus"), 1800);
-    m_timeMediumLimitFocus = readInt(QStringLiteral("timeMediumLimitFocus"), 3600);
+    m_percentLowLimit = readInt(QStringLiteral("percentLowLimit"), 30, 0, 100);
+    m_percentMediumLimit = readInt(QStringLiteral("percentMediumLimit"), 60, 0, 100);
+    m_timeLowLimit = readInt(QStringLiteral("timeLowLimit"), 7200, 0, secondsPerDay);
+    m_timeMediumLimit = readInt(QStringLiteral("timeMediumLimit"), 14400, 0, secondsPerDay);
+    m_sixtyMinPercentLowLimit = readInt(QStringLiteral("sixtyMinPercentLowLimit"), 30, 0, 100);
+    m_sixtyMinPercentMediumLimit = readInt(QStringLiteral("sixtyMinPercentMediumLimit"), 60, 0, 100);
+    m_sixtyMinTimeLowLimit = readInt(QStringLiteral("sixtyMinTimeLowLimit"), 1200, 0, 3600);
+    m_sixtyMinTimeMediumLimit = readInt(QStringLiteral("sixtyMinTimeMediumLimit"), 2400, 0, 3600);
+    m_timeLowLimitFocus = readInt(QStringLiteral("timeLowLimitFocus"), 1800, 0, secondsPerDay);
+    m_timeMediumLimitFocus = readInt(QStringLiteral("timeMediumLimitFocus"), 3600, 0, secondsPerDay);
 
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &State::checkPrivateModeAndIdle);
     m_timer.start();
 
-    m_lastHardwareSubmission = m_settings.value(lastHardwareSubmissionKey, 0).toLongLong();
-    m_backupDirectoryPath = m_settings.value(QStringLiteral("backupDirectoryPath")).toString();
-    m_backupFrequencyInHours = readInt(QStringLiteral("backupFrequencyInHours"), 24);
-    m_privateModeEndTime = m_settings.value(privateModeEndTimeKey, 0).toLongLong();
+    const qint64 now = m_clock.now();
+    m_lastHardwareSubmission =
+        SettingsValues::readInteger(m_settings, lastHardwareSubmissionKey, 0, 0, std::numeric_limits<qint64>::max());
+    // Backups go to an absolute folder only: a relative one would depend on where the program started.
+    m_backupDirectoryPath = SettingsValues::readAbsolutePath(m_settings, QStringLiteral("backupDirectoryPath"));
+    // A stored frequency is used as it is (the setter keeps new ones within a day), up to a year.
+    m_backupFrequencyInHours = readInt(QStringLiteral("backupFrequencyInHours"), 24, 1, hoursPerYear);
+    // No pause lasts longer than a day: an end further ahead would pause tracking for good.
+    m_privateModeEndTime = SettingsValues::readInteger(m_settings, privateModeEndTimeKey, 0, 0, now + secondsPerDay);
 
     // A pause that was running when the program quit goes on for its whole minutes left.
-    const qint64 now = m_clock.now();
     if (m_privateModeEndTime > now)
         enterPrivateModeFor((m_privateModeEndTime - now) / 60);
 
     m_showManualTimeWindowAfterIdle = readBool(QStringLiteral("showManualTimeWindowAfterIdle"), true);
-    m_idleMinutesBeforeManualTimeWindow = readInt(QStringLiteral("idleMinutesBeforeManualTimeWindow"), 15);
+    m_idleMinutesBeforeManualTimeWindow =
+        readInt(QStringLiteral("idleMinutesBeforeManualTimeWindow"), 15, 0, minutesPerDay);
     m_showManualTimeWindowAfterNight = readBool(QStringLiteral("showManualTimeWindowAfterNight"), false);
 }
 
@@ -121,23 +144,32 @@ State::~State() = default;
 
 bool State::readBool(const QString& key, bool fallback) const
 {
-    return m_settings.contains(key) ? m_settings.value(key).toBool() : fallback;
+    return SettingsValues::readBool(m_settings, key, fallback);
 }
 
-int State::readInt(const QString& key, int fallback) const
+int State::readInt(const QString& key, int fallback, qint64 lowest, qint64 highest) const
 {
-    return m_settings.contains(key) ? m_settings.value(key).toInt() : fallback;
+    return int(SettingsValues::readInteger(m_settings, key, fallback, qMax<qint64>(lowest, INT_MIN),
+                                           qMin<qint64>(highest, INT_MAX)));
 }
 
 void State::readObservedHours()
 {
-    if (m_settings.contains(hoursToObserveStartKey) && m_settings.contains(hoursToObserveEndKey)) {
-        const qint64 start = m_settings.value(hoursToObserveStartKey).toLongLong();
-        const qint64 end = m_settings.value(hoursToObserveEndKey).toLongLong();
-        m_hoursToObserve = TimeRange{start, end, observedHoursPeriod(start, end), 0, wholeDay};
-    } else {
-        m_hoursToObserve = TimeRange{0, wholeDay, 10, 0, wholeDay};
+    m_hoursToObserve = TimeRange{0, wholeDay, 10, 0, wholeDay};
+    if (!m_settings.contains(hoursToObserveStartKey) || !m_settings.contains(hoursToObserveEndKey))
+        return;
+    const std::optional<qint64> start = SettingsValues::toInteger(m_settings.value(hoursToObserveStartKey));
+    const std::optional<qint64> end = SettingsValues::toInteger(m_settings.value(hoursToObserveEndKey));
+    // Hours outside the day, or an end before the start, would leave no moment to observe.
+    if (!start || !end || *start < 0 || *end > secondsPerDay || *start > *end) {
+        Log::warn(QStringLiteral("Settings %1 and %2 hold \"%3\" and \"%4\", which are no observed hours; "
+                                 "observing the whole day")
+                      .arg(hoursToObserveStartKey, hoursToObserveEndKey,
+                           m_settings.value(hoursToObserveStartKey).toString(),
+                           m_settings.value(hoursToObserveEndKey).toString()));
+        return;
     }
+    m_hoursToObserve = TimeRange{*start, *end, observedHoursPeriod(*start, *end), 0, wholeDay};
 }
 
 // Older versions kept the menu-bar text as two flags; they are folded into the mode and the result
@@ -147,18 +179,18 @@ void State::readMenuBarTextMode()
     uint mode = 0;
     bool migrated = false;
     if (m_settings.contains(legacyShowMenuBarTextKey)) {
-        if (!m_settings.value(legacyShowMenuBarTextKey).toBool())
+        if (!readBool(legacyShowMenuBarTextKey, true))
             mode = 1;
         m_settings.remove(legacyShowMenuBarTextKey);
         migrated = true;
     }
     if (m_settings.contains(legacyPercentBasedProductivityKey)) {
         if (mode == 0)
-            mode = m_settings.value(legacyPercentBasedProductivityKey).toBool() ? 2 : 3;
+            mode = readBool(legacyPercentBasedProductivityKey, true) ? 2 : 3;
         m_settings.remove(legacyPercentBasedProductivityKey);
         migrated = true;
     } else if (m_settings.contains(menuBarTextModeKey)) {
-        mode = m_settings.value(menuBarTextModeKey).toUInt();
+        mode = uint(readInt(menuBarTextModeKey, 2, 0, 11));
     }
     m_menuBarTextMode = mode == 0 ? 2 : mode;
     if (migrated) {
@@ -169,7 +201,7 @@ void State::readMenuBarTextMode()
 
 bool State::isReleaseBuild() const
 {
-    return m_applicationId == QStringLiteral(ZENTALO_RELEASE_APP_ID);
+    return m_applicationId == BuildInfo::releaseApplicationId();
 }
 
 void State::post(const QString& notification)
@@ -387,6 +419,10 @@ void State::setTimeMediumLimitFocus(int seconds)
 void State::setBackupDirectoryPath(const QString& path)
 {
     const QString key = QStringLiteral("backupDirectoryPath");
+    if (!path.isEmpty() && !QDir::isAbsolutePath(path)) {
+        Log::error(QStringLiteral("Refused the relative backup folder \"%1\"; backups stay where they were").arg(path));
+        return;
+    }
     if (!path.isEmpty()) {
         assign(m_backupDirectoryPath, path, key);
         return;
@@ -440,13 +476,16 @@ qint64 State::lastIdleDuration() const
 bool State::canObserveThisDayAndTime() const
 {
     const qint64 now = m_clock.now();
-    const qint64 seconds = TimeTools::secondsFromDayStart(QDateTime::fromSecsSinceEpoch(now));
+    // Asked on every pass: the zone is looked up once and the moments are placed in it directly.
+    const QTimeZone zone = TimeTools::systemZone();
+    const qint64 seconds = TimeTools::secondsFromDayStart(QDateTime::fromSecsSinceEpoch(now, zone), zone);
     // The last observed minute counts whole.
     if (seconds < m_hoursToObserve.start || seconds > m_hoursToObserve.end + 59)
         return false;
     // Before the day start the user's day is still the previous calendar day.
     const qint64 day = seconds < m_dayStartTime ? now - TimeTools::secondsPerDay : now;
-    return WeekdayTools::dayIsOn(m_daysToObserve, WeekdayTools::weekdayOf(QDateTime::fromSecsSinceEpoch(day).date()));
+    return WeekdayTools::dayIsOn(m_daysToObserve,
+                                 WeekdayTools::weekdayOf(QDateTime::fromSecsSinceEpoch(day, zone).date()));
 }
 
 void State::setIsInPrivateMode(bool on)
@@ -473,8 +512,9 @@ void State::exitPrivateMode()
 
 void State::checkPrivateModeAndIdle()
 {
-    if (idle() != m_wasIdle) {
-        m_wasIdle = idle();
+    const bool idleNow = idle();
+    if (idleNow != m_wasIdle) {
+        m_wasIdle = idleNow;
         post(Notifications::idleStateChanged);
     }
 

@@ -7,7 +7,7 @@
 #include "core/TimeRange.h"
 #include "core/records/SingleHistoryRecord.h"
 
-#include "BuildInfo.h"
+#include "core/BuildInfo.h"
 
 #include <QHash>
 #include <QObject>
@@ -45,11 +45,12 @@ struct StateServices {
     // Where the notifications go; the program's default centre when none.
     NotificationCenter* notificationCenter = nullptr;
     // Identifier of the running build; only the release build touches the login item.
-    QString applicationId = QStringLiteral(ZENTALO_APP_ID);
+    QString applicationId = BuildInfo::applicationId();
 };
 
 // Every user setting and the live tracking state. Each setting is a property kept in the settings
-// file under its own name; a key that is absent reads its default. A setter assigns the value, posts
+// file under its own name; a key that is absent reads its default, and so does (with one log line) a
+// stored value that cannot be read or lies outside the range the program works with. A setter assigns the value, posts
 // its notification (where it has one), then writes the key, so an observer already reads the new value.
 class State : public QObject {
     Q_OBJECT
@@ -241,7 +242,8 @@ private:
     void assign(T& field, const T& value, const QString& key, const QString& notification = QString());
     void post(const QString& notification);
     bool readBool(const QString& key, bool fallback) const;
-    int readInt(const QString& key, int fallback) const;
+    // The stored whole number when it lies in [lowest, highest]; else the fallback (logged).
+    int readInt(const QString& key, int fallback, qint64 lowest, qint64 highest) const;
     void readObservedHours();
     void readMenuBarTextMode();
     void deliverPauseEnded();

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The sound a notification asks the desktop to play: a sound file (absolute path) or a sound of the
@@ -26,4 +27,14 @@ public:
 
     virtual void deliver(const QString& title, const QString& text,
                          const std::optional<NotificationSound>& sound = std::nullopt) = 0;
+
+    // Delivers the message and tells onHandled, possibly later, whether it reached the user (shown by
+    // the desktop or by a stand-in the user sees), for a notice given only once. A notifier that cannot
+    // tell counts its delivery as shown.
+    virtual void deliverNotice(const QString& title, const QString& text, std::function<void(bool shown)> onHandled)
+    {
+        deliver(title, text);
+        if (onHandled)
+            onHandled(true);
+    }
 };

@@ -32,8 +32,22 @@ QVariantMap FreedesktopNotifier::hintsFor(const std::optional<NotificationSound>
 void FreedesktopNotifier::deliver(const QString& title, const QString& text,
                                   const std::optional<NotificationSound>& sound)
 {
+    send(title, text, sound, {});
+}
+
+void FreedesktopNotifier::deliverNotice(const QString& title, const QString& text,
+                                        std::function<void(bool shown)> onHandled)
+{
+    send(title, text, std::nullopt, std::move(onHandled));
+}
+
+void FreedesktopNotifier::send(const QString& title, const QString& text, const std::optional<NotificationSound>& sound,
+                               std::function<void(bool shown)> onHandled)
+{
     if (!m_connection.isConnected()) {
-        fallBack(title, text, QStringLiteral("no session bus"));
+        const bool shown = fallBack(title, text, QStringLiteral("no session bus"));
+        if (onHandled)
+            onHandled(shown);
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
@@ -41,23 +55,27 @@ void FreedesktopNotifier::deliver(const QString& title, const QString& text,
     call << QStringLiteral("Zentalo") << 0u << QStringLiteral("zentalo") << title << text << QStringList()
          << hintsFor(sound) << -1;
     auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call, callTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, title, text](QDBusPendingCallWatcher* done) {
-        done->deleteLater();
-        const QDBusPendingReply<uint> reply = *done;
-        if (reply.isError()) {
-            fallBack(title, text, reply.error().message());
-            return;
-        }
-        emit handled(true);
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, title, text, onHandled = std::move(onHandled)](QDBusPendingCallWatcher* done) {
+                done->deleteLater();
+                const QDBusPendingReply<uint> reply = *done;
+                bool shown = true;
+                if (reply.isError())
+                    shown = fallBack(title, text, reply.error().message());
+                else
+                    emit handled(true);
+                if (onHandled)
+                    onHandled(shown);
+            });
 }
 
-void FreedesktopNotifier::fallBack(const QString& title, const QString& text, const QString& reason)
+bool FreedesktopNotifier::fallBack(const QString& title, const QString& text, const QString& reason)
 {
-    if (m_fallback) {
-        m_fallback(title, text);
-    } else {
+    bool shown = false;
+    if (m_fallback)
+        shown = m_fallback(title, text);
+    if (!shown)
         Log::warn(QStringLiteral("Notification \"%1\" not shown (%2)").arg(title, reason));
-    }
     emit handled(false);
+    return shown;
 }

@@ -14,7 +14,8 @@
 class FreedesktopNotifier final : public QObject, public UserNotifier {
     Q_OBJECT
 public:
-    using Fallback = std::function<void(const QString& title, const QString& text)>;
+    // Shows the message another way; true when the user sees it there.
+    using Fallback = std::function<bool(const QString& title, const QString& text)>;
 
     explicit FreedesktopNotifier(const QDBusConnection& connection = QDBusConnection::sessionBus(),
                                  QObject* parent = nullptr);
@@ -25,6 +26,8 @@ public:
     // plays no sound). The sound goes as the "sound-file" or "sound-name" hint.
     void deliver(const QString& title, const QString& text,
                  const std::optional<NotificationSound>& sound = std::nullopt) override;
+    // Shown means the desktop took the message, or the fallback showed it.
+    void deliverNotice(const QString& title, const QString& text, std::function<void(bool shown)> onHandled) override;
 
     // The hints of a notification with that sound: the desktop's message sound when none.
     static QVariantMap hintsFor(const std::optional<NotificationSound>& sound);
@@ -34,7 +37,10 @@ signals:
     void handled(bool shownByDesktop);
 
 private:
-    void fallBack(const QString& title, const QString& text, const QString& reason);
+    void send(const QString& title, const QString& text, const std::optional<NotificationSound>& sound,
+              std::function<void(bool shown)> onHandled);
+    // True when the fallback showed the message.
+    bool fallBack(const QString& title, const QString& text, const QString& reason);
 
     QDBusConnection m_connection;
     Fallback m_fallback;

@@ -56,7 +56,47 @@ int HistoryBuffer::dropOldestBeyond(qint64 seconds)
     while (total > seconds && !m_spans.isEmpty()) {
         total -= m_spans.first().time() ? m_spans.first().time()->duration() : 0;
         m_spans.removeFirst();
+        m_firstWritten.reset();
         ++dropped;
     }
     return dropped;
+}
+
+void HistoryBuffer::keepLastAsWritten(const WrittenHistoryRow& row)
+{
+    while (m_spans.size() > 1)
+        m_spans.removeFirst();
+    m_firstWritten = row;
+}
+
+bool HistoryBuffer::hasUnwritten() const
+{
+    if (m_spans.isEmpty())
+        return false;
+    if (m_spans.size() > 1 || !m_firstWritten || m_firstWritten->rowId < 1)
+        return true;
+    const std::optional<SingleTimeRecord>& time = m_spans.first().time();
+    return time && time->duration() != m_firstWritten->duration;
+}
+
+int HistoryBuffer::forgetStoredIds(const std::function<bool(int projectId)>& projectExists)
+{
+    // Another database: its row of the first span, if any, is found again by activity and start.
+    if (m_firstWritten)
+        m_firstWritten = WrittenHistoryRow{QString(), 0, m_firstWritten->duration};
+    for (SingleHistoryRecord& span : m_spans) {
+        const ActivityRecord& activity = span.activityRecord();
+        std::optional<AppRecord> app = activity.app();
+        if (app)
+            app = AppRecord(-1, app->bundleId(), app->localizedName(), app->categoryId(), app->trackWindows(),
+                            app->showWindowsAsActivities(), app->isIgnored());
+        SingleHistoryRecord rehomed(
+            ActivityRecord(-1, activity.title(), app, activity.categoryId(), activity.isIgnored()));
+        if (span.time())
+            rehomed.setTime(*span.time());
+        if (span.projectDatabaseId() > 0 && projectExists(span.projectDatabaseId()))
+            rehomed.setProjectDatabaseId(span.projectDatabaseId());
+        span = rehomed;
+    }
+    return int(m_spans.size());
 }

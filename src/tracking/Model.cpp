@@ -5,6 +5,7 @@
 #include "core/Nexador.h"
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
+#include "core/SavedUIState.h"
 #include "core/State.h"
 #include "core/StatisticsSubmitter.h"
 #include "core/TimeTools.h"
@@ -17,9 +18,7 @@
 #include "core/database/DatabaseTransaction.h"
 #include "core/money/CurrencyManager.h"
 #include "platform/InputSource.h"
-#include "platform/NetworkHttpClient.h"
 #include "platform/Workspace.h"
-#include "platform/XdgAutostartLoginItem.h"
 #include "tracking/Cache.h"
 #include "tracking/IdleDetector.h"
 #include "tracking/Observer.h"
@@ -47,8 +46,10 @@ Model::Model(QSettings& settings, ModelServices services, QObject* parent)
         return;
     createStatisticsSubmitter(services.httpClient);
     createState(services);
-    if (createDatabaseManager(services.configDatabasePath))
+    if (createDatabaseManager(services.configDatabasePath)) {
+        watchForDamage();
         createTracking(services);
+    }
     m_currencyManager = std::make_unique<CurrencyManager>();
     if (services.invoiceGeneratorFactory)
         m_invoiceGenerator = services.invoiceGeneratorFactory(*m_currencyManager);
@@ -80,7 +81,6 @@ Model::~Model()
     m_state.reset();
     m_platform = TrackingPlatform();
     m_statisticsSubmitter.reset();
-    m_ownHttpClient.reset();
 }
 
 bool Model::createProgramFolder()
@@ -95,21 +95,18 @@ bool Model::createProgramFolder()
 
 void Model::createStatisticsSubmitter(HttpClient* httpClient)
 {
-    if (!httpClient) {
-        m_ownHttpClient = std::make_unique<NetworkHttpClient>();
-        httpClient = m_ownHttpClient.get();
-    }
-    m_statisticsSubmitter = std::make_unique<StatisticsSubmitter>(*httpClient, m_clock);
+    if (httpClient)
+        m_statisticsSubmitter = std::make_unique<StatisticsSubmitter>(*httpClient, m_clock);
 }
 
 void Model::createState(ModelServices& services)
 {
-    m_platform = services.trackingPlatform ? services.trackingPlatform() : TrackingPlatform::x11();
+    if (services.trackingPlatform)
+        m_platform = services.trackingPlatform();
     StateServices stateServices;
     stateServices.submitter = m_statisticsSubmitter.get();
     stateServices.customAppBehaviours = m_customAppBehaviours;
-    stateServices.loginItem =
-        services.loginItem ? std::move(services.loginItem) : std::make_unique<XdgAutostartLoginItem>();
+    stateServices.loginItem = std::move(services.loginItem);
     stateServices.userNotifier = services.userNotifier;
     if (InputSource* input = m_platform.input.get()) {
         stateServices.idleDetectorFactory = [input, this](State& state) -> std::unique_ptr<IdleSource> {
@@ -119,7 +116,8 @@ void Model::createState(ModelServices& services)
     stateServices.clock = &m_clock;
     stateServices.notificationCenter = &m_center;
     m_state = std::make_unique<State>(m_settings, std::move(stateServices));
-    m_statisticsSubmitter->setSettingsStore(m_state.get());
+    if (m_statisticsSubmitter)
+        m_statisticsSubmitter->setSettingsStore(m_state.get());
 }
 
 bool Model::createDatabaseManager(const QString& configDatabasePath)
@@ -143,13 +141,19 @@ bool Model::createDatabaseManager(const QString& configDatabasePath)
         Log::error(QStringLiteral("Storage is not available; tracking is not started"));
         return false;
     }
-    m_state->uiState().setBrowserExtensionSuggested(m_dbManager->apps()->hasRecordsForExtensionBasedBrowsers());
+    // A browser tracked before counts as told about the extension, unless the notice is known to be
+    // still due (it was never shown).
+    SavedUIState& uiState = m_state->uiState();
+    const bool noticeDue = uiState.isBrowserExtensionSuggestedStored() && !uiState.browserExtensionSuggested();
+    uiState.setBrowserExtensionSuggested(!noticeDue && m_dbManager->apps()->hasRecordsForExtensionBasedBrowsers());
     return true;
 }
 
 void Model::createTracking(ModelServices& services)
 {
     m_cache = std::make_unique<Cache>(*m_dbManager, m_locator);
+    // A commit that costs no sync makes it cheap to write every pass: a killed process loses nothing.
+    m_cache->setWriteEveryCredit(m_dbManager->usesWriteAheadLog());
     m_trackingCache = std::make_unique<TrackingCacheAdapter<Cache>>(*m_cache);
     if (m_platform.isComplete()) {
         m_workspace = std::make_unique<Workspace>(*m_platform.windows, *m_platform.identity);
@@ -161,13 +165,7 @@ void Model::createTracking(ModelServices& services)
         finderServices.clock = &m_clock;
         finderServices.serverPort = services.extensionEndpointPort;
         m_titleCapture = std::make_unique<TitleFinderCapture>(*m_state, finderServices);
-        ObserverServices observerServices;
-        observerServices.workspace = m_workspace.get();
-        observerServices.titles = m_titleCapture.get();
-        observerServices.processInfo = m_platform.processInfo.get();
-        observerServices.propertyLists = m_platform.propertyLists.get();
-        observerServices.clock = &m_clock;
-        m_observer = std::make_unique<Observer>(*m_state, *m_trackingCache, observerServices);
+        startObserver();
     } else {
         Log::error(QStringLiteral("The desktop parts the tracker reads are missing; tracking is not started"));
     }
@@ -175,6 +173,22 @@ void Model::createTracking(ModelServices& services)
         m_alertManager = services.alertEngineFactory(*this, m_settings);
     if (services.exportEngineFactory)
         m_exportManager = services.exportEngineFactory(*m_dbManager, *m_cache, m_settings);
+}
+
+void Model::startObserver()
+{
+    if (m_observer || !m_titleCapture || !m_workspace)
+        return;
+    ObserverServices observerServices;
+    observerServices.workspace = m_workspace.get();
+    observerServices.titles = m_titleCapture.get();
+    observerServices.processInfo = m_platform.processInfo.get();
+    observerServices.propertyLists = m_platform.propertyLists.get();
+    observerServices.clock = &m_clock;
+    observerServices.passIntervalMs = m_passIntervalMs;
+    m_observer = std::make_unique<Observer>(*m_state, *m_trackingCache, observerServices);
+    if (m_logCallback)
+        m_observer->setLogCallback(m_logCallback);
 }
 
 const Server* Model::extensionEndpoint() const
@@ -206,7 +220,7 @@ void Model::updateHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLengt
 
 TotalsSnapshot Model::calcIndividualTotalsSnapshot(const TimeRange& range, qint64 timeFrameLength) const
 {
-    if (!m_dbManager)
+    if (!readyDatabase())
         return TotalsSnapshot({}, {}, {}, {}, range, timeFrameLength, {}, m_clock);
     return m_dbManager->findHistoryTotalsFor(range, timeFrameLength);
 }
@@ -226,8 +240,10 @@ int Model::productivityRank() const
 
 void Model::setLogCallback(std::function<void(const QString& message, int type)> callback)
 {
+    // Kept for a tracker started again after the database was replaced.
+    m_logCallback = std::move(callback);
     if (m_observer)
-        m_observer->setLogCallback(std::move(callback));
+        m_observer->setLogCallback(m_logCallback);
 }
 
 State* Model::onSharedStateRequest(const ReqSharedState&)

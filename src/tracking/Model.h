@@ -19,9 +19,10 @@
 #include "core/records/SingleHistoryRecord.h"
 #include "core/totals/ProjectTotals.h"
 #include "core/totals/TotalsSnapshot.h"
+#include "platform/TrackingPlatform.h"
 #include "tracking/ModelEngines.h"
 #include "tracking/Server.h"
-#include "tracking/TrackingPlatform.h"
+#include "tracking/StorageIssue.h"
 
 #include <QHash>
 #include <QList>
@@ -60,15 +61,17 @@ struct ModelServices {
     QString programFolder;
     // The read-only configuration database; the one installed with the program when empty.
     QString configDatabasePath;
-    // Makes the desktop parts the tracker reads; the X11 layers on DISPLAY when not set.
+    // Makes the desktop parts the tracker reads; nothing is tracked without them.
     std::function<TrackingPlatform()> trackingPlatform;
+    // Time between tracking passes (3.05 s); shorter only for tests of the whole program.
+    int passIntervalMs = 3050;
     // Where the endpoint for browser extensions listens; 0 picks a free port.
     quint16 extensionEndpointPort = Server::defaultPort;
-    // Carries the statistics requests; the Model makes a network client of its own when none.
+    // Carries the statistics requests; none sends none. Must outlive the Model.
     HttpClient* httpClient = nullptr;
     // Tells the user about ended pauses and the browser extension; none tells nobody.
     std::shared_ptr<UserNotifier> userNotifier;
-    // Launch at login; the desktop's autostart folder when none.
+    // Launch at login; none leaves the login items alone.
     std::unique_ptr<LoginItem> loginItem;
     // The alerts and the export engines, made in their place of the start-up order; none until the
     // features that provide them pass a factory.
@@ -118,6 +121,24 @@ public:
     // True while the tracker runs.
     bool isTracking() const { return m_observer != nullptr; }
 
+    // The user database's health. A damaged file (found by the check at start, or by any statement
+    // later) is moved aside under a dated name and never deleted; a database without history beside a
+    // periodic backup with history (an emptied or deleted file) is left in place. Either way the user
+    // is asked how to go on (storageIssueFound, once per issue): until then tracking is paused and the
+    // spans not yet written are kept, and they are written into the database chosen.
+    //
+    // The check at start: SQLite's quick check, then whether history went missing. The application
+    // runs it right after its window is up.
+    void inspectStorage();
+    // What is wrong until the user chose; none while the database is sound.
+    const std::optional<StorageIssue>& storageIssue() const { return m_storageIssue; }
+    // Puts a copy of the offered backup in place of the user database and tracks on. False (the issue
+    // stays) when there is no such backup or the copy fails.
+    bool restoreBackup();
+    // Tracks on with an empty database (or, when only the history was missing, the database as it is).
+    // The periodic backup that holds the old history is kept under a dated name first.
+    bool startWithEmptyDatabase();
+
     // Accessors; each is null while the Model could not make the service.
     State* state() const { return m_state.get(); }
     StatisticsSubmitter* statisticsSubmitter() const { return m_statisticsSubmitter.get(); }
@@ -160,6 +181,12 @@ public:
 
     // The tracker reports every pass through the callback (a message and its kind).
     void setLogCallback(std::function<void(const QString& message, int type)> callback);
+
+signals:
+    // The user database needs the user's choice (storageIssue()).
+    void storageIssueFound();
+
+public:
     // The locator's shared-state request.
     State* onSharedStateRequest(const ReqSharedState& request);
 
@@ -172,9 +199,11 @@ public:
     // Removing a project takes its rules, invoices and time assignments with it, all or nothing.
     void overwriteProjectRecord(const std::optional<ProjectRecord>& oldRecord,
                                 const std::optional<ProjectRecord>& newRecord);
-    void overwriteRuleRecord(const std::optional<RuleRecord>& oldRecord, const std::optional<RuleRecord>& newRecord);
-    void overwriteAlertRecord(const std::optional<AlertRecord>& oldRecord, const std::optional<AlertRecord>& newRecord);
-    void overwriteReminderRecord(const std::optional<ReminderRecord>& oldRecord,
+    // Rules, alerts and reminders are written whole or not at all: true when the edit was stored. An
+    // alert or reminder is reset only after a change stored whole.
+    bool overwriteRuleRecord(const std::optional<RuleRecord>& oldRecord, const std::optional<RuleRecord>& newRecord);
+    bool overwriteAlertRecord(const std::optional<AlertRecord>& oldRecord, const std::optional<AlertRecord>& newRecord);
+    bool overwriteReminderRecord(const std::optional<ReminderRecord>& oldRecord,
                                  const std::optional<ReminderRecord>& newRecord);
     void overwriteNoteRecord(const std::optional<NoteRecord>& oldRecord, const std::optional<NoteRecord>& newRecord);
     bool overwriteInvoiceRecord(const std::optional<InvoiceRecord>& oldRecord,
@@ -241,6 +270,19 @@ private:
     void createState(ModelServices& services);
     bool createDatabaseManager(const QString& configDatabasePath);
     void createTracking(ModelServices& services);
+    // The tracker over the history cache; it starts at once.
+    void startObserver();
+    // Storage health (ModelStorage.cpp).
+    void watchForDamage();
+    void onDamageFound(const QString& finding);
+    void handleDamage(const QString& finding);
+    std::optional<StorageIssue> findMissingHistory();
+    // Pauses tracking (keeping the unwritten spans) and tells whoever asks the user.
+    void raiseStorageIssue(StorageIssue issue);
+    std::optional<RestorableBackup> findRestorableBackup(QStringList& damagedBackups);
+    // Opens the database now at the user database's path (seeding a new one like a first launch) and
+    // tracks on into it.
+    bool resumeOnReplacedDatabase(const QString& what, bool seedFirstLaunchDefaults = false);
     void seedFirstLaunchDefaults();
     bool seedDefaults(bool alerts, bool containers, bool manualActivities);
     // The databases' manager while they are open, else null.
@@ -259,7 +301,6 @@ private:
     Nexador& m_locator;
     QHash<QString, std::shared_ptr<CustomAppBehaviour>> m_customAppBehaviours;
     QString m_programFolder;
-    std::unique_ptr<HttpClient> m_ownHttpClient;
     std::unique_ptr<StatisticsSubmitter> m_statisticsSubmitter;
     TrackingPlatform m_platform;
     std::unique_ptr<State> m_state;
@@ -275,6 +316,10 @@ private:
     std::unique_ptr<InvoiceEngine> m_invoiceGenerator;
     bool m_registeredAtLocator = false;
     QTimer m_refreshTimer;
+    std::function<void(const QString& message, int type)> m_logCallback;
+    int m_passIntervalMs = 3050;
+    std::optional<StorageIssue> m_storageIssue;
+    bool m_damageHandlingScheduled = false;
 
     StartupProblem m_startupProblem = StartupProblem::none;
     QString m_startupError;

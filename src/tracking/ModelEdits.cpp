@@ -38,18 +38,39 @@ public:
         if (oldValue == newValue)
             return;
         m_lastAnswer = setter();
+        m_allStored = m_allStored && m_lastAnswer.has_value();
     }
     const std::optional<Record>& lastAnswer() const { return m_lastAnswer; }
+    // No setter failed.
+    bool allStored() const { return m_allStored; }
 
 private:
     std::optional<Record> m_lastAnswer;
+    bool m_allStored = true;
 };
+
+// Writes the changed fields of an edit as one: all of them, or (a setter failed) none. True when
+// every field was stored.
+template <typename Record, typename Write> bool writeAllOrNothing(DatabaseConnection& database, Write write)
+{
+    Savepoint savepoint(database);
+    if (!savepoint.isActive())
+        return false;
+    FieldWriter<Record> writer;
+    write(writer);
+    if (!writer.allStored()) {
+        Log::error(QStringLiteral("An edit could not be stored whole; nothing of it is kept"));
+        return false;
+    }
+    return savepoint.release();
+}
 
 } // namespace
 
 DatabaseManager* Model::readyDatabase() const
 {
-    return m_dbManager && m_dbManager->isReady() ? m_dbManager.get() : nullptr;
+    // While the user database awaits the user's choice nothing reads or writes it.
+    return m_dbManager && m_dbManager->isReady() && !m_storageIssue ? m_dbManager.get() : nullptr;
 }
 
 template <typename Result, typename Call> Result Model::askStores(Call call)
@@ -236,107 +257,120 @@ bool Model::removeProject(const ProjectRecord& project)
     return savepoint.release();
 }
 
-void Model::overwriteRuleRecord(const std::optional<RuleRecord>& oldRecord, const std::optional<RuleRecord>& newRecord)
+bool Model::overwriteRuleRecord(const std::optional<RuleRecord>& oldRecord, const std::optional<RuleRecord>& newRecord)
 {
     DatabaseManager* db = readyDatabase();
     if (!db)
-        return;
+        return false;
     DatabaseRules& rules = *db->rules();
+    bool written = true;
     if (!oldRecord) {
-        if (newRecord)
-            rules.addNewRule(*newRecord);
+        written = !newRecord || rules.addNewRule(*newRecord).has_value();
     } else if (!newRecord) {
-        rules.removeRule(*oldRecord);
+        written = rules.removeRule(*oldRecord);
     } else {
-        FieldWriter<RuleRecord> writer;
-        writer.writeIfChanged(oldRecord->sourceType(), newRecord->sourceType(),
-                              [&] { return rules.setRuleToSourceType(*oldRecord, newRecord->sourceType()); });
-        writer.writeIfChanged(oldRecord->matchType(), newRecord->matchType(),
-                              [&] { return rules.setRuleToMatchType(*oldRecord, newRecord->matchType()); });
-        writer.writeIfChanged(oldRecord->matchString(), newRecord->matchString(),
-                              [&] { return rules.setRuleToMatchString(*oldRecord, newRecord->matchString()); });
-        writer.writeIfChanged(std::pair(oldRecord->targetType(), oldRecord->targetDatabaseId()),
-                              std::pair(newRecord->targetType(), newRecord->targetDatabaseId()), [&] {
-                                  return rules.setRuleToTargetType(*oldRecord, newRecord->targetType(),
-                                                                   newRecord->targetDatabaseId());
-                              });
-        writer.writeIfChanged(oldRecord->position(), newRecord->position(),
-                              [&] { return rules.setRuleToPosition(*oldRecord, newRecord->position()); });
+        // A rule changed in part would file time where the user never asked.
+        written = writeAllOrNothing<RuleRecord>(db->userDatabase(), [&](FieldWriter<RuleRecord>& writer) {
+            writer.writeIfChanged(oldRecord->sourceType(), newRecord->sourceType(),
+                                  [&] { return rules.setRuleToSourceType(*oldRecord, newRecord->sourceType()); });
+            writer.writeIfChanged(oldRecord->matchType(), newRecord->matchType(),
+                                  [&] { return rules.setRuleToMatchType(*oldRecord, newRecord->matchType()); });
+            writer.writeIfChanged(oldRecord->matchString(), newRecord->matchString(),
+                                  [&] { return rules.setRuleToMatchString(*oldRecord, newRecord->matchString()); });
+            writer.writeIfChanged(std::pair(oldRecord->targetType(), oldRecord->targetDatabaseId()),
+                                  std::pair(newRecord->targetType(), newRecord->targetDatabaseId()), [&] {
+                                      return rules.setRuleToTargetType(*oldRecord, newRecord->targetType(),
+                                                                       newRecord->targetDatabaseId());
+                                  });
+            writer.writeIfChanged(oldRecord->position(), newRecord->position(),
+                                  [&] { return rules.setRuleToPosition(*oldRecord, newRecord->position()); });
+        });
     }
     dropCache();
+    return written;
 }
 
-void Model::overwriteAlertRecord(const std::optional<AlertRecord>& oldRecord,
+bool Model::overwriteAlertRecord(const std::optional<AlertRecord>& oldRecord,
                                  const std::optional<AlertRecord>& newRecord)
 {
     DatabaseManager* db = readyDatabase();
     if (!db)
-        return;
+        return false;
     DatabaseAlerts& alerts = *db->alerts();
+    bool written = true;
     if (!oldRecord) {
-        if (newRecord)
-            alerts.addNewAlert(*newRecord);
+        written = !newRecord || alerts.addNewAlert(*newRecord).has_value();
     } else if (!newRecord) {
-        alerts.removeAlert(*oldRecord);
-        if (m_alertManager)
+        written = alerts.removeAlert(*oldRecord);
+        if (written && m_alertManager)
             m_alertManager->resetAlert(oldRecord->databaseId());
     } else {
-        FieldWriter<AlertRecord> writer;
-        writer.writeIfChanged(oldRecord->thresholdSec(), newRecord->thresholdSec(),
-                              [&] { return alerts.setAlertToThreshold(*oldRecord, newRecord->thresholdSec()); });
-        writer.writeIfChanged(oldRecord->periodType(), newRecord->periodType(),
-                              [&] { return alerts.setAlertToPeriodType(*oldRecord, newRecord->periodType()); });
-        // The subject: one category, or a productivity; writing one clears the other.
-        if (newRecord->isSpecificCategory()) {
-            writer.writeIfChanged(std::pair(oldRecord->isSpecificCategory(), oldRecord->categoryId()),
-                                  std::pair(true, newRecord->categoryId()),
-                                  [&] { return alerts.setAlertToCategory(*oldRecord, newRecord->categoryId()); });
-        } else {
-            writer.writeIfChanged(std::pair(oldRecord->isSpecificCategory(), oldRecord->productivity()),
-                                  std::pair(false, newRecord->productivity()),
-                                  [&] { return alerts.setAlertToProductivity(*oldRecord, newRecord->productivity()); });
-        }
-        writer.writeIfChanged(oldRecord->daysMask(), newRecord->daysMask(),
-                              [&] { return alerts.setAlertToDays(*oldRecord, newRecord->daysMask()); });
-        // The last setter's answer decides: a stored record resets the alert, a failure or no change
-        // leaves it as it was.
-        if (writer.lastAnswer() && m_alertManager)
-            m_alertManager->resetAlert(writer.lastAnswer()->databaseId());
+        std::optional<AlertRecord> lastAnswer;
+        written = writeAllOrNothing<AlertRecord>(db->userDatabase(), [&](FieldWriter<AlertRecord>& writer) {
+            writer.writeIfChanged(oldRecord->thresholdSec(), newRecord->thresholdSec(),
+                                  [&] { return alerts.setAlertToThreshold(*oldRecord, newRecord->thresholdSec()); });
+            writer.writeIfChanged(oldRecord->periodType(), newRecord->periodType(),
+                                  [&] { return alerts.setAlertToPeriodType(*oldRecord, newRecord->periodType()); });
+            // The subject: one category, or a productivity; writing one clears the other.
+            if (newRecord->isSpecificCategory()) {
+                writer.writeIfChanged(std::pair(oldRecord->isSpecificCategory(), oldRecord->categoryId()),
+                                      std::pair(true, newRecord->categoryId()),
+                                      [&] { return alerts.setAlertToCategory(*oldRecord, newRecord->categoryId()); });
+            } else {
+                writer.writeIfChanged(std::pair(oldRecord->isSpecificCategory(), oldRecord->productivity()),
+                                      std::pair(false, newRecord->productivity()), [&] {
+                                          return alerts.setAlertToProductivity(*oldRecord, newRecord->productivity());
+                                      });
+            }
+            writer.writeIfChanged(oldRecord->daysMask(), newRecord->daysMask(),
+                                  [&] { return alerts.setAlertToDays(*oldRecord, newRecord->daysMask()); });
+            lastAnswer = writer.lastAnswer();
+        });
+        // Only a change stored whole resets the alert; a failed or empty edit leaves it as it was.
+        if (written && lastAnswer && m_alertManager)
+            m_alertManager->resetAlert(lastAnswer->databaseId());
     }
     if (m_alertManager)
         m_alertManager->refresh();
+    return written;
 }
 
-void Model::overwriteReminderRecord(const std::optional<ReminderRecord>& oldRecord,
+bool Model::overwriteReminderRecord(const std::optional<ReminderRecord>& oldRecord,
                                     const std::optional<ReminderRecord>& newRecord)
 {
     DatabaseManager* db = readyDatabase();
     if (!db)
-        return;
+        return false;
     DatabaseAlerts& alerts = *db->alerts();
+    bool written = true;
     if (!oldRecord) {
         if (newRecord) {
             const std::optional<ReminderRecord> stored = alerts.addNewReminder(*newRecord);
+            written = stored.has_value();
             if (stored && m_alertManager)
                 m_alertManager->resetReminderTime(stored->databaseId());
         }
     } else if (!newRecord) {
-        alerts.removeReminder(*oldRecord);
-        if (m_alertManager)
+        written = alerts.removeReminder(*oldRecord);
+        if (written && m_alertManager)
             m_alertManager->resetReminderTime(oldRecord->databaseId());
     } else {
-        FieldWriter<ReminderRecord> writer;
-        writer.writeIfChanged(oldRecord->intervalSec(), newRecord->intervalSec(),
-                              [&] { return alerts.setReminderToInterval(*oldRecord, newRecord->intervalSec()); });
-        writer.writeIfChanged(oldRecord->name(), newRecord->name(),
-                              [&] { return alerts.setReminderToName(*oldRecord, newRecord->name()); });
-        writer.writeIfChanged(oldRecord->daysMask(), newRecord->daysMask(),
-                              [&] { return alerts.setReminderToDays(*oldRecord, newRecord->daysMask()); });
-        if (writer.lastAnswer() && m_alertManager)
-            m_alertManager->resetReminderTime(writer.lastAnswer()->databaseId());
+        std::optional<ReminderRecord> lastAnswer;
+        written = writeAllOrNothing<ReminderRecord>(db->userDatabase(), [&](FieldWriter<ReminderRecord>& writer) {
+            writer.writeIfChanged(oldRecord->intervalSec(), newRecord->intervalSec(),
+                                  [&] { return alerts.setReminderToInterval(*oldRecord, newRecord->intervalSec()); });
+            writer.writeIfChanged(oldRecord->name(), newRecord->name(),
+                                  [&] { return alerts.setReminderToName(*oldRecord, newRecord->name()); });
+            writer.writeIfChanged(oldRecord->daysMask(), newRecord->daysMask(),
+                                  [&] { return alerts.setReminderToDays(*oldRecord, newRecord->daysMask()); });
+            lastAnswer = writer.lastAnswer();
+        });
+        if (written && lastAnswer && m_alertManager)
+            m_alertManager->resetReminderTime(lastAnswer->databaseId());
     }
     if (m_alertManager)
         m_alertManager->refresh();
+    return written;
 }
 
 void Model::overwriteNoteRecord(const std::optional<NoteRecord>& oldRecord, const std::optional<NoteRecord>& newRecord)

@@ -5,7 +5,6 @@
 #include "core/TimeTools.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 
 #include <array>
 
@@ -54,18 +53,17 @@ std::optional<QString> PauseTiming::nameFromPauseTime(int choice)
 
 qint64 PauseTiming::minutesUntilDayEnd(qint64 dayStartShift, const Clock& clock)
 {
-    const QTimeZone zone = QTimeZone::systemTimeZone();
     const qint64 now = clock.now();
-    const QDateTime nowDate = QDateTime::fromSecsSinceEpoch(now, zone);
     // A shift of a day or more names the same time of day.
     const qint64 shift =
         ((dayStartShift % TimeTools::secondsPerDay) + TimeTools::secondsPerDay) % TimeTools::secondsPerDay;
-    // Before the shift (on the wall clock) the day ends today, from the shift on it ends tomorrow. That
-    // wall-clock moment is turned into Unix seconds, so a daylight-saving change in between counts.
-    const bool beforeShift = nowDate.time().msecsSinceStartOfDay() / 1000 < shift;
-    const QDate endDay = beforeShift ? nowDate.date() : nowDate.date().addDays(1);
-    const QDateTime dayEnd(endDay, QTime::fromMSecsSinceStartOfDay(int(shift * 1000)), zone);
-    return (dayEnd.toSecsSinceEpoch() - now) / 60;
+    // The user's day starts at local midnight plus the shift in seconds, as every day range is built;
+    // on a day when the clocks change that is not the shift's wall-clock time, and the pause must end
+    // where the next day's range begins.
+    const qint64 dayStart = TimeTools::userDayStartTimeStamp(now, shift);
+    const QDate day = QDateTime::fromSecsSinceEpoch(dayStart - shift).date();
+    const qint64 nextDayStart = day.addDays(1).startOfDay().toSecsSinceEpoch() + shift;
+    return (nextDayStart - now) / 60;
 }
 
 qint64 PauseTiming::minutesForChoice(int choice, qint64 dayStartShift, const Clock& clock)

@@ -4,6 +4,7 @@
 #include "PrivateSessionBus.h"
 
 #include "FakeDialogs.h"
+#include "ModelBuilder.h"
 #include "app/AboutWindowController.h"
 #include "app/AppDelegate.h"
 #include "app/ConsoleWindowController.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -124,10 +126,11 @@ TEST_F(AppDelegateFixture, ControllersFollowTheIconMode)
         EXPECT_TRUE(delegate->windowController()->isVisible());
     }
     {
+        // A mode the program does not know is read as the default: both.
         auto delegate = launch(9, 30, true);
-        EXPECT_EQ(delegate->barMenu(), nullptr);
-        EXPECT_EQ(delegate->dockIconController(), nullptr);
-        EXPECT_TRUE(delegate->windowController()->isVisible());
+        EXPECT_NE(delegate->barMenu(), nullptr);
+        EXPECT_NE(delegate->dockIconController(), nullptr);
+        EXPECT_FALSE(delegate->windowController()->isVisible());
     }
 }
 
@@ -350,6 +353,52 @@ TEST_F(AppDelegateFixture, WithoutServiceOrTrayItemTheMessageIsLogged)
     endAPause(*delegate);
     ASSERT_TRUE(handled.wait(20000));
     EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("not shown")));
+}
+
+// A damaged database found right after start: the user is asked, the choice is carried out, and
+// while nothing is chosen tracking stays paused with a way to ask again in the menus.
+TEST_F(AppDelegateFixture, ADamagedDatabaseIsOfferedBackFromItsBackupRightAfterStart)
+{
+    {
+        fixture.start();
+        ModelBuilder builder(*fixture.model);
+        const std::optional<ActivityRecord> notes =
+            builder.activity(QStringLiteral("org.example.editor"), QStringLiteral("notes.txt"));
+        ASSERT_TRUE(notes);
+        ASSERT_TRUE(builder.historySpan(*notes, fixture.clock.now() - 3600, 600));
+        ASSERT_TRUE(fixture.model->createCleanupBackup());
+        fixture.stop();
+    }
+    QFile file(fixture.userDatabasePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("not a database any more");
+    file.close();
+
+    // Escape first: nothing changes, tracking stays paused, the menus offer the question again.
+    auto delegate = launch(2, 30, true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.shownAlerts().isEmpty(); }, 5000));
+    const Alert asked = dialogs.shownAlerts().first();
+    EXPECT_EQ(asked.message, Localizer::text(QStringLiteral("storage.damaged.message")));
+    ASSERT_EQ(asked.buttonTitles.size(), 3);
+    EXPECT_EQ(asked.answerForKey(Qt::Key_Escape), AlertAnswer::thirdButton);
+    EXPECT_EQ(asked.answerForKey(Qt::Key_Return), AlertAnswer::thirdButton);
+    ASSERT_TRUE(delegate->model()->storageIssue());
+    EXPECT_FALSE(delegate->model()->isTracking());
+    const QString askAgain = Localizer::text(QStringLiteral("storage.paused.status"));
+    QAction* trayEntry = nullptr;
+    for (QAction* action : delegate->barMenu()->menu().actions())
+        trayEntry = action->text() == askAgain ? action : trayEntry;
+    ASSERT_NE(trayEntry, nullptr);
+
+    // Asked again from the tray item: the backup is restored and tracking goes on.
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    trayEntry->trigger();
+    EXPECT_EQ(dialogs.shownAlerts().size(), 2);
+    EXPECT_FALSE(delegate->model()->storageIssue());
+    EXPECT_TRUE(delegate->model()->isTracking());
+    EXPECT_EQ(fixture.countRows(QStringLiteral("SELECT SUM(duration) FROM z_HistoryLog_2026_3;")), 600);
+    for (QAction* action : delegate->barMenu()->menu().actions())
+        EXPECT_NE(action->text(), askAgain);
 }
 
 TEST_F(AppDelegateFixture, TheModelRunsTheRealExportEngineOnTheInjectedClock)

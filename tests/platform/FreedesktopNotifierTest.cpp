@@ -17,7 +17,10 @@ TEST(FreedesktopNotifier, SendsTheMessageToTheNotificationService)
 
     FreedesktopNotifier notifier(bus.connect(QStringLiteral("notifier")));
     int fallbacks = 0;
-    notifier.setFallback([&fallbacks](const QString&, const QString&) { ++fallbacks; });
+    notifier.setFallback([&fallbacks](const QString&, const QString&) {
+        ++fallbacks;
+        return true;
+    });
     QSignalSpy handled(&notifier, &FreedesktopNotifier::handled);
     notifier.deliver(QStringLiteral("Pause ended"), QStringLiteral("Tracking again"));
     ASSERT_TRUE(handled.wait(20000));
@@ -61,7 +64,10 @@ TEST(FreedesktopNotifier, WithoutTheServiceTheFallbackShowsTheMessage)
     ASSERT_TRUE(bus.isRunning());
     FreedesktopNotifier notifier(bus.connect(QStringLiteral("notifier-alone")));
     QStringList shown;
-    notifier.setFallback([&shown](const QString& title, const QString& text) { shown << title << text; });
+    notifier.setFallback([&shown](const QString& title, const QString& text) {
+        shown << title << text;
+        return true;
+    });
     QSignalSpy handled(&notifier, &FreedesktopNotifier::handled);
     notifier.deliver(QStringLiteral("Pause ended"), QStringLiteral("Tracking again"));
     ASSERT_TRUE(handled.wait(20000));
@@ -73,7 +79,10 @@ TEST(FreedesktopNotifier, WithoutABusTheFallbackIsUsedAtOnce)
 {
     FreedesktopNotifier notifier(QDBusConnection(QStringLiteral("never-connected")));
     QStringList shown;
-    notifier.setFallback([&shown](const QString& title, const QString&) { shown << title; });
+    notifier.setFallback([&shown](const QString& title, const QString&) {
+        shown << title;
+        return true;
+    });
     notifier.deliver(QStringLiteral("Pause ended"), QStringLiteral("Tracking again"));
     EXPECT_EQ(shown, QStringList{QStringLiteral("Pause ended")});
     // No fallback installed yet: the message is only logged.

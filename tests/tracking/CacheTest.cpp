@@ -5,11 +5,11 @@
 #include "../core/database/DatabaseTestSupport.h"
 #include "LogCapture.h"
 
+#include "FakeInputSource.h"
 #include "core/Nexador.h"
 #include "core/database/DatabaseApps.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseRules.h"
-#include "platform/FakeInputSource.h"
 
 #include <gtest/gtest.h>
 
@@ -298,4 +298,40 @@ TEST(CacheWithIdleDetectorTest, TheDetectorLearnsWhetherTheCategoryCanBeIdleFrom
     EXPECT_TRUE(rig.state->idle());
     setCanBeIdle(false);
     EXPECT_FALSE(rig.state->idle());
+}
+
+// Written at every credit (a database whose commits cost no sync): the rows are the ones a flush
+// once a minute would write, a span of each minute growing in place.
+TEST_F(CacheTest, WrittenAtEveryCreditTheMinutesSpanGrowsInItsRow)
+{
+    cache->setWriteEveryCredit(true);
+    const ActivityRecord notes = editorActivity();
+    const ActivityRecord draft = editorActivity(QStringLiteral("draft.txt"));
+    for (qint64 second = 5; second < 65; second += 3)
+        credit(notes, minute + second, 3);
+    EXPECT_EQ(storedSpans(), (std::vector<std::tuple<int, qint64, qint64>>{{notes.databaseId(), minute + 5, 55},
+                                                                           {notes.databaseId(), minute + 60, 5}}));
+    credit(draft, minute + 65, 3);
+    EXPECT_EQ(storedSpans().size(), 3u);
+    EXPECT_FALSE(cache->hasUnwrittenHistory());
+    // Nothing is left for the flush but the backup that is due now.
+    EXPECT_TRUE(cache->dumpToDatabase());
+    EXPECT_EQ(storedSpans().size(), 3u);
+    EXPECT_GT(manager->lastBackupTime(), 0);
+}
+
+TEST_F(CacheTest, WrittenAtEveryCreditAFailedWriteIsCaughtUpInTheSameRows)
+{
+    cache->setWriteEveryCredit(true);
+    const ActivityRecord notes = editorActivity();
+    credit(notes, minute + 5, 3);
+    {
+        DatabaseConnection holder(fixture.userPath());
+        ASSERT_TRUE(holder.open() && holder.beginExclusiveTransaction());
+        credit(notes, minute + 8, 3);
+        credit(notes, minute + 11, 3);
+        EXPECT_TRUE(cache->hasUnwrittenHistory());
+    }
+    credit(notes, minute + 14, 3);
+    EXPECT_EQ(storedSpans(), (std::vector<std::tuple<int, qint64, qint64>>{{notes.databaseId(), minute + 5, 12}}));
 }

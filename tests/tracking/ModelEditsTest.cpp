@@ -188,8 +188,6 @@ TEST_F(ModelEditsTest, EditingAManualActivityFirstWritesTheBufferedHistory)
     desktop.activate(QStringLiteral("Editor"), 4001, QStringLiteral("notes.txt"));
     clock.advance(20);
     desktop.activate(QStringLiteral("Terminal"), 4002, QStringLiteral("shell"));
-    // No month table yet: nothing was written.
-    ASSERT_EQ(historyRows(), -1);
 
     const std::optional<ActivityRecord> working = manualActivityNamed(QStringLiteral("Working"));
     ASSERT_TRUE(working);
@@ -361,30 +359,38 @@ TEST_F(ModelEditsTest, AnAlertIsResetWhenTheLastFieldWrittenWasStored)
         const char* what;
         AlertRecord changed;
         QStringList calls;
+        bool stored;
     };
     const QList<Case> cases{
         {"productivity to category",
          AlertRecord::categoryAlert(stored.databaseId(), 3600, 0, general, everyDay),
-         {reset, QStringLiteral("refresh")}},
+         {reset, QStringLiteral("refresh")},
+         true},
         {"category back to productivity",
          AlertRecord::productivityAlert(stored.databaseId(), 3600, 0, 1, everyDay),
-         {reset, QStringLiteral("refresh")}},
+         {reset, QStringLiteral("refresh")},
+         true},
         {"nothing changed",
          AlertRecord::productivityAlert(stored.databaseId(), 3600, 0, 1, everyDay),
-         {QStringLiteral("refresh")}},
-        // The threshold is written, but the last setter (a mask of the wrong length) fails.
+         {QStringLiteral("refresh")},
+         true},
+        // The threshold would be written, but the last setter (a mask of the wrong length) fails: the
+        // edit is stored whole or not at all, and nothing is reset.
         {"last setter failed",
          AlertRecord::productivityAlert(stored.databaseId(), 1800, 1, 1, QStringLiteral("01")),
-         {QStringLiteral("refresh")}},
+         {QStringLiteral("refresh")},
+         false},
     };
     for (const Case& item : cases) {
         const AlertRecord before = model->findAlertsAndReminders().alerts.value(0);
         alertCalls.clear();
-        model->overwriteAlertRecord(before, item.changed);
+        EXPECT_EQ(model->overwriteAlertRecord(before, item.changed), item.stored) << item.what;
         EXPECT_EQ(alertCalls.calls, item.calls) << item.what;
         const AlertRecord after = model->findAlertsAndReminders().alerts.value(0);
-        EXPECT_EQ(after.isSpecificCategory(), item.changed.isSpecificCategory()) << item.what;
-        EXPECT_EQ(after.thresholdSec(), item.changed.thresholdSec()) << item.what;
+        const AlertRecord& expected = item.stored ? item.changed : before;
+        EXPECT_EQ(after.isSpecificCategory(), expected.isSpecificCategory()) << item.what;
+        EXPECT_EQ(after.thresholdSec(), expected.thresholdSec()) << item.what;
+        EXPECT_EQ(after.periodType(), expected.periodType()) << item.what;
     }
     EXPECT_EQ(model->findAlertsAndReminders().alerts.value(0).daysMask(), everyDay);
 
@@ -584,3 +590,35 @@ TEST_F(ModelEditsTest, MaintenanceStepsAndQueriesReachTheStores)
 }
 
 } // namespace
+
+// A rule, alert or reminder whose second field cannot be written keeps every field as it was.
+TEST_F(ModelEditsTest, AnEditWhoseSecondFieldFailsLeavesTheRecordAsItWas)
+{
+    const ProjectRecord project = addProject(QStringLiteral("Client"));
+    ASSERT_TRUE(model->overwriteRuleRecord(std::nullopt, RuleRecord(-1, RuleSourceType::windowTitle,
+                                                                    RuleMatchType::contains, QStringLiteral("client"),
+                                                                    RuleTargetType::project, project.databaseId(), 9)));
+    const RuleRecord rule = rulesFor(RuleTargetType::project, project.databaseId()).first();
+    // The match text is written second; the schema refuses it.
+    ASSERT_TRUE(runOnUserDatabase(QStringLiteral("CREATE TRIGGER refuse_match BEFORE UPDATE OF match_string ON Rules "
+                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+    EXPECT_FALSE(model->overwriteRuleRecord(rule, RuleRecord(rule.databaseId(), RuleSourceType::pageUrl,
+                                                             RuleMatchType::equals, QStringLiteral("example.org"),
+                                                             RuleTargetType::project, project.databaseId(), 9)));
+    const RuleRecord kept = rulesFor(RuleTargetType::project, project.databaseId()).first();
+    EXPECT_EQ(kept.sourceType(), RuleSourceType::windowTitle);
+    EXPECT_EQ(kept.matchType(), RuleMatchType::contains);
+    EXPECT_EQ(kept.matchString(), QStringLiteral("client"));
+
+    const QString weekdays = QStringLiteral("0111110");
+    ASSERT_TRUE(
+        model->overwriteReminderRecord(std::nullopt, ReminderRecord(-1, 1800, QStringLiteral("Stretch"), weekdays)));
+    const ReminderRecord reminder = model->findAlertsAndReminders().reminders.value(0);
+    ASSERT_TRUE(runOnUserDatabase(QStringLiteral("CREATE TRIGGER refuse_name BEFORE UPDATE OF name ON Reminders "
+                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+    alertCalls.clear();
+    EXPECT_FALSE(model->overwriteReminderRecord(
+        reminder, ReminderRecord(reminder.databaseId(), 2400, QStringLiteral("Walk"), weekdays)));
+    EXPECT_EQ(model->findAlertsAndReminders().reminders.value(0).intervalSec(), 1800);
+    EXPECT_EQ(alertCalls.calls, QStringList{QStringLiteral("refresh")});
+}

@@ -3,8 +3,10 @@
 #include "ModelFixture.h"
 
 #include "LogCapture.h"
+#include "ModelBuilder.h"
 
 #include "core/NexadorRequests.h"
+#include "core/SavedUIState.h"
 #include "core/State.h"
 #include "core/TimeTools.h"
 #include "core/money/CurrencyManager.h"
@@ -392,6 +394,26 @@ TEST_F(ModelTest, TrackedTimeReachesReportsAtOnceAndTodaysTotalsAtTheNextRefresh
 
     started.refreshTodayDynamicTotals();
     EXPECT_EQ(started.todayDynamicTotals()->allDurationsSum(), 20);
+}
+
+} // namespace
+
+namespace {
+
+// A browser in the database counts as told about its extension, unless the notice is known to be
+// still due because nobody saw it.
+TEST_F(ModelTest, AnExtensionNoticeStillDueIsNotTakenAsGivenAtTheNextStart)
+{
+    start();
+    ModelBuilder(*model).activity(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"), 101);
+    stop();
+
+    settingsFile.settings().remove(QStringLiteral("browserExtensionSuggested"));
+    EXPECT_TRUE(start().state()->uiState().browserExtensionSuggested());
+    stop();
+
+    settingsFile.settings().setValue(QStringLiteral("browserExtensionSuggested"), false);
+    EXPECT_FALSE(start().state()->uiState().browserExtensionSuggested());
 }
 
 } // namespace

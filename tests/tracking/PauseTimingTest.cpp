@@ -1,7 +1,9 @@
 #include "tracking/PauseTiming.h"
+#include "FakeClock.h"
 
 #include "core/Clock.h"
 #include "core/Localizer.h"
+#include "core/TimeTools.h"
 
 #include "TestSupport.h"
 
@@ -73,19 +75,38 @@ TEST(PauseTimingTest, MinutesUntilDayEndWithAMidnightDayStart)
     EXPECT_EQ(PauseTiming::minutesUntilDayEnd(0, clock), 90);
 }
 
-// The pause ends at the wall-clock day start, also when the clocks change in between.
-TEST(PauseTimingTest, MinutesUntilDayEndCountsRealTimeAcrossDaylightSavingChanges)
+// The pause ends where the next day's range begins (local midnight plus the shift in seconds), also on
+// a day when the clocks change, where that is not the shift's wall-clock time.
+struct DaylightSavingCase {
+    const char* name;
+    int month, day, hour, minute;
+    qint64 minutes;
+};
+
+class PauseUntilDayEndOnDaylightSavingDays : public ::testing::TestWithParam<DaylightSavingCase> {};
+
+TEST_P(PauseUntilDayEndOnDaylightSavingDays, EndsWhereTheNextDayRangeBegins)
 {
+    const DaylightSavingCase& row = GetParam();
     FakeClock clock;
-    // Clocks go forward at 02:00 on 29 March: 01:00 to 05:00 is three hours.
-    clock.setNow(localTime(2026, 3, 29, 1, 0));
-    EXPECT_EQ(PauseTiming::minutesUntilDayEnd(18000, clock), 180);
-    clock.setNow(localTime(2026, 3, 29, 3, 30));
-    EXPECT_EQ(PauseTiming::minutesUntilDayEnd(18000, clock), 90);
-    // Clocks go back at 03:00 on 25 October: 23:00 to 05:00 is seven hours.
-    clock.setNow(localTime(2026, 10, 24, 23, 0));
-    EXPECT_EQ(PauseTiming::minutesUntilDayEnd(18000, clock), 420);
+    clock.setNow(localTime(2026, row.month, row.day, row.hour, row.minute));
+    const qint64 minutes = PauseTiming::minutesUntilDayEnd(18000, clock);
+    EXPECT_EQ(minutes, row.minutes);
+    FakeClock atEnd;
+    atEnd.setNow(clock.now() + minutes * 60);
+    EXPECT_EQ(TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, 18000, atEnd).start, atEnd.now());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PauseTimingTest, PauseUntilDayEndOnDaylightSavingDays,
+    ::testing::Values(
+        // Clocks go forward at 02:00 on 29 March: that day starts at 00:00 + 5 h = 06:00 summer time.
+        DaylightSavingCase{"SpringBeforeTheChange", 3, 29, 1, 0, 240},
+        DaylightSavingCase{"SpringAfterTheChange", 3, 29, 3, 30, 150},
+        // Clocks go back at 03:00 on 25 October: that day starts at 00:00 + 5 h = 04:00 winter time.
+        DaylightSavingCase{"AutumnEveningBefore", 10, 24, 23, 0, 360},
+        DaylightSavingCase{"AutumnAfterTheChange", 10, 25, 3, 30, 30}),
+    [](const ::testing::TestParamInfo<DaylightSavingCase>& info) { return std::string(info.param.name); });
 
 TEST(PauseTimingTest, MinutesUntilDayEndInAHalfHourZone)
 {

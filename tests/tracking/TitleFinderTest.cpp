@@ -1,4 +1,8 @@
 #include "tracking/TitleFinder.h"
+#include "FakeAxBackend.h"
+#include "FakeClock.h"
+#include "FakeScriptRunner.h"
+#include "FakeWindowSource.h"
 #include "LogCapture.h"
 #include "RecordingUserNotifier.h"
 #include "X11Harness.h"
@@ -6,8 +10,6 @@
 #include "core/Clock.h"
 #include "core/NotificationCenter.h"
 #include "core/State.h"
-#include "platform/FakeAxBackend.h"
-#include "platform/FakeWindowSource.h"
 #include "platform/ScriptRunner.h"
 #include "platform/X11AxBackend.h"
 #include "platform/X11WindowSource.h"
@@ -559,3 +561,15 @@ TEST_F(TitleFinderTest, AWindowListWithoutTitlesLeavesTheNameToTheWindow)
 }
 
 } // namespace
+
+TEST_F(TitleFinderTest, AnExtensionNoticeNobodySawIsNotMarkedAsGiven)
+{
+    // No notification service and no tray item answered.
+    notifier.noticesAreShown = false;
+    makeFinder();
+    load(QStringLiteral("  AXWindow focused AXTitle=\"Firefox\"\n"));
+    EXPECT_EQ(find(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox")),
+              expected(QStringLiteral("Firefox"), 101));
+    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_FALSE(state->uiState().browserExtensionSuggested());
+}

@@ -5,8 +5,10 @@
 #include "core/Tools.h"
 #include "core/database/DatabaseBookkeeping.h"
 #include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseFiles.h"
 #include "core/database/DatabaseTools.h"
 #include "core/database/FilePermissions.h"
+#include "core/database/StorageHealth.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -61,11 +63,9 @@ DatabaseBackups::Outcome DatabaseBackups::checkForBackup()
     // day comes; it counts as due instead.
     if (last <= now && now - last < period)
         return Outcome::NotDue;
-    if (!DatabaseTools::passesIntegrityCheck(m_database)) {
-        // The backup time stays, so the check runs again after the next write.
-        Log::error(QStringLiteral("Database is corrupted!"));
-        return Outcome::DatabaseCorrupted;
-    }
+    // The backup time stays when the check fails, so it runs again after the next write.
+    if (const std::optional<Outcome> unsound = checkBeforeCopy(QStringLiteral("Database is corrupted!")))
+        return *unsound;
     const QString folder = backupFolder();
     const QString baseName = QString::fromLatin1(periodicBaseName);
     const std::optional<QString> temporary =
@@ -74,15 +74,81 @@ DatabaseBackups::Outcome DatabaseBackups::checkForBackup()
         return Outcome::Failed;
     // Stored before the rename: a rename that keeps failing is retried a period later, not every minute.
     m_bookkeeping.saveBackupTime(now);
+    keepOlderBackupWithMoreHistory(folder, *temporary);
     return moveIntoPlace(*temporary, folder, baseName) ? Outcome::Written : Outcome::Failed;
+}
+
+std::optional<DatabaseBackups::Outcome> DatabaseBackups::checkBeforeCopy(const QString& corruptionLine)
+{
+    const StorageCheck check = StorageHealth::integrityCheck(m_database);
+    if (check.isSound())
+        return std::nullopt;
+    if (!check.isDamaged()) {
+        Log::warn(QStringLiteral("Can't check the database before its backup: %1").arg(check.finding));
+        return Outcome::Failed;
+    }
+    Log::error(corruptionLine);
+    Log::error(QStringLiteral("The integrity check says: %1").arg(check.finding));
+    m_database.reportDamage(check.finding);
+    return Outcome::DatabaseCorrupted;
+}
+
+void DatabaseBackups::keepOlderBackupWithMoreHistory(const QString& folder, const QString& newBackup)
+{
+    const QString previous = periodicBackupPath(folder);
+    if (!QFileInfo::exists(previous))
+        return;
+    std::optional<qint64> previousSeconds;
+    {
+        DatabaseConnection old(previous, DatabaseConnection::OpenMode::ReadOnly);
+        if (old.open())
+            previousSeconds = StorageHealth::historySeconds(old);
+    }
+    std::optional<qint64> newSeconds;
+    {
+        DatabaseConnection copy(newBackup, DatabaseConnection::OpenMode::ReadOnly);
+        if (copy.open())
+            newSeconds = StorageHealth::historySeconds(copy);
+    }
+    // Replacing loses nothing when the new copy holds at least the history of the old one.
+    if (previousSeconds && newSeconds && *previousSeconds <= *newSeconds)
+        return;
+    const QString kept = movePeriodicBackupAside(folder);
+    if (!kept.isEmpty())
+        Log::warn(QStringLiteral("The previous backup holds more history (%1 s) than the database (%2 s) or can't be "
+                                 "read; it is kept as %3")
+                      .arg(previousSeconds ? QString::number(*previousSeconds) : QStringLiteral("?"),
+                           newSeconds ? QString::number(*newSeconds) : QStringLiteral("?"), kept));
+}
+
+QString DatabaseBackups::movePeriodicBackupAside(const QString& folder)
+{
+    const QString previous = periodicBackupPath(folder);
+    const QString kept =
+        DatabaseFiles::datedPath(folder, QString::fromLatin1(periodicBaseName), QFileInfo(previous).lastModified());
+    return DatabaseFiles::moveWithCompanions(previous, kept) ? kept : QString();
+}
+
+bool DatabaseBackups::keepPeriodicBackupAside()
+{
+    const QString folder = backupFolder();
+    if (!QFileInfo::exists(periodicBackupPath(folder)))
+        return false;
+    const QString kept = movePeriodicBackupAside(folder);
+    if (!kept.isEmpty())
+        Log::info(QStringLiteral("The periodic backup is kept as %1").arg(kept));
+    return !kept.isEmpty();
+}
+
+QString DatabaseBackups::periodicBackupPath(const QString& folder)
+{
+    return pathIn(folder, QString::fromLatin1(periodicBaseName) + QStringLiteral(".sqlite"));
 }
 
 std::optional<QString> DatabaseBackups::createTimestampBackup()
 {
-    if (!DatabaseTools::passesIntegrityCheck(m_database)) {
-        Log::error(QStringLiteral("Database is corrupted! (TS)"));
+    if (checkBeforeCopy(QStringLiteral("Database is corrupted! (TS)")))
         return std::nullopt;
-    }
     const QString baseName =
         QStringLiteral("Backup_%1")
             .arg(QDateTime::fromSecsSinceEpoch(m_clock.now()).toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")));

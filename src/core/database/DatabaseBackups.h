@@ -23,6 +23,8 @@ using BackupSettingsProvider = std::function<BackupSettings()>;
 // of hours, and time-stamped "Backup_yyyy-MM-dd_HH-mm-ss.sqlite" copies before destructive operations.
 // A copy is made only of a database that passes the integrity check, into a temporary file that then
 // replaces the final one in a single rename, so a good backup is never lost to a failed or corrupt one.
+// A periodic backup that holds more history than the new copy (the database was emptied, replaced or
+// started afresh) is not replaced: it is kept under its own dated name first.
 class DatabaseBackups {
 public:
     enum class Outcome { NotDue, Written, DatabaseCorrupted, Failed };
@@ -40,8 +42,21 @@ public:
     QString backupFolder() const;
 
     static constexpr const char* periodicBaseName = "Backup";
+    // "<folder>/Backup.sqlite".
+    static QString periodicBackupPath(const QString& folder);
+    // Moves the periodic backup of the backup folder to "Backup_<its date>.sqlite"; false when there is
+    // none or it cannot be moved.
+    bool keepPeriodicBackupAside();
 
 private:
+    // None when the database passed the integrity check; else what the backup gives (the line is
+    // logged when the file is damaged; a check that could not run is not taken for damage).
+    std::optional<Outcome> checkBeforeCopy(const QString& corruptionLine);
+    // Moves the periodic backup of the folder to a dated name when it holds more history than the new
+    // copy, or when its history cannot be read.
+    void keepOlderBackupWithMoreHistory(const QString& folder, const QString& newBackup);
+    // The dated name the periodic backup of the folder is kept under; empty when it cannot be moved.
+    QString movePeriodicBackupAside(const QString& folder);
     // The copy in "<base>_temp.sqlite" of the folder, or none.
     std::optional<QString> copyToTemporaryFile(const QString& folder, const QString& baseName,
                                                const QString& failureLine);

@@ -49,21 +49,21 @@ DatabaseConnection::~DatabaseConnection() = default;
 
 bool DatabaseConnection::open()
 {
-    m_lastError.clear();
+    m_errors->clear();
     if (m_handle)
         return true;
     int flags = SQLITE_OPEN_READONLY;
     if (m_mode == OpenMode::ReadOnly) {
         // Opening read-only never creates a file, but say plainly why a missing one cannot be used.
         if (!QFileInfo(m_path).isFile()) {
-            m_lastError = QStringLiteral("no database file at %1").arg(m_path);
+            m_errors->record(SQLITE_CANTOPEN, QStringLiteral("no database file at %1").arg(m_path));
             return false;
         }
     } else {
         flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         // The database holds the user's whole history: it is created readable by its owner only.
         if (!FilePermissions::createOwnerOnlyFile(m_path) || !FilePermissions::restrictToOwner(m_path)) {
-            m_lastError = QStringLiteral("can't create %1 with owner-only access").arg(m_path);
+            m_errors->record(SQLITE_CANTOPEN, QStringLiteral("can't create %1 with owner-only access").arg(m_path));
             return false;
         }
     }
@@ -71,7 +71,8 @@ bool DatabaseConnection::open()
     const int result = sqlite3_open_v2(m_path.toUtf8().constData(), &raw, flags, nullptr);
     SqliteConnectionHandle handle(raw);
     if (result != SQLITE_OK) {
-        m_lastError = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(result));
+        m_errors->record(result,
+                         raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(result)));
         return false;
     }
     sqlite3_extended_result_codes(raw, 1);
@@ -84,19 +85,69 @@ void DatabaseConnection::close()
     m_handle.reset();
 }
 
-void DatabaseConnection::rememberError(const QString& fallback)
+void DatabaseConnection::rememberError(const QString& fallback, int fallbackCode)
 {
     if (!fallback.isEmpty())
-        m_lastError = fallback;
+        m_errors->record(fallbackCode, fallback);
     else if (m_handle)
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_handle.get()));
+        m_errors->record(sqlite3_errcode(m_handle.get()), QString::fromUtf8(sqlite3_errmsg(m_handle.get())));
     else
-        m_lastError = QStringLiteral("the database is not open");
+        m_errors->record(SQLITE_MISUSE, QStringLiteral("the database is not open"));
+}
+
+void DatabaseConnection::setDamageHandler(std::function<void(const QString& finding)> handler)
+{
+    m_errors->damageHandler = std::move(handler);
+}
+
+void DatabaseConnection::reportDamage(const QString& finding)
+{
+    if (m_errors->damageHandler)
+        m_errors->damageHandler(finding);
+}
+
+bool DatabaseConnection::isStorageFailure(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOTADB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DatabaseConnection::isDamage(int code)
+{
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+}
+
+bool DatabaseConnection::useWriteAheadLog()
+{
+    DatabaseCursor mode = query(QStringLiteral("PRAGMA journal_mode=WAL;"));
+    if (!mode.next() || mode.textValue(0).value_or(QString()).compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
+        return false;
+    return execute(QStringLiteral("PRAGMA synchronous=NORMAL;"));
+}
+
+QString DatabaseConnection::journalMode()
+{
+    DatabaseCursor mode = query(QStringLiteral("PRAGMA journal_mode;"));
+    return mode.next() ? mode.textValue(0).value_or(QString()).toLower() : QString();
 }
 
 SqliteStatementHandle DatabaseConnection::prepare(const QString& sql, const QVariantList& values)
 {
-    m_lastError.clear();
+    m_errors->clear();
     if (!m_handle) {
         rememberError();
         return {};
@@ -110,14 +161,15 @@ SqliteStatementHandle DatabaseConnection::prepare(const QString& sql, const QVar
     }
     SqliteStatementHandle statement(raw);
     if (!statement) {
-        rememberError(QStringLiteral("no statement in \"%1\"").arg(sql));
+        rememberError(QStringLiteral("no statement in \"%1\"").arg(sql), SQLITE_MISUSE);
         return {};
     }
     // SQLite numbers named parameters in order of first appearance and gives a repeated name the
     // number it had, which is exactly the positional rule.
     const int parameterCount = sqlite3_bind_parameter_count(statement.get());
     if (values.size() > parameterCount) {
-        rememberError(QStringLiteral("%1 values for %2 parameters").arg(values.size()).arg(parameterCount));
+        rememberError(QStringLiteral("%1 values for %2 parameters").arg(values.size()).arg(parameterCount),
+                      SQLITE_RANGE);
         return {};
     }
     for (int index = 0; index < values.size(); ++index) {
@@ -149,7 +201,7 @@ std::optional<qint64> DatabaseConnection::insert(const QString& sql, const QVari
     if (!execute(sql, values))
         return std::nullopt;
     if (sqlite3_changes(m_handle.get()) < 1) {
-        rememberError(QStringLiteral("the insert added no row"));
+        rememberError(QStringLiteral("the insert added no row"), SQLITE_ERROR);
         return std::nullopt;
     }
     return sqlite3_last_insert_rowid(m_handle.get());
@@ -157,7 +209,7 @@ std::optional<qint64> DatabaseConnection::insert(const QString& sql, const QVari
 
 bool DatabaseConnection::executeScript(const QString& sql)
 {
-    m_lastError.clear();
+    m_errors->clear();
     if (!m_handle) {
         rememberError();
         return false;
@@ -165,7 +217,7 @@ bool DatabaseConnection::executeScript(const QString& sql)
     char* message = nullptr;
     const int result = sqlite3_exec(m_handle.get(), sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (result != SQLITE_OK) {
-        rememberError(message ? QString::fromUtf8(message) : QString());
+        rememberError(message ? QString::fromUtf8(message) : QString(), result);
         sqlite3_free(message);
         return false;
     }
@@ -174,22 +226,24 @@ bool DatabaseConnection::executeScript(const QString& sql)
 
 DatabaseCursor DatabaseConnection::query(const QString& sql, const QVariantList& values)
 {
-    return DatabaseCursor(prepare(sql, values));
+    DatabaseCursor cursor(prepare(sql, values));
+    cursor.m_errors = m_errors;
+    return cursor;
 }
 
 DatabaseCursor DatabaseConnection::prepareQuery(const QString& sql)
 {
-    DatabaseCursor cursor(prepare(sql, {}));
+    DatabaseCursor cursor = query(sql);
     cursor.m_reusable = true;
     return cursor;
 }
 
 bool DatabaseConnection::rerun(DatabaseCursor& cursor, const QVariantList& values)
 {
-    m_lastError.clear();
+    m_errors->clear();
     sqlite3_stmt* statement = cursor.m_statement.get();
     if (!statement) {
-        rememberError(QStringLiteral("no statement to run again"));
+        rememberError(QStringLiteral("no statement to run again"), SQLITE_MISUSE);
         return false;
     }
     cursor.m_hasRow = false;
@@ -200,7 +254,8 @@ bool DatabaseConnection::rerun(DatabaseCursor& cursor, const QVariantList& value
     if (values.size() > sqlite3_bind_parameter_count(statement)) {
         rememberError(QStringLiteral("%1 values for %2 parameters")
                           .arg(values.size())
-                          .arg(sqlite3_bind_parameter_count(statement)));
+                          .arg(sqlite3_bind_parameter_count(statement)),
+                      SQLITE_RANGE);
         cursor.m_failed = true;
         return false;
     }
@@ -221,8 +276,8 @@ int DatabaseConnection::changes() const
 
 QString DatabaseConnection::lastErrorMessage() const
 {
-    if (!m_lastError.isEmpty())
-        return m_lastError;
+    if (!m_errors->message.isEmpty())
+        return m_errors->message;
     return m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle.get())) : QStringLiteral("the database is not open");
 }
 

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // One connection to one SQLite file: the set of operations every table store is written against.
@@ -50,6 +52,28 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
     QString lastErrorMessage() const;
+    // The primary SQLite result code of the last failure (SQLITE_FULL, SQLITE_BUSY...); SQLITE_OK when
+    // the last statement succeeded.
+    int lastErrorCode() const { return m_errors->code; }
+    // Called with the error text whenever a statement or a row finds the file damaged (SQLITE_CORRUPT,
+    // SQLITE_NOTADB). The handler must not run statements on this connection.
+    void setDamageHandler(std::function<void(const QString& finding)> handler);
+    // Tells the handler about damage found another way (an integrity check's answer).
+    void reportDamage(const QString& finding);
+
+    // The failure says nothing reached the file for a reason outside the statement (full disk, read-only
+    // folder or file system, a lock held elsewhere, an I/O error, a damaged file): the same statement may
+    // well succeed later. Constraint failures and mistakes in a statement are not storage failures.
+    static bool isStorageFailure(int code);
+    // The failure says the file is damaged or is no database at all.
+    static bool isDamage(int code);
+
+    // Switches the file to write-ahead logging with synchronous NORMAL, so a commit costs no sync and a
+    // killed process loses no committed transaction; false (the journal left as it was) when the file
+    // cannot switch, for example on a file system without shared memory.
+    bool useWriteAheadLog();
+    // "wal", "delete"...; empty when it cannot be read.
+    QString journalMode();
 
     bool beginExclusiveTransaction();
     bool commit();
@@ -73,11 +97,13 @@ public:
 
 private:
     SqliteStatementHandle prepare(const QString& sql, const QVariantList& values);
-    void rememberError(const QString& fallback = {});
+    // The error of the handle (code and text), or the fallback text with its code.
+    void rememberError(const QString& fallback = {}, int fallbackCode = SQLITE_ERROR);
 
     QString m_path;
     OpenMode m_mode;
     SqliteConnectionHandle m_handle;
-    QString m_lastError;
     int m_savepointCounter = 0;
+    // Shared with the cursors, which keep there a failure met while reading rows.
+    std::shared_ptr<DatabaseErrorState> m_errors = std::make_shared<DatabaseErrorState>();
 };

@@ -15,6 +15,14 @@ DatabaseCursor::DatabaseCursor(SqliteStatementHandle statement) : m_statement(st
     }
 }
 
+void DatabaseErrorState::record(int failureCode, const QString& failure)
+{
+    code = failureCode & 0xff;
+    message = failure;
+    if (damageHandler && (code == SQLITE_CORRUPT || code == SQLITE_NOTADB))
+        damageHandler(failure);
+}
+
 bool DatabaseCursor::next()
 {
     m_hasRow = false;
@@ -25,8 +33,12 @@ bool DatabaseCursor::next()
         m_hasRow = true;
         return true;
     }
-    if (result != SQLITE_DONE)
+    if (result != SQLITE_DONE) {
         m_failed = true;
+        m_errorCode = result & 0xff;
+        if (const std::shared_ptr<DatabaseErrorState> errors = m_errors.lock())
+            errors->record(m_errorCode, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement.get()))));
+    }
     // Nothing more to read: give the statement back early so it holds no lock.
     m_finished = true;
     if (m_reusable)

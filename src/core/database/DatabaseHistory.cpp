@@ -40,6 +40,9 @@ struct DatabaseHistory::BatchState {
     bool tableChosen = false;
     QSet<int> activityIds;
     QSet<int> appIds;
+    // The row the last written span went to, and whether that span is the batch's last record.
+    std::optional<WrittenHistoryRow> lastRow;
+    bool lastRowIsLastRecord = false;
 };
 
 DatabaseHistory::DatabaseHistory(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables,
@@ -78,6 +81,20 @@ bool DatabaseHistory::verifyHistoryRecord(const SingleHistoryRecord& record)
 
 bool DatabaseHistory::recordActivityHistory(const QList<SingleHistoryRecord>& records, bool isManual)
 {
+    return writeBatch(records, isManual, std::nullopt, nullptr);
+}
+
+bool DatabaseHistory::recordTrackedHistory(const QList<SingleHistoryRecord>& records,
+                                           const std::optional<WrittenHistoryRow>& written,
+                                           std::optional<WrittenHistoryRow>& last)
+{
+    return writeBatch(records, false, written, &last);
+}
+
+bool DatabaseHistory::writeBatch(const QList<SingleHistoryRecord>& records, bool isManual,
+                                 const std::optional<WrittenHistoryRow>& written,
+                                 std::optional<WrittenHistoryRow>* last)
+{
     if (records.isEmpty())
         return false;
     TransactionGuard transaction(m_database);
@@ -85,25 +102,128 @@ bool DatabaseHistory::recordActivityHistory(const QList<SingleHistoryRecord>& re
         Log::error(QStringLiteral("History transaction failed!"));
         return false;
     }
+    // A step that fails for a reason outside the span (full disk, read-only folder, lock, damage)
+    // would fail for every span: the whole batch is rolled back and given back to the caller, who
+    // keeps it for the next try. Only a span that can never be written is dropped.
+    const auto storageFailed = [this](const char* step) {
+        if (!DatabaseConnection::isStorageFailure(m_database.lastErrorCode()))
+            return false;
+        Log::error(QStringLiteral("History not written (%1): %2")
+                       .arg(QString::fromLatin1(step), m_database.lastErrorMessage()));
+        return true;
+    };
     BatchState batch;
-    for (const SingleHistoryRecord& record : records) {
-        if (!verifyHistoryRecord(record))
+    for (qsizetype index = 0; index < records.size(); ++index) {
+        const std::optional<SingleHistoryRecord> record = withStoredActivity(records.at(index));
+        if (!record) {
+            if (storageFailed("activity"))
+                return false;
             continue;
-        // Asked anew for every span, so it sees what this batch has written already.
-        if (!isManual && !guardAgainstClockGoneBack(record.time()->end()))
+        }
+        if (!verifyHistoryRecord(*record))
             continue;
-        writeSpan(record, batch);
-        batch.activityIds.insert(record.activityRecord().databaseId());
-        if (record.activityRecord().app() && record.activityRecord().app()->databaseId() > 0)
-            batch.appIds.insert(record.activityRecord().app()->databaseId());
+        if (index == 0 && written) {
+            // Written before and grown since: its row follows, whatever was stored after it.
+            if (!updateWrittenSpan(*record, *written, batch)) {
+                if (storageFailed("span"))
+                    return false;
+                continue;
+            }
+        } else {
+            // Asked anew for every span, so it sees what this batch has written already.
+            if (!isManual && !guardAgainstClockGoneBack(record->time()->end()))
+                continue;
+            if (!writeSpan(*record, batch)) {
+                if (storageFailed("span"))
+                    return false;
+                continue;
+            }
+        }
+        batch.activityIds.insert(record->activityRecord().databaseId());
+        if (record->activityRecord().app() && record->activityRecord().app()->databaseId() > 0)
+            batch.appIds.insert(record->activityRecord().app()->databaseId());
+        batch.lastRowIsLastRecord = index == records.size() - 1;
     }
+    // The last-use times go with the spans, in the same commit: one commit per batch.
+    m_activities.updateLastUseTimes(batch.activityIds.values());
+    m_apps.updateLastUseTimes(batch.appIds.values());
     if (!transaction.commit()) {
         Log::error(QStringLiteral("History transaction failed!"));
         return false;
     }
-    m_activities.updateLastUseTimes(batch.activityIds.values());
-    m_apps.updateLastUseTimes(batch.appIds.values());
+    // Only the last record may still grow; when it was not written there is nothing to follow.
+    if (last)
+        *last = batch.lastRowIsLastRecord ? batch.lastRow : std::nullopt;
     return true;
+}
+
+bool DatabaseHistory::updateWrittenSpan(const SingleHistoryRecord& record, const WrittenHistoryRow& written,
+                                        BatchState& batch)
+{
+    const qint64 duration = record.time()->duration();
+    WrittenHistoryRow row = written;
+    if (row.rowId < 1) {
+        // Only its activity and start are known (the buffer moved to another database): the row is
+        // the one there, if any, else the span is new there.
+        row.table = m_historyTables.historyTableFor(record.time()->start()).value_or(QString());
+        if (!DatabaseHistoryTables::isValidTableName(row.table))
+            return false;
+        DatabaseCursor found = m_database.query(
+            QStringLiteral("SELECT _id FROM %1 WHERE activity_id=:activity AND start_time=:start LIMIT 1;")
+                .arg(DatabaseTools::quoteIdentifier(row.table)),
+            {record.activityRecord().databaseId(), record.time()->start()});
+        if (!found.next()) {
+            if (found.failed() || m_database.lastErrorCode() != SQLITE_OK)
+                return false;
+            return writeSpan(record, batch);
+        }
+        row.rowId = found.int64Value(0);
+    }
+    if (duration != written.duration || written.rowId < 1) {
+        if (!DatabaseHistoryTables::isValidTableName(row.table) ||
+            !m_database.execute(QStringLiteral("UPDATE %1 SET duration=:duration WHERE _id=:id;")
+                                    .arg(DatabaseTools::quoteIdentifier(row.table)),
+                                {duration, row.rowId})) {
+            Log::error(QStringLiteral("Failed to bring history record %1 up to %2 s: %3")
+                           .arg(row.rowId)
+                           .arg(duration)
+                           .arg(m_database.lastErrorMessage()));
+            return false;
+        }
+        if (m_database.changes() == 0) {
+            // The user removed that time meanwhile: it stays removed.
+            batch.lastRow.reset();
+            return true;
+        }
+    }
+    row.duration = duration;
+    batch.lastRow = row;
+    batch.table = row.table;
+    batch.tableChosen = true;
+    return true;
+}
+
+std::optional<SingleHistoryRecord> DatabaseHistory::withStoredActivity(const SingleHistoryRecord& record)
+{
+    const ActivityRecord& activity = record.activityRecord();
+    // An activity the tracker could not store when it met it (a full disk...) carries what it needs to
+    // be found or added now: its title and its application.
+    if (activity.databaseId() > 0 || !activity.app() || activity.title().source() == 0)
+        return record;
+    std::optional<AppRecord> app = activity.app();
+    if (app->databaseId() < 1) {
+        app = m_apps.findOrAddApp(app->bundleId(), app->localizedName());
+        if (!app || app->databaseId() < 1)
+            return std::nullopt;
+    }
+    const std::optional<ActivityRecord> stored = m_activities.findOrAddActivity(activity.title(), app);
+    if (!stored || stored->databaseId() < 1)
+        return std::nullopt;
+    std::optional<SingleHistoryRecord> written(std::in_place, *stored);
+    if (record.time())
+        written->setTime(*record.time());
+    written->setProjectDatabaseId(record.projectDatabaseId());
+    return written;
 }
 
 bool DatabaseHistory::guardAgainstClockGoneBack(qint64 end)
@@ -122,7 +242,7 @@ bool DatabaseHistory::guardAgainstClockGoneBack(qint64 end)
     return false;
 }
 
-void DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& batch)
+bool DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& batch)
 {
     const int activityId = record.activityRecord().databaseId();
     const qint64 start = record.time()->start();
@@ -133,20 +253,26 @@ void DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& b
     if (!batch.tableChosen) {
         batch.table = m_historyTables.historyTableFor(start);
         batch.tableChosen = true;
+        if (!batch.table) {
+            batch.tableChosen = false;
+            return false;
+        }
     }
     const QString table = batch.table.value_or(QString());
 
     const qint64 startMonth = utcMonthIndex(start);
     const qint64 endMonth = utcMonthIndex(end);
     if (startMonth == endMonth || duration == 1) {
-        if (!addHistoryRecordWithActivityId(activityId, start, duration, project, table))
-            Log::error(
-                QStringLiteral("Failed to add a history record - start: %1, duration: %2").arg(start).arg(duration));
-        return;
+        if (const std::optional<qint64> row = insertSpan(activityId, start, duration, project, table)) {
+            batch.lastRow = WrittenHistoryRow{table, *row, duration};
+            return true;
+        }
+        Log::error(QStringLiteral("Failed to add a history record - start: %1, duration: %2").arg(start).arg(duration));
+        return false;
     }
     if (startMonth > endMonth) {
         Log::error(QStringLiteral("HistoryRecord start date < end date!"));
-        return;
+        return true;
     }
     // The part before the new month's first day stays in the current table, the rest opens the new
     // month's table, which the rest of the batch then writes to. A span ending exactly at the first
@@ -154,35 +280,52 @@ void DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& b
     const qint64 splitTime = utcMidnightOfDay(end);
     const qint64 firstLength = splitTime - start;
     const qint64 secondLength = duration - firstLength;
-    const bool firstWritten = addHistoryRecordWithActivityId(activityId, start, firstLength, project, table);
-    batch.table = m_historyTables.historyTableFor(splitTime);
-    const bool secondWritten =
-        addHistoryRecordWithActivityId(activityId, splitTime, secondLength, project, batch.table.value_or(QString()));
-    if (!firstWritten || !secondWritten)
+    const auto failed = [&] {
         Log::error(QStringLiteral("Failed to add a split history record - start-1: %1, duration-1: %2, start-2: %3, "
                                   "duration-2: %4")
                        .arg(start)
                        .arg(firstLength)
                        .arg(splitTime)
                        .arg(secondLength));
+        return false;
+    };
+    if (!insertSpan(activityId, start, firstLength, project, table))
+        return failed();
+    const std::optional<QString> next = m_historyTables.historyTableFor(splitTime);
+    const std::optional<qint64> secondRow =
+        next ? insertSpan(activityId, splitTime, secondLength, project, *next) : std::nullopt;
+    if (!secondRow)
+        return failed();
+    batch.table = next;
+    // A span that crosses a month has stopped growing (credits stay within their minute): kept with
+    // its whole length, nothing is written again.
+    batch.lastRow = WrittenHistoryRow{*next, *secondRow, duration};
+    return true;
 }
 
 bool DatabaseHistory::addHistoryRecordWithActivityId(int activityId, qint64 startTime, qint64 duration,
                                                      std::optional<qint64> projectId, const QString& table)
 {
+    return insertSpan(activityId, startTime, duration, projectId, table).has_value();
+}
+
+std::optional<qint64> DatabaseHistory::insertSpan(int activityId, qint64 startTime, qint64 duration,
+                                                  std::optional<qint64> projectId, const QString& table)
+{
     if (!DatabaseHistoryTables::isValidTableName(table)) {
         Log::error(
             QStringLiteral("Failed to add a history record %1: no month table \"%2\"").arg(activityId).arg(table));
-        return false;
+        return std::nullopt;
     }
-    if (m_database.execute(QStringLiteral("INSERT INTO %1(activity_id, start_time, duration, project_id) "
-                                          "VALUES(:activity_id, :start_time, :duration, :project_id);")
-                               .arg(DatabaseTools::quoteIdentifier(table)),
-                           {activityId, startTime, duration, DatabaseConnection::nullable(projectId)}))
-        return true;
-    Log::error(
-        QStringLiteral("Failed to add a history record %1: %2").arg(activityId).arg(m_database.lastErrorMessage()));
-    return false;
+    const std::optional<qint64> row =
+        m_database.insert(QStringLiteral("INSERT INTO %1(activity_id, start_time, duration, project_id) "
+                                         "VALUES(:activity_id, :start_time, :duration, :project_id);")
+                              .arg(DatabaseTools::quoteIdentifier(table)),
+                          {activityId, startTime, duration, DatabaseConnection::nullable(projectId)});
+    if (!row)
+        Log::error(
+            QStringLiteral("Failed to add a history record %1: %2").arg(activityId).arg(m_database.lastErrorMessage()));
+    return row;
 }
 
 std::optional<qint64> DatabaseHistory::boundaryStartTime(const QString& table, bool latest)

@@ -28,6 +28,15 @@ struct HistoryDayRange {
     friend bool operator==(const HistoryDayRange&, const HistoryDayRange&) = default;
 };
 
+// The row a tracked span was written to, so that the span can grow in place.
+struct WrittenHistoryRow {
+    // The month table; empty with rowId 0 when the row must be found by its activity and start.
+    QString table;
+    qint64 rowId = 0;
+    // The span's length as written.
+    qint64 duration = 0;
+};
+
 // The recorded history in the monthly tables: batches of spans written in one transaction, and the edits
 // made later (removals, project assignment, the nearest span of a project) plus the raw history of a range
 // for the export.
@@ -47,14 +56,23 @@ public:
 
     // Writing.
 
-    // Writes the valid spans of the batch in one exclusive transaction; true when it was committed (spans
-    // that were skipped or whose insert failed do not change that). False, with nothing stored, for an
-    // empty batch, when the transaction cannot begin or when the commit fails, so the caller may keep
-    // the spans and try again. Tracked batches (not manual) drop spans that end before the latest stored
-    // start and post "timeJumpNotification" (the latest start under the "timestamp" key) when they end
-    // more than timeJumpThreshold before it. After a commit the activities and applications written get
-    // their last-use time.
+    // Writes the valid spans of the batch in one exclusive transaction; true when it was committed. A
+    // span whose activity was never stored (the tracker met it while the disk was full) is stored with
+    // its activity and application first. False, with nothing stored, for an empty batch and whenever a
+    // step fails for a reason that would fail every span (beginning, storing an activity, inserting a
+    // span, committing: a full disk, a read-only folder, a lock held elsewhere, a damaged file), so the
+    // caller keeps the spans and tries again. A span that can never be written (invalid, or refused by
+    // the schema) is logged and dropped, and the batch goes on. Tracked batches (not manual) drop spans
+    // that end before the latest stored start and post "timeJumpNotification" (the latest start under
+    // the "timestamp" key) when they end more than timeJumpThreshold before it. After a commit the
+    // activities and applications written get their last-use time.
     bool recordActivityHistory(const QList<SingleHistoryRecord>& records, bool isManual);
+    // The same for tracked spans written as they grow: the first record is the span that `written`
+    // holds so far (its row's length is brought up to the record's; a row found by activity and start
+    // when only that is known), the others are added. On success `last` is the row of the last record,
+    // none when it was not written.
+    bool recordTrackedHistory(const QList<SingleHistoryRecord>& records,
+                              const std::optional<WrittenHistoryRow>& written, std::optional<WrittenHistoryRow>& last);
     // One row into one month table; projectId none for no project.
     bool addHistoryRecordWithActivityId(int activityId, qint64 startTime, qint64 duration,
                                         std::optional<qint64> projectId, const QString& table);
@@ -97,7 +115,19 @@ private:
     struct BatchState;
     enum class DayRangeEdit { Remove, Assign };
 
-    void writeSpan(const SingleHistoryRecord& record, BatchState& batch);
+    bool writeBatch(const QList<SingleHistoryRecord>& records, bool isManual,
+                    const std::optional<WrittenHistoryRow>& written, std::optional<WrittenHistoryRow>* last);
+    // False when a row could not be inserted (the connection's last error says why).
+    bool writeSpan(const SingleHistoryRecord& record, BatchState& batch);
+    // Brings the row of a span written earlier up to the span's length. False when the statement
+    // failed; a row the user removed meanwhile is left removed.
+    bool updateWrittenSpan(const SingleHistoryRecord& record, const WrittenHistoryRow& written, BatchState& batch);
+    // The id of the inserted row, none when it failed (logged).
+    std::optional<qint64> insertSpan(int activityId, qint64 startTime, qint64 duration, std::optional<qint64> projectId,
+                                     const QString& table);
+    // The record with a stored activity: its own, or the one found or added for its title and
+    // application; none when that cannot be had.
+    std::optional<SingleHistoryRecord> withStoredActivity(const SingleHistoryRecord& record);
     bool guardAgainstClockGoneBack(qint64 end);
     std::optional<qint64> boundaryStartTime(const QString& table, bool latest);
     bool editDayRanges(const QList<HistoryDayRange>& ranges, DayRangeEdit edit, int projectId);

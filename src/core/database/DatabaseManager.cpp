@@ -9,6 +9,7 @@
 #include "core/database/DatabaseBookkeeping.h"
 #include "core/database/DatabaseCategories.h"
 #include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseFiles.h"
 #include "core/database/DatabaseHistory.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseInvoices.h"
@@ -18,6 +19,8 @@
 #include "core/database/DatabaseRules.h"
 #include "core/database/DatabaseSchema.h"
 #include "core/database/DatabaseTotals.h"
+
+#include <QFileInfo>
 
 DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase,
                                  std::unique_ptr<DatabaseConnection> userDatabase,
@@ -37,6 +40,7 @@ DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatab
         !openWithForeignKeys(*m_userDatabase, QStringLiteral("Failed to open user database: %1")))
         return;
 
+    switchUserDatabaseToWriteAheadLog();
     m_bookkeeping = std::make_unique<DatabaseBookkeeping>(*m_userDatabase, m_clock);
     m_backups = std::make_unique<DatabaseBackups>(*m_userDatabase, *m_bookkeeping, std::move(backupSettings), m_clock);
     m_historyTables = std::make_unique<DatabaseHistoryTables>(*m_userDatabase, m_clock);
@@ -92,9 +96,24 @@ bool DatabaseManager::reopenDatabase()
     m_userDatabase->close();
     if (openWithForeignKeys(*m_userDatabase, QStringLiteral("Failed to reopen user database: %1"))) {
         m_openError.clear();
+        switchUserDatabaseToWriteAheadLog();
         return true;
     }
     return false;
+}
+
+void DatabaseManager::closeUserDatabase()
+{
+    if (m_userDatabase)
+        m_userDatabase->close();
+}
+
+void DatabaseManager::switchUserDatabaseToWriteAheadLog()
+{
+    const QString folder = QFileInfo(m_userDatabase->path()).absolutePath();
+    m_writeAheadLog = DatabaseFiles::isOnLocalFileSystem(folder) && m_userDatabase->useWriteAheadLog();
+    if (!m_writeAheadLog)
+        Log::info(QStringLiteral("The user database keeps its rollback journal: history is written once a minute"));
 }
 
 void DatabaseManager::onAppExit()
@@ -118,6 +137,16 @@ DatabaseBackups::Outcome DatabaseManager::checkForBackup()
 bool DatabaseManager::createTimestampBackup()
 {
     return m_backups && m_backups->createTimestampBackup().has_value();
+}
+
+QString DatabaseManager::backupFolder() const
+{
+    return m_backups ? m_backups->backupFolder() : QString();
+}
+
+bool DatabaseManager::keepPeriodicBackupAside()
+{
+    return m_backups && m_backups->keepPeriodicBackupAside();
 }
 
 qint64 DatabaseManager::lastScheduledExportTime()

@@ -65,6 +65,11 @@ public:
     void checkUserTables();
     // Closes and reopens the user database (foreign keys on again); false when it cannot be reopened.
     bool reopenDatabase();
+    // Closes the user database, so its file can be moved or replaced; reopenDatabase opens it again.
+    void closeUserDatabase();
+    // The user database logs ahead (DatabaseConnection::useWriteAheadLog): on a local file system it
+    // is switched on every open; a commit then costs no sync.
+    bool usesWriteAheadLog() const { return m_writeAheadLog; }
     // Closes the user database, then the configuration database.
     void onAppExit();
 
@@ -73,6 +78,11 @@ public:
     DatabaseBackups::Outcome checkForBackup();
     // True when the time-stamped backup file is in place.
     bool createTimestampBackup();
+    // Where the backups go now (see DatabaseBackups::backupFolder).
+    QString backupFolder() const;
+    // Moves the periodic backup to a dated name, so the next one does not replace it; false when there
+    // is none or it cannot be moved.
+    bool keepPeriodicBackupAside();
     qint64 lastScheduledExportTime();
     void saveScheduledExportTime();
 
@@ -82,12 +92,14 @@ public:
 
 private:
     bool openWithForeignKeys(DatabaseConnection& database, const QString& failureLine);
+    void switchUserDatabaseToWriteAheadLog();
 
     std::unique_ptr<DatabaseConnection> m_configDatabase;
     std::unique_ptr<DatabaseConnection> m_userDatabase;
     QStringList m_customAppBundles;
     const Clock& m_clock;
     QString m_openError;
+    bool m_writeAheadLog = false;
 
     std::unique_ptr<DatabaseBookkeeping> m_bookkeeping;
     std::unique_ptr<DatabaseBackups> m_backups;

@@ -66,7 +66,12 @@ int DatabaseTools::backup(DatabaseConnection& database, const QString& path)
 {
     if (!database.handle())
         return SQLITE_MISUSE;
-    // A backup holds the same history as the database: owner-only from the first byte.
+    return copyDatabase(database.handle(), path);
+}
+
+int DatabaseTools::copyDatabase(sqlite3* source, const QString& path)
+{
+    // A copy holds the same history as the database: owner-only from the first byte.
     if (!FilePermissions::createOwnerOnlyFile(path) || !FilePermissions::restrictToOwner(path))
         return SQLITE_CANTOPEN;
     sqlite3* raw = nullptr;
@@ -74,11 +79,23 @@ int DatabaseTools::backup(DatabaseConnection& database, const QString& path)
     const SqliteConnectionHandle destination(raw);
     if (opened != SQLITE_OK)
         return opened;
-    if (sqlite3_backup* backup = sqlite3_backup_init(raw, "main", database.handle(), "main")) {
-        sqlite3_backup_step(backup, -1);
-        sqlite3_backup_finish(backup);
-    }
-    return sqlite3_errcode(raw);
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", source, "main");
+    if (!backup)
+        return sqlite3_errcode(raw);
+    // One step copies every page; anything but DONE (a lock held elsewhere, a full disk) leaves a
+    // partial copy that must never stand in for a complete one.
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE)
+        return stepped == SQLITE_OK ? SQLITE_INTERRUPT : stepped;
+    if (finished != SQLITE_OK)
+        return finished;
+    // The copy keeps the source's write-ahead mark; as a rollback-journal file it opens read-only
+    // anywhere, with nothing beside it.
+    char* message = nullptr;
+    const int journal = sqlite3_exec(raw, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, &message);
+    sqlite3_free(message);
+    return journal;
 }
 
 bool DatabaseTools::isPlainIdentifier(const QString& name)

@@ -29,8 +29,10 @@ public:
     static bool passesIntegrityCheck(DatabaseConnection& database);
 
     // Copies the whole database into the file at the path (created owner-only, or overwritten) with
-    // SQLite's online backup; gives the SQLite result code, 0 for success.
+    // SQLite's online backup; gives the SQLite result code, 0 only when every page was copied.
     static int backup(DatabaseConnection& database, const QString& path);
+    // The same from any open SQLite handle (a backup file opened read-only, for a restore).
+    static int copyDatabase(sqlite3* source, const QString& path);
 
     // Letters, digits and underscores, not starting with a digit.
     static bool isPlainIdentifier(const QString& name);

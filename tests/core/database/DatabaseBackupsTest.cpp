@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/database/DatabaseBackups.h"
 #include "core/database/DatabaseBookkeeping.h"
+#include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseTools.h"
 #include "core/database/FilePermissions.h"
 
@@ -164,6 +165,96 @@ TEST_F(DatabaseBackupsTest, ACorruptDatabaseNeverReplacesABackup)
     // The time stays, so the next write of history tries again.
     EXPECT_EQ(manager->lastBackupTime(), backupTime);
     EXPECT_EQ(QDir(fixture.folder()).entryList({QStringLiteral("Backup_*")}, QDir::Files), QStringList());
+}
+
+// Another process holds the database exclusively: SQLite's online backup cannot read it.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const QString& path) : m_holder(path)
+    {
+        m_held = m_holder.open() && m_holder.execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE;")) &&
+                 m_holder.beginExclusiveTransaction() &&
+                 m_holder.execute(QStringLiteral("INSERT INTO Notes(timestamp, text) VALUES(99, 'held');"));
+    }
+    bool isHeld() const { return m_held; }
+
+private:
+    DatabaseConnection m_holder;
+    bool m_held = false;
+};
+
+TEST_F(DatabaseBackupsTest, ABackupOfADatabaseLockedElsewhereFailsInsteadOfCopyingPart)
+{
+    // The rollback journal a database on a network file system keeps: a lock held elsewhere stops readers.
+    ASSERT_TRUE(user().execute(QStringLiteral("PRAGMA journal_mode=DELETE;")));
+    setMarker(QStringLiteral("locked"));
+    const ExclusiveLock lock(fixture.userPath());
+    ASSERT_TRUE(lock.isHeld());
+    const int code = DatabaseTools::backup(user(), inFolder(QStringLiteral("copy.sqlite")));
+    EXPECT_TRUE(code == SQLITE_BUSY || code == SQLITE_LOCKED) << code;
+}
+
+TEST_F(DatabaseBackupsTest, ABusyDatabaseKeepsTheLastGoodBackupAndIsNotCalledCorrupt)
+{
+    ASSERT_TRUE(user().execute(QStringLiteral("PRAGMA journal_mode=DELETE;")));
+    setMarker(QStringLiteral("good"));
+    ASSERT_EQ(manager->checkForBackup(), Outcome::Written);
+    setMarker(QStringLiteral("unsaved"));
+    fixture.clock().advance(86400);
+    {
+        const ExclusiveLock lock(fixture.userPath());
+        ASSERT_TRUE(lock.isHeld());
+        EXPECT_EQ(manager->checkForBackup(), Outcome::Failed);
+    }
+    EXPECT_EQ(markerIn(periodicBackup()), QStringLiteral("good"));
+    EXPECT_FALSE(QFileInfo::exists(inFolder(QStringLiteral("Backup_temp.sqlite"))));
+    // Once the lock is gone the backup is made.
+    EXPECT_EQ(manager->checkForBackup(), Outcome::Written);
+    EXPECT_EQ(markerIn(periodicBackup()), QStringLiteral("unsaved"));
+}
+
+TEST_F(DatabaseBackupsTest, ABackupWithMoreHistoryIsKeptUnderItsDateInsteadOfReplaced)
+{
+    const auto addSpans = [this](int count) {
+        std::optional<QString> table = manager->historyTables()->historyTableFor(fixture.clock().now());
+        ASSERT_TRUE(table);
+        ASSERT_TRUE(user().execute(
+            QStringLiteral("INSERT INTO Apps(bundle, localized_name, category_id, track_windows, "
+                           "show_windows_as_activities, is_ignored, latest_use) "
+                           "VALUES('org.example.editor', 'Editor', (SELECT min(_id) FROM Categories), 1, 0, 0, 0);")));
+        ASSERT_TRUE(
+            user().execute(QStringLiteral("INSERT INTO Activities(title, source, app_id, category_id, "
+                                          "auto_category, is_ignored, latest_use) VALUES('notes', 111, 1, (SELECT "
+                                          "min(_id) FROM Categories), 1, 0, 0);")));
+        for (int span = 0; span < count; ++span)
+            ASSERT_TRUE(user().execute(QStringLiteral("INSERT INTO %1(activity_id, start_time, duration) "
+                                                      "VALUES(1, :start, 60);")
+                                           .arg(*table),
+                                       {fixture.clock().now() - 3600 + span * 60}));
+    };
+    addSpans(30);
+    setMarker(QStringLiteral("history"));
+    ASSERT_EQ(manager->checkForBackup(), Outcome::Written);
+    const QDateTime firstWritten = QFileInfo(periodicBackup()).lastModified();
+
+    // The history goes (the file emptied and made again, say); the next backup must not replace the
+    // only copy of it.
+    ASSERT_TRUE(user().executeScript(
+        QStringLiteral("DELETE FROM %1; DELETE FROM Notes;").arg(manager->historyTables()->allTableNames().value(0))));
+    setMarker(QStringLiteral("empty"));
+    fixture.clock().advance(86400);
+    ASSERT_EQ(manager->checkForBackup(), Outcome::Written);
+    EXPECT_EQ(markerIn(periodicBackup()), QStringLiteral("empty"));
+    const QString kept =
+        inFolder(QStringLiteral("Backup_%1.sqlite").arg(firstWritten.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))));
+    EXPECT_EQ(markerIn(kept), QStringLiteral("history"));
+
+    // A backup with no more history than the database is replaced as usual.
+    setMarker(QStringLiteral("later"));
+    fixture.clock().advance(86400);
+    ASSERT_EQ(manager->checkForBackup(), Outcome::Written);
+    EXPECT_EQ(markerIn(periodicBackup()), QStringLiteral("later"));
+    EXPECT_EQ(QDir(fixture.folder()).entryList({QStringLiteral("Backup_*")}, QDir::Files).size(), 1);
 }
 
 TEST_F(DatabaseBackupsTest, TheChosenFolderIsUsedAndCreatedWhenMissing)

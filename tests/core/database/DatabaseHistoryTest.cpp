@@ -54,8 +54,9 @@ TEST_F(DatabaseHistoryTest, AnEmptyBatchGivesNoAndOpensNoTransaction)
 TEST_F(DatabaseHistoryTest, InvalidSpansAreDroppedAndTheBatchStillCommits)
 {
     const qint64 start = utcTime(2026, 3, 10, 9);
-    const ActivityRecord unstored(-1, *Title::titleWithText(QStringLiteral("draft"), TitleSource::windowTitle), app, 1,
-                                  false);
+    // Without an application an activity that has no row cannot be found or added.
+    const ActivityRecord unstored(-1, *Title::titleWithText(QStringLiteral("draft"), TitleSource::windowTitle),
+                                  std::nullopt, 1, false);
     SingleHistoryRecord withoutTime(*activity);
 
     struct Case {

@@ -18,6 +18,15 @@ public:
     {
         messages.push_back({title, text, sound});
     }
+    // Keeps the message and answers as told: shown, or (as when no service and no tray item answers) not.
+    void deliverNotice(const QString& title, const QString& text, std::function<void(bool shown)> onHandled) override
+    {
+        if (noticesAreShown)
+            messages.push_back({title, text, std::nullopt});
+        if (onHandled)
+            onHandled(noticesAreShown);
+    }
 
     std::vector<Message> messages;
+    bool noticesAreShown = true;
 };

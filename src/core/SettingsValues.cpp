@@ -1,0 +1,82 @@
+#include "core/SettingsValues.h"
+
+#include "core/Log.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace {
+
+void reportUnusable(const QString& key, const QVariant& value, const QString& fallback)
+{
+    Log::warn(QStringLiteral("Setting %1 holds \"%2\", which is not a usable value; using %3")
+                  .arg(key, value.toString().left(80), fallback));
+}
+
+} // namespace
+
+namespace SettingsValues {
+
+std::optional<bool> toBool(const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::Bool)
+        return value.toBool();
+    const QString text = value.toString().trimmed().toLower();
+    if (text == QStringLiteral("true") || text == QStringLiteral("1"))
+        return true;
+    if (text == QStringLiteral("false") || text == QStringLiteral("0"))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<qint64> toInteger(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return value.toLongLong();
+    default:
+        break;
+    }
+    bool ok = false;
+    const qint64 number = value.toString().trimmed().toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+bool readBool(const QSettings& settings, const QString& key, bool fallback)
+{
+    if (!settings.contains(key))
+        return fallback;
+    const QVariant stored = settings.value(key);
+    if (const std::optional<bool> value = toBool(stored))
+        return *value;
+    reportUnusable(key, stored, fallback ? QStringLiteral("true") : QStringLiteral("false"));
+    return fallback;
+}
+
+qint64 readInteger(const QSettings& settings, const QString& key, qint64 fallback, qint64 lowest, qint64 highest)
+{
+    if (!settings.contains(key))
+        return fallback;
+    const QVariant stored = settings.value(key);
+    const std::optional<qint64> value = toInteger(stored);
+    if (value && *value >= lowest && *value <= highest)
+        return *value;
+    reportUnusable(key, stored, QString::number(fallback));
+    return fallback;
+}
+
+QString readAbsolutePath(const QSettings& settings, const QString& key)
+{
+    if (!settings.contains(key))
+        return {};
+    const QVariant stored = settings.value(key);
+    const QString path = stored.toString();
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    reportUnusable(key, stored, QStringLiteral("no path"));
+    return {};
+}
+
+} // namespace SettingsValues

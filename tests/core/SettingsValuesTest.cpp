@@ -1,0 +1,181 @@
+// Stored settings that cannot be read, or lie outside what the program works with, read as their
+// defaults, each with one log line; good values are read as stored.
+#include "LogCapture.h"
+#include "SettingsFile.h"
+#include "TestSupport.h"
+
+#include "core/NotificationCenter.h"
+#include "core/SettingsValues.h"
+#include "core/State.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A fixed "now" (early March 2025).
+constexpr qint64 now = 1741000000;
+
+struct BadValueCase {
+    const char* name;
+    QString key;
+    QVariant stored;
+    // What the store reads instead, as the property would give it.
+    std::function<QVariant(const State&)> read;
+    QVariant expected;
+};
+
+QVariant intOf(int value)
+{
+    return QVariant(value);
+}
+
+class BadSettingsValueTest : public ::testing::TestWithParam<BadValueCase> {
+protected:
+    State& start()
+    {
+        StateServices services;
+        services.clock = &clock;
+        services.notificationCenter = &center;
+        state = std::make_unique<State>(file.settings(), std::move(services));
+        return *state;
+    }
+
+    SettingsFile file;
+    FakeClock clock{now * 1000};
+    NotificationCenter center;
+    std::unique_ptr<State> state;
+};
+
+TEST_P(BadSettingsValueTest, ReadsTheDefaultAndSaysSoOnce)
+{
+    const BadValueCase& row = GetParam();
+    file.settings().setValue(row.key, row.stored);
+    file.reopen();
+    LogCapture log;
+    const State& s = start();
+    EXPECT_EQ(row.read(s), row.expected);
+    int mentions = 0;
+    for (const QString& line : log.lines())
+        mentions += line.contains(row.key) ? 1 : 0;
+    EXPECT_EQ(mentions, 1) << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredSettingsTest, BadSettingsValueTest,
+    ::testing::Values(
+        BadValueCase{"MinutesUntilIdleNotANumber", QStringLiteral("minutesUntilIdle"), QStringLiteral("abc"),
+                     [](const State& s) { return intOf(s.minutesUntilIdle()); }, 5},
+        BadValueCase{"MinutesUntilIdleBeyondADay", QStringLiteral("minutesUntilIdle"), 5000,
+                     [](const State& s) { return intOf(s.minutesUntilIdle()); }, 5},
+        BadValueCase{"IconModeNotANumber", QStringLiteral("iconMode"), QStringLiteral("foo"),
+                     [](const State& s) { return intOf(s.iconMode()); }, 2},
+        BadValueCase{"IconModeUnknown", QStringLiteral("iconMode"), 7,
+                     [](const State& s) { return intOf(s.iconMode()); }, 2},
+        BadValueCase{"FlagNotAFlag", QStringLiteral("trackUrls"), QStringLiteral("perhaps"),
+                     [](const State& s) { return QVariant(s.trackUrls()); }, true},
+        BadValueCase{"DayStartAfterTheDay", QStringLiteral("dayStartTime"), 90000,
+                     [](const State& s) { return intOf(s.dayStartTime()); }, 18000},
+        BadValueCase{"MenuBarTextUnknownMode", QStringLiteral("menuBarTextMode"), 42,
+                     [](const State& s) { return QVariant(s.menuBarTextMode()); }, 2u},
+        BadValueCase{"PercentAboveAHundred", QStringLiteral("percentLowLimit"), 250,
+                     [](const State& s) { return intOf(s.percentLowLimit()); }, 30},
+        BadValueCase{"TimeLimitNegative", QStringLiteral("timeMediumLimit"), -5,
+                     [](const State& s) { return intOf(s.timeMediumLimit()); }, 14400},
+        BadValueCase{"SixtyMinuteLimitBeyondAnHour", QStringLiteral("sixtyMinTimeLowLimit"), 7200,
+                     [](const State& s) { return intOf(s.sixtyMinTimeLowLimit()); }, 1200},
+        BadValueCase{"BackupEveryTwoBillionHours", QStringLiteral("backupFrequencyInHours"), 2147483647,
+                     [](const State& s) { return intOf(s.backupFrequencyInHours()); }, 24},
+        BadValueCase{"BackupFrequencyNotANumber", QStringLiteral("backupFrequencyInHours"), QStringLiteral("daily"),
+                     [](const State& s) { return intOf(s.backupFrequencyInHours()); }, 24},
+        BadValueCase{"RelativeBackupFolder", QStringLiteral("backupDirectoryPath"), QStringLiteral("backups/zentalo"),
+                     [](const State& s) { return QVariant(s.backupDirectoryPath()); }, QString()},
+        BadValueCase{"PauseEndAtTheLargestInteger", QStringLiteral("privateModeEndTime"),
+                     QStringLiteral("9223372036854775807"),
+                     [](const State& s) { return QVariant(s.isInPrivateMode()); }, false},
+        BadValueCase{"IdleMinutesBeforeOfferNotANumber", QStringLiteral("idleMinutesBeforeManualTimeWindow"),
+                     QStringLiteral("15m"), [](const State& s) { return intOf(s.idleMinutesBeforeManualTimeWindow()); },
+                     15},
+        BadValueCase{"UnreadableObservedDay", QStringLiteral("daysToObserve/3"), QStringLiteral("sometimes"),
+                     [](const State& s) { return s.daysToObserve().value(QStringLiteral("3")); }, true},
+        BadValueCase{"ProjectsSortedByAnUnknownMode", QStringLiteral("projectsListSortingMode"), 9,
+                     [](const State& s) { return QVariant(s.uiState().projectsListSortingMode()); },
+                     QVariant(quint64(1))}),
+    [](const ::testing::TestParamInfo<BadValueCase>& info) { return std::string(info.param.name); });
+
+TEST(StoredSettingsTest, ObservedHoursOutsideTheDayObserveTheWholeDay)
+{
+    const QList<QPair<QVariant, QVariant>> rows{
+        {0, 90000}, {-5, 3600}, {QStringLiteral("nine"), 61200}, {61200, 32400}};
+    for (const auto& [start, end] : rows) {
+        SCOPED_TRACE(start.toString().toStdString() + " " + end.toString().toStdString());
+        SettingsFile file;
+        file.settings().setValue(QStringLiteral("hoursToObserveStart"), start);
+        file.settings().setValue(QStringLiteral("hoursToObserveEnd"), end);
+        file.reopen();
+        FakeClock clock(now * 1000);
+        NotificationCenter center;
+        StateServices services;
+        services.clock = &clock;
+        services.notificationCenter = &center;
+        LogCapture log;
+        const State state(file.settings(), std::move(services));
+        EXPECT_EQ(state.hoursToObserve(), (TimeRange{0, 86399, 10, 0, 86399}));
+        EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("hoursToObserveStart")));
+    }
+}
+
+TEST(StoredSettingsTest, GoodValuesAreReadAsStoredWithoutALogLine)
+{
+    SettingsFile file;
+    file.settings().setValue(QStringLiteral("minutesUntilIdle"), 12);
+    file.settings().setValue(QStringLiteral("backupFrequencyInHours"), 48);
+    file.settings().setValue(QStringLiteral("backupDirectoryPath"), QDir::tempPath());
+    file.settings().setValue(QStringLiteral("trackUrls"), false);
+    file.settings().setValue(QStringLiteral("privateModeEndTime"), now + 600);
+    file.reopen();
+    FakeClock clock(now * 1000);
+    NotificationCenter center;
+    StateServices services;
+    services.clock = &clock;
+    services.notificationCenter = &center;
+    LogCapture log;
+    const State state(file.settings(), std::move(services));
+    EXPECT_EQ(state.minutesUntilIdle(), 12);
+    EXPECT_EQ(state.backupFrequencyInHours(), 48);
+    EXPECT_EQ(state.backupDirectoryPath(), QDir::tempPath());
+    EXPECT_FALSE(state.trackUrls());
+    EXPECT_TRUE(state.isInPrivateMode());
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(StoredSettingsTest, ARelativeBackupFolderIsRefused)
+{
+    SettingsFile file;
+    FakeClock clock(now * 1000);
+    NotificationCenter center;
+    StateServices services;
+    services.clock = &clock;
+    services.notificationCenter = &center;
+    State state(file.settings(), std::move(services));
+    state.setBackupDirectoryPath(QDir::tempPath());
+    state.setBackupDirectoryPath(QStringLiteral("relative/folder"));
+    EXPECT_EQ(state.backupDirectoryPath(), QDir::tempPath());
+    EXPECT_EQ(file.onDisk(QStringLiteral("backupDirectoryPath")).toString(), QDir::tempPath());
+}
+
+TEST(SettingsValues, ReadsFlagsAndWholeNumbersOnly)
+{
+    EXPECT_EQ(SettingsValues::toBool(QStringLiteral("TRUE")), true);
+    EXPECT_EQ(SettingsValues::toBool(QStringLiteral("0")), false);
+    EXPECT_EQ(SettingsValues::toBool(QStringLiteral("yes please")), std::nullopt);
+    EXPECT_EQ(SettingsValues::toInteger(QStringLiteral(" 42 ")), 42);
+    EXPECT_EQ(SettingsValues::toInteger(QStringLiteral("4.5")), std::nullopt);
+    EXPECT_EQ(SettingsValues::toInteger(QStringLiteral("0x10")), std::nullopt);
+    EXPECT_EQ(SettingsValues::toInteger(QVariant(qint64(1) << 40)), qint64(1) << 40);
+}
+
+} // namespace
