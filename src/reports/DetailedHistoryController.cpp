@@ -2,9 +2,16 @@
 
 #include "core/Localizer.h"
 #include "core/Log.h"
+#include "core/State.h"
+#include "core/StatisticsSubmitter.h"
 #include "core/TimeTools.h"
+#include "core/Tools.h"
+#include "platform/Dialogs.h"
+#include "reports/ActivityEditingPopoverController.h"
+#include "reports/CategoryEditingPopoverController.h"
 #include "reports/DetailedHistoryTableModel.h"
 #include "reports/DetailedTableCells.h"
+#include "shell/base/CustomPopover.h"
 #include "shell/base/ThemedLabel.h"
 #include "shell/kit/CustomTableHeader.h"
 #include "shell/kit/StyledButton.h"
@@ -153,8 +160,55 @@ void DetailedHistoryController::setViewModel(std::unique_ptr<DetailedHistoryView
         [this](const TimeRange& range) { updateDisplayedDuration(range); });
 
     setupTable();
+    createPopovers();
     updateSortDescriptors();
     updateTableMode();
+}
+
+void DetailedHistoryController::createPopovers()
+{
+    Model& model = viewModel()->model();
+    m_activityEditingPopoverController = new ActivityEditingPopoverController(model.clock());
+    m_activityEditingPopover = new CustomPopover(m_activityEditingPopoverController, this);
+    m_activityEditingPopoverController->setState(model.state());
+    m_activityEditingPopoverController->setCanSendSuggestions([&model] {
+        const StatisticsSubmitter* submitter = model.statisticsSubmitter();
+        return submitter && submitter->canSubmit();
+    });
+    m_activityEditingPopoverController->setOnActivitySettingsChanged(
+        [this](const ActivityRecord& oldRecord, const std::optional<ActivityRecord>& newRecord,
+               CategorySelectionViewModel& picks, bool submit) {
+            onActivitySettingsChanged(oldRecord, newRecord, submit);
+            saveLastUsedPicks(picks);
+        });
+    m_activityEditingPopoverController->setOnAppSettingsChanged(
+        [this](const AppRecord& oldRecord, const AppRecord& newRecord, CategorySelectionViewModel& picks, bool submit) {
+            onAppSettingsChanged(oldRecord, newRecord, submit);
+            saveLastUsedPicks(picks);
+        });
+    m_activityEditingPopoverController->setOnAddCategoryCallback([this] { onAddCategoryFromPopover(); });
+    m_activityEditingPopoverController->setOnViewAppWindowList(
+        [this](const QString& bundleId) { onViewAppWindowList(bundleId); });
+    attachEditor(m_activityEditingPopoverController);
+
+    m_multipleActivitiesEditingPopoverController = new MultipleActivitiesEditingPopoverController(model.clock());
+    m_multipleActivitiesEditingPopover = new CustomPopover(m_multipleActivitiesEditingPopoverController, this);
+    m_multipleActivitiesEditingPopoverController->setOnMultipleActivitiesAndAppsSettingsChanged(
+        [this](const QList<ActivityRecord>& oldRecords, const std::optional<QList<ActivityOrAppRecord>>& newRecords,
+               CategorySelectionViewModel& picks) {
+            onMultipleActivitiesAndAppsSettingsChanged(oldRecords, newRecords);
+            saveLastUsedPicks(picks);
+        });
+    attachEditor(m_multipleActivitiesEditingPopoverController);
+
+    m_categoryEditingPopoverController = new CategoryEditingPopoverController();
+    m_categoryEditingPopover = new CustomPopover(m_categoryEditingPopoverController, this);
+    m_categoryEditingPopoverController->setState(model.state());
+    m_categoryEditingPopoverController->setOnCategorySettingsChanged(
+        [this](const std::optional<CategoryRecord>& oldRecord, const std::optional<CategoryRecord>& newRecord) {
+            onCategorySettingsChanged(oldRecord, newRecord);
+        });
+    attachEditor(m_categoryEditingPopoverController);
 }
 
 void DetailedHistoryController::setupTable()
@@ -187,6 +241,7 @@ void DetailedHistoryController::setupTable()
     connect(header, &QHeaderView::sectionClicked, this, &DetailedHistoryController::onHeaderClicked);
     connect(table, &QAbstractItemView::clicked, this, [this] { onTableClick(QGuiApplication::keyboardModifiers()); });
     table->installEventFilter(this);
+    table->viewport()->installEventFilter(this);
 }
 
 void DetailedHistoryController::showEvent(QShowEvent* event)
@@ -457,20 +512,40 @@ void DetailedHistoryController::onTableClick(Qt::KeyboardModifiers modifiers)
     // A click with Ctrl held extends the selection.
     if (modifiers & Qt::ControlModifier)
         return;
-    showSingleRowPopover();
+    openWhenNoPopoverIsActive([this] { showSingleRowPopover(); }, anyPopoverActive());
 }
 
 void DetailedHistoryController::onModifierKeysChanged()
 {
     const qsizetype selected = selectedRows().size();
     if (selected == 1)
-        showSingleRowPopover();
+        openWhenNoPopoverIsActive([this] { showSingleRowPopover(); }, anyPopoverActive());
     else if (selected >= 2)
-        showMultipleRowsPopover();
+        openWhenNoPopoverIsActive([this] { showMultipleRowsPopover(); }, anyPopoverActive());
+}
+
+bool DetailedHistoryController::anyPopoverActive() const
+{
+    return (m_activityEditingPopoverController && m_activityEditingPopoverController->active()) ||
+           (m_multipleActivitiesEditingPopoverController && m_multipleActivitiesEditingPopoverController->active()) ||
+           (m_categoryEditingPopoverController && m_categoryEditingPopoverController->active());
+}
+
+void DetailedHistoryController::openWhenNoPopoverIsActive(DelayedPopoverCall::Call opening, bool popoverActive)
+{
+    if (popoverActive)
+        setDelayedPopoverCall(std::move(opening));
+    else
+        opening();
 }
 
 bool DetailedHistoryController::eventFilter(QObject* watched, QEvent* event)
 {
+    // Several selected rows stay selected while their popover is open.
+    if (watched == tableView()->viewport() && event->type() == QEvent::MouseButtonPress &&
+        m_multipleActivitiesEditingPopoverController && m_multipleActivitiesEditingPopoverController->active() &&
+        selectedRows().size() >= 2)
+        return true;
     if (watched == tableView() && event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control)
         onModifierKeysChanged();
@@ -486,7 +561,9 @@ bool DetailedHistoryController::eventFilter(QObject* watched, QEvent* event)
 
 void DetailedHistoryController::onAddCustomCategoryBtn()
 {
-    showCategoryEditingPopoverNearButton();
+    const bool popoverActive = (m_activityEditingPopoverController && m_activityEditingPopoverController->active()) ||
+                               (m_categoryEditingPopoverController && m_categoryEditingPopoverController->active());
+    openWhenNoPopoverIsActive([this] { showCategoryEditingPopoverNearButton(); }, popoverActive);
 }
 
 void DetailedHistoryController::onAddCategoryFromPopover()
@@ -502,22 +579,188 @@ void DetailedHistoryController::onAddCategoryFromPopover()
     model->refilterData();
     updateTableMode();
     reloadData();
-    showCategoryEditingPopoverNearButton();
+    // The activity popover that asked is still closing: the new category's popover follows it.
+    openWhenNoPopoverIsActive([this] { showCategoryEditingPopoverNearButton(); }, anyPopoverActive());
+}
+
+QRect DetailedHistoryController::anchorForRow(int row) const
+{
+    return tableView()->visualRect(m_tableModel->index(row, DetailedHistoryViewModel::categoryColumn));
 }
 
 void DetailedHistoryController::showSingleRowPopover()
 {
-    if (selectedRows().size() != 1)
+    DetailedHistoryViewModel* model = viewModel();
+    const QList<int> rows = selectedRows();
+    if (!model || rows.size() != 1)
         return;
-    Log::debug(QStringLiteral("The row editors are not available yet"));
+    const int row = rows.constFirst();
+    if (model->tableMode() == DetailedHistoryViewModel::categoriesMode) {
+        const std::optional<CategoryRecord> category = model->categoryRecordForRow(row);
+        if (!category)
+            return;
+        m_categoryEditingPopoverController->setupCategory(category);
+        m_categoryEditingPopover->showRelativeToRect(anchorForRow(row), tableView()->viewport());
+        return;
+    }
+    const std::optional<ActivityRecord> activity = model->activityRecordForRow(row);
+    if (!activity)
+        return;
+    m_editedRow = row;
+    m_activityEditingPopoverController->setupActivity(*activity, model->categorySelectionViewModel());
+    m_activityEditingPopover->showRelativeToRect(anchorForRow(row), tableView()->viewport());
 }
 
 void DetailedHistoryController::showMultipleRowsPopover()
 {
-    Log::debug(QStringLiteral("The editor of several rows is not available yet"));
+    DetailedHistoryViewModel* model = viewModel();
+    const QList<int> rows = selectedRows();
+    if (!model || rows.size() < 2)
+        return;
+    QList<ActivityRecord> activities;
+    qint64 totalDuration = 0;
+    for (const int row : rows) {
+        const std::optional<ActivityRecord> activity = model->activityRecordForRow(row);
+        if (!activity)
+            return;
+        activities.append(*activity);
+        totalDuration += model->totalDurationForRow(row);
+    }
+    m_multipleActivitiesEditingPopoverController->setupActivities(
+        activities, totalDuration, model->categorySelectionViewModel(), findUncategorizedId());
+    m_multipleActivitiesEditingPopover->showRelativeToRect(anchorForRow(rows.constFirst()), tableView()->viewport());
 }
 
 void DetailedHistoryController::showCategoryEditingPopoverNearButton()
 {
-    Log::debug(QStringLiteral("The category editor is not available yet"));
+    if (!viewModel())
+        return;
+    m_categoryEditingPopoverController->setupCategory(std::nullopt);
+    m_categoryEditingPopover->showRelativeToRect(m_addCustomCategoryBtn->rect(), m_addCustomCategoryBtn);
+}
+
+bool DetailedHistoryController::confirmDeletion(const QString& message, const QString& description) const
+{
+    return m_services.dialogs.runAlert(Tools::createDeletionAlert(message, description)) == AlertAnswer::firstButton;
+}
+
+void DetailedHistoryController::saveLastUsedPicks(CategorySelectionViewModel& picks)
+{
+    if (viewModel())
+        viewModel()->saveLastUsedProductivity(picks.selectedProductivity(), picks.selectedCategoryIds());
+}
+
+void DetailedHistoryController::submitChoice(const QString& item, int categoryId, bool isDomain)
+{
+    const QMap<int, CategoryRecord> categories = viewModel()->categories();
+    const auto category = categories.constFind(categoryId);
+    if (category == categories.constEnd()) {
+        Log::error(
+            QStringLiteral("Category %1 is gone: the choice for \"%2\" is not submitted").arg(categoryId).arg(item));
+        return;
+    }
+    viewModel()->submitItem(item, category->name(), isDomain);
+}
+
+void DetailedHistoryController::onActivitySettingsChanged(const ActivityRecord& oldRecord,
+                                                          const std::optional<ActivityRecord>& newRecord, bool submit)
+{
+    DetailedHistoryViewModel* model = viewModel();
+    if (!model)
+        return;
+    if (submit && newRecord)
+        submitChoice(newRecord->title().text(), newRecord->categoryId(), true);
+    if (!newRecord &&
+        !confirmDeletion(
+            text("detailed-history.table.activities.delete.alert.message").arg(oldRecord.title().unicodeText()),
+            text("detailed-history.table.activities.delete.alert.description")))
+        return;
+    // The row the popover was opened on is the one the edit may take out of the list, whichever
+    // row the click that closed the popover selected since.
+    m_removedRow = m_editedRow != -1 ? m_editedRow : (selectedRows().isEmpty() ? -1 : selectedRows().constFirst());
+    m_editedRow = -1;
+    model->overwriteActivityRecord(oldRecord, newRecord);
+    reloadData();
+}
+
+void DetailedHistoryController::onAppSettingsChanged(const AppRecord& oldRecord, const AppRecord& newRecord,
+                                                     bool submit)
+{
+    DetailedHistoryViewModel* model = viewModel();
+    if (!model)
+        return;
+    if (submit)
+        submitChoice(newRecord.bundleId(), newRecord.categoryId(), false);
+    m_editedRow = -1;
+    model->overwriteAppRecord(oldRecord, newRecord);
+    reloadData();
+}
+
+void DetailedHistoryController::onMultipleActivitiesAndAppsSettingsChanged(
+    const QList<ActivityRecord>& oldRecords, const std::optional<QList<ActivityOrAppRecord>>& newRecords)
+{
+    DetailedHistoryViewModel* model = viewModel();
+    if (!model)
+        return;
+    if (!newRecords) {
+        if (!confirmDeletion(
+                text("detailed-history.table.activities.delete-multiple.alert.message").arg(oldRecords.size()),
+                text("detailed-history.table.activities.delete-multiple.alert.description")))
+            return;
+        // Applications are never removed from here, only activities.
+        for (const ActivityRecord& old : oldRecords) {
+            if (old.title().source() != TitleSource::applicationName)
+                model->overwriteActivityRecord(old, std::nullopt);
+        }
+        reloadData();
+        return;
+    }
+    if (newRecords->size() != oldRecords.size()) {
+        Log::error(QStringLiteral("%1 rows were edited but %2 records came back: nothing is changed")
+                       .arg(oldRecords.size())
+                       .arg(newRecords->size()));
+        return;
+    }
+    for (qsizetype i = 0; i < oldRecords.size(); ++i) {
+        const ActivityRecord& old = oldRecords.at(i);
+        const ActivityOrAppRecord& changed = newRecords->at(i);
+        if (old.title().source() == TitleSource::applicationName) {
+            if (old.app() && std::holds_alternative<AppRecord>(changed))
+                model->overwriteAppRecord(old.app(), std::get<AppRecord>(changed));
+            else
+                Log::error(
+                    QStringLiteral("Application row %1 came back without its application").arg(old.databaseId()));
+        } else if (std::holds_alternative<ActivityRecord>(changed)) {
+            model->overwriteActivityRecord(old, std::get<ActivityRecord>(changed));
+        } else {
+            Log::error(QStringLiteral("Activity row %1 came back as an application").arg(old.databaseId()));
+        }
+    }
+    reloadData();
+}
+
+void DetailedHistoryController::onCategorySettingsChanged(const std::optional<CategoryRecord>& oldRecord,
+                                                          const std::optional<CategoryRecord>& newRecord)
+{
+    DetailedHistoryViewModel* model = viewModel();
+    if (!model || (!oldRecord && !newRecord))
+        return;
+    if (!newRecord &&
+        !confirmDeletion(
+            text("detailed-history.table.categories.delete.alert.message")
+                .arg(oldRecord->displayName().value_or(QString())),
+            text("detailed-history.table.categories.delete.alert.description").arg(findUncategorizedName())))
+        return;
+    const QMap<int, CategoryRecord> before = oldRecord ? QMap<int, CategoryRecord>() : model->categories();
+    model->overwriteCategoryRecord(oldRecord, newRecord);
+    // A category is added visible; one the user asked to hide from the start is hidden next.
+    if (!oldRecord && newRecord->isHidden()) {
+        for (const CategoryRecord& made : model->categories()) {
+            if (!before.contains(made.databaseId()))
+                model->overwriteCategoryRecord(made, CategoryRecord(made.databaseId(), made.name(), made.displayName(),
+                                                                    made.productivity(), made.canBeIdle(),
+                                                                    made.isDefault(), true));
+        }
+    }
+    reloadData();
 }

@@ -2,6 +2,7 @@
 
 #include "core/TimeRange.h"
 #include "reports/DetailedHistoryViewModel.h"
+#include "reports/MultipleActivitiesEditingPopoverController.h"
 #include "shell/base/KeepsViewModel.h"
 #include "shell/base/ScreenServices.h"
 #include "shell/base/TableContainerController.h"
@@ -11,6 +12,9 @@
 
 #include <memory>
 
+class ActivityEditingPopoverController;
+class CategoryEditingPopoverController;
+class CustomPopover;
 class DetailedHistoryTableModel;
 class DetailedTableCellDelegate;
 class PeriodSelectorController;
@@ -28,8 +32,11 @@ class StyledSegmentedControl;
 // While shown it re-reads the period every 60 s; a period of a day or less is rebuilt each time,
 // a longer one only when its totals are a day old, else the totals the Model holds are refiltered.
 //
-// The editing popovers open from showSingleRowPopover, showMultipleRowsPopover and
-// showCategoryEditingPopoverNearButton.
+// Clicking a row opens its editing popover (the category's in the categories mode, else the
+// activity's); releasing Ctrl with several uncategorized rows selected opens the popover that files
+// them together. A popover asked for while another is open waits until that one has gone. The
+// popovers write nothing: they report their edits here, where deletions are confirmed first and
+// everything is stored through the Model's overwrite methods, keeping the selection.
 class DetailedHistoryController : public TableContainerController, public KeepsViewModel<DetailedHistoryViewModel> {
     Q_OBJECT
 public:
@@ -75,6 +82,17 @@ public:
     void showMultipleRowsPopover();
     void showCategoryEditingPopoverNearButton();
 
+    // The popovers' reports: an activity changed (none: deleted, after confirmation), an
+    // application changed, several rows filed (none: deleted, after confirmation), a category
+    // created, changed or deleted (after confirmation).
+    void onActivitySettingsChanged(const ActivityRecord& oldRecord, const std::optional<ActivityRecord>& newRecord,
+                                   bool submit);
+    void onAppSettingsChanged(const AppRecord& oldRecord, const AppRecord& newRecord, bool submit);
+    void onMultipleActivitiesAndAppsSettingsChanged(const QList<ActivityRecord>& oldRecords,
+                                                    const std::optional<QList<ActivityOrAppRecord>>& newRecords);
+    void onCategorySettingsChanged(const std::optional<CategoryRecord>& oldRecord,
+                                   const std::optional<CategoryRecord>& newRecord);
+
     void onUncategorizedCountUpdate(qint64 count);
     // The uncategorized category's name ("[Uncategorized]" without one) and id (-1 without one).
     QString findUncategorizedName();
@@ -84,6 +102,22 @@ public:
     qint64 removedRow() const { return m_removedRow; }
     void setRemovedRow(qint64 row) { m_removedRow = row; }
     qint64 previousTableMode() const { return m_previousTableMode; }
+
+    ActivityEditingPopoverController* activityEditingPopoverController() const
+    {
+        return m_activityEditingPopoverController;
+    }
+    CustomPopover* activityEditingPopover() const { return m_activityEditingPopover; }
+    MultipleActivitiesEditingPopoverController* multipleActivitiesEditingPopoverController() const
+    {
+        return m_multipleActivitiesEditingPopoverController;
+    }
+    CustomPopover* multipleActivitiesEditingPopover() const { return m_multipleActivitiesEditingPopover; }
+    CategoryEditingPopoverController* categoryEditingPopoverController() const
+    {
+        return m_categoryEditingPopoverController;
+    }
+    CustomPopover* categoryEditingPopover() const { return m_categoryEditingPopover; }
 
     DetailedHistoryTableModel* tableModel() const { return m_tableModel; }
     StyledSegmentedControl* typeSelection() const { return m_typeSelection; }
@@ -121,15 +155,34 @@ private:
     // Changes the mode by itself (drill-down and Back), resetting the sort when the categories or
     // ignored mode is entered or left.
     void switchTableMode(qint64 mode);
+    void createPopovers();
+    bool anyPopoverActive() const;
+    // Runs the opening now, or keeps it until the open popover has gone.
+    void openWhenNoPopoverIsActive(DelayedPopoverCall::Call opening, bool popoverActive);
+    // Where a row's popover points: the row's category cell.
+    QRect anchorForRow(int row) const;
+    // Asks before a deletion; true for the first button only.
+    bool confirmDeletion(const QString& message, const QString& description) const;
+    void saveLastUsedPicks(CategorySelectionViewModel& picks);
+    // Offers the category chosen for an application or web domain to the statistics service.
+    void submitChoice(const QString& item, int categoryId, bool isDomain);
 
     ScreenServices m_services;
     QFont m_mediumFont;
     qint64 m_previousTableMode = DetailedHistoryViewModel::activitiesMode;
     qint64 m_removedRow = -1;
+    // The row the one-row popover was opened on, -1 for none.
+    qint64 m_editedRow = -1;
     int m_sortColumn = DetailedHistoryViewModel::percentColumn;
     QList<DetailedSortRule> m_sortDescriptors;
     QTimer m_refreshTodayTimer;
 
+    ActivityEditingPopoverController* m_activityEditingPopoverController = nullptr;
+    CustomPopover* m_activityEditingPopover = nullptr;
+    MultipleActivitiesEditingPopoverController* m_multipleActivitiesEditingPopoverController = nullptr;
+    CustomPopover* m_multipleActivitiesEditingPopover = nullptr;
+    CategoryEditingPopoverController* m_categoryEditingPopoverController = nullptr;
+    CustomPopover* m_categoryEditingPopover = nullptr;
     DetailedHistoryTableModel* m_tableModel = nullptr;
     DetailedTableCellDelegate* m_cellDelegate = nullptr;
     PeriodSelectorController* m_periodSelectorController = nullptr;

@@ -1,6 +1,7 @@
 // Pages of the detailed history: the screen in each of its five modes and in an application's
 // windows, over a morning of tracked time, and the category picker as the editing popovers show it.
 #include "Gallery.h"
+#include "HistoryMorning.h"
 
 #include "FakeDialogs.h"
 #include "ModelBuilder.h"
@@ -24,66 +25,6 @@ FakeDialogs& dialogs()
 {
     static FakeDialogs fakeDialogs;
     return fakeDialogs;
-}
-
-// Tuesday morning from 05:00 (the day start) to 11:00, stored once.
-void storeMorning()
-{
-    static bool stored = false;
-    if (stored)
-        return;
-    stored = true;
-    Model& model = galleryModel();
-    ModelBuilder builder(model);
-    const qint64 now = model.clock().now();
-    qint64 next = now - 5 * 3600 - 1800;
-    const auto track = [&](const char* bundleId, const char* title, int source, const char* category, qint64 seconds) {
-        const std::optional<ActivityRecord> activity = builder.activity(
-            QString::fromLatin1(bundleId), QString::fromUtf8(title), source, QString::fromLatin1(category));
-        if (activity)
-            builder.historySpan(*activity, next, seconds);
-        next += seconds;
-        return activity;
-    };
-    // An application's own activity follows the application's category: the user filed these.
-    const auto fileApplication = [&](const char* bundleId, const char* name, const char* category) {
-        if (const std::optional<ActivityRecord> own = builder.activity(
-                QString::fromLatin1(bundleId), QString::fromLatin1(name), TitleSource::applicationName)) {
-            const AppRecord& app = *own->app();
-            model.overwriteAppRecord(app, AppRecord(app.databaseId(), app.bundleId(), app.localizedName(),
-                                                    builder.categoryId(QString::fromLatin1(category)),
-                                                    app.trackWindows(), app.showWindowsAsActivities(),
-                                                    app.isIgnored()));
-        }
-    };
-    fileApplication("org.gnome.Terminal", "Terminal", "development");
-    fileApplication("org.gnome.Chess", "Chess", "games");
-    builder.manualActivity(QStringLiteral("Team meeting"), QStringLiteral("management"));
-    track("org.gnome.TextEditor", "TextEditor", TitleSource::applicationName, "development", 300);
-    track("org.gnome.TextEditor", "report.tex", TitleSource::windowTitle, "development", 4380);
-    track("org.gnome.TextEditor", "notes.md", TitleSource::windowTitle, "development", 1260);
-    track("org.gnome.TextEditor", "todo.txt", TitleSource::windowTitle, "development", 540);
-    track("org.gnome.Terminal", "Terminal", TitleSource::applicationName, "development", 2280);
-    track("org.mozilla.firefox", "doc.qt.io", TitleSource::webDomain, "reference", 1920);
-    track("com.slack.Slack", "#release", TitleSource::slackChannel, "email", 1140);
-    track("org.mozilla.firefox", "news.example.com", TitleSource::webDomain, "news", 780);
-    track("org.mozilla.firefox", "A talk on type systems", TitleSource::youtubeVideo, "videos", 1500);
-    track("org.mozilla.firefox", "café-crème.fr", TitleSource::webDomain, "uncategorized", 420);
-    track("org.gnome.Evince", "Evince", TitleSource::applicationName, "uncategorized", 660);
-    track("org.mozilla.firefox", "forum.example.org", TitleSource::webDomain, "uncategorized", 240);
-    const auto chess = track("org.gnome.Chess", "Chess", TitleSource::applicationName, "games", 600);
-    const auto shop = track("org.mozilla.firefox", "shop.example.net", TitleSource::webDomain, "shopping", 360);
-    builder.manualTime(QStringLiteral("Team meeting"), next, 1800);
-
-    // The user ignores a game and a shop.
-    if (chess && chess->app()) {
-        const AppRecord& app = *chess->app();
-        model.overwriteAppRecord(app, AppRecord(app.databaseId(), app.bundleId(), app.localizedName(), app.categoryId(),
-                                                app.trackWindows(), app.showWindowsAsActivities(), true));
-    }
-    if (shop)
-        model.overwriteActivityRecord(
-            shop, ActivityRecord(shop->databaseId(), shop->title(), shop->app(), shop->categoryId(), true));
 }
 
 // The screen over today, in the mode, with the row selected (-1 none).
@@ -164,6 +105,65 @@ std::unique_ptr<QWidget> pickerPage()
 }
 
 } // namespace
+
+void storeMorning()
+{
+    static bool stored = false;
+    if (stored)
+        return;
+    stored = true;
+    Model& model = galleryModel();
+    ModelBuilder builder(model);
+    const qint64 now = model.clock().now();
+    qint64 next = now - 5 * 3600 - 1800;
+    const auto track = [&](const char* bundleId, const char* title, int source, const char* category, qint64 seconds) {
+        const std::optional<ActivityRecord> activity = builder.activity(
+            QString::fromLatin1(bundleId), QString::fromUtf8(title), source, QString::fromLatin1(category));
+        if (activity)
+            builder.historySpan(*activity, next, seconds);
+        next += seconds;
+        return activity;
+    };
+    // An application's own activity follows the application's category: the user filed these.
+    const auto fileApplication = [&](const char* bundleId, const char* name, const char* category) {
+        if (const std::optional<ActivityRecord> own = builder.activity(
+                QString::fromLatin1(bundleId), QString::fromLatin1(name), TitleSource::applicationName)) {
+            const AppRecord& app = *own->app();
+            model.overwriteAppRecord(app,
+                                     AppRecord(app.databaseId(), app.bundleId(), app.localizedName(),
+                                               builder.categoryId(QString::fromLatin1(category)), app.trackWindows(),
+                                               app.showWindowsAsActivities(), app.isIgnored()));
+        }
+    };
+    fileApplication("org.gnome.Terminal", "Terminal", "development");
+    fileApplication("org.gnome.Chess", "Chess", "games");
+    builder.manualActivity(QStringLiteral("Team meeting"), QStringLiteral("management"));
+    track("org.gnome.TextEditor", "TextEditor", TitleSource::applicationName, "development", 300);
+    track("org.gnome.TextEditor", "report.tex", TitleSource::windowTitle, "development", 4380);
+    track("org.gnome.TextEditor", "notes.md", TitleSource::windowTitle, "development", 1260);
+    track("org.gnome.TextEditor", "todo.txt", TitleSource::windowTitle, "development", 540);
+    track("org.gnome.Terminal", "Terminal", TitleSource::applicationName, "development", 2280);
+    track("org.mozilla.firefox", "doc.qt.io", TitleSource::webDomain, "reference", 1920);
+    track("com.slack.Slack", "#release", TitleSource::slackChannel, "email", 1140);
+    track("org.mozilla.firefox", "news.example.com", TitleSource::webDomain, "news", 780);
+    track("org.mozilla.firefox", "A talk on type systems", TitleSource::youtubeVideo, "videos", 1500);
+    track("org.mozilla.firefox", "café-crème.fr", TitleSource::webDomain, "uncategorized", 420);
+    track("org.gnome.Evince", "Evince", TitleSource::applicationName, "uncategorized", 660);
+    track("org.mozilla.firefox", "forum.example.org", TitleSource::webDomain, "uncategorized", 240);
+    const auto chess = track("org.gnome.Chess", "Chess", TitleSource::applicationName, "games", 600);
+    const auto shop = track("org.mozilla.firefox", "shop.example.net", TitleSource::webDomain, "shopping", 360);
+    builder.manualTime(QStringLiteral("Team meeting"), next, 1800);
+
+    // The user ignores a game and a shop.
+    if (chess && chess->app()) {
+        const AppRecord& app = *chess->app();
+        model.overwriteAppRecord(app, AppRecord(app.databaseId(), app.bundleId(), app.localizedName(), app.categoryId(),
+                                                app.trackWindows(), app.showWindowsAsActivities(), true));
+    }
+    if (shop)
+        model.overwriteActivityRecord(
+            shop, ActivityRecord(shop->databaseId(), shop->title(), shop->app(), shop->categoryId(), true));
+}
 
 GALLERY_PAGES(history)
 {
