@@ -18,6 +18,7 @@ class ConsoleWindowController;
 class CustomDockIconController;
 class Dialogs;
 class FreedesktopNotifier;
+class ManualTimeWindowController;
 class NotificationCenter;
 class QSettings;
 class StatusBarMenu;
@@ -91,6 +92,8 @@ public:
     CustomDockIconController* dockIconController() const { return m_dockIconController.get(); }
     ConsoleWindowController* consoleWindowController() const { return m_consoleWindowController.get(); }
     AboutWindowController* aboutWindowController() const { return m_aboutWindowController.get(); }
+    // Made at the first offer of manual time.
+    ManualTimeWindowController* manualTimeWindowController() const { return m_manualTimeWindowController.get(); }
     QMenu* mainMenu() const { return m_mainMenu; }
     const StartupPresence& startupPresence() const { return m_presence; }
     // The last decision about the manual-time offer; none before the first end of idle time.
@@ -99,8 +102,8 @@ public:
     FreedesktopNotifier* userNotifier() const { return m_userNotifier.get(); }
 
 private:
-    // Where the manual-time window opens once the offer after idle time was decided; the window
-    // comes with the timesheet's manual time entry.
+    // Opens the manual-time window once the offer after idle time was decided, when there is a
+    // stretch to book.
     void offerManualTime(qint64 idleSeconds);
     // Where the cleanup window opens with the months that may be removed.
     void showCleanupWindow(const QStringList& oldTables);
@@ -131,6 +134,7 @@ private:
     std::unique_ptr<CustomDockIconController> m_dockIconController;
     std::unique_ptr<AboutWindowController> m_aboutWindowController;
     std::unique_ptr<ConsoleWindowController> m_consoleWindowController;
+    std::unique_ptr<ManualTimeWindowController> m_manualTimeWindowController;
     StartupPresence m_presence;
     std::optional<int> m_lastManualTimeDecision;
 };

@@ -17,6 +17,8 @@
 #include "settings/ExportManager.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
+#include "timesheet/ManualTimeController.h"
+#include "timesheet/ManualTimeWindowController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -232,6 +234,39 @@ TEST_F(AppDelegateFixture, IdleReturnIsDecidedAndNoWindowOpens)
     fixture.center.post(Notifications::idleStateChanged);
     EXPECT_EQ(*delegate->lastManualTimeDecision(), static_cast<int>(ManualTimeOffer::Decision::idleTooShort));
     EXPECT_EQ(delegate->model()->state()->uiState().lastManualTimeWindowDisplay(), 0);
+}
+
+TEST_F(AppDelegateFixture, AfterALongIdleTimeTheManualTimeWindowOpensAtMostOnceAMinute)
+{
+    auto delegate = launch(2, 30, true);
+    State& state = *delegate->model()->state();
+    state.setShowManualTimeWindowAfterNight(true);
+    fixture.desktop.activate(QStringLiteral("Firefox"), 42, QStringLiteral("Example"));
+    QCoreApplication::processEvents();
+    // Twenty minutes without input, then the user is back.
+    fixture.desktop.input->setSecondsSinceLastInput(20 * 60);
+    ASSERT_TRUE(state.idle());
+    fixture.clock.advance(20 * 60);
+    fixture.desktop.input->setSecondsSinceLastInput(0);
+    ASSERT_FALSE(state.idle());
+    ASSERT_EQ(state.lastIdleDuration(), 20 * 60);
+
+    fixture.center.post(Notifications::idleStateChanged);
+    EXPECT_EQ(*delegate->lastManualTimeDecision(), static_cast<int>(ManualTimeOffer::Decision::offer));
+    ManualTimeWindowController* window = delegate->manualTimeWindowController();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(state.uiState().lastManualTimeWindowDisplay(), fixture.clock.now());
+    const TimeRange offered = window->manualTimeController()->viewModel()->timeRange();
+    EXPECT_EQ(offered.end, fixture.clock.now() - 10);
+    EXPECT_LT(offered.start, offered.end);
+
+    window->close();
+    fixture.clock.advance(30);
+    fixture.center.post(Notifications::idleStateChanged);
+    EXPECT_EQ(*delegate->lastManualTimeDecision(), static_cast<int>(ManualTimeOffer::Decision::offeredRecently));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(delegate->manualTimeWindowController(), window);
 }
 
 TEST_F(AppDelegateFixture, StorageFailureIsToldInADialogAndTheTrayMenu)
