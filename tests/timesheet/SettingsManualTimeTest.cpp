@@ -64,7 +64,7 @@ protected:
         return ActivityRecord(activity.databaseId(), manualTitle(name), activity.app(),
                               categoryId < 0 ? activity.categoryId() : categoryId, activity.isIgnored());
     }
-    ActivityRecord fresh(const QString& name, const QString& category) const
+    ActivityRecord fresh(const QString& name, const QString& category)
     {
         return ActivityRecord(-1, manualTitle(name), model->findOrAddManualActivityWrapper(),
                               build.categoryId(category), false);
