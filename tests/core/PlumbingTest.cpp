@@ -4,6 +4,11 @@
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
 
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 #include <spdlog/sinks/ostream_sink.h>
@@ -32,6 +37,28 @@ TEST(Localizer, KnownKeyHasTextAndMissingKeyIsEmpty)
     EXPECT_EQ(Localizer::text(QStringLiteral("app.name")), QStringLiteral("Zentalo"));
     EXPECT_TRUE(Localizer::text(QStringLiteral("no.such.key")).isEmpty());
     EXPECT_FALSE(Localizer::has(QStringLiteral("no.such.key")));
+}
+
+// Every feature brings its own text table; a key two tables give different texts would show one
+// feature's words in another, depending on the order the tables load in.
+TEST(Localizer, NoKeyHasTwoDifferentTexts)
+{
+    const QDir folder(QStringLiteral(":/strings"));
+    QHash<QString, std::pair<QString, QString>> seen; // key -> (file, text)
+    for (const QString& fileName : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(folder.filePath(fileName));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
+        const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            const QString text = it.value().toString();
+            const auto earlier = seen.constFind(it.key());
+            if (earlier != seen.constEnd())
+                EXPECT_EQ(earlier->second, text) << it.key().toStdString() << " in " << earlier->first.toStdString()
+                                                 << " and " << fileName.toStdString();
+            seen.insert(it.key(), {fileName, text});
+        }
+    }
+    EXPECT_TRUE(seen.contains(QStringLiteral("app.name")));
 }
 
 TEST(NotificationCenter, DeliversByExactNameInOrderAndEndsWithContext)
