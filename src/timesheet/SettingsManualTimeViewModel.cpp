@@ -39,6 +39,9 @@ SettingsManualTimeViewModel::overwriteManualActivityRecord(const std::optional<A
         }
         if (!oldRecord && !manualActivityNameIsAvailable(newRecord->title().text()))
             return ManualActivityEdit::duplicateName;
+        // The store keeps one activity per exact name: a rename onto another's name would be lost.
+        if (oldRecord && nameIsTakenByAnother(newRecord->title().text(), oldRecord->databaseId()))
+            return ManualActivityEdit::duplicateName;
     }
     model().overwriteActivityRecord(oldRecord, newRecord);
     reloadData();
@@ -52,6 +55,15 @@ bool SettingsManualTimeViewModel::manualActivityNameIsAvailable(const QString& t
             return false;
     }
     return true;
+}
+
+bool SettingsManualTimeViewModel::nameIsTakenByAnother(const QString& text, int databaseId) const
+{
+    for (const ActivityRecord& activity : m_manualActivities) {
+        if (activity.databaseId() != databaseId && activity.title().text() == text)
+            return true;
+    }
+    return false;
 }
 
 bool SettingsManualTimeViewModel::moveManualActivityFromRow(int from, int to)

@@ -14,7 +14,8 @@ class State;
 // What an add or change of a manual activity came to.
 enum class ManualActivityEdit {
     saved,
-    // Adding a name another manual activity has (letter case ignored).
+    // Adding a name another manual activity has (letter case ignored), or renaming to exactly
+    // another's name.
     duplicateName,
     // A name of nothing but blanks.
     blankName,
@@ -39,8 +40,9 @@ public:
     std::optional<ActivityRecord> recordForRow(int row) const;
 
     // Adds (no old record), deletes (no new record) or changes a manual activity, then reads the
-    // list again. An add or change needs a name that is not blank and an existing category, and an
-    // add a name no other manual activity has; otherwise nothing is stored and the answer says why.
+    // list again. An add or change needs a name that is not blank and an existing category, an add
+    // a name no other manual activity has (letter case ignored) and a rename a name no other has
+    // exactly; otherwise nothing is stored and the answer says why.
     ManualActivityEdit overwriteManualActivityRecord(const std::optional<ActivityRecord>& oldRecord,
                                                      const std::optional<ActivityRecord>& newRecord);
     // False when a listed activity has that name, letter case ignored.
@@ -58,6 +60,8 @@ public:
     QImage categoryIconForId(int categoryId);
 
 private:
+    bool nameIsTakenByAnother(const QString& text, int databaseId) const;
+
     State* m_state;
     QList<ActivityRecord> m_manualActivities;
     QMap<int, CategoryRecord> m_categories;

@@ -148,17 +148,24 @@ TEST_F(SettingsManualTimeTest, TheAddButtonOpensThePopoverAndTheTypedActivityIsS
     EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
 }
 
-TEST_F(SettingsManualTimeTest, ADuplicateNameIsRefusedWhenAddingButARenameMayRepeatOne)
+TEST_F(SettingsManualTimeTest, ADuplicateNameIsRefusedWithAnAlertAndNothingIsStored)
 {
+    // Adding: letter case does not count.
     pane.onManualActivitySettingsChanged(std::nullopt, fresh(QStringLiteral("working"), QStringLiteral("general")));
     ASSERT_EQ(dialogs.shownAlerts().size(), 1);
     EXPECT_EQ(dialogs.shownAlerts()[0].message, QStringLiteral("A manual activity with this name already exists"));
     EXPECT_EQ(names().size(), 4);
 
-    pane.onManualActivitySettingsChanged(named(QStringLiteral("Thinking")),
-                                         renamed(named(QStringLiteral("Thinking")), QStringLiteral("Working")));
-    EXPECT_EQ(names().count(QStringLiteral("Working")), 2);
-    EXPECT_EQ(dialogs.shownAlerts().size(), 1);
+    // Renaming onto exactly another's name is refused as well, where the store would drop it unsaid.
+    const ActivityRecord thinking = named(QStringLiteral("Thinking"));
+    pane.onManualActivitySettingsChanged(thinking, renamed(thinking, QStringLiteral("Working")));
+    EXPECT_EQ(dialogs.shownAlerts().size(), 2);
+    EXPECT_EQ(names(), (QStringList{"Working", "Thinking", "Conversations", "Distractions"}));
+
+    // Its own name in other letters, or another's in other letters, is a rename like any other.
+    pane.onManualActivitySettingsChanged(thinking, renamed(thinking, QStringLiteral("working")));
+    EXPECT_EQ(dialogs.shownAlerts().size(), 2);
+    EXPECT_EQ(names(), (QStringList{"Working", "working", "Conversations", "Distractions"}));
 }
 
 TEST_F(SettingsManualTimeTest, BlankNamesAndMissingCategoriesAreRefused)
