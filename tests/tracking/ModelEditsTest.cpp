@@ -104,6 +104,13 @@ protected:
     {
         return ModelBuilder(*model).manualTime(activityName, start, seconds, projectId);
     }
+    // 20 s in the editor, waiting in the tracker's buffer.
+    void bufferTwentySecondsInTheEditor()
+    {
+        desktop.activate(QStringLiteral("Editor"), 4001, QStringLiteral("notes.txt"));
+        clock.advance(20);
+        desktop.activate(QStringLiteral("Terminal"), 4002, QStringLiteral("shell"));
+    }
     QString historyTable() const { return DatabaseHistoryTables::tableNameForTime(startTime); }
     qint64 historyRows(const QString& condition = QStringLiteral("1"))
     {
@@ -185,9 +192,7 @@ TEST_F(ModelEditsTest, RemovingAContainerIsAllOrNothing)
 
 TEST_F(ModelEditsTest, EditingAManualActivityFirstWritesTheBufferedHistory)
 {
-    desktop.activate(QStringLiteral("Editor"), 4001, QStringLiteral("notes.txt"));
-    clock.advance(20);
-    desktop.activate(QStringLiteral("Terminal"), 4002, QStringLiteral("shell"));
+    bufferTwentySecondsInTheEditor();
     // No month table yet: nothing was written.
     ASSERT_EQ(historyRows(), -1);
 
@@ -204,10 +209,8 @@ TEST_F(ModelEditsTest, EditingAManualActivityFirstWritesTheBufferedHistory)
 
 TEST_F(ModelEditsTest, BookingManualTimeFirstWritesTheBufferedHistoryAndIsRefusedOverIt)
 {
-    // 20 s in the editor wait in the buffer: nothing is in the database yet.
-    desktop.activate(QStringLiteral("Editor"), 4001, QStringLiteral("notes.txt"));
-    clock.advance(20);
-    desktop.activate(QStringLiteral("Terminal"), 4002, QStringLiteral("shell"));
+    // Nothing is in the database yet.
+    bufferTwentySecondsInTheEditor();
     ASSERT_EQ(historyRows(), -1);
 
     const std::optional<ActivityRecord> working = manualActivityNamed(QStringLiteral("Working"));
