@@ -39,7 +39,8 @@ SettingsManualTimeViewModel::overwriteManualActivityRecord(const std::optional<A
         }
         if (!oldRecord && !manualActivityNameIsAvailable(newRecord->title().text()))
             return ManualActivityEdit::duplicateName;
-        // The store keeps one activity per exact name: a rename onto another's name would be lost.
+        // The store keeps one activity per name, letter case ignored: a rename onto another's name
+        // would be lost.
         if (oldRecord && nameIsTakenByAnother(newRecord->title().text(), oldRecord->databaseId()))
             return ManualActivityEdit::duplicateName;
     }
@@ -60,7 +61,7 @@ bool SettingsManualTimeViewModel::manualActivityNameIsAvailable(const QString& t
 bool SettingsManualTimeViewModel::nameIsTakenByAnother(const QString& text, int databaseId) const
 {
     for (const ActivityRecord& activity : m_manualActivities) {
-        if (activity.databaseId() != databaseId && activity.title().text() == text)
+        if (activity.databaseId() != databaseId && activity.title().text().compare(text, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

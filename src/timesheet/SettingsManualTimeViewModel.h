@@ -14,8 +14,7 @@ class State;
 // What an add or change of a manual activity came to.
 enum class ManualActivityEdit {
     saved,
-    // Adding a name another manual activity has (letter case ignored), or renaming to exactly
-    // another's name.
+    // A name another manual activity has (letter case ignored).
     duplicateName,
     // A name of nothing but blanks.
     blankName,
@@ -40,9 +39,9 @@ public:
     std::optional<ActivityRecord> recordForRow(int row) const;
 
     // Adds (no old record), deletes (no new record) or changes a manual activity, then reads the
-    // list again. An add or change needs a name that is not blank and an existing category, an add
-    // a name no other manual activity has (letter case ignored) and a rename a name no other has
-    // exactly; otherwise nothing is stored and the answer says why.
+    // list again. An add or change needs a name that is not blank, no other manual activity has
+    // (letter case ignored) and an existing category; otherwise nothing is stored and the answer
+    // says why.
     ManualActivityEdit overwriteManualActivityRecord(const std::optional<ActivityRecord>& oldRecord,
                                                      const std::optional<ActivityRecord>& newRecord);
     // False when a listed activity has that name, letter case ignored.

@@ -156,16 +156,16 @@ TEST_F(SettingsManualTimeTest, ADuplicateNameIsRefusedWithAnAlertAndNothingIsSto
     EXPECT_EQ(dialogs.shownAlerts()[0].message, QStringLiteral("A manual activity with this name already exists"));
     EXPECT_EQ(names().size(), 4);
 
-    // Renaming onto exactly another's name is refused as well, where the store would drop it unsaid.
+    // Renaming onto another's name is refused as well, where the store would drop it unsaid.
     const ActivityRecord thinking = named(QStringLiteral("Thinking"));
-    pane.onManualActivitySettingsChanged(thinking, renamed(thinking, QStringLiteral("Working")));
+    pane.onManualActivitySettingsChanged(thinking, renamed(thinking, QStringLiteral("working")));
     EXPECT_EQ(dialogs.shownAlerts().size(), 2);
     EXPECT_EQ(names(), (QStringList{"Working", "Thinking", "Conversations", "Distractions"}));
 
-    // Its own name in other letters, or another's in other letters, is a rename like any other.
-    pane.onManualActivitySettingsChanged(thinking, renamed(thinking, QStringLiteral("working")));
+    // Its own name in other letters is a rename like any other.
+    pane.onManualActivitySettingsChanged(thinking, renamed(thinking, QStringLiteral("THINKING")));
     EXPECT_EQ(dialogs.shownAlerts().size(), 2);
-    EXPECT_EQ(names(), (QStringList{"Working", "working", "Conversations", "Distractions"}));
+    EXPECT_EQ(names(), (QStringList{"Working", "THINKING", "Conversations", "Distractions"}));
 }
 
 TEST_F(SettingsManualTimeTest, BlankNamesAndMissingCategoriesAreRefused)
