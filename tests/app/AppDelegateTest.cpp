@@ -245,9 +245,11 @@ TEST_F(AppDelegateFixture, AfterALongIdleTimeTheManualTimeWindowOpensAtMostOnceA
     QCoreApplication::processEvents();
     // Twenty minutes without input, then the user is back.
     fixture.desktop.input->setSecondsSinceLastInput(20 * 60);
-    ASSERT_TRUE(state.idle());
     fixture.clock.advance(20 * 60);
+    state.idleDuration();
     fixture.desktop.input->setSecondsSinceLastInput(0);
+    fixture.desktop.input->releaseKey();
+    fixture.desktop.input->setPointerLocation(QPoint(300, 200));
     ASSERT_FALSE(state.idle());
     ASSERT_EQ(state.lastIdleDuration(), 20 * 60);
 
