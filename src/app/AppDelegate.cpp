@@ -32,6 +32,8 @@
 #include "shell/MessageBoxDialogs.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
+#include "timesheet/ManualTimeViewModel.h"
+#include "timesheet/ManualTimeWindowController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +91,7 @@ AppDelegate::~AppDelegate()
     // The console hands the tracker's callback back to the model, so it goes first; the windows and
     // items read the model, so the model goes last, and the notifier it tells the user through after it.
     m_consoleWindowController.reset();
+    m_manualTimeWindowController.reset();
     m_aboutWindowController.reset();
     m_barMenu.reset();
     m_dockIconController.reset();
@@ -387,12 +390,25 @@ void AppDelegate::onIdleStateChanged()
 
 void AppDelegate::offerManualTime(qint64 idleSeconds)
 {
-    // The manual-time window comes with the timesheet's manual time entry: made once with the main
-    // window controller, set up with m_windowController->viewModel() making its view model, and
-    // shown (stamping lastManualTimeWindowDisplay) only when the setup answers yes. Until then the
-    // offer is only logged and not counted as shown, so it is made again at the next return.
-    Log::info(QStringLiteral("Manual time offer after %1 idle minutes; the manual-time window is not available")
-                  .arg(idleSeconds / 60));
+    if (!m_model || !m_model->state())
+        return;
+    if (!m_manualTimeWindowController) {
+        m_manualTimeWindowController = std::make_unique<ManualTimeWindowController>();
+        m_manualTimeWindowController->setOnTimeAdded([this] {
+            if (m_windowController)
+                m_windowController->refreshCurrentTab();
+        });
+    }
+    auto viewModel = m_windowController && m_windowController->viewModel()
+                         ? m_windowController->viewModel()->createManualTimeViewModel()
+                         : std::make_unique<ManualTimeViewModel>(*m_model);
+    if (!m_manualTimeWindowController->setupWithViewModel(std::move(viewModel)))
+        return;
+    Log::info(QStringLiteral("Offering manual time after %1 idle minutes").arg(idleSeconds / 60));
+    m_model->state()->uiState().setLastManualTimeWindowDisplay(m_clock.now());
+    m_manualTimeWindowController->show();
+    m_manualTimeWindowController->raise();
+    m_manualTimeWindowController->activateWindow();
 }
 
 void AppDelegate::onAboutMenu()

@@ -22,6 +22,7 @@ class CustomDockIconController;
 class Dialogs;
 class FreedesktopNotifier;
 class HttpClient;
+class ManualTimeWindowController;
 class NotificationCenter;
 class QSettings;
 class StatusBarMenu;
@@ -95,6 +96,8 @@ public:
     CustomDockIconController* dockIconController() const { return m_dockIconController.get(); }
     ConsoleWindowController* consoleWindowController() const { return m_consoleWindowController.get(); }
     AboutWindowController* aboutWindowController() const { return m_aboutWindowController.get(); }
+    // Made at the first offer of manual time.
+    ManualTimeWindowController* manualTimeWindowController() const { return m_manualTimeWindowController.get(); }
     QMenu* mainMenu() const { return m_mainMenu; }
     const StartupPresence& startupPresence() const { return m_presence; }
     // The last decision about the manual-time offer; none before the first end of idle time.
@@ -103,8 +106,8 @@ public:
     FreedesktopNotifier* userNotifier() const { return m_userNotifier.get(); }
 
 private:
-    // Where the manual-time window opens once the offer after idle time was decided; the window
-    // comes with the timesheet's manual time entry.
+    // Opens the manual-time window once the offer after idle time was decided, when there is a
+    // stretch to book.
     void offerManualTime(qint64 idleSeconds);
     // The cleanup window, made once with its view model over the Model, shown in front.
     void showCleanupWindow();
@@ -145,6 +148,7 @@ private:
     std::unique_ptr<ConsoleWindowController> m_consoleWindowController;
     std::unique_ptr<CleanupWindowController> m_cleanupWindowController;
     std::unique_ptr<GlobalShortcutBinder> m_globalShortcutBinder;
+    std::unique_ptr<ManualTimeWindowController> m_manualTimeWindowController;
     StartupPresence m_presence;
     QPointer<QAction> m_storageTrayEntry;
     QPointer<QAction> m_storageMenuEntry;

@@ -1,7 +1,319 @@
 #include "timesheet/SettingsManualTimeController.h"
 
-SettingsManualTimeController::SettingsManualTimeController(const ScreenServices& /*services*/, QWidget* parent)
-    : PlaceholderPaneOf(QStringLiteral("settings.tab.manual-time"), QStringLiteral("settings-manual-time-root-view"),
-                        QSize(760, 460), parent)
+#include "core/Localizer.h"
+#include "core/Log.h"
+#include "core/State.h"
+#include "core/Tools.h"
+#include "platform/Dialogs.h"
+#include "reports/ManualActivityEditingPopoverController.h"
+#include "shell/base/CategorySelectionController.h"
+#include "shell/base/CustomPopover.h"
+#include "shell/base/ThemedLabel.h"
+#include "shell/kit/OnlyDigitsFormatter.h"
+#include "shell/kit/StyledButton.h"
+#include "shell/kit/StyledCheckbox.h"
+#include "shell/kit/StyledTextField.h"
+#include "shell/kit/ThemeManager.h"
+#include "timesheet/SettingsManualTimeTableModel.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int paneMargin = 20;
+constexpr int rowHeight = 26;
+constexpr int categoryColumnWidth = 220;
+// The popover opens under the right end of the clicked row.
+constexpr int popoverAnchorWidth = 40;
+constexpr int maxIdleMinutes = 1440;
+
+QString text(const char* key)
 {
+    return Localizer::text(QString::fromLatin1(key));
+}
+
+QLabel* settingsLabel(const QString& title, QWidget* parent)
+{
+    auto* label = new QLabel(title, parent);
+    ThemedLabel::style(*label, 13, ThemeManager::sharedInstance().generalText());
+    return label;
+}
+
+} // namespace
+
+SettingsManualTimeTableHeaderCell::SettingsManualTimeTableHeaderCell(const QString& identifier)
+    : CustomTableHeaderCell(identifier, QStringLiteral("settings.manual-time.table.titles."))
+{
+}
+
+int SettingsManualTimeTableHeaderCell::determineShift() const
+{
+    if (identifier() == QStringLiteral("name"))
+        return 28;
+    if (identifier() == QStringLiteral("category"))
+        return 11;
+    return 0;
+}
+
+SettingsManualTimeController::SettingsManualTimeController(const ScreenServices& services, QWidget* parent)
+    : TableContainerController(parent), m_dialogs(services.dialogs), m_addManualActivityBtn(new StyledButton(this))
+{
+    setProperty("identifier", QStringLiteral("settings-manual-time-root-view"));
+    resize(760, 460);
+    applyDefaultTableStyle();
+
+    QTableView* table = tableView();
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->setIconSize(QSize(16, 16));
+    table->setDragEnabled(true);
+    table->setAcceptDrops(true);
+    table->setDropIndicatorShown(true);
+    table->setDragDropMode(QAbstractItemView::DragDrop);
+    table->setDefaultDropAction(Qt::MoveAction);
+    // Between rows only: a drop on a row is taken as a drop on the nearer line.
+    table->setDragDropOverwriteMode(false);
+    connect(table, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { onRowClicked(index.row()); });
+
+    m_addManualActivityBtn->setIdentifier(QStringLiteral("settings.manual-time.add.btn"));
+    connect(m_addManualActivityBtn, &QAbstractButton::clicked, this,
+            &SettingsManualTimeController::onAddManualActivityBtn);
+
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->setContentsMargins(paneMargin, paneMargin, paneMargin, paneMargin);
+    layout->setSpacing(12);
+    layout->addWidget(m_addManualActivityBtn, 0, Qt::AlignRight);
+    layout->addWidget(createSettingsControls());
+}
+
+SettingsManualTimeController::~SettingsManualTimeController()
+{
+    // The table stops showing the model before the model goes.
+    tableView()->setModel(nullptr);
+}
+
+QWidget* SettingsManualTimeController::createSettingsControls()
+{
+    auto* box = new QWidget(this);
+    m_showAfterIdle = new StyledCheckbox(text("settings.manual-time.after-idle"), box);
+    m_idleMinutes = new StyledTextField(box);
+    m_idleMinutes->setObjectName(QStringLiteral("idleMinutesBeforeManualTimeWindow"));
+    m_idleMinutes->setFixedWidth(56);
+    m_idleMinutes->setAlignment(Qt::AlignRight);
+    auto* formatter = new OnlyDigitsFormatter(m_idleMinutes);
+    formatter->setMaxLength(4);
+    formatter->setMinValue(1);
+    formatter->setMaxValue(maxIdleMinutes);
+    m_idleMinutes->setValidator(formatter);
+    m_showAfterNight = new StyledCheckbox(text("settings.manual-time.after-night"), box);
+
+    auto* minutesRow = new QHBoxLayout();
+    minutesRow->setContentsMargins(24, 0, 0, 0);
+    minutesRow->setSpacing(8);
+    minutesRow->addWidget(settingsLabel(text("settings.manual-time.idle-minutes.label"), box));
+    minutesRow->addWidget(m_idleMinutes);
+    minutesRow->addWidget(settingsLabel(text("settings.manual-time.idle-minutes.unit"), box));
+    minutesRow->addStretch(1);
+
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(m_showAfterIdle);
+    layout->addLayout(minutesRow);
+    layout->addWidget(m_showAfterNight);
+
+    connect(m_showAfterIdle, &QAbstractButton::toggled, this, [this](bool on) {
+        if (viewModel() && viewModel()->state())
+            viewModel()->state()->setShowManualTimeWindowAfterIdle(on);
+        m_idleMinutes->setEnabled(on);
+    });
+    connect(m_showAfterNight, &QAbstractButton::toggled, this, [this](bool on) {
+        if (viewModel() && viewModel()->state())
+            viewModel()->state()->setShowManualTimeWindowAfterNight(on);
+    });
+    connect(m_idleMinutes, &QLineEdit::editingFinished, this, &SettingsManualTimeController::onIdleMinutesEdited);
+    return box;
+}
+
+void SettingsManualTimeController::setViewModel(std::unique_ptr<SettingsManualTimeViewModel> viewModel)
+{
+    tableView()->setModel(nullptr);
+    KeepsViewModel::setViewModel(std::move(viewModel));
+    m_tableModel = this->viewModel() ? std::make_unique<SettingsManualTimeTableModel>(*this->viewModel()) : nullptr;
+    tableView()->setModel(m_tableModel.get());
+    if (!m_tableModel)
+        return;
+    auto* header = static_cast<CustomTableHeaderView*>(tableView()->horizontalHeader());
+    for (int column = 0; column < SettingsManualTimeTableModel::columns; ++column) {
+        header->setHeaderCell(column, std::make_unique<SettingsManualTimeTableHeaderCell>(
+                                          SettingsManualTimeTableModel::columnIdentifiers().at(column)));
+    }
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(SettingsManualTimeTableModel::nameColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(SettingsManualTimeTableModel::categoryColumn, QHeaderView::Fixed);
+    header->resizeSection(SettingsManualTimeTableModel::categoryColumn, categoryColumnWidth);
+    createPopover();
+    showSettings();
+}
+
+void SettingsManualTimeController::createPopover()
+{
+    if (m_popoverController)
+        return;
+    m_popoverController = new ManualActivityEditingPopoverController(viewModel()->clock());
+    m_popover = std::make_unique<CustomPopover>(m_popoverController);
+    attachEditor(m_popoverController);
+    QPointer<SettingsManualTimeController> self(this);
+    m_popoverController->setOnManualActivityChanged([self](const std::optional<ActivityRecord>& oldRecord,
+                                                           const std::optional<ActivityRecord>& newRecord,
+                                                           const std::shared_ptr<CategorySelectionViewModel>& picker) {
+        if (!self)
+            return;
+        self->onManualActivitySettingsChanged(oldRecord, newRecord);
+        if (picker && self->viewModel())
+            self->viewModel()->saveLastUsedProductivity(picker->selectedProductivity(), picker->selectedCategoryIds());
+    });
+}
+
+void SettingsManualTimeController::showSettings()
+{
+    const State* state = viewModel() ? viewModel()->state() : nullptr;
+    if (!state)
+        return;
+    const QSignalBlocker blockIdle(m_showAfterIdle);
+    const QSignalBlocker blockNight(m_showAfterNight);
+    m_showAfterIdle->setChecked(state->showManualTimeWindowAfterIdle());
+    m_idleMinutes->setEnabled(state->showManualTimeWindowAfterIdle());
+    m_idleMinutes->setText(QString::number(state->idleMinutesBeforeManualTimeWindow()));
+    m_showAfterNight->setChecked(state->showManualTimeWindowAfterNight());
+}
+
+void SettingsManualTimeController::onIdleMinutesEdited()
+{
+    State* state = viewModel() ? viewModel()->state() : nullptr;
+    if (!state)
+        return;
+    bool ok = false;
+    const int minutes = m_idleMinutes->text().toInt(&ok);
+    if (ok && minutes >= 1 && minutes <= maxIdleMinutes)
+        state->setIdleMinutesBeforeManualTimeWindow(minutes);
+    else
+        m_idleMinutes->setText(QString::number(state->idleMinutesBeforeManualTimeWindow()));
+}
+
+void SettingsManualTimeController::showEvent(QShowEvent* event)
+{
+    TableContainerController::showEvent(event);
+    reloadData();
+    showSettings();
+}
+
+void SettingsManualTimeController::reloadData()
+{
+    if (m_tableModel)
+        m_tableModel->reload();
+}
+
+void SettingsManualTimeController::onAddManualActivityBtn()
+{
+    QPointer<SettingsManualTimeController> self(this);
+    requestPopover(
+        [self] {
+            if (self)
+                self->showManualActivityEditingPopoverNearButton();
+        },
+        m_popoverController);
+}
+
+void SettingsManualTimeController::showManualActivityEditingPopoverNearButton()
+{
+    showEditingPopover(std::nullopt, m_addManualActivityBtn->rect(), m_addManualActivityBtn);
+}
+
+void SettingsManualTimeController::onRowClicked(int row)
+{
+    QPointer<SettingsManualTimeController> self(this);
+    requestPopover(
+        [self, row] {
+            if (self)
+                self->showPopover(row);
+        },
+        m_popoverController);
+}
+
+void SettingsManualTimeController::showPopover(int row)
+{
+    const std::optional<ActivityRecord> record = viewModel() ? viewModel()->recordForRow(row) : std::nullopt;
+    if (!record || !m_tableModel)
+        return;
+    tableView()->selectRow(row);
+    QRect rowRect = tableView()->visualRect(m_tableModel->index(row, 0));
+    rowRect.setLeft(0);
+    rowRect.setRight(tableView()->viewport()->width() - 1);
+    const QRect anchor(rowRect.right() - popoverAnchorWidth, rowRect.top(), popoverAnchorWidth, rowRect.height());
+    showEditingPopover(record, anchor, tableView()->viewport());
+}
+
+void SettingsManualTimeController::showEditingPopover(const std::optional<ActivityRecord>& record, const QRect& anchor,
+                                                      QWidget* view)
+{
+    if (!viewModel() || !m_popoverController)
+        return;
+    m_popoverController->setupManualActivity(record, viewModel()->categorySelectionViewModel(),
+                                             viewModel()->wrapperApp());
+    m_popover->showRelativeToRect(anchor, view);
+}
+
+void SettingsManualTimeController::onManualActivitySettingsChanged(const std::optional<ActivityRecord>& oldRecord,
+                                                                   const std::optional<ActivityRecord>& newRecord)
+{
+    if (!viewModel() || !m_tableModel)
+        return;
+    if (!newRecord) {
+        if (!oldRecord)
+            return;
+        // Deleting takes every minute booked to the activity with it: only on the user's word.
+        const Alert alert = Tools::createDeletionAlert(
+            text("settings.manual-time.table.activities.delete.alert.message").arg(oldRecord->title().text()),
+            text("settings.manual-time.table.activities.delete.alert.description"));
+        if (m_dialogs.runAlert(alert) != AlertAnswer::firstButton)
+            return;
+    }
+    ManualActivityEdit result = ManualActivityEdit::saved;
+    m_tableModel->reloadWith([&] { result = viewModel()->overwriteManualActivityRecord(oldRecord, newRecord); });
+    switch (result) {
+    case ManualActivityEdit::saved:
+        return;
+    case ManualActivityEdit::duplicateName:
+        refuse(QStringLiteral("settings.manual-time.duplicate.alert.message"),
+               QStringLiteral("settings.manual-time.duplicate.alert.description"));
+        return;
+    case ManualActivityEdit::blankName:
+        refuse(QStringLiteral("settings.manual-time.blank-name.alert.message"),
+               QStringLiteral("settings.manual-time.blank-name.alert.description"));
+        return;
+    case ManualActivityEdit::noCategory:
+        refuse(QStringLiteral("settings.manual-time.no-category.alert.message"),
+               QStringLiteral("settings.manual-time.no-category.alert.description"));
+        return;
+    }
+}
+
+void SettingsManualTimeController::refuse(const QString& messageKey, const QString& descriptionKey)
+{
+    Alert alert;
+    alert.message = Localizer::text(messageKey);
+    alert.informativeText = Localizer::text(descriptionKey);
+    alert.style = AlertStyle::informational;
+    alert.buttonTitles = {Localizer::text(QStringLiteral("common.alert.close"))};
+    alert.returnButton = 0;
+    alert.escapeButton = 0;
+    m_dialogs.runAlert(alert);
 }

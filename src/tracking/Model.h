@@ -5,6 +5,7 @@
 #include "core/TimeRange.h"
 #include "core/database/DatabaseAlerts.h"
 #include "core/database/DatabaseHistory.h"
+#include "core/database/ManualTimeBooking.h"
 #include "core/money/Decimal.h"
 #include "core/money/InvoiceRecord.h"
 #include "core/records/ActivityRecord.h"
@@ -217,8 +218,14 @@ public:
                               const std::optional<AlertScript>& script);
     bool setInvoiceWithId(qint32 invoiceId, bool paidState);
 
-    // Manual time.
-    bool recordManualTime(const SingleHistoryRecord& record);
+    // Manual time. The buffered history is written first, so the booking is checked against every
+    // minute tracked so far.
+    bool recordManualTime(const SingleHistoryRecord& record)
+    {
+        return bookManualTime(record) == ManualTimeBooking::booked;
+    }
+    // The same, answering why a booking was refused.
+    ManualTimeBooking bookManualTime(const SingleHistoryRecord& record);
     // Only for a manual activity; any other activity gives false and changes nothing.
     bool removeManualTime(int activityId, const TimeRange& range);
     bool setManualActivityPositions(const QList<ActivityRecord>& manualActivities);

@@ -431,13 +431,21 @@ bool Model::setInvoiceWithId(qint32 invoiceId, bool paidState)
 
 // Manual time.
 
-bool Model::recordManualTime(const SingleHistoryRecord& record)
+ManualTimeBooking Model::bookManualTime(const SingleHistoryRecord& record)
 {
     DatabaseManager* db = readyDatabase();
-    if (!db || !db->manualTime()->recordManualTime(record))
-        return false;
-    refreshTodayDynamicTotals();
-    return true;
+    if (!db)
+        return ManualTimeBooking::storeFailed;
+    // A minute still in the buffer is invisible to the overlap check; written, it refuses the booking.
+    // While the buffer cannot be written the booking could double it, so it waits.
+    if (m_cache && !m_cache->dumpToDatabase()) {
+        Log::error(QStringLiteral("Manual time is not booked: the tracked history could not be written first"));
+        return ManualTimeBooking::storeFailed;
+    }
+    const ManualTimeBooking booking = db->manualTime()->bookManualTime(record);
+    if (booking == ManualTimeBooking::booked)
+        refreshTodayDynamicTotals();
+    return booking;
 }
 
 bool Model::removeManualTime(int activityId, const TimeRange& range)

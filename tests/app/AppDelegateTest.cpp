@@ -18,6 +18,8 @@
 #include "settings/ExportManager.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
+#include "timesheet/ManualTimeController.h"
+#include "timesheet/ManualTimeWindowController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -235,6 +237,41 @@ TEST_F(AppDelegateFixture, IdleReturnIsDecidedAndNoWindowOpens)
     fixture.center.post(Notifications::idleStateChanged);
     EXPECT_EQ(*delegate->lastManualTimeDecision(), static_cast<int>(ManualTimeOffer::Decision::idleTooShort));
     EXPECT_EQ(delegate->model()->state()->uiState().lastManualTimeWindowDisplay(), 0);
+}
+
+TEST_F(AppDelegateFixture, AfterALongIdleTimeTheManualTimeWindowOpensAtMostOnceAMinute)
+{
+    auto delegate = launch(2, 30, true);
+    State& state = *delegate->model()->state();
+    state.setShowManualTimeWindowAfterNight(true);
+    fixture.desktop.activate(QStringLiteral("Firefox"), 42, QStringLiteral("Example"));
+    QCoreApplication::processEvents();
+    // Twenty minutes without input, then the user is back.
+    fixture.desktop.input->setSecondsSinceLastInput(20 * 60);
+    fixture.clock.advance(20 * 60);
+    state.idleDuration();
+    fixture.desktop.input->setSecondsSinceLastInput(0);
+    fixture.desktop.input->releaseKey();
+    fixture.desktop.input->setPointerLocation(QPoint(300, 200));
+    ASSERT_FALSE(state.idle());
+    ASSERT_EQ(state.lastIdleDuration(), 20 * 60);
+
+    fixture.center.post(Notifications::idleStateChanged);
+    EXPECT_EQ(*delegate->lastManualTimeDecision(), static_cast<int>(ManualTimeOffer::Decision::offer));
+    ManualTimeWindowController* window = delegate->manualTimeWindowController();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(state.uiState().lastManualTimeWindowDisplay(), fixture.clock.now());
+    const TimeRange offered = window->manualTimeController()->viewModel()->timeRange();
+    EXPECT_EQ(offered.end, fixture.clock.now() - 10);
+    EXPECT_LT(offered.start, offered.end);
+
+    window->close();
+    fixture.clock.advance(30);
+    fixture.center.post(Notifications::idleStateChanged);
+    EXPECT_EQ(*delegate->lastManualTimeDecision(), static_cast<int>(ManualTimeOffer::Decision::offeredRecently));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(delegate->manualTimeWindowController(), window);
 }
 
 TEST_F(AppDelegateFixture, StorageFailureIsToldInADialogAndTheTrayMenu)

@@ -104,6 +104,13 @@ protected:
     {
         return ModelBuilder(*model).manualTime(activityName, start, seconds, projectId);
     }
+    // 20 s in the editor, waiting in the tracker's buffer.
+    void bufferTwentySecondsInTheEditor()
+    {
+        desktop.activate(QStringLiteral("Editor"), 4001, QStringLiteral("notes.txt"));
+        clock.advance(20);
+        desktop.activate(QStringLiteral("Terminal"), 4002, QStringLiteral("shell"));
+    }
     QString historyTable() const { return DatabaseHistoryTables::tableNameForTime(startTime); }
     qint64 historyRows(const QString& condition = QStringLiteral("1"))
     {
@@ -185,9 +192,9 @@ TEST_F(ModelEditsTest, RemovingAContainerIsAllOrNothing)
 
 TEST_F(ModelEditsTest, EditingAManualActivityFirstWritesTheBufferedHistory)
 {
-    desktop.activate(QStringLiteral("Editor"), 4001, QStringLiteral("notes.txt"));
-    clock.advance(20);
-    desktop.activate(QStringLiteral("Terminal"), 4002, QStringLiteral("shell"));
+    bufferTwentySecondsInTheEditor();
+    // No month table yet: nothing was written.
+    ASSERT_EQ(historyRows(), -1);
 
     const std::optional<ActivityRecord> working = manualActivityNamed(QStringLiteral("Working"));
     ASSERT_TRUE(working);
@@ -198,6 +205,35 @@ TEST_F(ModelEditsTest, EditingAManualActivityFirstWritesTheBufferedHistory)
     EXPECT_EQ(historyRows(), 1);
     EXPECT_EQ(countRows(QStringLiteral("SELECT SUM(duration) FROM %1;").arg(historyTable())), 20);
     EXPECT_TRUE(manualActivityNamed(QStringLiteral("Deep work")));
+}
+
+TEST_F(ModelEditsTest, BookingManualTimeFirstWritesTheBufferedHistoryAndIsRefusedOverIt)
+{
+    // Nothing is in the database yet.
+    bufferTwentySecondsInTheEditor();
+    ASSERT_EQ(historyRows(), -1);
+
+    const std::optional<ActivityRecord> working = manualActivityNamed(QStringLiteral("Working"));
+    ASSERT_TRUE(working);
+    SingleHistoryRecord booking(*working);
+    SingleTimeRecord time(startTime + 10);
+    time.addDuration(10);
+    booking.setTime(time);
+    EXPECT_EQ(model->bookManualTime(booking), ManualTimeBooking::overlapsHistory);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT SUM(duration) FROM %1;").arg(historyTable())), 20);
+    EXPECT_EQ(historyRows(QStringLiteral("activity_id = %1").arg(working->databaseId())), 0);
+
+    // Each refusal says why.
+    SingleTimeRecord future(startTime + 10);
+    future.addDuration(60);
+    booking.setTime(future);
+    EXPECT_EQ(model->bookManualTime(booking), ManualTimeBooking::endsInFuture);
+    booking.setTime(SingleTimeRecord(startTime - 600));
+    EXPECT_EQ(model->bookManualTime(booking), ManualTimeBooking::noLength);
+    SingleTimeRecord before(startTime - 600);
+    before.addDuration(60);
+    booking.setTime(before);
+    EXPECT_EQ(model->bookManualTime(booking), ManualTimeBooking::booked);
 }
 
 TEST_F(ModelEditsTest, ApplicationFieldsAreWrittenButApplicationsAreNotRemoved)

@@ -8,6 +8,7 @@
 #include "settings/ExportViewModel.h"
 #include "settings/RulesViewModel.h"
 #include "settings/SettingsViewModel.h"
+#include "timesheet/ManualTimeViewModel.h"
 #include "timesheet/SettingsManualTimeViewModel.h"
 #include "tracking/Model.h"
 
@@ -58,6 +59,11 @@ std::unique_ptr<AlertsViewModel> WindowViewModel::createAlertsViewModel() const
 std::unique_ptr<SettingsManualTimeViewModel> WindowViewModel::createSettingsManualTimeViewModel() const
 {
     return std::make_unique<SettingsManualTimeViewModel>(model());
+}
+
+std::unique_ptr<ManualTimeViewModel> WindowViewModel::createManualTimeViewModel() const
+{
+    return std::make_unique<ManualTimeViewModel>(model());
 }
 
 bool WindowViewModel::removeHistoryFromFuture() const

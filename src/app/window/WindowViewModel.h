@@ -9,6 +9,7 @@ class ContainersViewModel;
 class DashboardViewModel;
 class DetailedHistoryViewModel;
 class ExportViewModel;
+class ManualTimeViewModel;
 class ProjectsViewModel;
 class RulesViewModel;
 class SettingsManualTimeViewModel;
@@ -33,6 +34,7 @@ public:
     std::unique_ptr<SettingsViewModel> createSettingsViewModel() const;
     std::unique_ptr<AlertsViewModel> createAlertsViewModel() const;
     std::unique_ptr<SettingsManualTimeViewModel> createSettingsManualTimeViewModel() const;
+    std::unique_ptr<ManualTimeViewModel> createManualTimeViewModel() const;
 
     // Backs the database up and removes the history that lies after now; false when the backup
     // failed and nothing was removed.

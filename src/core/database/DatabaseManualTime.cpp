@@ -21,32 +21,33 @@ bool DatabaseManualTime::isManualActivity(const SingleHistoryRecord& entry) cons
            activity.app()->bundleId() == QLatin1String(manualActivityWrapperBundle);
 }
 
-bool DatabaseManualTime::recordManualTime(const SingleHistoryRecord& entry)
+ManualTimeBooking DatabaseManualTime::bookManualTime(const SingleHistoryRecord& entry)
 {
     if (!isManualActivity(entry))
-        return false;
+        return ManualTimeBooking::notManualActivity;
     if (!entry.time()) {
         Log::error(QStringLiteral("Manual time has no time!"));
-        return false;
+        return ManualTimeBooking::noLength;
     }
     const qint64 start = entry.time()->start();
     const qint64 end = entry.time()->end();
     if (entry.time()->duration() < 1) {
         Log::error(QStringLiteral("Manual time %1 has no length: %2 s").arg(start).arg(entry.time()->duration()));
-        return false;
+        return ManualTimeBooking::noLength;
     }
     // Tracked history is guarded against spans ending before the latest stored start; manual time in
     // the future would make the tracker drop the minutes up to it.
     const qint64 now = m_clock.now();
     if (end > now) {
         Log::error(QStringLiteral("Manual time %1–%2 ends after now (%3)!").arg(start).arg(end).arg(now));
-        return false;
+        return ManualTimeBooking::endsInFuture;
     }
     if (overlapsStoredHistory(start, end)) {
         Log::error(QStringLiteral("Time range %1–%2 has records!").arg(start).arg(end));
-        return false;
+        return ManualTimeBooking::overlapsHistory;
     }
-    return m_history.recordActivityHistory(minutePieces(entry), true);
+    return m_history.recordActivityHistory(minutePieces(entry), true) ? ManualTimeBooking::booked
+                                                                      : ManualTimeBooking::storeFailed;
 }
 
 bool DatabaseManualTime::overlapsStoredHistory(qint64 start, qint64 end)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/ManualTimeBooking.h"
 #include "core/records/SingleHistoryRecord.h"
 
 #include <QList>
@@ -23,7 +24,12 @@ public:
     // is not a manual one, no time or a length below 1 s, an entry that ends after now, and an entry
     // overlapping any stored span (one starting inside it or one running into it from before; a span
     // ending exactly where the entry starts does not overlap).
-    bool recordManualTime(const SingleHistoryRecord& entry);
+    bool recordManualTime(const SingleHistoryRecord& entry)
+    {
+        return bookManualTime(entry) == ManualTimeBooking::booked;
+    }
+    // The same, answering why an entry was refused.
+    ManualTimeBooking bookManualTime(const SingleHistoryRecord& entry);
 
     // The entry cut at every minute boundary, each piece with the entry's activity and project.
     static QList<SingleHistoryRecord> minutePieces(const SingleHistoryRecord& entry);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class ManualTimeController;
+class ManualTimeViewModel;
+
+// The window the program offers when the user comes back after a long idle time: the manual-time
+// entry over the stretch since the last recorded time. It stays above other windows. Return or
+// Enter adds, the up and down arrows move through the activities (wrapping around). A booking
+// closes it and refreshes the main window's current screen.
+class ManualTimeWindowController : public QWidget {
+    Q_OBJECT
+public:
+    explicit ManualTimeWindowController(QWidget* parent = nullptr);
+    ~ManualTimeWindowController() override;
+
+    // Run after a booking closed the window: refreshes the main window's current screen.
+    void setOnTimeAdded(std::function<void()> callback) { m_onTimeAdded = std::move(callback); }
+
+    // Gives the entry a new view model over the stretch after the last idle time; false when there
+    // is nothing to book (then the window should not be shown).
+    bool setupWithViewModel(std::unique_ptr<ManualTimeViewModel> viewModel);
+
+    ManualTimeController* manualTimeController() const { return m_manualTimeController; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ManualTimeController* m_manualTimeController = nullptr;
+    std::function<void()> m_onTimeAdded;
+};
