@@ -5,12 +5,12 @@
 #include "app/UnixSignalWatcher.h"
 #include "core/Log.h"
 #include "platform/UserDefaults.h"
+#include "shell/Brand.h"
 
 #include "BuildInfo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QIcon>
 #include <QSessionManager>
 #include <QSettings>
 #include <QTimer>
@@ -25,10 +25,7 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("zentalo"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ToolTipStyle(QApplication::style()->name()));
-    QIcon icon;
-    for (const int size : {48, 128, 256})
-        icon.addFile(QStringLiteral(":/app-icon/zentalo-%1.png").arg(size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(Brand::icon());
 
     // Two trackers must never write one database: a second launch shows the running copy.
     SingleInstance instance(SingleInstance::defaultServerName(QStringLiteral(ZENTALO_APP_ID)));
@@ -54,10 +51,7 @@ int main(int argc, char** argv)
         delegate.applicationWillTerminate();
         QTimer::singleShot(0, &QCoreApplication::quit);
     });
-    QObject::connect(&instance, &SingleInstance::showRequested, &delegate, [&delegate] {
-        Log::info(QStringLiteral("Another launch asked for the main window"));
-        delegate.applicationShouldHandleReopen(AppDelegate::visibleWindowCount() > 0);
-    });
+    QObject::connect(&instance, &SingleInstance::showRequested, &delegate, &AppDelegate::onLaunchedAgain);
     QTimer::singleShot(0, &delegate, [&delegate, &sinceStart] {
         delegate.applicationDidFinishLaunching();
         Log::info(QStringLiteral("Started in %1 ms").arg(sinceStart.elapsed()));

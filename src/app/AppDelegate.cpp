@@ -7,10 +7,10 @@
 #include "app/NoticeAlert.h"
 #include "app/QuitConfirmation.h"
 #include "app/RollingLog.h"
-#include "app/SupportMail.h"
 #include "app/window/WindowController.h"
 #include "app/window/WindowViewModel.h"
 #include "core/Clock.h"
+#include "core/InstalledData.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
@@ -34,6 +34,14 @@
 #include <QUrl>
 
 namespace {
+
+// Main-menu commands whose window is not built yet: shown, but disabled with a tool tip that says so.
+// Remove a command here once its window is built.
+const QStringList commandsNotBuiltYet = {QStringLiteral("menubar.cleanup")};
+
+// Where Help leads: the README's section for users, installed with the program.
+constexpr const char* helpFileName = "README.md";
+constexpr const char* helpSection = "using-zentalo";
 
 void bringToFront(QWidget& window)
 {
@@ -135,7 +143,7 @@ void AppDelegate::applicationDidFinishLaunching()
         notice->setEnabled(false);
         m_barMenu->menu().insertAction(m_barMenu->menu().actions().value(0), notice);
         if (QSystemTrayIcon* item = m_barMenu->statusItem())
-            item->setToolTip(notTracking);
+            item->setToolTip(Localizer::text(QStringLiteral("app.name")) + QLatin1Char('\n') + notTracking);
     }
     observeNotifications();
 }
@@ -196,6 +204,10 @@ void AppDelegate::createMainMenu()
     m_mainMenu = new QMenu(m_windowController.get());
     const auto add = [this](const QString& key, auto slot, const QKeySequence& shortcut = {}) {
         QAction* action = m_mainMenu->addAction(Localizer::text(key));
+        if (commandsNotBuiltYet.contains(key)) {
+            action->setEnabled(false);
+            action->setToolTip(Localizer::text(QStringLiteral("menubar.not-built.tooltip")));
+        }
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, slot);
@@ -212,6 +224,7 @@ void AppDelegate::createMainMenu()
     add(QStringLiteral("menubar.help"), &AppDelegate::onHelpMenu, QKeySequence(QKeySequence::HelpContents));
     m_mainMenu->addSeparator();
     add(QStringLiteral("menubar.quit"), &AppDelegate::onQuitMenu, QKeySequence(QKeySequence::Quit));
+    m_mainMenu->setToolTipsVisible(true);
 
     m_windowController->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_windowController.get(), &QWidget::customContextMenuRequested, this,
@@ -261,6 +274,12 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
         m_windowController->showWindow();
     }
     return true;
+}
+
+void AppDelegate::onLaunchedAgain()
+{
+    Log::info(QStringLiteral("Another launch asked for the main window"));
+    showMainWindow();
 }
 
 void AppDelegate::applicationWillBecomeActive()
@@ -338,9 +357,25 @@ void AppDelegate::onAboutMenu()
     bringToFront(*m_aboutWindowController);
 }
 
+QUrl AppDelegate::helpPage(const QString& programDirectory)
+{
+    const std::optional<QString> readme = InstalledData::find(QString::fromLatin1(helpFileName), programDirectory);
+    if (!readme)
+        return {};
+    QUrl page = QUrl::fromLocalFile(*readme);
+    page.setFragment(QString::fromLatin1(helpSection));
+    return page;
+}
+
 void AppDelegate::onHelpMenu()
 {
-    m_services.openUrl(SupportMail::contactPage());
+    const QUrl page = helpPage(QCoreApplication::applicationDirPath());
+    if (page.isEmpty()) {
+        Log::error(QStringLiteral("~x~> Help: %1 is not installed beside the program").arg(QString::fromLatin1(helpFileName)));
+        return;
+    }
+    if (!m_services.openUrl(page))
+        Log::error(QStringLiteral("~x~> Help: nothing opened %1").arg(page.toString()));
 }
 
 void AppDelegate::onViewMenu(int tag)

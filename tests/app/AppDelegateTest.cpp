@@ -8,7 +8,6 @@
 #include "app/AppDelegate.h"
 #include "app/ConsoleWindowController.h"
 #include "app/ManualTimeOffer.h"
-#include "app/SupportMail.h"
 #include "app/window/WindowController.h"
 #include "core/Localizer.h"
 #include "core/State.h"
@@ -20,6 +19,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -200,8 +201,32 @@ TEST_F(AppDelegateFixture, MainMenuCarriesTheCommandsAndTheViewMenu)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->actions().size(), delegate->windowController()->viewMenuActions().size());
 
+    // Help opens the README installed with the program, at its section for users.
     delegate->onHelpMenu();
-    EXPECT_EQ(openedUrls, QList<QUrl>{SupportMail::contactPage()});
+    ASSERT_EQ(openedUrls.size(), 1);
+    EXPECT_TRUE(openedUrls[0].isLocalFile());
+    EXPECT_TRUE(QFile::exists(openedUrls[0].toLocalFile())) << openedUrls[0].toString().toStdString();
+    EXPECT_EQ(openedUrls[0].fileName(), QStringLiteral("README.md"));
+    EXPECT_EQ(openedUrls[0].fragment(), QStringLiteral("using-zentalo"));
+}
+
+TEST_F(AppDelegateFixture, ACommandWhoseWindowIsNotBuiltIsDisabledAndSaysSo)
+{
+    auto delegate = launch(2, 30, true);
+    QAction* cleanup = nullptr;
+    for (QAction* action : delegate->mainMenu()->actions())
+        if (action->text() == Localizer::text(QStringLiteral("menubar.cleanup")))
+            cleanup = action;
+    ASSERT_NE(cleanup, nullptr);
+    EXPECT_FALSE(cleanup->isEnabled());
+    EXPECT_EQ(cleanup->toolTip(), Localizer::text(QStringLiteral("menubar.not-built.tooltip")));
+    EXPECT_TRUE(delegate->mainMenu()->toolTipsVisible());
+}
+
+TEST(AppDelegateHelp, WithoutAnInstalledReadmeThereIsNoHelpPage)
+{
+    const QTemporaryDir empty;
+    EXPECT_TRUE(AppDelegate::helpPage(empty.path()).isEmpty());
 }
 
 TEST_F(AppDelegateFixture, ReopenShowsTheHiddenWindow)
@@ -210,6 +235,18 @@ TEST_F(AppDelegateFixture, ReopenShowsTheHiddenWindow)
     EXPECT_TRUE(delegate->applicationShouldHandleReopen(false));
     EXPECT_TRUE(delegate->windowController()->isVisible());
     EXPECT_TRUE(delegate->applicationShouldHandleReopen(true));
+    EXPECT_TRUE(delegate->windowController()->isVisible());
+}
+
+TEST_F(AppDelegateFixture, ALaunchWhileTheConsoleIsOpenShowsTheMainWindow)
+{
+    auto delegate = launch(2, 30, true);
+    delegate->windowController()->hide();
+    delegate->showConsoleWindow();
+    ASSERT_TRUE(delegate->consoleWindowController()->isVisible());
+    ASSERT_FALSE(delegate->windowController()->isVisible());
+
+    delegate->onLaunchedAgain();
     EXPECT_TRUE(delegate->windowController()->isVisible());
 }
 

@@ -32,11 +32,11 @@ struct StatusItemLook {
     // The figure as text; empty when the item shows the pictogram only.
     QString figure;
     int fontPixelSize = regularFontPixelSize;
+    // The figure's colour; the tray item draws the figure on a badge of this colour.
     QColor figureColor;
-    // The pictogram's colour: the panel's plain text colour.
-    QColor pictogramColor;
     // Drawn on a highlight while its menu is open.
     bool highlighted = false;
+    // The program's name, then the four lines of today's figures.
     QString toolTip;
 
     static StatusItemLook decide(const StatusItemInputs& inputs);
