@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>

@@ -49,26 +49,43 @@ QImage onPanel(const QImage& icon, const QColor& panel)
     return shown;
 }
 
-// How much of the picture reads: the share of its pixels whose contrast with the picture's most
-// common colour (what the figure stands on) is at least the readable ratio.
-double readableShare(const QImage& shown)
+// What a panel shows of the item: the colour most of it has (what the figure stands on), the most
+// common other colour apart from the panel's own (the figure's ink), and how much of it reads.
+struct Reading {
+    QColor backdrop;
+    QColor ink;
+    // The share of the picture that reads against the backdrop.
+    double readableShare = 0;
+    double contrast() const { return ColorContrast::ratio(backdrop, ink); }
+};
+
+Reading readingOf(const QImage& shown, const QColor& panel)
 {
     QHash<QRgb, int> counts;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
             ++counts[shown.pixel(x, y)];
-    QRgb backdrop = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            backdrop = it.key();
-        }
+    const auto mostCommon = [&counts](const QList<QRgb>& except) {
+        QRgb best = 0;
+        int most = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most && !except.contains(it.key())) {
+                most = it.value();
+                best = it.key();
+            }
+        return std::pair<QRgb, int>(best, most);
+    };
+    Reading reading;
+    const QRgb backdrop = mostCommon({}).first;
+    const QRgb ink = mostCommon({backdrop, panel.rgb()}).first;
+    reading.backdrop = QColor(backdrop);
+    reading.ink = QColor(ink);
     int readable = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (ColorContrast::ratio(QColor(it.key()), QColor(backdrop)) >= ColorContrast::readableRatio)
+        if (ColorContrast::ratio(QColor(it.key()), reading.backdrop) >= ColorContrast::readableRatio)
             readable += it.value();
-    return double(readable) / (shown.width() * shown.height());
+    reading.readableShare = double(readable) / (shown.width() * shown.height());
+    return reading;
 }
 
 TEST(TrayIconPainter, RendersAtEachDensity)
@@ -142,8 +159,9 @@ TEST(TrayIconPainter, TheMenuOpenHighlightIsTheBadge)
     EXPECT_FALSE(boxOfColor(image, Qt::white).isEmpty());
 }
 
-// On a light and a dark panel, at each density, every text mode, rank and state reads; the panel's
-// darkness is told right and wrong, since the program can only guess it.
+// On a light and a dark panel, at each density, every text mode, rank and state reads: the figure's
+// ink against what it stands on by at least the readable ratio. The panel's darkness is told right
+// and wrong, since the program can only guess it.
 struct PanelCase {
     std::string name;
     QColor panel;
@@ -194,7 +212,11 @@ TEST_P(TrayIconContrastTest, EveryModeRankAndStateReads)
                                  .arg(state, look.figure)
                                  .toStdString());
                 const QImage shown = onPanel(TrayIconPainter::paint(look, GetParam().ratio), GetParam().panel);
-                EXPECT_GE(readableShare(shown), 0.10);
+                const Reading reading = readingOf(shown, GetParam().panel);
+                EXPECT_GE(reading.contrast(), ColorContrast::readableRatio)
+                    << reading.ink.name().toStdString() << " on " << reading.backdrop.name().toStdString();
+                // More than a few antialiased edge pixels.
+                EXPECT_GE(reading.readableShare, 0.015);
             }
 }
 

@@ -44,6 +44,12 @@ QList<QRect> availableAreas()
     return areas;
 }
 
+QMargins marginsAround(const QRect& inner, const QRect& frame)
+{
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
 QString text(const char* key)
 {
     return Localizer::text(QString::fromLatin1(key));
@@ -355,19 +361,13 @@ void WindowController::hideEvent(QHideEvent* event)
     if (isMinimized())
         return;
     m_lastFrameTopLeft = frameGeometry().topLeft();
-    m_lastFrameMargins = QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                                  frameGeometry().right() - geometry().right(),
-                                  frameGeometry().bottom() - geometry().bottom());
+    m_lastFrameMargins = marginsAround(geometry(), frameGeometry());
 }
 
 QMargins WindowController::frameMargins() const
 {
-    if (isVisible()) {
-        const QRect frame = frameGeometry();
-        const QRect inner = geometry();
-        return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                frame.bottom() - inner.bottom()};
-    }
+    if (isVisible())
+        return marginsAround(geometry(), frameGeometry());
     if (m_lastFrameTopLeft)
         return m_lastFrameMargins;
     return {0, WindowPlacement::titleBarHeight, 0, 0};
@@ -375,7 +375,10 @@ QMargins WindowController::frameMargins() const
 
 void WindowController::placeBeforeShowing()
 {
-    if (isVisible() && !isMinimized()) {
+    // A minimized window comes back where the window manager keeps it.
+    if (isMinimized())
+        return;
+    if (isVisible()) {
         setFrameKeptOnScreen(frameGeometry());
         return;
     }

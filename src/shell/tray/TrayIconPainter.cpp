@@ -139,11 +139,7 @@ QImage TrayIconPainter::paint(const StatusItemLook& look, qreal devicePixelRatio
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF whole(0, 0, logicalSize, logicalSize);
     if (look.figure.isEmpty()) {
-        if (look.highlighted) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(highlightColor);
-            painter.drawRoundedRect(whole, badgeRadius, badgeRadius);
-        }
+        // The picture has its own dark disc; a highlight behind it would only blur its edge.
         painter.drawImage(whole.adjusted(1, 1, -1, -1), Brand::picture(QSize(pixels, pixels), look.trackingOff));
         painter.end();
         return image;
