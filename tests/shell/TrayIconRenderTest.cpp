@@ -43,49 +43,36 @@ QImage onPanel(const QImage& icon, const QColor& panel)
 {
     QImage shown(icon.size(), QImage::Format_RGB32);
     shown.fill(panel);
+    // Pixel for pixel, as a panel of the icon's density shows it.
+    QImage pixels = icon;
+    pixels.setDevicePixelRatio(1.0);
     QPainter painter(&shown);
-    painter.drawImage(0, 0, icon);
+    painter.drawImage(0, 0, pixels);
     painter.end();
     return shown;
 }
 
-// What a panel shows of the item: the colour most of it has (what the figure stands on), the most
-// common other colour apart from the panel's own (the figure's ink), and how much of it reads.
-struct Reading {
-    QColor backdrop;
-    QColor ink;
-    // The share of the picture that reads against the backdrop.
-    double readableShare = 0;
-    double contrast() const { return ColorContrast::ratio(backdrop, ink); }
-};
-
-Reading readingOf(const QImage& shown, const QColor& panel)
+// How much of the item reads on the panel: the share of its pixels, the panel's own excepted, whose
+// contrast with the colour most of it has (what the figure stands on) is at least the readable ratio.
+double readableShare(const QImage& shown, const QColor& panel)
 {
     QHash<QRgb, int> counts;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
             ++counts[shown.pixel(x, y)];
-    const auto mostCommon = [&counts](const QList<QRgb>& except) {
-        QRgb best = 0;
-        int most = -1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > most && !except.contains(it.key())) {
-                most = it.value();
-                best = it.key();
-            }
-        return std::pair<QRgb, int>(best, most);
-    };
-    Reading reading;
-    const QRgb backdrop = mostCommon({}).first;
-    const QRgb ink = mostCommon({backdrop, panel.rgb()}).first;
-    reading.backdrop = QColor(backdrop);
-    reading.ink = QColor(ink);
+    QRgb backdrop = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            backdrop = it.key();
+        }
     int readable = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (ColorContrast::ratio(QColor(it.key()), reading.backdrop) >= ColorContrast::readableRatio)
+        if (it.key() != panel.rgb() &&
+            ColorContrast::ratio(QColor(it.key()), QColor(backdrop)) >= ColorContrast::readableRatio)
             readable += it.value();
-    reading.readableShare = double(readable) / (shown.width() * shown.height());
-    return reading;
+    return double(readable) / (shown.width() * shown.height());
 }
 
 TEST(TrayIconPainter, RendersAtEachDensity)
@@ -159,9 +146,10 @@ TEST(TrayIconPainter, TheMenuOpenHighlightIsTheBadge)
     EXPECT_FALSE(boxOfColor(image, Qt::white).isEmpty());
 }
 
-// On a light and a dark panel, at each density, every text mode, rank and state reads: the figure's
-// ink against what it stands on by at least the readable ratio. The panel's darkness is told right
-// and wrong, since the program can only guess it.
+// On a light and a dark panel, at each density, every text mode, rank and state reads: enough of the
+// figure stands out from what it stands on by the readable ratio. The panel's darkness is told right
+// and wrong, since the program can only guess it. The old drawing (dark red figure straight on a
+// dark panel) has no such pixel at all.
 struct PanelCase {
     std::string name;
     QColor panel;
@@ -212,11 +200,8 @@ TEST_P(TrayIconContrastTest, EveryModeRankAndStateReads)
                                  .arg(state, look.figure)
                                  .toStdString());
                 const QImage shown = onPanel(TrayIconPainter::paint(look, GetParam().ratio), GetParam().panel);
-                const Reading reading = readingOf(shown, GetParam().panel);
-                EXPECT_GE(reading.contrast(), ColorContrast::readableRatio)
-                    << reading.ink.name().toStdString() << " on " << reading.backdrop.name().toStdString();
-                // More than a few antialiased edge pixels.
-                EXPECT_GE(reading.readableShare, 0.015);
+                // Strokes, not a few stray pixels: about a dozen at 1x.
+                EXPECT_GE(readableShare(shown, GetParam().panel), 0.025);
             }
 }
 
