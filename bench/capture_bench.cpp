@@ -1,11 +1,12 @@
 // Prints what title capture costs per tracking pass: the finder over a Chromium-family window
 // (paths, private-window test), a Safari-family window (twenty address-bar walks and folded word
 // searches), an unprofiled window, and the endpoint's decoding of a report value.
+#include "FakeAxBackend.h"
+#include "FakeClock.h"
+#include "FakeWindowSource.h"
 #include "core/Clock.h"
 #include "core/NotificationCenter.h"
 #include "core/State.h"
-#include "platform/FakeAxBackend.h"
-#include "platform/FakeWindowSource.h"
 #include "platform/ScriptRunner.h"
 #include "tracking/Server.h"
 #include "tracking/TitleFinder.h"

@@ -3,6 +3,7 @@
 // (on a user database in a temporary folder) with 50 classification rules, a third of them regular
 // expressions. The last line is "pass_cpu_us=<median microseconds>", the CPU time of this process's
 // thread per pass.
+#include "FakeClock.h"
 #include "X11Harness.h"
 #include "XvfbServer.h"
 

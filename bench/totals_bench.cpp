@@ -12,6 +12,7 @@
 // For a profiler: "totals_bench --only <day|week|month|year|floor>" runs just that query a few times
 // and prints nothing.
 
+#include "FakeClock.h"
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/TimeTools.h"

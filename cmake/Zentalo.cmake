@@ -34,7 +34,10 @@ function(zentalo_test name folder)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE zentalo_test_support ${ARG_DEPS})
-  target_precompile_headers(${name} PRIVATE ${ZENTALO_COMMON_PCH} <gtest/gtest.h> <TestPrinters.h>)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  target_precompile_headers(${name} PRIVATE ${ZENTALO_COMMON_PCH} <gtest/gtest.h> <TestPrinters.h>
+                            <QtTestChecksOff.h>)
+  set_property(GLOBAL APPEND PROPERTY ZENTALO_TEST_PROGRAMS ${name})
+  # Table cases are named by their name functions, never by the bytes of their parameters.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES TIMEOUT 300)
 endfunction()

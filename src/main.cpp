@@ -3,11 +3,10 @@
 #include "app/SingleInstance.h"
 #include "app/ToolTipStyle.h"
 #include "app/UnixSignalWatcher.h"
+#include "core/BuildInfo.h"
 #include "core/Log.h"
 #include "platform/UserDefaults.h"
 #include "shell/Brand.h"
-
-#include "BuildInfo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,26 +14,45 @@
 #include <QSettings>
 #include <QTimer>
 
+namespace {
+
+// A development build runs its passes as often as ZENTALO_PASS_INTERVAL_MS says (100 ms to 3.05 s), so
+// a test of the whole program needs not wait many seconds for them; the release build keeps its rhythm.
+AppDelegateServices developmentServices()
+{
+    AppDelegateServices services;
+    if (BuildInfo::applicationId() == BuildInfo::releaseApplicationId())
+        return services;
+    bool valid = false;
+    const int interval = qEnvironmentVariableIntValue("ZENTALO_PASS_INTERVAL_MS", &valid);
+    if (valid && interval >= 100 && interval <= services.modelServices.passIntervalMs) {
+        services.modelServices.passIntervalMs = interval;
+        Log::info(QStringLiteral("Passes every %1 ms").arg(interval));
+    }
+    return services;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentalo"));
-    QApplication::setApplicationVersion(QStringLiteral(ZENTALO_VERSION));
+    QApplication::setApplicationVersion(BuildInfo::version());
     QApplication::setDesktopFileName(QStringLiteral("zentalo"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ToolTipStyle(QApplication::style()->name()));
     QApplication::setWindowIcon(Brand::icon());
 
     // Two trackers must never write one database: a second launch shows the running copy.
-    SingleInstance instance(SingleInstance::defaultServerName(QStringLiteral(ZENTALO_APP_ID)));
+    SingleInstance instance(SingleInstance::defaultServerName(BuildInfo::applicationId()));
     if (instance.claim() == SingleInstance::Outcome::otherInstanceNotified)
         return 0;
 
     RollingLog::install();
-    Log::info(QStringLiteral("Zentalo %1 (%2) starting")
-                  .arg(QStringLiteral(ZENTALO_VERSION), QStringLiteral(ZENTALO_BUILD_NUMBER)));
+    Log::info(QStringLiteral("Zentalo %1 (%2) starting").arg(BuildInfo::version(), BuildInfo::buildNumber()));
 
     // Termination, interruption, hang-up and the end of the session all quit through the event loop,
     // so the buffered history is written on the way out.
@@ -45,7 +63,7 @@ int main(int argc, char** argv)
     });
 
     std::unique_ptr<QSettings> settings = UserDefaults::openDefault();
-    AppDelegate delegate(*settings);
+    AppDelegate delegate(*settings, developmentServices());
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager&) {
         Log::info(QStringLiteral("The session ends: quitting"));
         delegate.applicationWillTerminate();

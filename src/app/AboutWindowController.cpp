@@ -4,7 +4,7 @@
 #include "shell/Brand.h"
 #include "shell/kit/ThemeManager.h"
 
-#include "BuildInfo.h"
+#include "core/BuildInfo.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -68,7 +68,7 @@ AboutWindowController::AboutWindowController(QWidget* parent)
     auto* description = new QLabel(Localizer::text(QStringLiteral("about.description")), this);
     description->setAlignment(Qt::AlignCenter);
     description->setWordWrap(true);
-    m_version->setText(versionLine(QStringLiteral(ZENTALO_VERSION), QStringLiteral(ZENTALO_BUILD_NUMBER)));
+    m_version->setText(versionLine(BuildInfo::version(), BuildInfo::buildNumber()));
     m_version->setAlignment(Qt::AlignCenter);
     m_version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_licensesButton->setText(Localizer::text(QStringLiteral("about.licenses.btn")));

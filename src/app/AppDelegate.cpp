@@ -19,6 +19,9 @@
 #include "core/State.h"
 #include "core/TimeTools.h"
 #include "platform/FreedesktopNotifier.h"
+#include "platform/NetworkHttpClient.h"
+#include "platform/TrackingPlatform.h"
+#include "platform/XdgAutostartLoginItem.h"
 #include "projects/pdf/InvoiceGenerator.h"
 #include "settings/AlertManager.h"
 #include "settings/ExportManager.h"
@@ -93,6 +96,7 @@ AppDelegate::~AppDelegate()
     m_dockIconController.reset();
     m_windowController.reset();
     m_model.reset();
+    m_httpClient.reset();
     m_userNotifier.reset();
 }
 
@@ -110,6 +114,7 @@ void AppDelegate::applicationDidFinishLaunching()
         modelServices.notificationCenter = &m_center;
     if (!modelServices.userNotifier)
         createUserNotifier(modelServices);
+    provideDesktop(modelServices);
     if (!modelServices.alertEngineFactory)
         modelServices.alertEngineFactory = alertEngineFactory(modelServices.userNotifier);
     if (!modelServices.invoiceGeneratorFactory)
@@ -155,6 +160,18 @@ void AppDelegate::reportStorageProblem()
                                    m_model->startupError() + QStringLiteral("\n\n") +
                                        Localizer::text(QStringLiteral("storage.failed.alert.description")),
                                    Localizer::text(QStringLiteral("common.alert.close")), AlertStyle::critical));
+}
+
+void AppDelegate::provideDesktop(ModelServices& modelServices)
+{
+    if (!modelServices.trackingPlatform)
+        modelServices.trackingPlatform = [] { return TrackingPlatform::x11(); };
+    if (!modelServices.httpClient) {
+        m_httpClient = std::make_unique<NetworkHttpClient>();
+        modelServices.httpClient = m_httpClient.get();
+    }
+    if (!modelServices.loginItem)
+        modelServices.loginItem = std::make_unique<XdgAutostartLoginItem>();
 }
 
 void AppDelegate::createUserNotifier(ModelServices& modelServices)

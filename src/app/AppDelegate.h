@@ -19,15 +19,16 @@ class ConsoleWindowController;
 class CustomDockIconController;
 class Dialogs;
 class FreedesktopNotifier;
+class HttpClient;
 class NotificationCenter;
 class QSettings;
 class StatusBarMenu;
 class WindowController;
 
 struct AppDelegateServices {
-    // What the model is built with (folder, desktop layers, engines...). Without a user notifier the
-    // delegate makes the desktop's: notifications over the session bus, else the tray item's balloon.
-    // Without an alert engine factory the Model gets the real alert engine.
+    // What the model is built with (folder, desktop layers, engines...). What is missing the delegate
+    // provides from this desktop: the X11 layers on DISPLAY, a network client, the XDG autostart entry,
+    // notifications over the session bus (else the tray item's balloon), and the real alert engine.
     ModelServices modelServices;
     // The bus the desktop's notifications go over; the session bus when none.
     std::optional<QDBusConnection> notificationBus;
@@ -113,6 +114,8 @@ private:
     // Where the cleanup window opens with the months that may be removed.
     void showCleanupWindow(const QStringList& oldTables);
     void createUserNotifier(ModelServices& modelServices);
+    // The one place where the program chooses its desktop: what the services leave out.
+    void provideDesktop(ModelServices& modelServices);
     // The alert engine over the Model's clock, telling the user through the notifier.
     static std::function<std::unique_ptr<AlertEngine>(Model&, QSettings&)>
     alertEngineFactory(std::shared_ptr<UserNotifier> userNotifier);
@@ -132,6 +135,8 @@ private:
     std::unique_ptr<Dialogs> m_ownDialogs;
 
     std::shared_ptr<FreedesktopNotifier> m_userNotifier;
+    // Carries the statistics requests when the services bring no client of their own.
+    std::unique_ptr<HttpClient> m_httpClient;
     std::unique_ptr<Model> m_model;
     std::unique_ptr<WindowController> m_windowController;
     QPointer<QMenu> m_mainMenu;

@@ -3,7 +3,7 @@
 #include "core/Localizer.h"
 #include "core/State.h"
 
-#include "BuildInfo.h"
+#include "core/BuildInfo.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -34,7 +34,7 @@ QString SupportMail::body(const State* state, bool accessibilityTrusted)
 {
     const auto flag = [](bool on) { return QString::number(on ? 1 : 0); };
     QString text = QStringLiteral("\n\n########\n%1").arg(Localizer::text(QStringLiteral("settings.feedback.please")));
-    text += QStringLiteral("\nApp: %1 / %2").arg(QStringLiteral(ZENTALO_VERSION), QStringLiteral(ZENTALO_BUILD_NUMBER));
+    text += QStringLiteral("\nApp: %1 / %2").arg(BuildInfo::version(), BuildInfo::buildNumber());
     text += QStringLiteral("\nOS: %1").arg(QSysInfo::prettyProductName());
     text += QStringLiteral("\nLanguage: %1").arg(QLocale().name());
     text += QStringLiteral("\nAccessibility access: %1").arg(flag(accessibilityTrusted));

@@ -169,7 +169,7 @@ void State::readMenuBarTextMode()
 
 bool State::isReleaseBuild() const
 {
-    return m_applicationId == QStringLiteral(ZENTALO_RELEASE_APP_ID);
+    return m_applicationId == BuildInfo::releaseApplicationId();
 }
 
 void State::post(const QString& notification)
@@ -440,13 +440,16 @@ qint64 State::lastIdleDuration() const
 bool State::canObserveThisDayAndTime() const
 {
     const qint64 now = m_clock.now();
-    const qint64 seconds = TimeTools::secondsFromDayStart(QDateTime::fromSecsSinceEpoch(now));
+    // Asked on every pass: the zone is looked up once and the moments are placed in it directly.
+    const QTimeZone zone = TimeTools::systemZone();
+    const qint64 seconds = TimeTools::secondsFromDayStart(QDateTime::fromSecsSinceEpoch(now, zone), zone);
     // The last observed minute counts whole.
     if (seconds < m_hoursToObserve.start || seconds > m_hoursToObserve.end + 59)
         return false;
     // Before the day start the user's day is still the previous calendar day.
     const qint64 day = seconds < m_dayStartTime ? now - TimeTools::secondsPerDay : now;
-    return WeekdayTools::dayIsOn(m_daysToObserve, WeekdayTools::weekdayOf(QDateTime::fromSecsSinceEpoch(day).date()));
+    return WeekdayTools::dayIsOn(m_daysToObserve,
+                                 WeekdayTools::weekdayOf(QDateTime::fromSecsSinceEpoch(day, zone).date()));
 }
 
 void State::setIsInPrivateMode(bool on)
@@ -473,8 +476,9 @@ void State::exitPrivateMode()
 
 void State::checkPrivateModeAndIdle()
 {
-    if (idle() != m_wasIdle) {
-        m_wasIdle = idle();
+    const bool idleNow = idle();
+    if (idleNow != m_wasIdle) {
+        m_wasIdle = idleNow;
         post(Notifications::idleStateChanged);
     }
 

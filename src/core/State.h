@@ -7,7 +7,7 @@
 #include "core/TimeRange.h"
 #include "core/records/SingleHistoryRecord.h"
 
-#include "BuildInfo.h"
+#include "core/BuildInfo.h"
 
 #include <QHash>
 #include <QObject>
@@ -45,7 +45,7 @@ struct StateServices {
     // Where the notifications go; the program's default centre when none.
     NotificationCenter* notificationCenter = nullptr;
     // Identifier of the running build; only the release build touches the login item.
-    QString applicationId = QStringLiteral(ZENTALO_APP_ID);
+    QString applicationId = BuildInfo::applicationId();
 };
 
 // Every user setting and the live tracking state. Each setting is a property kept in the settings

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <array>
+#include <chrono>
+#include <mutex>
 
 namespace {
 
@@ -92,6 +94,35 @@ qint64 TimeTools::userDayStartTimeStamp(qint64 timestamp, qint64 shift)
 qint64 TimeTools::userDayStartTimeStamp(const QDateTime& date, qint64 shift)
 {
     return userDayStartTimeStamp(date.toSecsSinceEpoch(), shift);
+}
+
+QTimeZone TimeTools::systemZone()
+{
+    struct Kept {
+        std::mutex mutex;
+        bool known = false;
+        bool tzSet = false;
+        QByteArray tz;
+        std::chrono::steady_clock::time_point lookedUp;
+        QTimeZone zone;
+    };
+    static Kept kept;
+    constexpr auto lookAgainAfter = std::chrono::minutes(1);
+
+    const bool tzSet = qEnvironmentVariableIsSet("TZ");
+    const QByteArray tz = qgetenv("TZ");
+    // A TZ that names a file (":/etc/localtime") changes with that file, like an unset one.
+    const bool namesAZone = tzSet && !tz.isEmpty() && !tz.startsWith(':') && !tz.startsWith('/');
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(kept.mutex);
+    if (!kept.known || tzSet != kept.tzSet || tz != kept.tz || (!namesAZone && now - kept.lookedUp >= lookAgainAfter)) {
+        kept.zone = QTimeZone::systemTimeZone();
+        kept.known = true;
+        kept.tzSet = tzSet;
+        kept.tz = tz;
+        kept.lookedUp = now;
+    }
+    return kept.zone;
 }
 
 qint64 TimeTools::secondsFromDayStart(const QDateTime& date, const QTimeZone& zone)

@@ -20,6 +20,11 @@ public:
     static constexpr qint64 secondsPerDay = 86400;
     static constexpr qint64 secondsPerWeek = 604800;
 
+    // The system time zone. Finding it out reads the system's zone files, so it is kept: while TZ names
+    // the zone, until TZ changes; otherwise (the zone is the system's file) looked up again at most once
+    // a minute, so a change of the system's zone takes effect within a minute.
+    static QTimeZone systemZone();
+
     // Calendar primitives.
     static QDate yearMonthDayFromDate(const QDateTime& date, const QTimeZone& zone);
     // Unix seconds of the start of the day that the date names in the zone.
@@ -37,7 +42,7 @@ public:
     static qint64 userDayStartTimeStamp(const QDateTime& date, qint64 shift);
     // Whole seconds since the start of the date's day in the zone, at most 86399 (a 25-hour day
     // does not give more).
-    static qint64 secondsFromDayStart(const QDateTime& date, const QTimeZone& zone = QTimeZone::systemTimeZone());
+    static qint64 secondsFromDayStart(const QDateTime& date, const QTimeZone& zone = systemZone());
     // The time of day that many seconds after midnight (wrapping at whole days).
     static QTime dateFromSecondsFromDayStart(qint64 seconds);
 

@@ -30,18 +30,6 @@ bool Tools::stringEndsWith(const QString& text, const QString& suffix)
     return !text.isNull() && !suffix.isNull() && text.endsWith(suffix);
 }
 
-bool Tools::nullableStringIsEqualTo(const QString& a, const QString& b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
-    return a == b;
-}
-
-bool Tools::boolFromString(const QString& text)
-{
-    return text == QLatin1String("true") || text == QLatin1String("YES");
-}
-
 double Tools::distanceBetween(const QPointF& a, const QPointF& b)
 {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
@@ -58,45 +46,10 @@ qint64 Tools::getRandomIntegerFrom(qint64 from, qint64 to)
     return qint64(quint64(from) + QRandomGenerator::global()->bounded(span));
 }
 
-float Tools::getRandomFloatFrom(float from, float to)
-{
-    const float fraction = float(QRandomGenerator::global()->bounded(1000000)) / 1e6f;
-    return from + fraction * (to - from);
-}
-
-QString Tools::genRandomStringWithLength(int length)
-{
-    static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-    QString text;
-    text.reserve(qMax(length, 0));
-    for (int i = 0; i < length; ++i)
-        text += alphabet[QRandomGenerator::global()->bounded(int(alphabet.size()))];
-    return text;
-}
-
-RgbaColor Tools::randomColor()
-{
-    QRandomGenerator* random = QRandomGenerator::global();
-    const double hue = random->bounded(256) / 256.0;
-    const double saturation = random->bounded(128) / 256.0 + 0.5;
-    const double brightness = random->bounded(128) / 256.0 + 0.5;
-    return RgbaColor::fromHsb(hue, saturation, brightness, 1);
-}
-
 float Tools::round(float value, int decimals)
 {
     const float scale = std::pow(10.0f, float(decimals));
     return std::trunc(value * scale) / scale;
-}
-
-QVariantList Tools::sortedArray(const QVariantList& items, const QString& key, bool ascending)
-{
-    QVariantList sorted = items;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const QVariant& a, const QVariant& b) {
-        const QPartialOrdering order = QVariant::compare(a.toMap().value(key), b.toMap().value(key));
-        return ascending ? order == QPartialOrdering::Less : order == QPartialOrdering::Greater;
-    });
-    return sorted;
 }
 
 bool Tools::directoryExistsOrCreated(const QString& path)
@@ -114,18 +67,6 @@ bool Tools::directoryExistsOrCreated(const QString& path)
         return true;
     Log::error(QStringLiteral("Error while creating directory: %1").arg(path));
     return false;
-}
-
-bool Tools::fileExists(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return false;
-    if (info.isDir()) {
-        Log::error(QStringLiteral("Found directory instead of file: %1").arg(path));
-        return false;
-    }
-    return true;
 }
 
 Alert Tools::createProtectiveAlert(const QString& message, const QString& description, const QString& actionText,
@@ -159,11 +100,6 @@ Alert Tools::createSavingAlert(const QString& message, const QString& descriptio
     alert.returnButton = 0;
     alert.escapeButton = 1;
     return alert;
-}
-
-RgbaColor Tools::colorFromHex(quint32 rgb)
-{
-    return RgbaColor{((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, 1};
 }
 
 QString Tools::hexStringFromColor(const RgbaColor& color)
@@ -245,27 +181,4 @@ QStringList Tools::linesOf(const QString& text)
     }
     lines << text.mid(lineStart);
     return lines;
-}
-
-int Tools::numberOfLines(const QString& text)
-{
-    return int(linesOf(text).size());
-}
-
-QString Tools::stringByTrimmingToLineCount(const QString& text, int count)
-{
-    const QStringList lines = linesOf(text);
-    if (lines.size() <= count)
-        return text;
-    return lines.mid(0, qMax(count, 0)).join(QLatin1Char('\n'));
-}
-
-int Tools::occurrencesCount(const QString& text, const QString& part)
-{
-    if (part.isEmpty())
-        return 0;
-    int count = 0;
-    for (qsizetype at = text.indexOf(part); at >= 0; at = text.indexOf(part, at + part.size()))
-        ++count;
-    return count;
 }

@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-// Small helpers every part of the program reaches for: text matching, random values, colours as
+// Small helpers every part of the program reaches for: text matching, a random number, colours as
 // hexadecimal text, folder and file checks, the standard alerts, digests and line handling.
 // A null QString stands for a missing text.
 class Tools {
@@ -22,38 +22,18 @@ public:
     static bool stringIsEqualToAny(const QString& text, const QStringList& candidates);
     static bool stringContainsAny(const QString& text, const QStringList& parts);
     static bool stringEndsWith(const QString& text, const QString& suffix);
-    // True when both are missing, or both are present and equal.
-    static bool nullableStringIsEqualTo(const QString& a, const QString& b);
-    // True for "true" and "YES" exactly.
-    static bool boolFromString(const QString& text);
     static double distanceBetween(const QPointF& a, const QPointF& b);
 
     // Random values.
     // A uniform integer in [from, to), or to when both are equal, or from when to is below from.
     static qint64 getRandomIntegerFrom(qint64 from, qint64 to);
-    static float getRandomFloatFrom(float from, float to);
-    static QString genRandomStringWithLength(int length);
-    static RgbaColor randomColor();
     // Truncates (does not round) to that many decimals.
     static float round(float value, int decimals);
-
-    template <typename T> static QList<T> shuffledArray(QList<T> items)
-    {
-        const qsizetype count = items.size();
-        for (qsizetype i = 0; i < count; ++i)
-            std::swap(items[i], items[i + qsizetype(QRandomGenerator::global()->bounded(quint64(count - i)))]);
-        return items;
-    }
-
-    // A copy of a list of maps, stably sorted by the values under one key.
-    static QVariantList sortedArray(const QVariantList& items, const QString& key, bool ascending);
 
     // Files and folders.
     // True when a folder is there or could be made (with every missing parent); a file in the way
     // or a failure logs and gives false.
     static bool directoryExistsOrCreated(const QString& path);
-    // True when a file is there; a folder there logs and gives false.
-    static bool fileExists(const QString& path);
 
     // Alerts. Protective alerts put the action first and the cancel button second; Escape and Return
     // both choose cancel, so the action needs a click.
@@ -64,7 +44,6 @@ public:
     static Alert createSavingAlert(const QString& message, const QString& description);
 
     // Colours as "#RRGGBB".
-    static RgbaColor colorFromHex(quint32 rgb);
     static QString hexStringFromColor(const RgbaColor& color);
     // Reads "#rrggbb" in either case, the number sign optional; a text with fewer than six
     // characters logs and gives opaque black.
@@ -81,10 +60,4 @@ public:
     // Lines. Line breaks are \n, \r, \r\n (one break), vertical tab, form feed, U+0085, U+2028, U+2029.
     static bool isLineBreak(QChar c);
     static QStringList linesOf(const QString& text);
-    // An empty text has one line.
-    static int numberOfLines(const QString& text);
-    // The first count lines joined by "\n" when the text has more; the text itself otherwise.
-    static QString stringByTrimmingToLineCount(const QString& text, int count);
-    // Non-overlapping occurrences searched from the start; an empty part occurs 0 times.
-    static int occurrencesCount(const QString& text, const QString& part);
 };

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,15 @@ public:
     virtual std::optional<QPoint> pointerLocation() const = 0;
     // True while the user cannot be at work: the screen is locked or the screen saver runs.
     virtual bool isAlwaysIdle() const = 0;
+
+    // Window classes (lower case) of the screen lockers: a locker in front means nobody works.
+    static const QStringList& screenLockerClasses()
+    {
+        static const QStringList classes = {QStringLiteral("xscreensaver"), QStringLiteral("i3lock"),
+                                            QStringLiteral("light-locker"), QStringLiteral("gnome-screensaver"),
+                                            QStringLiteral("xsecurelock"),  QStringLiteral("slock")};
+        return classes;
+    }
 
 signals:
     // A key was released, in any application. Delivered in the event loop.

@@ -1,6 +1,6 @@
 #include "platform/NetworkHttpClient.h"
 
-#include "BuildInfo.h"
+#include "core/BuildInfo.h"
 
 #include <QMetaEnum>
 #include <QNetworkReply>
@@ -49,7 +49,8 @@ bool NetworkHttpClient::isSendable(const QUrl& url)
 
 QByteArray NetworkHttpClient::userAgent()
 {
-    return QByteArrayLiteral("Zentalo/") + ZENTALO_VERSION + " (" + QSysInfo::prettyProductName().toUtf8() + ')';
+    return QByteArrayLiteral("Zentalo/") + BuildInfo::version().toUtf8() + " (" +
+           QSysInfo::prettyProductName().toUtf8() + ')';
 }
 
 void NetworkHttpClient::send(const HttpRequest& request, Completion completion)

@@ -2,8 +2,11 @@
 
 #include "core/Log.h"
 
+#include <unicode/ucnv.h>
+
 #include <array>
 #include <cstring>
+#include <vector>
 
 X11Connection::X11Connection(const QString& displayName)
 {
@@ -21,13 +24,15 @@ X11Connection::X11Connection(const QString& displayName)
     if (screens.rem > 0)
         m_root = screens.data->root;
 
-    static constexpr std::array<const char*, 5> names = {"_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST_STACKING",
-                                                         "_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING"};
+    static constexpr std::array<const char*, 6> names = {"_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST_STACKING",
+                                                         "_NET_WM_PID",        "_NET_WM_NAME",
+                                                         "UTF8_STRING",        "COMPOUND_TEXT"};
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
     for (size_t index = 0; index < names.size(); ++index)
         cookies[index] = xcb_intern_atom(m_connection, 0, std::strlen(names[index]), names[index]);
     std::array<xcb_atom_t*, names.size()> targets = {&m_atoms.netActiveWindow, &m_atoms.netClientListStacking,
-                                                     &m_atoms.netWmPid, &m_atoms.netWmName, &m_atoms.utf8String};
+                                                     &m_atoms.netWmPid,        &m_atoms.netWmName,
+                                                     &m_atoms.utf8String,      &m_atoms.compoundText};
     for (size_t index = 0; index < names.size(); ++index) {
         const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookies[index], nullptr));
         if (reply)
@@ -60,6 +65,27 @@ bool X11Connection::roundTrip() const
     return reply != nullptr;
 }
 
+namespace {
+
+// COMPOUND_TEXT (ISO 2022 with the X11 character sets, as Xlib writes titles in non-UTF-8 locales),
+// through ICU's converter. A text it cannot decode falls back to Latin-1, so no title is lost.
+QString fromCompoundText(const char* data, int length)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UConverter, void (*)(UConverter*)> converter(ucnv_open("COMPOUND_TEXT", &status), ucnv_close);
+    if (U_FAILURE(status) || !converter)
+        return QString::fromLatin1(data, length);
+    // Every byte gives at most one UTF-16 unit, escape sequences give none.
+    std::vector<UChar> units(static_cast<size_t>(length) + 1);
+    const int32_t written =
+        ucnv_toUChars(converter.get(), units.data(), static_cast<int32_t>(units.size()), data, length, &status);
+    if (U_FAILURE(status))
+        return QString::fromLatin1(data, length);
+    return QString(reinterpret_cast<const QChar*>(units.data()), written);
+}
+
+} // namespace
+
 namespace X11Property {
 
 xcb_get_property_cookie_t request(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
@@ -77,7 +103,7 @@ XcbReply<xcb_get_property_reply_t> reply(xcb_connection_t* connection, xcb_get_p
     return result;
 }
 
-std::optional<QString> text(const xcb_get_property_reply_t* reply, xcb_atom_t utf8String)
+std::optional<QString> text(const xcb_get_property_reply_t* reply, const X11Connection::Atoms& atoms)
 {
     if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 8)
         return std::nullopt;
@@ -85,9 +111,27 @@ std::optional<QString> text(const xcb_get_property_reply_t* reply, xcb_atom_t ut
     int length = xcb_get_property_value_length(reply);
     while (length > 0 && data[length - 1] == '\0')
         --length;
-    if (reply->type == utf8String)
+    if (reply->type == atoms.utf8String)
         return QString::fromUtf8(data, length);
+    if (reply->type == atoms.compoundText)
+        return fromCompoundText(data, length);
     return QString::fromLatin1(data, length);
+}
+
+bool hasUtf8Title(const xcb_get_property_reply_t* netWmName, const X11Connection::Atoms& atoms)
+{
+    if (!netWmName || netWmName->type != atoms.utf8String)
+        return false;
+    const std::optional<QString> read = text(netWmName, atoms);
+    return read && !read->isEmpty();
+}
+
+std::optional<QString> title(const xcb_get_property_reply_t* netWmName, const xcb_get_property_reply_t* wmName,
+                             const X11Connection::Atoms& atoms)
+{
+    if (hasUtf8Title(netWmName, atoms))
+        return text(netWmName, atoms);
+    return text(wmName, atoms);
 }
 
 std::optional<uint32_t> firstValue(const xcb_get_property_reply_t* reply, xcb_atom_t type)

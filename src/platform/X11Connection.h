@@ -37,6 +37,7 @@ public:
         xcb_atom_t netWmPid = XCB_ATOM_NONE;
         xcb_atom_t netWmName = XCB_ATOM_NONE;
         xcb_atom_t utf8String = XCB_ATOM_NONE;
+        xcb_atom_t compoundText = XCB_ATOM_NONE;
     };
     const Atoms& atoms() const { return m_atoms; }
 
@@ -61,9 +62,17 @@ xcb_get_property_cookie_t request(xcb_connection_t* connection, xcb_window_t win
 // The reply, or nullptr when the window is gone or the connection broke.
 XcbReply<xcb_get_property_reply_t> reply(xcb_connection_t* connection, xcb_get_property_cookie_t cookie);
 
-// A text property: UTF8_STRING as UTF-8, anything else as Latin-1 (the STRING encoding). Trailing NULs
-// are dropped. Absent or not 8-bit: none.
-std::optional<QString> text(const xcb_get_property_reply_t* reply, xcb_atom_t utf8String);
+// A text property by its type: UTF8_STRING as UTF-8, COMPOUND_TEXT through its escape sequences, STRING
+// (and anything else) as Latin-1. Trailing NULs are dropped. Absent or not 8-bit: none.
+std::optional<QString> text(const xcb_get_property_reply_t* reply, const X11Connection::Atoms& atoms);
+
+// A window's title: _NET_WM_NAME when it is UTF-8 text and not empty, else WM_NAME in whichever of its
+// encodings it is written (what older programs, and tools that write plain STRING properties, use).
+// None when neither gives a text.
+std::optional<QString> title(const xcb_get_property_reply_t* netWmName, const xcb_get_property_reply_t* wmName,
+                             const X11Connection::Atoms& atoms);
+// True when _NET_WM_NAME alone gives the title, so WM_NAME need not be read.
+bool hasUtf8Title(const xcb_get_property_reply_t* netWmName, const X11Connection::Atoms& atoms);
 
 // The first 32-bit value of a property of the given type, or none.
 std::optional<uint32_t> firstValue(const xcb_get_property_reply_t* reply, xcb_atom_t type);

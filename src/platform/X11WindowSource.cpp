@@ -7,6 +7,9 @@ namespace {
 // Deep enough for any real widget tree between a focused child and its top-level window.
 constexpr int maxTreeDepth = 64;
 
+// What the followed window reports: changes of its properties, and of its size, place or presence.
+constexpr uint32_t followedEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
 } // namespace
 
 X11WindowSource::X11WindowSource(const QString& displayName, QObject* parent)
@@ -14,7 +17,10 @@ X11WindowSource::X11WindowSource(const QString& displayName, QObject* parent)
       m_watcher(m_events, QStringLiteral("the active window"),
                 [this](const xcb_generic_event_t& event) { handleEvent(event); })
 {
-    connect(&m_watcher, &X11EventWatcher::stopped, this, &WindowSource::connectionLost);
+    connect(&m_watcher, &X11EventWatcher::stopped, this, [this] {
+        forgetActiveWindowFacts();
+        emit connectionLost();
+    });
     if (!m_events.isConnected())
         return;
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -30,35 +36,113 @@ bool X11WindowSource::isAvailable() const
 
 void X11WindowSource::handleEvent(const xcb_generic_event_t& event)
 {
-    if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-        return;
-    const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-    if (notify.window != m_events.root())
-        return;
-    if (notify.atom == m_events.atoms().netClientListStacking) {
+    switch (event.response_type & 0x7f) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (notify.window == m_events.root()) {
+            handleRootProperty(notify.atom);
+        } else if (notify.window == m_followed) {
+            const X11Connection::Atoms& atoms = m_events.atoms();
+            if (notify.atom == XCB_ATOM_WM_NAME || notify.atom == atoms.netWmName || notify.atom == XCB_ATOM_WM_CLASS ||
+                notify.atom == atoms.netWmPid)
+                m_followedKnown = false;
+        }
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY:
+        if (reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == m_followed)
+            m_followedKnown = false;
+        break;
+    case XCB_MAP_NOTIFY:
+        if (reinterpret_cast<const xcb_map_notify_event_t&>(event).window == m_followed)
+            m_followedKnown = false;
+        break;
+    case XCB_UNMAP_NOTIFY:
+        if (reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window == m_followed)
+            m_followedKnown = false;
+        break;
+    case XCB_REPARENT_NOTIFY:
+        if (reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window == m_followed)
+            m_followedKnown = false;
+        break;
+    case XCB_DESTROY_NOTIFY:
+        if (reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == m_followed) {
+            // Nothing is followed any more; the next read finds the window gone.
+            m_followed = XCB_WINDOW_NONE;
+            m_followedKnown = false;
+        }
+        break;
+    default:
+        // Errors of requests about windows that vanished meanwhile (following one that is gone) need
+        // no answer.
+        break;
+    }
+}
+
+void X11WindowSource::handleRootProperty(xcb_atom_t atom)
+{
+    if (atom == m_events.atoms().netClientListStacking) {
         m_stackingKnown = false;
         m_owners.clear();
-    } else if (notify.atom == m_events.atoms().netActiveWindow) {
+    } else if (atom == m_events.atoms().netActiveWindow) {
+        m_activeIdKnown = false;
         // Queued: events are also read in the middle of a query, where listeners must not run.
         QMetaObject::invokeMethod(this, &WindowSource::activeWindowChanged, Qt::QueuedConnection);
     }
+}
+
+void X11WindowSource::forgetActiveWindowFacts()
+{
+    m_activeIdKnown = false;
+    m_followedKnown = false;
 }
 
 std::optional<WindowInfo> X11WindowSource::activeWindow()
 {
     if (!isAvailable())
         return std::nullopt;
+    // Reported changes may wait unread in the socket.
+    m_watcher.drain();
     const std::optional<xcb_window_t> window = activeWindowId();
     if (!window)
         return std::nullopt;
+    if (m_followed == *window && m_followedKnown)
+        return m_followedInfo;
+    follow(*window);
     const QList<WindowInfo> read = readWindows({*window}, ReadOptions{});
-    if (read.isEmpty())
+    if (!m_queries.isConnected())
         return std::nullopt;
-    return read.front();
+    m_followedInfo = read.isEmpty() ? std::nullopt : std::optional(read.front());
+    m_followedKnown = m_followed == *window;
+    return m_followedInfo;
 }
 
-std::optional<xcb_window_t> X11WindowSource::activeWindowId() const
+void X11WindowSource::follow(xcb_window_t window)
 {
+    if (m_followed == window)
+        return;
+    xcb_connection_t* connection = m_events.handle();
+    if (m_followed != XCB_WINDOW_NONE) {
+        const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(connection, m_followed, XCB_CW_EVENT_MASK, &none);
+    }
+    m_followed = XCB_WINDOW_NONE;
+    m_followedKnown = false;
+    // The root's own events are selected for the active window and the stacking list; they stay as they are.
+    if (window == m_events.root())
+        return;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &followedEvents);
+    m_followed = window;
+    // The facts are read on the other connection: once the server has taken the request to report
+    // changes, no change after the read can go unreported.
+    m_events.roundTrip();
+    m_watcher.drain();
+}
+
+std::optional<xcb_window_t> X11WindowSource::activeWindowId()
+{
+    if (m_activeIdKnown)
+        return m_activeId;
     xcb_connection_t* connection = m_queries.handle();
     const auto reply =
         X11Property::reply(connection, X11Property::request(connection, m_queries.root(),
@@ -71,9 +155,9 @@ std::optional<xcb_window_t> X11WindowSource::activeWindowId() const
         return focused == XCB_WINDOW_NONE ? std::nullopt : std::optional(focused);
     }
     const std::optional<uint32_t> active = X11Property::firstValue(reply.get(), XCB_ATOM_WINDOW);
-    if (!active || *active == XCB_WINDOW_NONE)
-        return std::nullopt;
-    return *active;
+    m_activeId = !active || *active == XCB_WINDOW_NONE ? std::nullopt : std::optional<xcb_window_t>(*active);
+    m_activeIdKnown = true;
+    return m_activeId;
 }
 
 xcb_window_t X11WindowSource::focusedTopLevelWindow() const
@@ -155,23 +239,22 @@ QList<WindowInfo> X11WindowSource::readWindows(const QVector<xcb_window_t>& wind
             info.classInstance = hint->instance;
             info.className = hint->className;
         }
-        const std::optional<QString> title = X11Property::text(netName.get(), atoms.utf8String);
-        if (title)
-            info.title = *title;
+        if (X11Property::hasUtf8Title(netName.get(), atoms))
+            info.title = X11Property::text(netName.get(), atoms).value_or(QString());
         else
             untitled.append(read.size());
         info.bounds = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
         read.append(info);
     }
 
-    // Windows without a UTF-8 title may still have the older one.
+    // Windows without a UTF-8 title may still have the older one, in whichever encoding it was written.
     QVector<xcb_get_property_cookie_t> nameCookies;
     nameCookies.reserve(untitled.size());
     for (const qsizetype index : untitled)
         nameCookies.append(X11Property::request(connection, read[index].windowId, XCB_ATOM_WM_NAME));
     for (qsizetype step = 0; step < untitled.size(); ++step) {
         const auto name = X11Property::reply(connection, nameCookies[step]);
-        read[untitled[step]].title = X11Property::text(name.get(), atoms.utf8String).value_or(QString());
+        read[untitled[step]].title = X11Property::text(name.get(), atoms).value_or(QString());
     }
     return read;
 }

@@ -11,6 +11,11 @@
 // _NET_ACTIVE_WINDOW (without a window manager: the input focus); a dedicated connection watches that
 // property and reports a switch at once. The window list is _NET_CLIENT_LIST_STACKING, front to back;
 // the list and its windows' owners are kept between calls until the window manager changes the list.
+//
+// What a tracking pass asks every few seconds costs no request while nothing changes: the active
+// window's id is kept until the window manager names another, and that window's facts (owner, class,
+// title, bounds) until the window reports a change of one of them, through the events the dedicated
+// connection receives.
 class X11WindowSource final : public WindowSource {
     Q_OBJECT
 public:
@@ -26,8 +31,12 @@ public:
 
 private:
     void handleEvent(const xcb_generic_event_t& event);
-    std::optional<xcb_window_t> activeWindowId() const;
+    void handleRootProperty(xcb_atom_t atom);
+    void forgetActiveWindowFacts();
+    std::optional<xcb_window_t> activeWindowId();
     xcb_window_t focusedTopLevelWindow() const;
+    // Follows changes of the window's facts from now on (and no longer those of the one before).
+    void follow(xcb_window_t window);
     struct ReadOptions {
         // Only this process's windows.
         std::optional<qint64> ownerProcessId;
@@ -48,4 +57,13 @@ private:
     std::optional<QVector<xcb_window_t>> m_stacking;
     // Owners of listed windows; a window's owner does not change while it stays listed.
     QHash<xcb_window_t, qint64> m_owners;
+    // The window manager's active window, while no change of it was reported. Only kept when the window
+    // manager publishes it: the input focus of a desktop without one changes without a word.
+    bool m_activeIdKnown = false;
+    std::optional<xcb_window_t> m_activeId;
+    // The window whose facts are followed, and those facts while none of them changed (none: the window
+    // is gone).
+    xcb_window_t m_followed = XCB_WINDOW_NONE;
+    bool m_followedKnown = false;
+    std::optional<WindowInfo> m_followedInfo;
 };

@@ -6,7 +6,6 @@
 #include "core/State.h"
 #include "core/Tools.h"
 #include "platform/InputSource.h"
-#include "platform/X11InputSource.h"
 
 #include <algorithm>
 
@@ -30,7 +29,7 @@ std::function<std::unique_ptr<IdleSource>(State&)> IdleDetector::factory(InputSo
 const QStringList& IdleDetector::idleApps()
 {
     // A locker without a desktop entry is identified by its lower-case window class.
-    return X11InputSource::screenLockerClasses();
+    return InputSource::screenLockerClasses();
 }
 
 bool IdleDetector::idle()

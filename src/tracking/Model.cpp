@@ -17,9 +17,7 @@
 #include "core/database/DatabaseTransaction.h"
 #include "core/money/CurrencyManager.h"
 #include "platform/InputSource.h"
-#include "platform/NetworkHttpClient.h"
 #include "platform/Workspace.h"
-#include "platform/XdgAutostartLoginItem.h"
 #include "tracking/Cache.h"
 #include "tracking/IdleDetector.h"
 #include "tracking/Observer.h"
@@ -80,7 +78,6 @@ Model::~Model()
     m_state.reset();
     m_platform = TrackingPlatform();
     m_statisticsSubmitter.reset();
-    m_ownHttpClient.reset();
 }
 
 bool Model::createProgramFolder()
@@ -95,21 +92,18 @@ bool Model::createProgramFolder()
 
 void Model::createStatisticsSubmitter(HttpClient* httpClient)
 {
-    if (!httpClient) {
-        m_ownHttpClient = std::make_unique<NetworkHttpClient>();
-        httpClient = m_ownHttpClient.get();
-    }
-    m_statisticsSubmitter = std::make_unique<StatisticsSubmitter>(*httpClient, m_clock);
+    if (httpClient)
+        m_statisticsSubmitter = std::make_unique<StatisticsSubmitter>(*httpClient, m_clock);
 }
 
 void Model::createState(ModelServices& services)
 {
-    m_platform = services.trackingPlatform ? services.trackingPlatform() : TrackingPlatform::x11();
+    if (services.trackingPlatform)
+        m_platform = services.trackingPlatform();
     StateServices stateServices;
     stateServices.submitter = m_statisticsSubmitter.get();
     stateServices.customAppBehaviours = m_customAppBehaviours;
-    stateServices.loginItem =
-        services.loginItem ? std::move(services.loginItem) : std::make_unique<XdgAutostartLoginItem>();
+    stateServices.loginItem = std::move(services.loginItem);
     stateServices.userNotifier = services.userNotifier;
     if (InputSource* input = m_platform.input.get()) {
         stateServices.idleDetectorFactory = [input, this](State& state) -> std::unique_ptr<IdleSource> {
@@ -119,7 +113,8 @@ void Model::createState(ModelServices& services)
     stateServices.clock = &m_clock;
     stateServices.notificationCenter = &m_center;
     m_state = std::make_unique<State>(m_settings, std::move(stateServices));
-    m_statisticsSubmitter->setSettingsStore(m_state.get());
+    if (m_statisticsSubmitter)
+        m_statisticsSubmitter->setSettingsStore(m_state.get());
 }
 
 bool Model::createDatabaseManager(const QString& configDatabasePath)
@@ -167,6 +162,7 @@ void Model::createTracking(ModelServices& services)
         observerServices.processInfo = m_platform.processInfo.get();
         observerServices.propertyLists = m_platform.propertyLists.get();
         observerServices.clock = &m_clock;
+        observerServices.passIntervalMs = services.passIntervalMs;
         m_observer = std::make_unique<Observer>(*m_state, *m_trackingCache, observerServices);
     } else {
         Log::error(QStringLiteral("The desktop parts the tracker reads are missing; tracking is not started"));

@@ -19,9 +19,9 @@
 #include "core/records/SingleHistoryRecord.h"
 #include "core/totals/ProjectTotals.h"
 #include "core/totals/TotalsSnapshot.h"
+#include "platform/TrackingPlatform.h"
 #include "tracking/ModelEngines.h"
 #include "tracking/Server.h"
-#include "tracking/TrackingPlatform.h"
 
 #include <QHash>
 #include <QList>
@@ -60,15 +60,17 @@ struct ModelServices {
     QString programFolder;
     // The read-only configuration database; the one installed with the program when empty.
     QString configDatabasePath;
-    // Makes the desktop parts the tracker reads; the X11 layers on DISPLAY when not set.
+    // Makes the desktop parts the tracker reads; nothing is tracked without them.
     std::function<TrackingPlatform()> trackingPlatform;
+    // Time between tracking passes (3.05 s); shorter only for tests of the whole program.
+    int passIntervalMs = 3050;
     // Where the endpoint for browser extensions listens; 0 picks a free port.
     quint16 extensionEndpointPort = Server::defaultPort;
-    // Carries the statistics requests; the Model makes a network client of its own when none.
+    // Carries the statistics requests; none sends none. Must outlive the Model.
     HttpClient* httpClient = nullptr;
     // Tells the user about ended pauses and the browser extension; none tells nobody.
     std::shared_ptr<UserNotifier> userNotifier;
-    // Launch at login; the desktop's autostart folder when none.
+    // Launch at login; none leaves the login items alone.
     std::unique_ptr<LoginItem> loginItem;
     // The alerts and the export engines, made in their place of the start-up order; none until the
     // features that provide them pass a factory.
@@ -259,7 +261,6 @@ private:
     Nexador& m_locator;
     QHash<QString, std::shared_ptr<CustomAppBehaviour>> m_customAppBehaviours;
     QString m_programFolder;
-    std::unique_ptr<HttpClient> m_ownHttpClient;
     std::unique_ptr<StatisticsSubmitter> m_statisticsSubmitter;
     TrackingPlatform m_platform;
     std::unique_ptr<State> m_state;

@@ -13,7 +13,6 @@
 #include "tracking/TrackingCache.h"
 
 #include <array>
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -70,7 +69,7 @@ Observer::Observer(State& state, TrackingCache& cache, const ObserverServices& s
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(passIntervalMs);
+    m_timer.setInterval(services.passIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &Observer::refreshCurrentApp);
     connect(&m_workspace, &Workspace::applicationActivated, this, &Observer::appDidChange);
     resetTimer();
@@ -283,8 +282,10 @@ std::optional<QString> Observer::pathForProcess(qint64 processId) const
     QString errorText;
     std::optional<QString> path = m_processInfo.executablePath(processId, &errorText);
     if (!path || path->isEmpty()) {
-        std::fprintf(stderr, "PID %lld: readlink ();\n", static_cast<long long>(processId));
-        std::fprintf(stderr, "    %s\n", errorText.toLocal8Bit().constData());
+        if (processId != m_unreadableProcess) {
+            m_unreadableProcess = processId;
+            Log::info(QStringLiteral("Can't read the executable of process %1: %2").arg(processId).arg(errorText));
+        }
         return std::nullopt;
     }
     return path;

@@ -39,6 +39,9 @@ struct ObserverServices {
     const PropertyListReader* propertyLists = nullptr;
     // The system clock when none.
     const Clock* clock = nullptr;
+    // Time between passes (3.05 s, the nearest whole millisecond); shorter only where a test of the
+    // whole program cannot wait seconds.
+    int passIntervalMs = 3050;
 };
 
 // Turns "which application is in front, and what does it show" into recorded time. A tracking pass runs
@@ -51,8 +54,6 @@ class Observer : public QObject {
 public:
     using LogCallback = std::function<void(const QString& message, int type)>;
 
-    // 3.05 s, the nearest whole millisecond.
-    static constexpr int passIntervalMs = 3050;
     // Gaps this long or longer (sleep, a blocked event loop) are not credited.
     static constexpr double longestCreditedGap = 30.0;
     // The shared Java launcher's identifier; its applications are named from their bundle description.
@@ -117,6 +118,8 @@ private:
     double m_prevRecordTimestamp;
     QHash<QString, QString> m_javaAppsBundleCache;
     QHash<QString, QString> m_javaAppsNameCache;
+    // The last process whose path could not be read; its reason is logged once, not on every pass.
+    mutable qint64 m_unreadableProcess = 0;
     CapturedTexts m_capturedTexts;
     LogCallback m_logCallback;
 };

@@ -24,12 +24,15 @@ struct TabReport {
 };
 
 // The local HTTP endpoint browser extensions report their active tab to. Listens on the loopback
-// addresses only (127.0.0.1 and ::1) and keeps the last report. Requests are handled on the
-// server's own threads; every access to the report takes the lock.
+// addresses only (127.0.0.1 and ::1) and keeps the last report. Each connection is served on a
+// thread of its own; every access to the report takes the lock.
 //
 // Only browser extensions may report: a request carrying an Origin must come from an extension,
 // and its Host must name a loopback address with our port, so ordinary web pages (also through
-// DNS rebinding) cannot forge tracked pages. Requests are bounded in size.
+// DNS rebinding) cannot forge tracked pages. Every request is read whole before it is handled and
+// bounded in size however its body is sent (413 past the limit); a request without a body is
+// answered at once; pipelined requests are answered in order; a request must arrive within a few
+// seconds, so clients that trickle bytes hold nothing up.
 class Server {
 public:
     static constexpr quint16 defaultPort = 27272;

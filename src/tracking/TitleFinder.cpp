@@ -93,42 +93,53 @@ std::optional<Title> TitleFinder::findAppActivityTitle(const RunningApplication&
 
     m_bundleId = application.bundleIdentifier.value_or(QString()).toLower();
     const std::shared_ptr<CustomAppBehaviour> behaviour = m_state->customAppBehaviours().value(m_bundleId);
+
+    // The window with the focus is looked at first when it is the application's: the stacking order
+    // puts windows that stay on top (a console, a palette) before the one the user works in. Most passes
+    // end there, so the application's other windows are only read when it gives nothing.
+    const std::optional<WindowInfo> focused = m_windowSource.activeWindow();
+    const bool focusedIsOwn = focused && focused->processId == application.processId;
+    if (focusedIsOwn) {
+        if (std::optional<Title> found = titleFromWindow(application, *focused, behaviour.get()))
+            return found;
+    }
     // The list holds ordinary application windows only, so every one of them is a candidate.
     const auto windows = m_windowSource.windowList(application.processId);
     if (!windows)
         return std::nullopt;
-
     for (const WindowInfo& window : *windows) {
-        if (window.processId != application.processId)
+        if (window.processId != application.processId || (focusedIsOwn && window.windowId == focused->windowId))
             continue;
-        const QRectF bounds(window.bounds);
-        // The examined window's own title; the title read from an earlier window when the list has none.
-        m_activityTitleText = window.title.isEmpty() ? m_originalWindowTitle : std::optional<QString>(window.title);
-        std::optional<Title> found;
-        if (behaviour) {
-            if (m_state->trackUrls() && isExtensionFed(*behaviour)) {
-                found = customTitleFromBrowserExtensionForAppName(application.localizedName,
-                                                                  static_cast<const BrowserBehaviour&>(*behaviour));
-            } else {
-                found = findCustomTitleIn(application, bounds, *behaviour);
-            }
-        } else if (m_appsWithImportantWindowTitles.contains(m_bundleId)) {
-            found = Title::titleWithText(m_activityTitleText.value_or(QString()), TitleSource::windowTitle);
-        } else {
-            if (!m_appsWithJunkDocumentNames.contains(m_bundleId)) {
-                if (auto document = documentTitleFrom(application, bounds))
-                    return document;
-                // A list without titles: the title the window itself just gave.
-                if (isEmpty(m_activityTitleText))
-                    m_activityTitleText = m_originalWindowTitle;
-            }
-            if (!isEmpty(m_activityTitleText) && canPickWindowNamesForThisApp())
-                found = TitleParser::titleFromWindowName(*m_activityTitleText);
-        }
-        if (found)
+        if (std::optional<Title> found = titleFromWindow(application, window, behaviour.get()))
             return found;
     }
     return Title::titleWithText(application.localizedName, TitleSource::applicationName);
+}
+
+std::optional<Title> TitleFinder::titleFromWindow(const RunningApplication& application, const WindowInfo& window,
+                                                  const CustomAppBehaviour* behaviour)
+{
+    const QRectF bounds(window.bounds);
+    // The examined window's own title; the title read from an earlier window when the list has none.
+    m_activityTitleText = window.title.isEmpty() ? m_originalWindowTitle : std::optional<QString>(window.title);
+    if (behaviour) {
+        if (m_state->trackUrls() && isExtensionFed(*behaviour))
+            return customTitleFromBrowserExtensionForAppName(application.localizedName,
+                                                             static_cast<const BrowserBehaviour&>(*behaviour));
+        return findCustomTitleIn(application, bounds, *behaviour);
+    }
+    if (m_appsWithImportantWindowTitles.contains(m_bundleId))
+        return Title::titleWithText(m_activityTitleText.value_or(QString()), TitleSource::windowTitle);
+    if (!m_appsWithJunkDocumentNames.contains(m_bundleId)) {
+        if (auto document = documentTitleFrom(application, bounds))
+            return document;
+        // A list without titles: the title the window itself just gave.
+        if (isEmpty(m_activityTitleText))
+            m_activityTitleText = m_originalWindowTitle;
+    }
+    if (!isEmpty(m_activityTitleText) && canPickWindowNamesForThisApp())
+        return TitleParser::titleFromWindowName(*m_activityTitleText);
+    return std::nullopt;
 }
 
 Server& TitleFinder::ensureServer(const QString& appName)

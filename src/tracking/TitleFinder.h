@@ -69,6 +69,9 @@ public:
     const Server* server() const { return m_server.get(); }
 
 private:
+    // What one of the application's windows gives: a title, or none to go on with the next window.
+    std::optional<Title> titleFromWindow(const RunningApplication& application, const WindowInfo& window,
+                                         const CustomAppBehaviour* behaviour);
     // Starts the endpoint on first use and tells the user, once ever, about the extension.
     Server& ensureServer(const QString& appName);
     // The window to read: the focused one, else the one with this frame and title.

@@ -1,9 +1,10 @@
 #include "app/AboutWindowController.h"
 
-#include "BuildInfo.h"
+#include "core/BuildInfo.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -13,9 +14,8 @@ TEST(About, VersionLineShowsVersionAndBuild)
     EXPECT_EQ(AboutWindowController::versionLine(QStringLiteral("2.1"), QStringLiteral("215")),
               QStringLiteral("Version: 2.1 (215)"));
     AboutWindowController about;
-    EXPECT_EQ(
-        about.version()->text(),
-        QStringLiteral("Version: %1 (%2)").arg(QStringLiteral(ZENTALO_VERSION), QStringLiteral(ZENTALO_BUILD_NUMBER)));
+    EXPECT_EQ(about.version()->text(),
+              QStringLiteral("Version: %1 (%2)").arg(BuildInfo::version(), BuildInfo::buildNumber()));
 }
 
 TEST(About, LicencesButtonOpensAFreshWindowEachTime)
@@ -23,10 +23,12 @@ TEST(About, LicencesButtonOpensAFreshWindowEachTime)
     AboutWindowController about;
     EXPECT_EQ(about.licensesController(), nullptr);
     about.licensesButton()->click();
-    LicensesController* first = about.licensesController();
+    const QPointer<LicensesController> first = about.licensesController();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     about.onLicensesBtn();
+    // The earlier window is gone and a new one shows.
+    EXPECT_TRUE(first.isNull());
     ASSERT_NE(about.licensesController(), nullptr);
     EXPECT_TRUE(about.licensesController()->isVisible());
     EXPECT_EQ(about.licensesController()->text()->toPlainText(), LicensesController::acknowledgementsText());

@@ -5,12 +5,21 @@
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseCursor.h"
 
+#include <QElapsedTimer>
+
 #include <csignal>
 
 namespace {
 
 class ApplicationProcessTest : public ProgramUnderX11 {
 protected:
+    void SetUp() override
+    {
+        ProgramUnderX11::SetUp();
+        // Passes every quarter second: the seconds since the last pass, which an exit cannot credit, stay few.
+        environment.insert(QStringLiteral("ZENTALO_PASS_INTERVAL_MS"), QStringLiteral("250"));
+    }
+
     // Seconds stored for the application of the given window class, all months together.
     qint64 storedSeconds(const QString& bundleId)
     {
@@ -45,6 +54,8 @@ TEST_F(ApplicationProcessTest, TerminationWritesTheTrackedSecondsAndASecondLaunc
     harness->setStacking({editor});
     harness->setActiveWindow(editor);
 
+    QElapsedTimer running;
+    running.start();
     std::unique_ptr<QProcess> first = launch();
     ASSERT_TRUE(first->waitForStarted(5000));
     ASSERT_TRUE(waitForLog(QStringLiteral("starting"), 10000)) << first->readAll().toStdString();
@@ -59,14 +70,16 @@ TEST_F(ApplicationProcessTest, TerminationWritesTheTrackedSecondsAndASecondLaunc
 
     // Keep the window in front for a while; the history buffer writes only every minute, so these
     // seconds reach the database only through the orderly exit.
-    QTest::qWait(15000);
+    ASSERT_TRUE(waitForLog(QStringLiteral("Passes every 250 ms"), 10000));
+    QTest::qWait(5000);
     ::kill(static_cast<pid_t>(first->processId()), SIGTERM);
+    const qint64 runningSeconds = running.elapsed() / 1000 + 1;
     ASSERT_TRUE(first->waitForFinished(15000));
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first->exitCode(), 0);
     EXPECT_TRUE(logText().contains(QStringLiteral("Quitting on signal 15")));
 
     const qint64 seconds = storedSeconds(QStringLiteral("harnesseditor"));
-    EXPECT_GE(seconds, 9) << logText().toStdString();
-    EXPECT_LE(seconds, 17);
+    EXPECT_GE(seconds, 3) << logText().toStdString();
+    EXPECT_LE(seconds, runningSeconds);
 }

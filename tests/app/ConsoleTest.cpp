@@ -1,3 +1,4 @@
+#include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "app/ConsoleLines.h"
 #include "app/ConsoleWindowController.h"

@@ -34,7 +34,7 @@
 #include "timesheet/TimesheetController.h"
 #include "timesheet/TimesheetSharedViewModel.h"
 
-#include "BuildInfo.h"
+#include "core/BuildInfo.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -314,7 +314,7 @@ TEST_F(SectionsTest, FeedbackOpensTheSupportMailWithTheSettingsFieldByField)
         QString(),
         QStringLiteral("########"),
         Localizer::text(QStringLiteral("settings.feedback.please")),
-        QStringLiteral("App: %1 / %2").arg(QStringLiteral(ZENTALO_VERSION), QStringLiteral(ZENTALO_BUILD_NUMBER)),
+        QStringLiteral("App: %1 / %2").arg(BuildInfo::version(), BuildInfo::buildNumber()),
         QStringLiteral("OS: %1").arg(QSysInfo::prettyProductName()),
         QStringLiteral("Language: en_US"),
         QStringLiteral("Accessibility access: 1"),

@@ -168,7 +168,6 @@ TEST_F(WindowControllerTest, ScreensAreGivenTheirViewModels)
 TEST_F(WindowControllerTest, EachScreenShowsItsTitleAndThatItIsNotBuiltYet)
 {
     const std::pair<WindowScreen, QString> table[] = {
-        {WindowScreen::detailedHistory, QStringLiteral("toolbar.history.btn")},
         // The tabbed sections open on their first tab, whose pane is not built yet either.
         {WindowScreen::advanced, QStringLiteral("advanced.tab.projects")},
         {WindowScreen::settings, QStringLiteral("settings.tab.app")},

@@ -1,13 +1,9 @@
 #include "core/Nexador.h"
+#include "LogCapture.h"
 #include "core/Log.h"
 #include "core/NexadorRequests.h"
 
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace {
 
@@ -55,11 +51,6 @@ ReqNumber numberRequest(int number)
 }
 
 } // namespace
-
-TEST(Nexador, SharedIsOneInstance)
-{
-    EXPECT_EQ(&Nexador::shared(), &Nexador::shared());
-}
 
 TEST(Nexador, AnswersThroughTheRegisteredHandler)
 {
@@ -122,16 +113,11 @@ TEST(Nexador, LogRegisteredWritesOneLinePerClassBetweenRules)
     locator.registerMethod<ReqSharedState>(&Answerer::onSharedStateRequest, &answerer);
     locator.registerMethod<ReqNumber>(&Answerer::doubled, &answerer);
 
-    std::ostringstream out;
-    auto previous = Log::logger();
-    auto logger = std::make_shared<spdlog::logger>("test", std::make_shared<spdlog::sinks::ostream_sink_mt>(out));
-    logger->set_pattern("%v");
-    Log::setLogger(logger);
+    LogCapture log;
     const int registered = locator.logRegistered();
-    Log::setLogger(previous);
 
     EXPECT_EQ(registered, 2);
-    const QStringList lines = QString::fromStdString(out.str()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = log.lines();
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[0], QStringLiteral("===================="));
     EXPECT_EQ(lines[1], QStringLiteral("[Registered Objects]"));

@@ -1,17 +1,24 @@
+#include "FakeClock.h"
+#include "LogCapture.h"
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
 
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
-
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 TEST(Clock, WholeSecondsRoundDownAlsoBeforeTheEpoch)
 {
@@ -32,6 +39,28 @@ TEST(Localizer, KnownKeyHasTextAndMissingKeyIsEmpty)
     EXPECT_EQ(Localizer::text(QStringLiteral("app.name")), QStringLiteral("Zentalo"));
     EXPECT_TRUE(Localizer::text(QStringLiteral("no.such.key")).isEmpty());
     EXPECT_FALSE(Localizer::has(QStringLiteral("no.such.key")));
+}
+
+// Every feature brings its own text table; a key two tables give different texts would show one
+// feature's words in another, depending on the order the tables load in.
+TEST(Localizer, NoKeyHasTwoDifferentTexts)
+{
+    const QDir folder(QStringLiteral(":/strings"));
+    QHash<QString, std::pair<QString, QString>> seen; // key -> (file, text)
+    for (const QString& fileName : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(folder.filePath(fileName));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
+        const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            const QString text = it.value().toString();
+            const auto earlier = seen.constFind(it.key());
+            if (earlier != seen.constEnd())
+                EXPECT_EQ(earlier->second, text) << it.key().toStdString() << " in " << earlier->first.toStdString()
+                                                 << " and " << fileName.toStdString();
+            seen.insert(it.key(), {fileName, text});
+        }
+    }
+    EXPECT_TRUE(seen.contains(QStringLiteral("app.name")));
 }
 
 TEST(NotificationCenter, DeliversByExactNameInOrderAndEndsWithContext)
@@ -63,15 +92,51 @@ TEST(NotificationCenter, DeliversByExactNameInOrderAndEndsWithContext)
 
 TEST(Log, ErrorsCarryThePrefix)
 {
-    std::ostringstream out;
-    auto previous = Log::logger();
-    auto logger = std::make_shared<spdlog::logger>("test", std::make_shared<spdlog::sinks::ostream_sink_mt>(out));
-    logger->set_pattern("%v");
-    Log::setLogger(logger);
+    LogCapture log;
     Log::error(QStringLiteral("could not open %1").arg(QStringLiteral("x")));
     Log::info(QStringLiteral("plain"));
-    Log::setLogger(previous);
-    EXPECT_EQ(out.str(), "~x~> could not open x\nplain\n");
+    EXPECT_EQ(log.text(), "~x~> could not open x\nplain\n");
+}
+
+TEST(LogCapture, CollectsEveryLineWrittenFromManyThreadsAtOnce)
+{
+    LogCapture log;
+    constexpr int threads = 4;
+    constexpr int linesPerThread = 2000;
+    std::vector<std::thread> writers;
+    for (int thread = 0; thread < threads; ++thread) {
+        writers.emplace_back([thread] {
+            for (int line = 0; line < linesPerThread; ++line)
+                Log::info(QStringLiteral("thread %1 line %2").arg(thread).arg(line));
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), threads * linesPerThread);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^thread \\d line \\d+$"))).size(), lines.size());
+}
+
+TEST(LogCapture, AWriterThatOutlivesTheCaptureWritesIntoALiveSink)
+{
+    LogCapture outer;
+    std::atomic<bool> stop = false;
+    std::thread writer;
+    {
+        LogCapture inner;
+        writer = std::thread([&stop] {
+            while (!stop)
+                Log::info(QStringLiteral("still writing"));
+        });
+        while (inner.lines().isEmpty())
+            std::this_thread::yield();
+    }
+    // The inner capture is gone while the writer may still hold its logger; its lines now reach the outer.
+    while (outer.lines().isEmpty())
+        std::this_thread::yield();
+    stop = true;
+    writer.join();
+    EXPECT_TRUE(outer.lines().contains(QStringLiteral("still writing")));
 }
 
 #include "core/Title.h"

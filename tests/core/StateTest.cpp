@@ -1,3 +1,6 @@
+#include "FakeClock.h"
+#include "FakeHttpClient.h"
+#include "FakeLoginItem.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"
 
@@ -547,7 +550,7 @@ TEST_F(StateTest, LaunchAtLoginIsTouchedOnlyByTheReleaseBuild)
         FakeLoginItem* login = item.get();
         StateServices services;
         services.loginItem = std::move(item);
-        services.applicationId = QStringLiteral(ZENTALO_RELEASE_APP_ID);
+        services.applicationId = BuildInfo::releaseApplicationId();
         file.settings().remove(QStringLiteral("startOnLogin"));
         State& s = restart(std::move(services));
         // Absent key: on by default, and the entry is made at start.

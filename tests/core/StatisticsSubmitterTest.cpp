@@ -1,3 +1,5 @@
+#include "FakeClock.h"
+#include "FakeHttpClient.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"
 

@@ -1,5 +1,4 @@
 #include "core/Tools.h"
-#include "core/ObjectPool.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -8,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <thread>
 
 TEST(Tools, TextMatching)
 {
@@ -29,16 +27,6 @@ TEST(Tools, TextMatching)
     EXPECT_FALSE(Tools::stringEndsWith(QStringLiteral("java"), QString()));
     EXPECT_FALSE(Tools::stringEndsWith(QString(), QStringLiteral("a")));
 
-    EXPECT_TRUE(Tools::nullableStringIsEqualTo(QString(), QString()));
-    EXPECT_FALSE(Tools::nullableStringIsEqualTo(QString(), QStringLiteral("")));
-    EXPECT_FALSE(Tools::nullableStringIsEqualTo(QStringLiteral(""), QString()));
-    EXPECT_TRUE(Tools::nullableStringIsEqualTo(QStringLiteral("a"), QStringLiteral("a")));
-    EXPECT_FALSE(Tools::nullableStringIsEqualTo(QStringLiteral("a"), QStringLiteral("A")));
-
-    EXPECT_TRUE(Tools::boolFromString(QStringLiteral("true")));
-    EXPECT_TRUE(Tools::boolFromString(QStringLiteral("YES")));
-    EXPECT_FALSE(Tools::boolFromString(QStringLiteral("yes")));
-    EXPECT_FALSE(Tools::boolFromString(QStringLiteral("1")));
     EXPECT_DOUBLE_EQ(Tools::distanceBetween(QPointF(0, 0), QPointF(3, 4)), 5.0);
 }
 
@@ -56,36 +44,7 @@ TEST(Tools, RandomIntegersStayInTheirRange)
         const qint64 wide =
             Tools::getRandomIntegerFrom(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
         EXPECT_LT(wide, std::numeric_limits<qint64>::max());
-        const float f = Tools::getRandomFloatFrom(1.0f, 2.0f);
-        EXPECT_GE(f, 1.0f);
-        EXPECT_LT(f, 2.0f);
     }
-}
-
-TEST(Tools, RandomTextsColoursAndShuffles)
-{
-    const QString text = Tools::genRandomStringWithLength(64);
-    EXPECT_EQ(text.size(), 64);
-    for (QChar c : text)
-        EXPECT_TRUE(c.isLetterOrNumber() && c.unicode() < 128) << int(c.unicode());
-    EXPECT_TRUE(Tools::genRandomStringWithLength(0).isEmpty());
-
-    for (int i = 0; i < 50; ++i) {
-        const RgbaColor color = Tools::randomColor();
-        EXPECT_EQ(color.alpha, 1.0);
-        for (double component : {color.red, color.green, color.blue}) {
-            EXPECT_GE(component, 0.0);
-            EXPECT_LE(component, 1.0);
-        }
-        // Brightness is at least one half.
-        EXPECT_GE(std::max({color.red, color.green, color.blue}), 0.5);
-    }
-
-    QList<int> items{1, 2, 3, 4, 5, 6, 7, 8};
-    QList<int> shuffled = Tools::shuffledArray(items);
-    std::sort(shuffled.begin(), shuffled.end());
-    EXPECT_EQ(shuffled, items);
-    EXPECT_TRUE(Tools::shuffledArray(QList<int>()).isEmpty());
 }
 
 TEST(Tools, RoundTruncates)
@@ -93,20 +52,6 @@ TEST(Tools, RoundTruncates)
     EXPECT_FLOAT_EQ(Tools::round(1.999f, 2), 1.99f);
     EXPECT_FLOAT_EQ(Tools::round(1.5f, 0), 1.0f);
     EXPECT_FLOAT_EQ(Tools::round(-1.999f, 1), -1.9f);
-}
-
-TEST(Tools, SortedArrayByKey)
-{
-    const QVariantList items{QVariantMap{{"n", 2}, {"id", "b"}}, QVariantMap{{"n", 1}, {"id", "a"}},
-                             QVariantMap{{"n", 2}, {"id", "c"}}};
-    const auto ids = [](const QVariantList& list) {
-        QStringList result;
-        for (const QVariant& item : list)
-            result << item.toMap().value("id").toString();
-        return result;
-    };
-    EXPECT_EQ(ids(Tools::sortedArray(items, "n", true)), (QStringList{"a", "b", "c"}));
-    EXPECT_EQ(ids(Tools::sortedArray(items, "n", false)), (QStringList{"b", "c", "a"}));
 }
 
 TEST(Tools, FoldersAndFiles)
@@ -125,9 +70,6 @@ TEST(Tools, FoldersAndFiles)
     out.close();
     EXPECT_FALSE(Tools::directoryExistsOrCreated(file));
     EXPECT_FALSE(Tools::directoryExistsOrCreated(file + QStringLiteral("/below")));
-    EXPECT_TRUE(Tools::fileExists(file));
-    EXPECT_FALSE(Tools::fileExists(nested));
-    EXPECT_FALSE(Tools::fileExists(dir.filePath(QStringLiteral("missing"))));
 }
 
 TEST(Tools, ProtectiveAlertsNeedAClickForTheAction)
@@ -157,7 +99,6 @@ TEST(Tools, ColoursFromAndToHexText)
 {
     const RgbaColor lower = Tools::colorWithHexString(QStringLiteral("#3a7bd5"));
     EXPECT_EQ(lower, Tools::colorWithHexString(QStringLiteral("3A7BD5")));
-    EXPECT_EQ(lower, Tools::colorFromHex(0x3A7BD5));
     EXPECT_DOUBLE_EQ(lower.red, 0x3A / 255.0);
     EXPECT_EQ(lower.alpha, 1.0);
     EXPECT_EQ(Tools::hexStringFromColor(lower), QStringLiteral("#3A7BD5"));
@@ -209,77 +150,10 @@ TEST(Tools, SystemIdentityIsStable)
 
 TEST(Tools, Lines)
 {
-    EXPECT_EQ(Tools::numberOfLines(QString()), 1);
-    EXPECT_EQ(Tools::numberOfLines(QStringLiteral("a\nb\u2028c")), 3);
+    EXPECT_EQ(Tools::linesOf(QString()), QStringList{QString()});
+    EXPECT_EQ(Tools::linesOf(QStringLiteral("a\nb\u2028c")), (QStringList{"a", "b", "c"}));
     // A carriage return and line feed together end one line.
-    EXPECT_EQ(Tools::numberOfLines(QStringLiteral("a\r\nb")), 2);
-    EXPECT_EQ(Tools::numberOfLines(QStringLiteral("a\r\rb")), 3);
-    EXPECT_EQ(Tools::numberOfLines(QStringLiteral("a\n")), 2);
-
-    EXPECT_EQ(Tools::stringByTrimmingToLineCount(QStringLiteral("one\rtwo\r\nthree"), 2), QStringLiteral("one\ntwo"));
-    EXPECT_EQ(Tools::stringByTrimmingToLineCount(QStringLiteral("one\rtwo"), 2), QStringLiteral("one\rtwo"));
-    EXPECT_EQ(Tools::stringByTrimmingToLineCount(QStringLiteral("one\r\ntwo"), 2), QStringLiteral("one\r\ntwo"));
-    EXPECT_EQ(Tools::stringByTrimmingToLineCount(QStringLiteral("a\nb"), 0), QString());
-}
-
-TEST(Tools, OccurrencesDoNotOverlap)
-{
-    EXPECT_EQ(Tools::occurrencesCount(QStringLiteral("aaaa"), QStringLiteral("aa")), 2);
-    EXPECT_EQ(Tools::occurrencesCount(QStringLiteral("aaa"), QStringLiteral("aa")), 1);
-    EXPECT_EQ(Tools::occurrencesCount(QString(), QStringLiteral("a")), 0);
-    EXPECT_EQ(Tools::occurrencesCount(QStringLiteral("abc"), QString()), 0);
-    EXPECT_EQ(Tools::occurrencesCount(QStringLiteral("a;b;c"), QStringLiteral(";")), 2);
-}
-
-TEST(ObjectPool, GivesTheObjectReturnedLast)
-{
-    int made = 0;
-    auto pool = ObjectPool<int>::poolWithCreateBlock([&made](QString*) { return std::make_shared<int>(++made); });
-    const auto a = pool->objectFromPool();
-    const auto b = pool->objectFromPool();
-    EXPECT_EQ(*a, 1);
-    EXPECT_EQ(*b, 2);
-    pool->returnObjectToPool(a);
-    pool->returnObjectToPool(b);
-    EXPECT_EQ(pool->objectFromPool(), b);
-    EXPECT_EQ(pool->objectFromPool(), a);
-    EXPECT_EQ(*pool->objectFromPool(), 3);
-    EXPECT_EQ(pool->allObjects().size(), 3);
-}
-
-TEST(ObjectPool, FailedCreationGivesNothingAndTheError)
-{
-    ObjectPool<int> pool([](QString* error) -> std::shared_ptr<int> {
-        if (error)
-            *error = QStringLiteral("no memory");
-        return nullptr;
-    });
-    QString error;
-    EXPECT_EQ(pool.objectFromPool(&error), nullptr);
-    EXPECT_EQ(error, QStringLiteral("no memory"));
-    EXPECT_TRUE(pool.allObjects().isEmpty());
-}
-
-TEST(ObjectPool, SharedBetweenThreads)
-{
-    ObjectPool<int> pool([](QString*) { return std::make_shared<int>(0); });
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&pool] {
-            for (int i = 0; i < 2000; ++i) {
-                auto object = pool.objectFromPool();
-                ++*object;
-                pool.returnObjectToPool(object);
-            }
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    // Each thread holds at most one object at a time.
-    const auto all = pool.allObjects();
-    EXPECT_LE(all.size(), 4);
-    int total = 0;
-    for (const auto& object : all)
-        total += *object;
-    EXPECT_EQ(total, 8000);
+    EXPECT_EQ(Tools::linesOf(QStringLiteral("a\r\nb")), (QStringList{"a", "b"}));
+    EXPECT_EQ(Tools::linesOf(QStringLiteral("a\r\rb")), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(Tools::linesOf(QStringLiteral("a\n")), (QStringList{"a", ""}));
 }

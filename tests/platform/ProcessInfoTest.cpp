@@ -1,4 +1,6 @@
 #include "platform/ProcessInfo.h"
+#include "FakeProcessInfo.h"
+#include "FakePropertyListReader.h"
 #include "platform/PropertyListReader.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+#include "FakeClock.h"
 #include "LocalHttpServer.h"
 #include "TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "platform/Workspace.h"
-#include "platform/FakeInputSource.h"
-#include "platform/FakeWindowSource.h"
+#include "FakeInputSource.h"
+#include "FakeWindowSource.h"
 
 #include <QSignalSpy>
 

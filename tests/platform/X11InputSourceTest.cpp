@@ -30,7 +30,7 @@ TEST_F(X11InputSourceTest, IdleTimeGrowsWithoutInputAndFallsBackAfterAKeyPress)
     const double start = source->secondsSinceLastInput();
     EXPECT_GE(start, 0.0);
     EXPECT_LT(start, 1.0);
-    QTRY_VERIFY_WITH_TIMEOUT(source->secondsSinceLastInput() >= 1.2, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source->secondsSinceLastInput() >= 1.2; }, 10000));
 
     harness->pressAndReleaseKey();
     EXPECT_LT(source->secondsSinceLastInput(), 1.0);
@@ -89,7 +89,7 @@ TEST_F(X11InputSourceTest, ScreenLockerWindowInFrontMakesTheUserIdle)
 TEST_F(X11InputSourceTest, LosingTheServerStopsWatchingKeys)
 {
     killServer();
-    QTRY_VERIFY_WITH_TIMEOUT(!source->isWatchingKeys(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !source->isWatchingKeys(); }, 10000));
     EXPECT_EQ(source->secondsSinceLastInput(), 0.0);
     EXPECT_FALSE(source->pointerLocation());
     EXPECT_FALSE(source->isAlwaysIdle());

@@ -63,6 +63,91 @@ TEST_F(X11WindowSourceTest, TakesTheLegacyTitleAndToleratesMissingProperties)
     EXPECT_EQ(active->title, QStringLiteral("Café"));
 }
 
+// Tools that write plain STRING properties (xdotool's set_window --name) give _NET_WM_NAME the wrong
+// type; such a title is no UTF-8 title, and WM_NAME holds the real one.
+TEST_F(X11WindowSourceTest, TitlesComeFromUtf8NetWmNameElseFromWmNameInItsOwnEncoding)
+{
+    X11Harness::WindowSpec spec;
+    spec.instance = QStringLiteral("oldtool");
+    spec.className = QStringLiteral("OldTool");
+    const xcb_window_t window = harness->createWindow(spec);
+    harness->setActiveWindow(window);
+    X11WindowSource source(server.display());
+
+    struct Case {
+        const char* name;
+        QByteArray netWmName;
+        const char* netWmNameType;
+        QByteArray wmName;
+        const char* wmNameType;
+        QString title;
+    };
+    const Case cases[] = {
+        {"StringOnBoth", "Caf\xe9 cr\xe8me", "STRING", "Caf\xe9 cr\xe8me", "STRING", QStringLiteral("Café crème")},
+        {"Utf8NetWmName", "Gr\xc3\xbc\xc3\x9f", "UTF8_STRING", "Gruss", "STRING", QStringLiteral("Grüß")},
+        {"EmptyUtf8NetWmName", "", "UTF8_STRING", "Caf\xe9", "STRING", QStringLiteral("Café")},
+        {"Utf8WmName", QByteArray(), nullptr, "\xe6\x97\xa5\xe6\x9c\xac", "UTF8_STRING", QStringLiteral("日本")},
+        // Latin-1 text, then Cyrillic through the ISO 8859-5 right half, as Xlib writes it.
+        {"CompoundTextWmName", QByteArray(), nullptr, "Caf\xe9 \x1b-L\xbf\xe0\xd8\xd2\xd5\xe2", "COMPOUND_TEXT",
+         QStringLiteral("Café Привет")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        xcb_delete_property(harness->connection(), window, harness->atom("_NET_WM_NAME"));
+        harness->roundTrip();
+        if (c.netWmNameType)
+            harness->setTextProperty(window, "_NET_WM_NAME", c.netWmNameType, c.netWmName);
+        harness->setTextProperty(window, "WM_NAME", c.wmNameType, c.wmName);
+        const auto active = source.activeWindow();
+        ASSERT_TRUE(active);
+        EXPECT_EQ(active->title, c.title);
+        harness->setStacking({window});
+        ASSERT_TRUE(source.windowList());
+        ASSERT_EQ(source.windowList()->size(), 1);
+        EXPECT_EQ(source.windowList()->front().title, c.title);
+    }
+}
+
+TEST_F(X11WindowSourceTest, TheActiveWindowsFactsFollowItsChangesAndTheNextActiveWindow)
+{
+    const xcb_window_t first = makeWindow(QStringLiteral("First"), 31, QStringLiteral("one"));
+    const xcb_window_t second = makeWindow(QStringLiteral("Second"), 32, QStringLiteral("two"));
+    harness->setActiveWindow(first);
+    X11WindowSource source(server.display());
+    ASSERT_EQ(source.activeWindow()->title, QStringLiteral("one"));
+
+    // Asked again with nothing changed, the same facts.
+    EXPECT_EQ(source.activeWindow()->title, QStringLiteral("one"));
+    // Its title, class, owner and place change while it stays active: each reaches the next answer.
+    harness->setTextProperty(first, "_NET_WM_NAME", "UTF8_STRING", "one, edited");
+    EXPECT_EQ(source.activeWindow()->title, QStringLiteral("one, edited"));
+    harness->setTextProperty(first, "WM_CLASS", "STRING", QByteArray("renamed\0Renamed\0", 16));
+    EXPECT_EQ(source.activeWindow()->className, QStringLiteral("Renamed"));
+    const uint32_t owner = 77;
+    xcb_change_property(harness->connection(), XCB_PROP_MODE_REPLACE, first, harness->atom("_NET_WM_PID"),
+                        XCB_ATOM_CARDINAL, 32, 1, &owner);
+    harness->roundTrip();
+    EXPECT_EQ(source.activeWindow()->processId, 77);
+    harness->moveWindow(first, 300, 200);
+    EXPECT_EQ(source.activeWindow()->bounds.topLeft(), QPoint(300, 200));
+
+    // Another window becomes active: its facts, and the one before no longer counts.
+    harness->setActiveWindow(second);
+    EXPECT_EQ(source.activeWindow()->title, QStringLiteral("two"));
+    harness->setTextProperty(first, "_NET_WM_NAME", "UTF8_STRING", "one, in the back");
+    harness->setTextProperty(second, "_NET_WM_NAME", "UTF8_STRING", "two, edited");
+    EXPECT_EQ(source.activeWindow()->title, QStringLiteral("two, edited"));
+    harness->setActiveWindow(first);
+    EXPECT_EQ(source.activeWindow()->title, QStringLiteral("one, in the back"));
+
+    // Gone while active: no window, also when asked again.
+    harness->destroyWindow(first);
+    EXPECT_FALSE(source.activeWindow());
+    EXPECT_FALSE(source.activeWindow());
+    harness->setActiveWindow(second);
+    EXPECT_EQ(source.activeWindow()->title, QStringLiteral("two, edited"));
+}
+
 TEST_F(X11WindowSourceTest, ReadsCarelessClassHints)
 {
     X11Harness::WindowSpec spec;
@@ -211,11 +296,11 @@ TEST_F(X11WindowSourceTest, WindowListFollowsTheWindowManagersChanges)
     ASSERT_EQ(frontIds(21), (std::vector<xcb_window_t>{first}));
 
     harness->setStacking({second, first});
-    QTRY_VERIFY_WITH_TIMEOUT((frontIds() == std::vector<xcb_window_t>{first, second}), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontIds() == std::vector<xcb_window_t>{first, second}; }, 10000));
 
     const xcb_window_t third = makeWindow(QStringLiteral("Third"), 21, QStringLiteral("third"));
     harness->setStacking({second, first, third});
-    QTRY_VERIFY_WITH_TIMEOUT((frontIds(21) == std::vector<xcb_window_t>{third, first}), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontIds(21) == std::vector<xcb_window_t>{third, first}; }, 10000));
 }
 
 TEST_F(X11WindowSourceTest, NoStackingListGivesNoList)

@@ -99,7 +99,7 @@ TEST(XdgAutostartExec, PathsAreQuotedAndEscaped)
 
 TEST_F(XdgAutostartTest, ReleaseBuildMakesAndRemovesTheEntry)
 {
-    auto state = startState(QStringLiteral(ZENTALO_RELEASE_APP_ID));
+    auto state = startState(BuildInfo::releaseApplicationId());
     // On by default: the entry is made at start.
     EXPECT_TRUE(state->startOnLogin());
     EXPECT_TRUE(QFile::exists(autostartEntry()));
@@ -107,7 +107,7 @@ TEST_F(XdgAutostartTest, ReleaseBuildMakesAndRemovesTheEntry)
     EXPECT_FALSE(QFile::exists(autostartEntry()));
     state.reset();
     // Off is remembered: a restart does not bring the entry back.
-    state = startState(QStringLiteral(ZENTALO_RELEASE_APP_ID));
+    state = startState(BuildInfo::releaseApplicationId());
     EXPECT_FALSE(state->startOnLogin());
     EXPECT_FALSE(QFile::exists(autostartEntry()));
     state->setStartOnLogin(true);
@@ -116,7 +116,7 @@ TEST_F(XdgAutostartTest, ReleaseBuildMakesAndRemovesTheEntry)
 
 TEST_F(XdgAutostartTest, OtherBuildsNeverTouchTheEntry)
 {
-    auto state = startState(QStringLiteral(ZENTALO_APP_ID));
+    auto state = startState(BuildInfo::applicationId());
     EXPECT_FALSE(state->startOnLogin());
     EXPECT_FALSE(QFile::exists(autostartEntry()));
     state->setStartOnLogin(true);

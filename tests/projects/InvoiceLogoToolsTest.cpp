@@ -1,4 +1,5 @@
 #include "projects/InvoiceLogoTools.h"
+#include "FakeClock.h"
 #include "core/Clock.h"
 
 #include <QDir>

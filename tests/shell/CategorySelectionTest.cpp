@@ -146,7 +146,7 @@ TEST(CategorySelectionController, TheGeneralAndCreateEntriesFrameTheList)
     picker.setShowGeneralProductivityOption(true);
     picker.setShowCategoryAdding(true);
     picker.setupWithViewModel(pickerModel(0));
-    EXPECT_EQ(popupTitles(picker), (QStringList{"All neutral", "Email", "New category…"}));
+    EXPECT_EQ(popupTitles(picker), (QStringList{"Neutral time", "Email", "New category…"}));
     EXPECT_EQ(popupTags(picker), (QList<qint64>{0, 5, 0}));
     // Nothing remembered for neutral: the general entry.
     EXPECT_EQ(picker.categoryPopup()->currentIndex(), 0);
@@ -166,7 +166,7 @@ TEST(CategorySelectionController, AProductivityWithoutVisibleCategoriesHoldsOnly
 
     picker.setShowGeneralProductivityOption(true);
     picker.setupWithViewModel(pickerModel(-1));
-    EXPECT_EQ(popupTitles(picker), (QStringList{"All distracting", "New category…"}));
+    EXPECT_EQ(popupTitles(picker), (QStringList{"Distracting time", "New category…"}));
     EXPECT_EQ(picker.categoryPopup()->currentIndex(), 0);
     EXPECT_FALSE(picker.recordForSelectedCategory().has_value());
 }
@@ -191,12 +191,12 @@ TEST(CategorySelectionController, IgnoringTheRememberedCategoryOpensOnTheFirstEn
     model->setIgnoreCategorySelection(true);
     picker.setupWithViewModel(model);
     EXPECT_EQ(picker.categoryPopup()->currentIndex(), 0);
-    EXPECT_EQ(picker.categoryPopup()->currentText(), QStringLiteral("All productive"));
+    EXPECT_EQ(picker.categoryPopup()->currentText(), QStringLiteral("Productive time"));
     // Also after the productivity changed.
     picker.productivityTypes()->setSelectedSegment(1);
     picker.onProductivityTypeChanged();
     EXPECT_EQ(picker.categoryPopup()->currentIndex(), 0);
-    EXPECT_EQ(picker.categoryPopup()->currentText(), QStringLiteral("All neutral"));
+    EXPECT_EQ(picker.categoryPopup()->currentText(), QStringLiteral("Neutral time"));
 }
 
 TEST(CategorySelectionController, SwitchingTheProductivityShowsItsRememberedCategory)

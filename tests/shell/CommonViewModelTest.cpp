@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 #include "ModelFixture.h"
+#include "TestNames.h"
 
 #include "core/Clock.h"
 #include "core/State.h"
@@ -51,16 +52,16 @@ const TimeRange dayAndASecondOtherPeriod{start, start + 86401, 3, 0, 86399};
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShouldUpdateTotalsTest,
     ::testing::Values(
-        TotalsCase{"equal ranges of exactly a day", dayExactly, dayExactly, 0, true},
-        TotalsCase{"longer than a day, rebuilt 86399 s ago", dayAndASecond, dayAndASecond, 86399, false},
-        TotalsCase{"longer than a day, rebuilt 86400 s ago", dayAndASecond, dayAndASecond, 86400, true},
-        TotalsCase{"only the period differs", dayAndASecondOtherPeriod, dayAndASecond, 10, false},
-        TotalsCase{"only the period differs, a day old", dayAndASecondOtherPeriod, dayAndASecond, 86400, true},
-        TotalsCase{"different start", TimeRange{start + 1, start + 86401, 11, 0, 86399}, dayAndASecond, 0, true},
-        TotalsCase{"different end", TimeRange{start, start + 86402, 11, 0, 86399}, dayAndASecond, 0, true},
-        TotalsCase{"different hours start", TimeRange{start, start + 86401, 11, 3600, 86399}, dayAndASecond, 0, true},
-        TotalsCase{"different hours end", TimeRange{start, start + 86401, 11, 0, 7200}, dayAndASecond, 0, true}),
-    [](const auto& info) { return std::to_string(info.index); });
+        TotalsCase{"EqualRangesOfExactlyADay", dayExactly, dayExactly, 0, true},
+        TotalsCase{"LongerThanADayRebuilt86399SecondsAgo", dayAndASecond, dayAndASecond, 86399, false},
+        TotalsCase{"LongerThanADayRebuilt86400SecondsAgo", dayAndASecond, dayAndASecond, 86400, true},
+        TotalsCase{"OnlyThePeriodDiffers", dayAndASecondOtherPeriod, dayAndASecond, 10, false},
+        TotalsCase{"OnlyThePeriodDiffersADayOld", dayAndASecondOtherPeriod, dayAndASecond, 86400, true},
+        TotalsCase{"DifferentStart", TimeRange{start + 1, start + 86401, 11, 0, 86399}, dayAndASecond, 0, true},
+        TotalsCase{"DifferentEnd", TimeRange{start, start + 86402, 11, 0, 86399}, dayAndASecond, 0, true},
+        TotalsCase{"DifferentHoursStart", TimeRange{start, start + 86401, 11, 3600, 86399}, dayAndASecond, 0, true},
+        TotalsCase{"DifferentHoursEnd", TimeRange{start, start + 86401, 11, 0, 7200}, dayAndASecond, 0, true}),
+    TestNames::ByName{});
 
 TEST_F(CommonViewModelTest, CategorySelectionStartsFromTheRememberedPicks)
 {
@@ -137,6 +138,7 @@ TEST(ProjectPopupItems, UnknownModeLogsAndLeavesTheFirstTitleEmpty)
 }
 
 struct IconCase {
+    const char* name;
     qint32 source;
     const char* bundleId;
     const char* icon;
@@ -153,18 +155,20 @@ TEST_P(ActivityIconTest, ChoosesThePictureBySource)
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, ActivityIconTest,
-    ::testing::Values(IconCase{TitleSource::applicationName, "org.gnome.nautilus", "activity-finder-icon"},
-                      IconCase{TitleSource::applicationName, "org.mozilla.firefox", "activity-app-icon"},
-                      IconCase{TitleSource::windowTitle, "dolphin", "activity-finder-icon"},
-                      IconCase{TitleSource::windowTitle, "org.gnome.gedit", "activity-window-icon"},
-                      IconCase{TitleSource::webDomain, "org.gnome.nautilus", "activity-domain-icon"},
-                      IconCase{TitleSource::youtubeVideo, "", "activity-youtube-icon"},
-                      IconCase{TitleSource::redditPage, "", "activity-reddit-icon"},
-                      IconCase{TitleSource::skypeChat, "", "activity-skype-icon"},
-                      IconCase{TitleSource::slackChannel, "", "activity-slack-icon"},
-                      IconCase{TitleSource::telegramChat, "", "activity-telegram-icon"},
-                      IconCase{TitleSource::container, "", "activity-container-icon"},
-                      IconCase{TitleSource::manualActivity, "", "activity-manual-time-icon"}));
+    ::testing::Values(
+        IconCase{"FileManagerByName", TitleSource::applicationName, "org.gnome.nautilus", "activity-finder-icon"},
+        IconCase{"OtherAppByName", TitleSource::applicationName, "org.mozilla.firefox", "activity-app-icon"},
+        IconCase{"FileManagerWindow", TitleSource::windowTitle, "dolphin", "activity-finder-icon"},
+        IconCase{"OtherAppWindow", TitleSource::windowTitle, "org.gnome.gedit", "activity-window-icon"},
+        IconCase{"WebDomain", TitleSource::webDomain, "org.gnome.nautilus", "activity-domain-icon"},
+        IconCase{"YoutubeVideo", TitleSource::youtubeVideo, "", "activity-youtube-icon"},
+        IconCase{"RedditPage", TitleSource::redditPage, "", "activity-reddit-icon"},
+        IconCase{"SkypeChat", TitleSource::skypeChat, "", "activity-skype-icon"},
+        IconCase{"SlackChannel", TitleSource::slackChannel, "", "activity-slack-icon"},
+        IconCase{"TelegramChat", TitleSource::telegramChat, "", "activity-telegram-icon"},
+        IconCase{"Container", TitleSource::container, "", "activity-container-icon"},
+        IconCase{"ManualActivity", TitleSource::manualActivity, "", "activity-manual-time-icon"}),
+    TestNames::ByName{});
 
 TEST_F(CommonViewModelTest, EveryIconNameHasAPictureLoadedOnce)
 {

@@ -174,23 +174,32 @@ TEST_F(DockIconControllerTest, IdleWithNothingTimedCountsAsTracking)
     EXPECT_EQ(controller.look().centre, DockIconLook::Centre::open);
 }
 
-TEST_F(DockIconControllerTest, FollowsEveryNotificationItObserves)
+TEST_F(DockIconControllerTest, FollowsEveryNotificationItObservesAndKeepsAnUnchangedIcon)
 {
+    figures.setRank(2);
     CustomDockIconController controller(figures.started(), DockIconPictures::standard(), services);
+    ASSERT_EQ(iconsSet, 1);
+    // Nothing changed: none of them sets the same icon again (each would make the desktop redraw it).
     for (const QString& name : {Notifications::dynamicDockIconColorStateChanged, Notifications::privateModeStateChanged,
                                 Notifications::idleStateChanged, Notifications::observingSettingsChanged,
-                                Notifications::productivityDisplayStateChanged, Notifications::todayTotalsUpdated}) {
-        const int before = iconsSet;
+                                Notifications::productivityDisplayStateChanged, Notifications::todayTotalsUpdated})
         figures.center.post(name);
-        EXPECT_EQ(iconsSet, before + 1) << name.toStdString();
-    }
-    // The name without its trailing blank is someone else's.
-    const int before = iconsSet;
-    figures.center.post(QStringLiteral("productivityDisplayStateChanged"));
-    EXPECT_EQ(iconsSet, before);
-    // Rebuilding today's totals posts "todayTotalsUpdated".
-    figures.setRank(0);
+    EXPECT_EQ(iconsSet, 1);
+
+    // Each change reaches the icon through its own notification, once.
+    figures.setRank(0); // "todayTotalsUpdated" (the builder rebuilds the totals on the way, too)
     EXPECT_EQ(upperHex(controller.look().ringColor), red);
+    const int afterRank = iconsSet;
+    EXPECT_GT(afterRank, 1);
+    figures.store().enterPrivateModeFor(5); // "privateModeStateChanged"
+    EXPECT_EQ(controller.look().centre, DockIconLook::Centre::closed);
+    EXPECT_EQ(iconsSet, afterRank + 1);
+    figures.store().setDynamicDockIconColor(false); // "dynamicDockIconColorStateChanged"
+    EXPECT_EQ(upperHex(controller.look().ringColor), green);
+    EXPECT_EQ(iconsSet, afterRank + 2);
+    figures.store().exitPrivateMode();
+    EXPECT_EQ(controller.look().centre, DockIconLook::Centre::ordinaryIcon);
+    EXPECT_EQ(iconsSet, afterRank + 3);
 }
 
 TEST_F(DockIconControllerTest, MissingRingLeavesTheIconUnchanged)

@@ -1,3 +1,4 @@
+#include "FakeClock.h"
 #include "ScopedLocale.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+#include "FakeClock.h"
 #include "TrayTestSupport.h"
 
 #include "core/Localizer.h"
@@ -204,6 +205,24 @@ TEST_F(StatusBarMenuTest, RedrawsOnEveryNotificationItObserves)
     QEvent paletteChange(QEvent::ApplicationPaletteChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &paletteChange);
     EXPECT_EQ(item.look().figureColor.name().toUpper(), "#FF6F82");
+}
+
+TEST_F(StatusBarMenuTest, AnUnchangedLookKeepsThePictureItHas)
+{
+    StatusBarMenu item(figures.started(), services);
+    ASSERT_NE(item.statusItem(), nullptr);
+    const qint64 shown = item.statusItem()->icon().cacheKey();
+    // Every new picture makes the panel draw the item again: the same look sends none.
+    for (const QString& name : {Notifications::dynamicMenuBarColorStateChanged, Notifications::idleStateChanged,
+                                Notifications::observingSettingsChanged, Notifications::todayTotalsUpdated,
+                                Notifications::privateModeStateChanged, Notifications::productivityDisplayStateChanged})
+        figures.center.post(name);
+    EXPECT_EQ(item.statusItem()->icon().cacheKey(), shown);
+
+    figures.setTotals(3000, 0, 0);
+    EXPECT_EQ(item.look().figure, "100%");
+    EXPECT_NE(item.statusItem()->icon().cacheKey(), shown);
+    EXPECT_EQ(item.statusItem()->toolTip(), item.look().toolTip);
 }
 
 TEST_F(StatusBarMenuTest, IdleWhileTimingClosesThePictogramIdleWithoutRecordDoesNot)

@@ -50,17 +50,17 @@ TEST_P(TextModes, EachModeShowsItsFigure)
     EXPECT_EQ(StatusItemLook::figureText(c.mode, c.usesPercents, value), QString::fromUtf8(c.figure));
 }
 
-INSTANTIATE_TEST_SUITE_P(StatusItemLook, TextModes,
-                         ::testing::Values(
-                             // Mode 1 shows the pictogram only.
-                             ModeCase{1, true, 0, ""}, ModeCase{2, true, 73, "73%"}, ModeCase{3, false, 11000, "03:03"},
-                             ModeCase{4, true, 41, "41%"}, ModeCase{5, false, 1500, "00:25"},
-                             ModeCase{6, false, 2500, "00:41"}, ModeCase{7, false, 13400, "03:43"},
-                             ModeCase{8, false, 2000, "00:33"}, ModeCase{9, false, 600, "00:10"},
-                             ModeCase{10, false, 11400, "03:10"}, ModeCase{11, false, 1530, "00:25"},
-                             // Modes outside 1..11 give 0, shown as a duration.
-                             ModeCase{0, false, 0, "00:00"}, ModeCase{12, false, 0, "00:00"},
-                             ModeCase{4294967295u, false, 0, "00:00"}));
+INSTANTIATE_TEST_SUITE_P(
+    StatusItemLook, TextModes,
+    ::testing::Values(
+        // Mode 1 shows the pictogram only.
+        ModeCase{1, true, 0, ""}, ModeCase{2, true, 73, "73%"}, ModeCase{3, false, 11000, "03:03"},
+        ModeCase{4, true, 41, "41%"}, ModeCase{5, false, 1500, "00:25"}, ModeCase{6, false, 2500, "00:41"},
+        ModeCase{7, false, 13400, "03:43"}, ModeCase{8, false, 2000, "00:33"}, ModeCase{9, false, 600, "00:10"},
+        ModeCase{10, false, 11400, "03:10"}, ModeCase{11, false, 1530, "00:25"},
+        // Modes outside 1..11 give 0, shown as a duration.
+        ModeCase{0, false, 0, "00:00"}, ModeCase{12, false, 0, "00:00"}, ModeCase{4294967295u, false, 0, "00:00"}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return "Mode" + std::to_string(info.param.mode); });
 
 TEST(StatusItemLook, ZeroFiguresShowAsZero)
 {

@@ -1,4 +1,5 @@
 #include "KitTestSupport.h"
+#include "LogCapture.h"
 
 #include "core/Log.h"
 #include "shell/kit/ClickableImageView.h"
@@ -17,11 +18,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
-
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-
-#include <sstream>
 
 namespace {
 
@@ -68,17 +64,12 @@ TEST(StyledButton, IdentifierPicksTheLocalizedTitleUnlessItSaysNone)
 
 TEST(StyledButton, StyledTitleIsLoggedAndItsPlainTextUsed)
 {
-    std::ostringstream out;
-    const auto previous = Log::logger();
-    auto logger = std::make_shared<spdlog::logger>("test", std::make_shared<spdlog::sinks::ostream_sink_mt>(out));
-    logger->set_pattern("%v");
-    Log::setLogger(logger);
+    LogCapture log;
     StyledButton button;
     QTextDocument title;
     title.setHtml(QStringLiteral("<b>Bold</b> title"));
     button.setAttributedTitle(title);
-    Log::setLogger(previous);
-    EXPECT_EQ(out.str(), "~x~> Styled button does not accept attributed titles!\n");
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Styled button does not accept attributed titles!")});
     EXPECT_EQ(button.title(), QStringLiteral("Bold title"));
 }
 

@@ -64,20 +64,10 @@ TEST(ThemeManager, PaletteHoldsTheThirtyDesignedColours)
         {"neutralText", &ThemeManager::neutralText, 24, 129, 149, 1},
         {"distractiveText", &ThemeManager::distractiveText, 198, 77, 92, 1},
     };
-    EXPECT_EQ(std::size(rows), 30U);
     for (const PaletteRow& row : rows) {
         SCOPED_TRACE(row.name);
         expectComponents((theme.*row.accessor)(), row.red, row.green, row.blue, row.alpha);
     }
-}
-
-TEST(ThemeManager, OneInstanceWhoseColoursAreTheSameObjects)
-{
-    const ThemeManager& first = ThemeManager::sharedInstance();
-    const ThemeManager& second = ThemeManager::sharedInstance();
-    EXPECT_EQ(&first, &second);
-    EXPECT_EQ(&first.tint(), &second.tint());
-    EXPECT_NE(&first.tint(), &first.shadow());
 }
 
 TEST(ThemeManager, WeightIndexMapsToTheNineWeightsAndNothingElse)

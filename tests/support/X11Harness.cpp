@@ -63,6 +63,20 @@ xcb_window_t X11Harness::createWindow(const WindowSpec& spec)
     return window;
 }
 
+void X11Harness::setTextProperty(xcb_window_t window, const char* property, const char* type, const QByteArray& bytes)
+{
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom(property), atom(type), 8, bytes.size(),
+                        bytes.constData());
+    roundTrip();
+}
+
+void X11Harness::moveWindow(xcb_window_t window, int x, int y)
+{
+    const uint32_t values[] = {uint32_t(x), uint32_t(y)};
+    xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    roundTrip();
+}
+
 void X11Harness::destroyWindow(xcb_window_t window)
 {
     xcb_destroy_window(m_connection, window);

@@ -37,6 +37,10 @@ public:
         bool mapped = true;
     };
     xcb_window_t createWindow(const WindowSpec& spec);
+    // Writes an 8-bit property of the given type ("STRING", "UTF8_STRING", "COMPOUND_TEXT"...).
+    void setTextProperty(xcb_window_t window, const char* property, const char* type, const QByteArray& bytes);
+    // Moves the window as the window manager or its owner would.
+    void moveWindow(xcb_window_t window, int x, int y);
     void destroyWindow(xcb_window_t window);
     void unmapWindow(xcb_window_t window);
 

@@ -1,4 +1,5 @@
 #include "tracking/AppleScripter.h"
+#include "FakeScriptRunner.h"
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>

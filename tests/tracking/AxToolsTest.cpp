@@ -1,6 +1,6 @@
 #include "tracking/AxTools.h"
+#include "FakeAxBackend.h"
 #include "LogCapture.h"
-#include "platform/FakeAxBackend.h"
 
 #include <gtest/gtest.h>
 

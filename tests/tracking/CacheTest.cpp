@@ -5,11 +5,11 @@
 #include "../core/database/DatabaseTestSupport.h"
 #include "LogCapture.h"
 
+#include "FakeInputSource.h"
 #include "core/Nexador.h"
 #include "core/database/DatabaseApps.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseRules.h"
-#include "platform/FakeInputSource.h"
 
 #include <gtest/gtest.h>
 

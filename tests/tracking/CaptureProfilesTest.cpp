@@ -1,5 +1,5 @@
 #include "tracking/profiles/CaptureProfiles.h"
-#include "platform/FakeAxBackend.h"
+#include "FakeAxBackend.h"
 #include "tracking/AxTools.h"
 #include "tracking/profiles/ChromeBehaviours.h"
 #include "tracking/profiles/OtherBehaviours.h"

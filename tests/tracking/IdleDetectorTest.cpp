@@ -2,7 +2,7 @@
 
 #include "LogCapture.h"
 
-#include "platform/FakeInputSource.h"
+#include "FakeInputSource.h"
 
 #include <gtest/gtest.h>
 

@@ -35,7 +35,7 @@ TEST_F(IdleDetectorX11Test, SystemIdleTimeGrowsWithoutInputAndFallsBackAfterAKey
     rig->state->setMouseKeyboardMode(false);
     harness->pressAndReleaseKey();
     EXPECT_EQ(rig->detector->idleDuration(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(rig->detector->idleDuration() >= 2, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig->detector->idleDuration() >= 2; }, 10000));
     EXPECT_GE(rig->detector->lastIdleDuration(), 2);
 
     harness->pressAndReleaseKey();

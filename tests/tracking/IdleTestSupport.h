@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeClock.h"
 #include "SettingsFile.h"
 
 #include "core/Clock.h"

@@ -1,4 +1,7 @@
 // The tracker over the real history buffer and a user database in a temporary folder.
+#include "FakeClock.h"
+#include "FakeProcessInfo.h"
+#include "FakePropertyListReader.h"
 #include "ObserverTestSupport.h"
 
 #include "../core/database/DatabaseTestSupport.h"

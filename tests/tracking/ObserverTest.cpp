@@ -1,4 +1,5 @@
 #include "ObserverTestSupport.h"
+#include "TestNames.h"
 
 #include "LogCapture.h"
 
@@ -70,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(Gaps, ObserverCrediting,
                          ::testing::Values(CreditCase{100900, 103950, 100, 3}, CreditCase{100990, 104040, 100, 4},
                                            CreditCase{1781000000000, 1781000003050, 1781000000, 3},
                                            CreditCase{1781000000500, 1781000029999, 1781000000, 29},
-                                           CreditCase{1781000000000, 1781000000400, 1781000000, 0}));
+                                           CreditCase{1781000000000, 1781000000400, 1781000000, 0}),
+                         [](const ::testing::TestParamInfo<CreditCase>& info) {
+                             return "From" + std::to_string(info.param.previousMs) + "MsTo" +
+                                    std::to_string(info.param.nowMs) + "Ms";
+                         });
 
 TEST(ObserverCreditingLimits, AGapOfThirtySecondsCreditsNothingAndIsLogged)
 {
@@ -400,6 +405,7 @@ TEST_F(ObserverTest, AJavaProgramWithoutIdentifierIsNamedAfterItsWindowName)
 }
 
 struct PathNamingCase {
+    const char* label;
     QString name;
     QString path;
     std::optional<QString> expectedBundleId;
@@ -432,24 +438,36 @@ TEST_P(ObserverPathNaming, NamesFromTheExecutablePath)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ObserverPathNaming,
-    ::testing::Values(
-        PathNamingCase{QString(), QStringLiteral("/usr/bin/wine"), QStringLiteral("com.pelinor.zentalo.Wine"),
-                       QStringLiteral("Wine")},
-        PathNamingCase{QString(), QStringLiteral("/home/u/.steam/steamapps/common/Half Life/hl_linux"),
-                       QStringLiteral("com.pelinor.zentalo.HalfLife"), QStringLiteral("Half Life")},
-        // The Java rule needs a name; without one the path decides.
-        PathNamingCase{QString(), QStringLiteral("/usr/lib/jvm/java-8/jre/bin/java"), std::nullopt, QString()},
-        // Exact ending only.
-        PathNamingCase{QStringLiteral("Tool"), QStringLiteral("/opt/jre/bin/java8"), std::nullopt, QString()},
-        PathNamingCase{QStringLiteral("Tool"), QStringLiteral("/usr/bin/foo"), std::nullopt, QString()}));
+    ::testing::Values(PathNamingCase{"WineBinary", QString(), QStringLiteral("/usr/bin/wine"),
+                                     QStringLiteral("com.pelinor.zentalo.Wine"), QStringLiteral("Wine")},
+                      PathNamingCase{"SteamGameWithBlank", QString(),
+                                     QStringLiteral("/home/u/.steam/steamapps/common/Half Life/hl_linux"),
+                                     QStringLiteral("com.pelinor.zentalo.HalfLife"), QStringLiteral("Half Life")},
+                      // The Java rule needs a name; without one the path decides.
+                      PathNamingCase{"JavaWithoutName", QString(), QStringLiteral("/usr/lib/jvm/java-8/jre/bin/java"),
+                                     std::nullopt, QString()},
+                      // Exact ending only.
+                      PathNamingCase{"JavaEndingMustBeExact", QStringLiteral("Tool"),
+                                     QStringLiteral("/opt/jre/bin/java8"), std::nullopt, QString()},
+                      PathNamingCase{"UnknownPath", QStringLiteral("Tool"), QStringLiteral("/usr/bin/foo"),
+                                     std::nullopt, QString()}),
+    TestNames::ByLabel{});
 
-TEST_F(ObserverTest, AProcessWithoutPathIsNotTracked)
+TEST_F(ObserverTest, AProcessWithoutPathIsNotTrackedAndItsReasonIsLoggedOnce)
 {
-    rig.workspace.front = runningApp(std::nullopt, QStringLiteral("Ghost"), 0);
+    LogCapture log;
+    ::testing::internal::CaptureStderr();
+    rig.workspace.front = runningApp(std::nullopt, QStringLiteral("Ghost"), 12);
     rig.observer->refreshCurrentApp();
     EXPECT_FALSE(rig.state->currentRecord());
     EXPECT_EQ(rig.lines(ConsoleMessageType::notTracking),
               QStringList{QStringLiteral("Not tracking – can't get path from a process ID")});
+    // The next passes in front of the same process say nothing more, neither in the log nor on stderr.
+    rig.observer->refreshCurrentApp();
+    rig.observer->refreshCurrentApp();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Can't read the executable of process 12: No such process")});
+    EXPECT_EQ(rig.lines(ConsoleMessageType::notTracking).size(), 3);
     EXPECT_FALSE(rig.observer->pathForProcess(0));
 }
 
@@ -534,7 +552,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferCase{43, 4, false, 0}, OfferCase{44, 4, true, 44}, OfferCase{44, 3, false, 0},
                       OfferCase{49, 0, true, 41}, OfferCase{49, 1, true, 42}, OfferCase{49, 2, true, 43},
                       OfferCase{49, 3, true, 43}, OfferCase{49, 4, true, 44}, OfferCase{45, 2, false, 0},
-                      OfferCase{0, 0, false, 0}, OfferCase{82, 3, false, 0}));
+                      OfferCase{0, 0, false, 0}, OfferCase{82, 3, false, 0}),
+    [](const ::testing::TestParamInfo<OfferCase>& info) {
+        return "Rule" + std::to_string(info.param.ruleSourceType) + "Carrier" + std::to_string(info.param.carrier);
+    });
 
 TEST_F(ObserverTest, ListOrderAloneDecidesAndAbsentTextsNeverApply)
 {

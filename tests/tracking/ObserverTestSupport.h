@@ -1,13 +1,16 @@
 #pragma once
 
+#include "FakeClock.h"
+#include "FakeProcessInfo.h"
+#include "FakePropertyListReader.h"
 #include "SettingsFile.h"
 
+#include "FakeWindowSource.h"
 #include "core/Clock.h"
 #include "core/IdleSource.h"
 #include "core/NotificationCenter.h"
 #include "core/State.h"
 #include "platform/ApplicationIdentity.h"
-#include "platform/FakeWindowSource.h"
 #include "platform/ProcessInfo.h"
 #include "platform/PropertyListReader.h"
 #include "platform/Workspace.h"

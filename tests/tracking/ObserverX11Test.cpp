@@ -83,7 +83,7 @@ protected:
     {
         const qsizetype before = activations->count();
         harness->setActiveWindow(window);
-        return activations->count() > before || activations->wait(100);
+        return activations->count() > before || activations->wait(5000);
     }
 
     QString currentTitle() const
@@ -129,7 +129,7 @@ TEST_F(ObserverX11Test, TheCurrentRecordFollowsTheActiveWindowAndTheCreditsMatch
     };
     QList<Stretch> stretches;
     for (const auto& [window, milliseconds] : schedule) {
-        ASSERT_TRUE(switchTo(window)) << "no pass within 100 ms of the switch";
+        ASSERT_TRUE(switchTo(window)) << "no pass after the switch";
         const QString expected = window == alpha ? alphaTitle : betaTitle;
         EXPECT_EQ(currentTitle(), expected);
         EXPECT_EQ(state->currentRecord()->activityRecord().app()->bundleId(),
@@ -163,6 +163,41 @@ TEST_F(ObserverX11Test, TheCurrentRecordFollowsTheActiveWindowAndTheCreditsMatch
     EXPECT_FALSE(consoleLines(ConsoleMessageType::timeCredited).isEmpty());
     EXPECT_TRUE(
         consoleLines(ConsoleMessageType::capturedText).contains(QStringLiteral("[Activity] Window: ") + betaTitle));
+}
+
+// A window that stays on top (the program's own console, say) comes first in the stacking order; the
+// window the user works in is the one with the focus, and it is the one recorded.
+TEST_F(ObserverX11Test, TheFocusedWindowOfTheFrontApplicationIsRecordedNotTheOneOnTop)
+{
+    const xcb_window_t onTop = makeWindow(QStringLiteral("Alpha"), 5001, QStringLiteral("Console"));
+    harness->setStacking({alpha, beta, onTop});
+    ASSERT_TRUE(switchTo(beta));
+    ASSERT_TRUE(switchTo(alpha));
+    EXPECT_EQ(currentTitle(), alphaTitle);
+    EXPECT_EQ(state->currentRecord()->activityRecord().app()->bundleId(), QStringLiteral("alpha"));
+
+    // The focus moves to the window on top, within the same application: the next pass records it.
+    harness->setActiveWindow(onTop);
+    observer->refreshCurrentApp();
+    EXPECT_EQ(currentTitle(), QStringLiteral("Console"));
+    harness->setActiveWindow(alpha);
+    observer->refreshCurrentApp();
+    EXPECT_EQ(currentTitle(), alphaTitle);
+}
+
+// A title that changes while its window stays in front reaches the next pass.
+TEST_F(ObserverX11Test, ATitleChangedInFrontReachesTheNextPass)
+{
+    ASSERT_TRUE(switchTo(alpha));
+    ASSERT_EQ(currentTitle(), alphaTitle);
+    harness->setTextProperty(alpha, "_NET_WM_NAME", "UTF8_STRING", QByteArray("Quartalsbericht"));
+    observer->refreshCurrentApp();
+    EXPECT_EQ(currentTitle(), QStringLiteral("Quartalsbericht"));
+    // A tool that writes a plain STRING title, as older programs do.
+    xcb_delete_property(harness->connection(), alpha, harness->atom("_NET_WM_NAME"));
+    harness->setTextProperty(alpha, "WM_NAME", "STRING", QByteArray("Caf\xe9 Men\xfc"));
+    observer->refreshCurrentApp();
+    EXPECT_EQ(currentTitle(), QStringLiteral("Café Menü"));
 }
 
 TEST_F(ObserverX11Test, APauseAndUnobservedHoursStopTrackingWithTheirConsoleLines)

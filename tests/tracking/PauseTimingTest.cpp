@@ -1,4 +1,5 @@
 #include "tracking/PauseTiming.h"
+#include "FakeClock.h"
 
 #include "core/Clock.h"
 #include "core/Localizer.h"

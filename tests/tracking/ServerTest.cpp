@@ -1,13 +1,23 @@
 #include "tracking/Server.h"
+#include "FakeClock.h"
 #include "LogCapture.h"
 #include "core/Clock.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QHostAddress>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -44,6 +54,118 @@ RawResponse exchange(const QHostAddress& address, quint16 port, const QByteArray
     }
     response.body = raw.mid(headerEnd + 4);
     return response;
+}
+
+// A client on a plain socket: sends what it is given, when it is given, and reads the answers as they
+// come, so a test can trickle, pipeline or stream a request.
+class RawClient {
+public:
+    explicit RawClient(quint16 port) : m_socket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(m_socket); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool isConnected() const { return m_connected; }
+    // False once the server no longer takes bytes.
+    bool send(const QByteArray& bytes)
+    {
+        qsizetype sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t count = ::send(m_socket, bytes.constData() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (count <= 0)
+                return false;
+            sent += count;
+        }
+        return true;
+    }
+    // The answers that arrive within the time, up to `count` of them; each with its body.
+    QList<RawResponse> answers(int count, int timeoutMs)
+    {
+        QList<RawResponse> answers;
+        QElapsedTimer waited;
+        waited.start();
+        while (answers.size() < count) {
+            if (std::optional<RawResponse> answer = takeAnswer()) {
+                answers.append(*answer);
+                continue;
+            }
+            if (!receive(static_cast<int>(std::max<qint64>(0, timeoutMs - waited.elapsed()))))
+                break;
+        }
+        return answers;
+    }
+    // Whether the server closed the connection within the time (bytes still coming are read past).
+    bool isClosedByServer(int timeoutMs)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < timeoutMs) {
+            if (!receive(static_cast<int>(timeoutMs - waited.elapsed())))
+                return m_closed;
+        }
+        return m_closed;
+    }
+
+private:
+    bool receive(int timeoutMs)
+    {
+        pollfd wanted{m_socket, POLLIN, 0};
+        if (::poll(&wanted, 1, timeoutMs) <= 0)
+            return false;
+        char bytes[65536];
+        const ssize_t count = ::recv(m_socket, bytes, sizeof bytes, 0);
+        if (count <= 0) {
+            m_closed = true;
+            return false;
+        }
+        m_received.append(bytes, count);
+        return true;
+    }
+    std::optional<RawResponse> takeAnswer()
+    {
+        const qsizetype headerEnd = m_received.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return std::nullopt;
+        RawResponse response;
+        const QList<QByteArray> lines = m_received.left(headerEnd).split('\n');
+        response.status = lines.first().split(' ').value(1).toInt();
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const qsizetype colon = line.indexOf(':');
+            response.headers.insert(line.left(colon).toLower(), line.mid(colon + 1).trimmed());
+        }
+        const qsizetype length = response.headers.value("content-length", "0").toLongLong();
+        if (m_received.size() < headerEnd + 4 + length)
+            return std::nullopt;
+        response.body = m_received.mid(headerEnd + 4, length);
+        m_received.remove(0, headerEnd + 4 + length);
+        return response;
+    }
+
+    int m_socket;
+    bool m_connected = false;
+    bool m_closed = false;
+    QByteArray m_received;
+};
+
+// The process's resident memory in kilobytes.
+qint64 residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
 }
 
 class ServerTest : public ::testing::Test {
@@ -239,6 +361,143 @@ TEST_F(ServerTest, AnOversizedRequestIsRefused)
     const QByteArray longQuery = "url=" + QByteArray(20000, 'a') + "&title=t";
     EXPECT_GE(post(longQuery).status, 400);
     EXPECT_EQ(server.lastTabUrl(), std::nullopt);
+}
+
+// HTTP/1.1 says a request without Content-Length or chunks has no body: it is answered at once, not
+// after waiting for a body that is not coming.
+TEST_F(ServerTest, APostWithoutContentLengthIsAnsweredAtOnce)
+{
+    RawClient client(server.port());
+    ASSERT_TRUE(client.isConnected());
+    QElapsedTimer answered;
+    answered.start();
+    ASSERT_TRUE(client.send("POST /?url=https%3A%2F%2Fnow.example&title=Now HTTP/1.1\r\nHost: " + host() + "\r\n\r\n"));
+    const QList<RawResponse> answers = client.answers(1, 5000);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers.first().status, 200);
+    // Well under the five seconds a wait for the body took (typically a few milliseconds).
+    EXPECT_LT(answered.elapsed(), 1000);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://now.example"));
+}
+
+// Clients that send a byte now and then hold one thread each, never the reports of others; each is
+// answered 408 once its request has taken too long.
+TEST_F(ServerTest, TricklingClientsNeverHoldUpAReport)
+{
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> tricklers;
+    for (int trickler = 0; trickler < 4; ++trickler) {
+        tricklers.emplace_back([this, &stop] {
+            RawClient client(server.port());
+            const QByteArray request = "POST /?url=slow&title=slow HTTP/1.1\r\nHost: " + host() + "\r\n\r\n";
+            for (qsizetype at = 0; at < request.size() && !stop; ++at) {
+                if (!client.send(request.mid(at, 1)))
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QElapsedTimer answered;
+    answered.start();
+    EXPECT_EQ(post("url=https%3A%2F%2Ffast.example&title=Fast").status, 200);
+    EXPECT_LT(answered.elapsed(), 2000);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://fast.example"));
+    stop = true;
+    for (std::thread& trickler : tricklers)
+        trickler.join();
+}
+
+TEST_F(ServerTest, ARequestThatTakesTooLongIsAnswered408AndClosed)
+{
+    RawClient client(server.port());
+    ASSERT_TRUE(client.send("POST /?url=never&title=never HTTP/1.1\r\nHost: " + host() + "\r\nX-Slow: "));
+    const QList<RawResponse> answers = client.answers(1, 10000);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers.first().status, 408);
+    EXPECT_TRUE(client.isClosedByServer(5000));
+    EXPECT_EQ(server.lastTabUrl(), std::nullopt);
+}
+
+TEST_F(ServerTest, PipelinedRequestsAreAnsweredInOrder)
+{
+    RawClient client(server.port());
+    const QByteArray h = "Host: " + host() + "\r\n";
+    ASSERT_TRUE(client.send("GET /check HTTP/1.1\r\n" + h + "\r\n" +                                     //
+                            "POST /?url=https%3A%2F%2Fone.example&title=One HTTP/1.1\r\n" + h + "\r\n" + //
+                            "POST /?url=https%3A%2F%2Ftwo.example&title=Two HTTP/1.1\r\n" + h +          //
+                            "Content-Length: 4\r\n\r\nbody" +                                            //
+                            "OPTIONS / HTTP/1.1\r\n" + h + "Connection: close\r\n\r\n"));
+    const QList<RawResponse> answers = client.answers(4, 5000);
+    ASSERT_EQ(answers.size(), 4);
+    EXPECT_EQ(answers[0].status, 200);
+    EXPECT_TRUE(answers[0].body.contains("web server is running"));
+    EXPECT_EQ(answers[1].status, 200);
+    EXPECT_EQ(answers[2].status, 200);
+    EXPECT_EQ(answers[3].status, 204);
+    EXPECT_TRUE(client.isClosedByServer(5000));
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://two.example"));
+}
+
+TEST_F(ServerTest, AChunkedReportIsReadAndABadlyFramedOneIsRefusedAndClosed)
+{
+    RawClient chunked(server.port());
+    ASSERT_TRUE(chunked.send("POST /?url=https%3A%2F%2Fchunks.example&title=C HTTP/1.1\r\nHost: " + host() +
+                             "\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nbody\r\n0\r\n\r\n"));
+    const QList<RawResponse> accepted = chunked.answers(1, 5000);
+    ASSERT_EQ(accepted.size(), 1);
+    EXPECT_EQ(accepted.first().status, 200);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://chunks.example"));
+
+    // Two lengths at once could hide a second request in the body: refused, and nothing after it is read.
+    RawClient smuggling(server.port());
+    ASSERT_TRUE(smuggling.send("POST /?url=outer&title=o HTTP/1.1\r\nHost: " + host() +
+                               "\r\nContent-Length: 60\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"
+                               "POST /?url=inner&title=i HTTP/1.1\r\nHost: " +
+                               host() + "\r\n\r\n"));
+    const QList<RawResponse> refused = smuggling.answers(2, 3000);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.first().status, 400);
+    EXPECT_TRUE(smuggling.isClosedByServer(5000));
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://chunks.example"));
+}
+
+TEST_F(ServerTest, ABodyAwaitingContinueGetsIt)
+{
+    RawClient client(server.port());
+    ASSERT_TRUE(client.send("POST /?url=https%3A%2F%2Fask.example&title=A HTTP/1.1\r\nHost: " + host() +
+                            "\r\nExpect: 100-continue\r\nContent-Length: 4\r\n\r\n"));
+    const QList<RawResponse> interim = client.answers(1, 5000);
+    ASSERT_EQ(interim.size(), 1);
+    EXPECT_EQ(interim.first().status, 100);
+    ASSERT_TRUE(client.send("body"));
+    const QList<RawResponse> answers = client.answers(1, 5000);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers.first().status, 200);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://ask.example"));
+}
+
+// However a body is sent, past the limit it is refused: a chunked one of 10 MB gets 413 early and the
+// process's memory hardly moves.
+TEST_F(ServerTest, AChunkedBodyPastTheLimitIsRefused413AndMemoryStaysPut)
+{
+    const qint64 before = residentKilobytes();
+    RawClient client(server.port());
+    ASSERT_TRUE(client.send("POST /?url=https%3A%2F%2Fbig.example&title=Big HTTP/1.1\r\nHost: " + host() +
+                            "\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, 'x') + "\r\n";
+    qsizetype sent = 0;
+    while (sent < 10 * 1024 * 1024 && client.send(chunk))
+        sent += chunk.size();
+    const QList<RawResponse> answers = client.answers(1, 5000);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers.first().status, 413);
+    EXPECT_TRUE(client.isClosedByServer(5000));
+    EXPECT_EQ(server.lastTabUrl(), std::nullopt);
+    EXPECT_LT(residentKilobytes() - before, 10 * 1024);
+    // The endpoint goes on serving.
+    EXPECT_EQ(post("url=https%3A%2F%2Fafter.example&title=After").status, 200);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://after.example"));
 }
 
 TEST_F(ServerTest, ListensOnIpv6Loopback)

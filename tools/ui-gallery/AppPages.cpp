@@ -1,4 +1,5 @@
 // Pictures of the console with live tracker lines, the About window and the licences window.
+#include "FakeClock.h"
 #include "Gallery.h"
 
 #include "FakeDialogs.h"

@@ -1,6 +1,7 @@
 // Pages of the shell's shared parts: the period control with its calendar and hours popovers, the
 // time-jump warning, the permission popover, a table screen with an editing popover, and the
 // table icons. Popovers are drawn in place below their anchors, as they appear on screen.
+#include "FakeClock.h"
 #include "Gallery.h"
 
 #include "core/Clock.h"

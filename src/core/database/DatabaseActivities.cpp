@@ -59,7 +59,8 @@ DatabaseActivities::DatabaseActivities(DatabaseConnection& configDatabase, Datab
                                        DatabaseApps& apps, DatabaseCategories& categories,
                                        DatabaseHistoryTables& historyTables, const Clock& clock)
     : m_configDatabase(configDatabase), m_userDatabase(userDatabase), m_apps(apps), m_categories(categories),
-      m_historyTables(historyTables), m_clock(clock)
+      m_historyTables(historyTables), m_clock(clock),
+      m_lastUse(userDatabase, QStringLiteral("Activities"), QStringLiteral("activity"))
 {
 }
 
@@ -336,55 +337,18 @@ bool DatabaseActivities::removeActivity(const std::optional<ActivityRecord>& act
 
 QSet<int> DatabaseActivities::findActivityIdsOlderThan(qint64 time)
 {
-    QSet<int> ids;
-    DatabaseCursor cursor = m_userDatabase.query(
-        QStringLiteral("SELECT _id FROM Activities WHERE latest_use<=:time AND source NOT IN (:container, :manual);"),
-        {time, TitleSource::container, TitleSource::manualActivity});
-    while (cursor.next())
-        ids.insert(cursor.intValue(0));
-    return ids;
+    return m_lastUse.idsLastUsedBy(time, QStringLiteral("source NOT IN (:container, :manual)"),
+                                   {TitleSource::container, TitleSource::manualActivity});
 }
 
 bool DatabaseActivities::cleanupActivitiesByIds(const QList<int>& activityIds)
 {
-    if (activityIds.isEmpty())
-        return true;
-    Savepoint savepoint(m_userDatabase);
-    if (!savepoint.isActive())
-        return false;
-    for (const int id : activityIds) {
-        if (!m_userDatabase.execute(QStringLiteral("DELETE FROM Activities WHERE _id=:_id;"), {id})) {
-            // All or nothing: the savepoint takes back the rows deleted so far.
-            const QString reason = m_userDatabase.lastErrorMessage();
-            Log::error(QStringLiteral("Can't cleanup activity record %1: %2").arg(id).arg(reason));
-            Log::error(QStringLiteral("Activities cleanup transaction failed: %1").arg(reason));
-            return false;
-        }
-    }
-    if (!savepoint.release()) {
-        Log::error(QStringLiteral("Activities cleanup transaction failed: %1").arg(m_userDatabase.lastErrorMessage()));
-        return false;
-    }
-    return true;
+    return m_lastUse.removeRows(activityIds);
 }
 
 void DatabaseActivities::updateLastUseTimes(const QList<int>& activityIds)
 {
-    if (activityIds.isEmpty())
-        return;
-    Savepoint savepoint(m_userDatabase);
-    if (!savepoint.isActive())
-        return;
-    for (const int id : activityIds) {
-        if (!m_userDatabase.execute(QStringLiteral("UPDATE Activities SET latest_use=:now WHERE _id=:_id;"),
-                                    {m_clock.now(), id}))
-            Log::error(QStringLiteral("Can't update latest use for activity %1: %2")
-                           .arg(id)
-                           .arg(m_userDatabase.lastErrorMessage()));
-    }
-    if (!savepoint.release())
-        Log::error(
-            QStringLiteral("Activities last use times transaction failed: %1").arg(m_userDatabase.lastErrorMessage()));
+    m_lastUse.stampLastUse(activityIds, m_clock.now());
 }
 
 QList<ActivityRecord> DatabaseActivities::findIgnored()

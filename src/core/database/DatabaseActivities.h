@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Title.h"
+#include "core/database/DatabaseLastUse.h"
 #include "core/records/ActivityRecord.h"
 #include "core/records/AppRecord.h"
 
@@ -123,4 +124,5 @@ private:
     DatabaseCategories& m_categories;
     DatabaseHistoryTables& m_historyTables;
     const Clock& m_clock;
+    DatabaseLastUse m_lastUse;
 };

@@ -12,7 +12,8 @@
 DatabaseApps::DatabaseApps(DatabaseConnection& configDatabase, DatabaseConnection& userDatabase,
                            DatabaseCategories& categories, const QStringList& customAppBundles, const Clock& clock)
     : m_configDatabase(configDatabase), m_userDatabase(userDatabase), m_categories(categories),
-      m_customAppBundles(customAppBundles), m_clock(clock)
+      m_customAppBundles(customAppBundles), m_clock(clock),
+      m_lastUse(userDatabase, QStringLiteral("Apps"), QStringLiteral("app"))
 {
     // Video and forum pages are filed under pseudo-applications that show their pages like a browser.
     m_customAppBundles << QString::fromLatin1(youtubeBundle) << QString::fromLatin1(redditBundle);
@@ -201,53 +202,17 @@ bool DatabaseApps::removeApp(const AppRecord& app)
 
 QSet<int> DatabaseApps::findAppIdsOlderThan(qint64 time)
 {
-    QSet<int> ids;
-    DatabaseCursor cursor =
-        m_userDatabase.query(QStringLiteral("SELECT _id FROM Apps WHERE latest_use<=:time;"), {time});
-    while (cursor.next())
-        ids.insert(cursor.intValue(0));
-    return ids;
+    return m_lastUse.idsLastUsedBy(time);
 }
 
 bool DatabaseApps::cleanupAppByIds(const QList<int>& appIds)
 {
-    if (appIds.isEmpty())
-        return true;
-    Savepoint savepoint(m_userDatabase);
-    if (!savepoint.isActive())
-        return false;
-    for (const int id : appIds) {
-        if (!m_userDatabase.execute(QStringLiteral("DELETE FROM Apps WHERE _id=:_id;"), {id})) {
-            // All or nothing: the savepoint takes back the rows deleted so far.
-            const QString reason = m_userDatabase.lastErrorMessage();
-            Log::error(QStringLiteral("Can't cleanup app record %1: %2").arg(id).arg(reason));
-            Log::error(QStringLiteral("Apps cleanup transaction failed: %1").arg(reason));
-            return false;
-        }
-    }
-    if (!savepoint.release()) {
-        Log::error(QStringLiteral("Apps cleanup transaction failed: %1").arg(m_userDatabase.lastErrorMessage()));
-        return false;
-    }
-    return true;
+    return m_lastUse.removeRows(appIds);
 }
 
 void DatabaseApps::updateLastUseTimes(const QList<int>& appIds)
 {
-    if (appIds.isEmpty())
-        return;
-    Savepoint savepoint(m_userDatabase);
-    if (!savepoint.isActive())
-        return;
-    for (const int id : appIds) {
-        if (!m_userDatabase.execute(QStringLiteral("UPDATE Apps SET latest_use=:now WHERE _id=:_id;"),
-                                    {m_clock.now(), id}))
-            Log::error(QStringLiteral("Can't update latest use for app %1: %2")
-                           .arg(id)
-                           .arg(m_userDatabase.lastErrorMessage()));
-    }
-    if (!savepoint.release())
-        Log::error(QStringLiteral("App last use times transaction failed!"));
+    m_lastUse.stampLastUse(appIds, m_clock.now());
 }
 
 QList<AppRecord> DatabaseApps::findIgnored()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/DatabaseLastUse.h"
 #include "core/records/AppRecord.h"
 
 #include <QList>
@@ -79,4 +80,5 @@ private:
     DatabaseCategories& m_categories;
     QStringList m_customAppBundles;
     const Clock& m_clock;
+    DatabaseLastUse m_lastUse;
 };

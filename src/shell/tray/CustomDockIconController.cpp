@@ -45,8 +45,13 @@ void CustomDockIconController::updateIcon()
     const bool canObserveNow = state && state->canObserveThisDayAndTime();
     const bool trackingOff = !state || TrackingStatus::isTrackingOff(state->isInPrivateMode(), canObserveNow,
                                                                      state->idle(), state->currentRecord().has_value());
-    m_look = DockIconLook::decide(trackingOff, state && state->dynamicDockIconColor(), canObserveNow,
-                                  m_model.productivityRank());
+    const DockIconLook look = DockIconLook::decide(trackingOff, state && state->dynamicDockIconColor(), canObserveNow,
+                                                   m_model.productivityRank());
+    // Every new icon makes the desktop draw it again: the same look keeps the icon it has.
+    if (m_lookShown && look == m_look)
+        return;
+    m_look = look;
+    m_lookShown = false;
     if (m_look.centre == DockIconLook::Centre::ordinaryIcon) {
         apply(m_ordinaryIcon);
         return;
@@ -62,5 +67,6 @@ void CustomDockIconController::updateIcon()
 void CustomDockIconController::apply(const QIcon& icon)
 {
     m_icon = icon;
+    m_lookShown = true;
     m_setApplicationIcon(icon);
 }

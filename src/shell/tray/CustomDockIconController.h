@@ -57,5 +57,7 @@ private:
     std::function<void(const QIcon&)> m_setApplicationIcon;
     QIcon m_ordinaryIcon;
     DockIconLook m_look;
+    // The icon shows the picture of m_look; the same look is not composed and set again.
+    bool m_lookShown = false;
     QIcon m_icon;
 };

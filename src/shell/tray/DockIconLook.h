@@ -12,6 +12,7 @@ struct DockIconLook {
     QColor ringColor;
 
     static DockIconLook decide(bool trackingOff, bool dynamicDockIconColor, bool canObserveNow, int rank);
+    bool operator==(const DockIconLook&) const = default;
     // Red or blue for a low or medium day only with the dynamic colour on and within the observed
     // hours; green in every other case.
     static QColor ringColorFor(int rank, bool dynamicDockIconColor, bool canObserveNow);

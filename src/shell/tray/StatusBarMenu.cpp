@@ -140,6 +140,7 @@ void StatusBarMenu::updateStatusItem()
 {
     const bool creating = !m_statusItem;
     if (creating) {
+        m_lookShown = false;
         m_statusItem = std::make_unique<QSystemTrayIcon>();
         m_statusItem->setContextMenu(&m_menu);
         connect(m_statusItem.get(), &QSystemTrayIcon::activated, this, &StatusBarMenu::onActivated);
@@ -175,12 +176,20 @@ StatusItemInputs StatusBarMenu::currentInputs() const
 
 void StatusBarMenu::updateProductivityValue()
 {
-    m_look = StatusItemLook::decide(currentInputs());
-    m_icon = TrayIconPainter::icon(m_look);
-    if (m_statusItem) {
+    const StatusItemLook look = StatusItemLook::decide(currentInputs());
+    // Every new picture makes the panel draw the item again: one that looks the same is not sent.
+    const bool samePicture = m_lookShown && look.drawsLike(m_look);
+    const bool sameToolTip = m_lookShown && look.toolTip == m_look.toolTip;
+    m_look = look;
+    if (!samePicture)
+        m_icon = TrayIconPainter::icon(m_look);
+    if (!m_statusItem)
+        return;
+    if (!samePicture)
         m_statusItem->setIcon(m_icon);
+    if (!sameToolTip)
         m_statusItem->setToolTip(m_look.toolTip);
-    }
+    m_lookShown = true;
 }
 
 void StatusBarMenu::onShowWindowOption()
@@ -218,6 +227,8 @@ void StatusBarMenu::onActivated(QSystemTrayIcon::ActivationReason reason)
 
 void StatusBarMenu::onDarkModeChanged()
 {
+    // The panel's own look changed: the picture is drawn afresh for it.
+    m_lookShown = false;
     updateProductivityValue();
 }
 

@@ -90,6 +90,8 @@ private:
     QHash<StatusMenuEntry::Kind, QAction*> m_items;
     std::unique_ptr<QSystemTrayIcon> m_statusItem;
     StatusItemLook m_look;
+    // The item shows the picture of m_look; a look that draws the same is not painted again.
+    bool m_lookShown = false;
     QIcon m_icon;
     bool m_menuIsOpen = false;
 };

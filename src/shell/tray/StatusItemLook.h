@@ -40,6 +40,13 @@ struct StatusItemLook {
     QString toolTip;
 
     static StatusItemLook decide(const StatusItemInputs& inputs);
+    // Whether both draw the same picture (the tool tip is no part of it).
+    bool drawsLike(const StatusItemLook& other) const
+    {
+        return trackingOff == other.trackingOff && figure == other.figure && fontPixelSize == other.fontPixelSize &&
+               figureColor == other.figureColor && pictogramColor == other.pictogramColor &&
+               highlighted == other.highlighted;
+    }
 
     // The figure a text mode shows (1..11); 0 for any other mode and for mode 1.
     static qint64 valueForMenuBarTextMode(uint mode, const TodayFigureValues& values);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatabaseTestSupport.h"
+#include "FakeClock.h"
 
 #include "core/database/DatabaseActivities.h"
 #include "core/database/DatabaseApps.h"

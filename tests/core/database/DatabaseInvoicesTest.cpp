@@ -1,5 +1,6 @@
 #include "../money/MoneyTestSupport.h"
 #include "DatabaseTestSupport.h"
+#include "FakeClock.h"
 #include "TestSupport.h"
 
 #include "core/database/DatabaseInvoices.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeClock.h"
 #include "core/Clock.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseManager.h"

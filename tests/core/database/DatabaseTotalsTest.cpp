@@ -1,4 +1,5 @@
 #include "DatabaseTestSupport.h"
+#include "TestNames.h"
 
 #include "LogCapture.h"
 #include "TestSupport.h"
@@ -170,7 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCountCase{7 * day - 1, day, 7},
                       // Above 2^24 s a single-precision quotient rounds 200 frames plus one second down to 200.
                       FrameCountCase{200 * day + 1, day, 201}, FrameCountCase{-1, hour, 0}, FrameCountCase{day, 0, 0},
-                      FrameCountCase{day, -hour, 0}));
+                      FrameCountCase{day, -hour, 0}),
+    [](const ::testing::TestParamInfo<FrameCountCase>& info) {
+        return TestNames::from(info.param.span) + "SecondsIn" + TestNames::from(info.param.frameLength) +
+               "SecondFrames";
+    });
 
 TEST(DatabaseTotalsFrames, ThisYearIsTwelveCalendarMonthsWhateverTheLength)
 {
@@ -364,7 +369,11 @@ INSTANTIATE_TEST_SUITE_P(Flags, DatabaseTotalsTreeTest,
                                            TreeCase{false, false, {"browser"}, 180, {}},
                                            // Windows that are not tracked are shown nowhere of their own: their time
                                            // stays with the application instead of leaving the tree.
-                                           TreeCase{false, true, {"browser"}, 180, {}}));
+                                           TreeCase{false, true, {"browser"}, 180, {}}),
+                         [](const ::testing::TestParamInfo<TreeCase>& info) {
+                             return std::string(info.param.trackWindows ? "Tracked" : "Untracked") +
+                                    (info.param.showWindowsAsActivities ? "ShownAsActivities" : "InsideTheApp");
+                         });
 
 TEST_F(DatabaseTotalsTest, WindowBeforeItsApplicationMakesTheApplicationNode)
 {
@@ -621,7 +630,7 @@ TEST_P(DatabaseTotalsHoursTest, NineToFiveKeepsSpansByTheirWallClockTime)
 INSTANTIATE_TEST_SUITE_P(Days, DatabaseTotalsHoursTest,
                          ::testing::Values(HoursCase{"Plain", 2024, 5, 6}, HoursCase{"ClocksForward", 2024, 3, 31},
                                            HoursCase{"ClocksBack", 2024, 10, 27}),
-                         [](const ::testing::TestParamInfo<HoursCase>& info) { return info.param.name; });
+                         TestNames::ByName{});
 
 TEST_F(DatabaseTotalsTest, EveryDayOfARangeIsJudgedByItsOwnMidnight)
 {

@@ -1,4 +1,5 @@
 #include "core/database/HoursOfDayFilter.h"
+#include "TestNames.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,14 @@ INSTANTIATE_TEST_SUITE_P(
         WallClockCase{"Europe/Berlin", 2024, 3, 31, 17, 0, 0}, WallClockCase{"Europe/Berlin", 2024, 4, 1, 0, 30, 0},
         WallClockCase{"Europe/Berlin", 2024, 10, 27, 17, 0, 0}, WallClockCase{"Europe/Berlin", 2024, 10, 28, 0, 0, 0},
         WallClockCase{"Asia/Kolkata", 2024, 5, 6, 0, 0, 0}, WallClockCase{"Asia/Kolkata", 2024, 5, 6, 23, 59, 59},
-        WallClockCase{"America/New_York", 2024, 3, 10, 12, 0, 0}, WallClockCase{"UTC", 1970, 1, 1, 0, 0, 0}));
+        WallClockCase{"America/New_York", 2024, 3, 10, 12, 0, 0}, WallClockCase{"UTC", 1970, 1, 1, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<WallClockCase>& info) {
+        const WallClockCase& c = info.param;
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d", c.year, c.month, c.day, c.hour, c.minute,
+                      c.second);
+        return TestNames::from(c.zone) + "At" + stamp;
+    });
 
 TEST(HoursOfDayFilter, MomentsInTimeOrderAcrossBothChangesOfTheYear)
 {

@@ -1,5 +1,6 @@
 #include "core/money/Decimal.h"
 #include "MoneyTestSupport.h"
+#include "TestNames.h"
 
 #include <QHash>
 
@@ -30,18 +31,18 @@ TEST_P(DecimalTextRoundTrip, ParsesAndPrintsPlainText)
     EXPECT_EQ(Decimal::fromString(value->toString()), value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DecimalTextRoundTrip,
-                         ::testing::Values(TextCase{"0", "0"}, TextCase{"-0", "0"}, TextCase{"0.000", "0"},
-                                           TextCase{"7.5", "7.5"}, TextCase{"7.50", "7.5"}, TextCase{"1250", "1250"},
-                                           TextCase{"-12.25", "-12.25"}, TextCase{"0.01", "0.01"},
-                                           TextCase{"-0.001", "-0.001"}, TextCase{".5", "0.5"}, TextCase{"5.", "5"},
-                                           TextCase{"  42  ", "42"}, TextCase{"000120.0300", "120.03"},
-                                           TextCase{"1000000000", "1000000000"},
-                                           TextCase{"999999999.999999999", "999999999.999999999"},
-                                           TextCase{"12345678901234567890123456789012345678.123456789",
-                                                    "12345678901234567890123456789012345678.123456789"},
-                                           TextCase{"-0.000000000000000000000000000000000000000001",
-                                                    "-0.000000000000000000000000000000000000000001"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecimalTextRoundTrip,
+    ::testing::Values(TextCase{"0", "0"}, TextCase{"-0", "0"}, TextCase{"0.000", "0"}, TextCase{"7.5", "7.5"},
+                      TextCase{"7.50", "7.5"}, TextCase{"1250", "1250"}, TextCase{"-12.25", "-12.25"},
+                      TextCase{"0.01", "0.01"}, TextCase{"-0.001", "-0.001"}, TextCase{".5", "0.5"},
+                      TextCase{"5.", "5"}, TextCase{"  42  ", "42"}, TextCase{"000120.0300", "120.03"},
+                      TextCase{"1000000000", "1000000000"}, TextCase{"999999999.999999999", "999999999.999999999"},
+                      TextCase{"12345678901234567890123456789012345678.123456789",
+                               "12345678901234567890123456789012345678.123456789"},
+                      TextCase{"-0.000000000000000000000000000000000000000001",
+                               "-0.000000000000000000000000000000000000000001"}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return "Text" + TestNames::from(info.param.input); });
 
 class DecimalRejectedText : public ::testing::TestWithParam<const char*> {};
 
@@ -52,7 +53,8 @@ TEST_P(DecimalRejectedText, GivesNone)
 
 INSTANTIATE_TEST_SUITE_P(Table, DecimalRejectedText,
                          ::testing::Values("", " ", "-", ".", "-.", "1e5", "1E-2", "1,5", "1,000", "1 000", "+1", "--1",
-                                           "1.2.3", "abc", "12a", "0x10", "١٢", "NaN", "inf"));
+                                           "1.2.3", "abc", "12a", "0x10", "١٢", "NaN", "inf"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return TestNames::from(info.param); });
 
 TEST(Decimal, PrintsNoExponentOrGroupingForLargeAndTinyValues)
 {
@@ -110,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      "1219326311370217952260478584348574912223.6092059022374638"},
                       ArithmeticCase{
                           "99999999999999999999999999999999999999", "1", "100000000000000000000000000000000000000",
-                          "99999999999999999999999999999999999998", "99999999999999999999999999999999999999"}));
+                          "99999999999999999999999999999999999998", "99999999999999999999999999999999999999"}),
+    [](const ::testing::TestParamInfo<ArithmeticCase>& info) {
+        return TestNames::from(info.param.a) + "And" + TestNames::from(info.param.b);
+    });
 
 struct RoundingCase {
     const char* value;
@@ -147,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundingCase{"1.2351", 2, "1.24", "1.24", "1.23"}, RoundingCase{"-0.004", 2, "0", "0", "0"},
                       RoundingCase{"0.995", 2, "1", "1", "0.99"},
                       RoundingCase{"999999999.9999999995", 9, "1000000000", "1000000000", "999999999.999999999"},
-                      RoundingCase{"7.5", 3, "7.5", "7.5", "7.5"}, RoundingCase{"60", 2, "60", "60", "60"}));
+                      RoundingCase{"7.5", 3, "7.5", "7.5", "7.5"}, RoundingCase{"60", 2, "60", "60", "60"}),
+    [](const ::testing::TestParamInfo<RoundingCase>& info) {
+        return TestNames::from(info.param.value) + "To" + std::to_string(info.param.scale);
+    });
 
 TEST(Decimal, EqualityAndOrderIgnoreTrailingZeros)
 {

@@ -1,4 +1,5 @@
 #include "core/money/InvoiceRecord.h"
+#include "FakeClock.h"
 #include "MoneyTestSupport.h"
 #include "core/Clock.h"
 

@@ -64,19 +64,6 @@ TEST(ActivityRecord, EqualityIgnoresIdCategoryAndIgnoredButNotCaseSourceOrApplic
         ActivityRecord(1, title(QStringLiteral("Report.odt"), TitleSource::windowTitle), otherApp, 5, false)));
 }
 
-TEST(ActivityRecord, LatestUseIsSettableAndStartsAtZero)
-{
-    ActivityRecord record(1, title(QStringLiteral("x"), TitleSource::windowTitle), editor(), 5, false);
-    EXPECT_EQ(record.latestUse(), 0);
-    record.setLatestUse(1'700'000'000);
-    EXPECT_EQ(record.latestUse(), 1'700'000'000);
-
-    AppRecord app = editor();
-    EXPECT_EQ(app.latestUse(), 0);
-    app.setLatestUse(42);
-    EXPECT_EQ(app.latestUse(), 42);
-}
-
 TEST(ActivityRecord, SourceDisplayNames)
 {
     const std::pair<int, const char*> cases[] = {

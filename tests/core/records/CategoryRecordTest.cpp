@@ -31,14 +31,3 @@ TEST(CategoryRecord, GivenDisplayNameIsAlwaysUsed)
     const CategoryRecord renamed(25, QStringLiteral("videos"), QStringLiteral("Films"), -1, false, true, false);
     EXPECT_EQ(renamed.displayName(), QStringLiteral("Films"));
 }
-
-TEST(CategoryRecord, TotalDurationStartsAtZeroAndIsSettable)
-{
-    CategoryRecord category(40, QStringLiteral("reading"), QStringLiteral("Reading"), 1, true, false, true);
-    EXPECT_EQ(category.totalDuration(), 0);
-    category.setTotalDuration(3600);
-    EXPECT_EQ(category.totalDuration(), 3600);
-    EXPECT_TRUE(category.isHidden());
-    EXPECT_TRUE(category.canBeIdle());
-    EXPECT_FALSE(category.isDefault());
-}

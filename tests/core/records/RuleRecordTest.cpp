@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "TestNames.h"
 
 #include "core/records/RuleRecord.h"
 
@@ -12,6 +13,7 @@ RuleRecord rule(int matchType, const QString& matchString)
 }
 
 struct RuleCase {
+    const char* name;
     int matchType;
     const char* matchString;
     const char* text;
@@ -30,24 +32,26 @@ TEST_P(RuleTest, Applies)
         << c.matchType << " '" << c.matchString << "' on '" << c.text << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(RuleRecord, RuleTest,
-                         testing::Values(
-                             // Contains, ignoring letter case; an empty match string is never found.
-                             RuleCase{RuleMatchType::contains, "INVOICE", "draft invoice 12", true},
-                             RuleCase{RuleMatchType::contains, "invoice", "draft receipt", false},
-                             RuleCase{RuleMatchType::contains, "", "anything", false},
-                             RuleCase{RuleMatchType::contains, "ÄRGER", "viel ärger hier", true},
-                             // Equals, ignoring letter case, never a longer text.
-                             RuleCase{RuleMatchType::equals, "Inbox", "INBOX", true},
-                             RuleCase{RuleMatchType::equals, "Inbox", "Inbox (3)", false},
-                             // Regular expression: searched anywhere, case-sensitive, anchors honoured.
-                             RuleCase{RuleMatchType::regex, "^Jira", "Jira - ticket 7", true},
-                             RuleCase{RuleMatchType::regex, "^Jira", "My Jira", false},
-                             RuleCase{RuleMatchType::regex, "^Jira", "jira - ticket 7", false},
-                             RuleCase{RuleMatchType::regex, "tick\\w+ \\d+$", "Jira - ticket 7", true},
-                             RuleCase{RuleMatchType::regex, "(unclosed", "(unclosed", false},
-                             // An unknown match type never applies.
-                             RuleCase{50, "x", "x", false}));
+INSTANTIATE_TEST_SUITE_P(
+    RuleRecord, RuleTest,
+    testing::Values(
+        // Contains, ignoring letter case; an empty match string is never found.
+        RuleCase{"ContainsIgnoresCase", RuleMatchType::contains, "INVOICE", "draft invoice 12", true},
+        RuleCase{"ContainsNothingLikeIt", RuleMatchType::contains, "invoice", "draft receipt", false},
+        RuleCase{"EmptyTextIsNeverFound", RuleMatchType::contains, "", "anything", false},
+        RuleCase{"ContainsIgnoresCaseBeyondAscii", RuleMatchType::contains, "ÄRGER", "viel ärger hier", true},
+        // Equals, ignoring letter case, never a longer text.
+        RuleCase{"EqualsIgnoresCase", RuleMatchType::equals, "Inbox", "INBOX", true},
+        RuleCase{"EqualsNeverALongerText", RuleMatchType::equals, "Inbox", "Inbox (3)", false},
+        // Regular expression: searched anywhere, case-sensitive, anchors honoured.
+        RuleCase{"RegexAnchorAtTheStart", RuleMatchType::regex, "^Jira", "Jira - ticket 7", true},
+        RuleCase{"RegexAnchorNotAtTheStart", RuleMatchType::regex, "^Jira", "My Jira", false},
+        RuleCase{"RegexIsCaseSensitive", RuleMatchType::regex, "^Jira", "jira - ticket 7", false},
+        RuleCase{"RegexSearchedAnywhere", RuleMatchType::regex, "tick\\w+ \\d+$", "Jira - ticket 7", true},
+        RuleCase{"RegexThatDoesNotCompile", RuleMatchType::regex, "(unclosed", "(unclosed", false},
+        // An unknown match type never applies.
+        RuleCase{"UnknownMatchType", 50, "x", "x", false}),
+    TestNames::ByName{});
 
 TEST(RuleRecord, MissingTextNeverApplies)
 {

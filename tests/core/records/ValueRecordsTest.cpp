@@ -66,9 +66,6 @@ TEST(AlertWebhook, MethodZeroIsGet)
 {
     EXPECT_EQ(AlertWebhook(1, QStringLiteral("http://x"), 0, {}).method(), AlertWebhook::methodGet);
     EXPECT_EQ(AlertWebhook(1, QStringLiteral("http://x"), 2, {}).method(), AlertWebhook::methodPost);
-    const AlertScript script(9, 1, QStringLiteral("true"));
-    EXPECT_EQ(script.type(), 1u);
-    EXPECT_EQ(script.text(), QStringLiteral("true"));
 }
 
 TEST(NoteRecord, MissingTextIsEmptyText)
@@ -85,13 +82,4 @@ TEST(ProjectRecord, CreateWithRecordKeepsAllButThePosition)
     EXPECT_EQ(moved, ProjectRecord(5, QStringLiteral("Website"), QStringLiteral("#12AB34"), true, 8));
     EXPECT_EQ(moved.color(), (RgbaColor{0x12 / 255.0, 0xAB / 255.0, 0x34 / 255.0, 1}));
     EXPECT_EQ(ProjectRecord(1, QStringLiteral("x"), QStringLiteral("#12ab34"), false, 0).color(), moved.color());
-}
-
-TEST(ReminderRecord, KeepsItsFields)
-{
-    const ReminderRecord reminder(-1, 1800, QStringLiteral("Stretch"), QStringLiteral("1111111"));
-    EXPECT_EQ(reminder.databaseId(), -1);
-    EXPECT_EQ(reminder.intervalSec(), 1800);
-    EXPECT_EQ(reminder.name(), QStringLiteral("Stretch"));
-    EXPECT_EQ(reminder.daysMask(), QStringLiteral("1111111"));
 }

@@ -1,3 +1,4 @@
+#include "FakeClock.h"
 #include "LogCapture.h"
 #include "TotalsFixture.h"
 

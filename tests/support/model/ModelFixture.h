@@ -1,8 +1,14 @@
 #pragma once
 
+#include "FakeClock.h"
+#include "FakeHttpClient.h"
+#include "FakeProcessInfo.h"
 #include "RecordingUserNotifier.h"
 #include "SettingsFile.h"
 
+#include "FakeAxBackend.h"
+#include "FakeInputSource.h"
+#include "FakeWindowSource.h"
 #include "core/Clock.h"
 #include "core/HttpClient.h"
 #include "core/Nexador.h"
@@ -11,9 +17,6 @@
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabasePaths.h"
 #include "platform/ApplicationIdentity.h"
-#include "platform/FakeAxBackend.h"
-#include "platform/FakeInputSource.h"
-#include "platform/FakeWindowSource.h"
 #include "platform/ProcessInfo.h"
 #include "platform/PropertyListReader.h"
 #include "platform/ScriptRunner.h"

@@ -1,4 +1,4 @@
-#include "platform/FakeAxBackend.h"
+#include "FakeAxBackend.h"
 
 #include <QRegularExpression>
 

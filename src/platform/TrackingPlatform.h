@@ -14,8 +14,9 @@ class WindowSource;
 
 // The desktop parts the tracker reads: the windows and which one is in front, the user's input, the
 // windows' accessibility answers, browser scripting, process facts and the names of applications.
-// The Model owns one set for as long as it tracks. The accessibility backend may borrow the window
-// source, which is therefore declared first and destroyed last.
+// The Model owns one set for as long as it tracks; the application chooses which (the X11 layers),
+// tests give their own. The accessibility backend may borrow the window source, which is therefore
+// declared first and destroyed last.
 struct TrackingPlatform {
     std::unique_ptr<WindowSource> windows;
     std::unique_ptr<InputSource> input;

@@ -1,4 +1,4 @@
-#include "platform/ScriptRunner.h"
+#include "FakeScriptRunner.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "tracking/TrackingPlatform.h"
+#include "platform/TrackingPlatform.h"
 
 #include "platform/ApplicationIdentity.h"
 #include "platform/AxBackend.h"

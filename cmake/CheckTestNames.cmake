@@ -1,0 +1,30 @@
+# Lists the suite twice and checks that every test keeps its name from one listing to the next and
+# that names are readable: letters, digits, "_", "." and "/" only, and no table case known only by
+# its number. ctest keeps timings and failures by name, so a name that changes loses both.
+# Run with -DCTEST=<ctest> -DBUILD_DIR=<build folder>.
+foreach(round first second)
+  execute_process(COMMAND ${CTEST} -N WORKING_DIRECTORY ${BUILD_DIR}
+                  OUTPUT_VARIABLE listing_${round} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "ctest -N failed: ${result}")
+  endif()
+endforeach()
+if(NOT listing_first STREQUAL listing_second)
+  message(FATAL_ERROR "ctest -N printed different names on two runs in a row")
+endif()
+string(REGEX MATCHALL "Test +#[0-9]+: [^\n]*" lines "${listing_first}")
+list(LENGTH lines count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "ctest -N listed no tests")
+endif()
+set(bad "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^Test +#[0-9]+: " "" name "${line}")
+  if(NOT name MATCHES "^[A-Za-z0-9_./]+$" OR name MATCHES "/[0-9]+$")
+    string(APPEND bad "\n  ${name}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Tests without a stable, readable name:${bad}")
+endif()
+message(STATUS "${count} tests, each with the same readable name on two runs")

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+
+class DatabaseConnection;
+
+// What the stores of applications and activities share: rows that note when they were last used, are
+// found by that time and removed together when cleanup asks.
+class DatabaseLastUse {
+public:
+    // `table` is the table's name ("Apps"), `record` what one row is called in log lines ("app").
+    DatabaseLastUse(DatabaseConnection& database, QString table, QString record);
+
+    // The ids of the rows last used at or before the time; `condition` narrows them further (an SQL
+    // condition with ":name" parameters taken from `values` after the time).
+    QSet<int> idsLastUsedBy(qint64 time, const QString& condition = {}, const QVariantList& values = {}) const;
+    // Removes the rows, all or none: a row that cannot go (still referred to) keeps every one. True when
+    // they are gone (also for no ids).
+    bool removeRows(const QList<int>& ids) const;
+    // Stamps the rows as used at the time, in one transaction; rows that cannot be stamped are logged.
+    void stampLastUse(const QList<int>& ids, qint64 time) const;
+
+private:
+    DatabaseConnection& m_database;
+    QString m_table;
+    QString m_record;
+};
