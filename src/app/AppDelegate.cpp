@@ -388,7 +388,8 @@ void AppDelegate::onHelpMenu()
 {
     const QUrl page = helpPage(QCoreApplication::applicationDirPath());
     if (page.isEmpty()) {
-        Log::error(QStringLiteral("~x~> Help: %1 is not installed beside the program").arg(QString::fromLatin1(helpFileName)));
+        Log::error(
+            QStringLiteral("~x~> Help: %1 is not installed beside the program").arg(QString::fromLatin1(helpFileName)));
         return;
     }
     if (!m_services.openUrl(page))

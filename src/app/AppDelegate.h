@@ -6,8 +6,8 @@
 #include <QDBusConnection>
 #include <QMenu>
 #include <QObject>
-#include <QUrl>
 #include <QPointer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>

@@ -10,10 +10,10 @@
 
 #include <xcb/xcb.h>
 
-#include <csignal>
-#include <cstring>
 #include <algorithm>
 #include <array>
+#include <csignal>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -166,11 +166,11 @@ protected:
         if (folder.isEmpty())
             return;
         xcb_connection_t* connection = harness->connection();
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            connection,
-            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, harness->root(), 0, 0, uint16_t(screenArea.width()),
-                          uint16_t(screenArea.height()), ~0u),
-            nullptr);
+        xcb_get_image_reply_t* reply =
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, harness->root(), 0, 0,
+                                              uint16_t(screenArea.width()), uint16_t(screenArea.height()), ~0u),
+                                nullptr);
         if (!reply)
             return;
         const QImage image(xcb_get_image_data(reply), screenArea.width(), screenArea.height(), QImage::Format_RGB32);
@@ -188,14 +188,15 @@ TEST_F(FirstShowUnderWindowManagerTest, TheWindowOpensCentredAndComesBackWhereIt
     program = launch();
     ASSERT_TRUE(program->waitForStarted(5000));
     std::optional<xcb_window_t> window;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownMainWindow()).has_value(); }, 30000)) << logText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownMainWindow()).has_value(); }, 30000))
+        << logText().toStdString();
     QTest::qWait(500);
     saveScreen(QStringLiteral("first-show.png"));
 
     const QRect first = frameOf(*window);
     EXPECT_GT(titleBarHeight(*window), 0);
-    EXPECT_TRUE(screenArea.contains(first)) << first.x() << "," << first.y() << " " << first.width() << "x"
-                                            << first.height();
+    EXPECT_TRUE(screenArea.contains(first))
+        << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
     // Centred; the frame's height is estimated before the window manager framed it.
     EXPECT_NEAR(first.center().x(), screenArea.center().x(), 2);
     EXPECT_NEAR(first.center().y(), screenArea.center().y(), 20);

@@ -91,7 +91,8 @@ TEST(TrayIconPainter, WithoutAFigureTheIconIsTheBrandPicture)
     const QImage open = TrayIconPainter::paint(look, 2.0);
     EXPECT_EQ(open.pixelColor(0, 0).alpha(), 0);
     // The dark disc fills the icon.
-    EXPECT_TRUE(colorNear(open.pixelColor(22, 6), QColor(0x26, 0x32, 0x3D), 30)) << open.pixelColor(22, 6).name().toStdString();
+    EXPECT_TRUE(colorNear(open.pixelColor(22, 6), QColor(0x26, 0x32, 0x3D), 30))
+        << open.pixelColor(22, 6).name().toStdString();
     look.trackingOff = true;
     EXPECT_NE(open, TrayIconPainter::paint(look, 2.0));
 }
