@@ -44,8 +44,7 @@ struct StatusItemLook {
     bool drawsLike(const StatusItemLook& other) const
     {
         return trackingOff == other.trackingOff && figure == other.figure && fontPixelSize == other.fontPixelSize &&
-               figureColor == other.figureColor && pictogramColor == other.pictogramColor &&
-               highlighted == other.highlighted;
+               figureColor == other.figureColor && highlighted == other.highlighted;
     }
 
     // The figure a text mode shows (1..11); 0 for any other mode and for mode 1.
