@@ -10,10 +10,10 @@
 #include "core/database/DatabasePaths.h"
 #include "platform/ShutdownWatcher.h"
 #include "platform/UserDefaults.h"
+#include "shell/Brand.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QIcon>
 #include <QSessionManager>
 #include <QSettings>
 #include <QTimer>
@@ -50,10 +50,7 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("zentalo"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ToolTipStyle(QApplication::style()->name()));
-    QIcon icon;
-    for (const int size : {48, 128, 256})
-        icon.addFile(QStringLiteral(":/app-icon/zentalo-%1.png").arg(size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(Brand::icon());
 
     // Two trackers must never write one database: a second launch shows the running copy.
     SingleInstance instance(SingleInstance::defaultServerName(BuildInfo::applicationId()));
@@ -87,10 +84,7 @@ int main(int argc, char** argv)
         delegate.applicationWillTerminate();
         QTimer::singleShot(0, &QCoreApplication::quit);
     });
-    QObject::connect(&instance, &SingleInstance::showRequested, &delegate, [&delegate] {
-        Log::info(QStringLiteral("Another launch asked for the main window"));
-        delegate.applicationShouldHandleReopen(AppDelegate::visibleWindowCount() > 0);
-    });
+    QObject::connect(&instance, &SingleInstance::showRequested, &delegate, &AppDelegate::onLaunchedAgain);
     // A shutdown or restart announced by logind: write first, then let it go on.
     ShutdownWatcher shutdownWatcher;
     QObject::connect(&shutdownWatcher, &ShutdownWatcher::shutdownPending, &delegate, [&delegate, &shutdownWatcher] {

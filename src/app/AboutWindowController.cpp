@@ -1,11 +1,11 @@
 #include "app/AboutWindowController.h"
 
 #include "core/Localizer.h"
+#include "shell/Brand.h"
 #include "shell/kit/ThemeManager.h"
 
 #include "core/BuildInfo.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
@@ -56,7 +56,8 @@ AboutWindowController::AboutWindowController(QWidget* parent)
     paintThemeBackground(*this);
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(QApplication::windowIcon().pixmap(64, 64));
+    // The brand picture, not the window icon, which may wear the colour of the day.
+    icon->setPixmap(Brand::icon().pixmap(64, 64));
     icon->setAlignment(Qt::AlignCenter);
     auto* name = new QLabel(Localizer::text(QStringLiteral("app.name")), this);
     QFont nameFont = name->font();
@@ -75,10 +76,7 @@ AboutWindowController::AboutWindowController(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(8);
-    if (!QApplication::windowIcon().isNull())
-        layout->addWidget(icon);
-    else
-        icon->hide();
+    layout->addWidget(icon);
     layout->addWidget(name);
     layout->addWidget(m_version);
     layout->addWidget(description);

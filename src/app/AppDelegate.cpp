@@ -12,6 +12,7 @@
 #include "app/window/WindowController.h"
 #include "app/window/WindowViewModel.h"
 #include "core/Clock.h"
+#include "core/InstalledData.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
@@ -45,6 +46,10 @@
 #include <QUrl>
 
 namespace {
+
+// Where Help leads: the README's section for users, installed with the program.
+constexpr const char* helpFileName = "README.md";
+constexpr const char* helpSection = "using-zentalo";
 
 void bringToFront(QWidget& window)
 {
@@ -153,7 +158,7 @@ void AppDelegate::applicationDidFinishLaunching()
         notice->setEnabled(false);
         m_barMenu->menu().insertAction(m_barMenu->menu().actions().value(0), notice);
         if (QSystemTrayIcon* item = m_barMenu->statusItem())
-            item->setToolTip(notTracking);
+            item->setToolTip(Localizer::text(QStringLiteral("app.name")) + QLatin1Char('\n') + notTracking);
     }
     observeNotifications();
     // The database is checked once the window is up, so the check does not hold up the start.
@@ -278,6 +283,7 @@ void AppDelegate::createMainMenu()
     add(QStringLiteral("menubar.help"), &AppDelegate::onHelpMenu, QKeySequence(QKeySequence::HelpContents));
     m_mainMenu->addSeparator();
     add(QStringLiteral("menubar.quit"), &AppDelegate::onQuitMenu, QKeySequence(QKeySequence::Quit));
+    m_mainMenu->setToolTipsVisible(true);
 
     m_windowController->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_windowController.get(), &QWidget::customContextMenuRequested, this,
@@ -327,6 +333,12 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
         m_windowController->showWindow();
     }
     return true;
+}
+
+void AppDelegate::onLaunchedAgain()
+{
+    Log::info(QStringLiteral("Another launch asked for the main window"));
+    showMainWindow();
 }
 
 void AppDelegate::applicationWillBecomeActive()
@@ -417,9 +429,26 @@ void AppDelegate::onAboutMenu()
     bringToFront(*m_aboutWindowController);
 }
 
+QUrl AppDelegate::helpPage(const QString& programDirectory)
+{
+    const std::optional<QString> readme = InstalledData::find(QString::fromLatin1(helpFileName), programDirectory);
+    if (!readme)
+        return {};
+    QUrl page = QUrl::fromLocalFile(*readme);
+    page.setFragment(QString::fromLatin1(helpSection));
+    return page;
+}
+
 void AppDelegate::onHelpMenu()
 {
-    m_services.openUrl(SupportMail::contactPage());
+    const QUrl page = helpPage(QCoreApplication::applicationDirPath());
+    if (page.isEmpty()) {
+        Log::error(
+            QStringLiteral("~x~> Help: %1 is not installed beside the program").arg(QString::fromLatin1(helpFileName)));
+        return;
+    }
+    if (!m_services.openUrl(page))
+        Log::error(QStringLiteral("~x~> Help: nothing opened %1").arg(page.toString()));
 }
 
 void AppDelegate::onViewMenu(int tag)

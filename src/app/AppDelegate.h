@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -73,6 +74,9 @@ public:
     void applicationDidFinishLaunching();
     // Another launch while running: brings the main window forward. Always true.
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    // The program was launched again (from the menu, a launcher, the command line) while it runs:
+    // the user asks to see it, so the main window comes up in front whatever else is open.
+    void onLaunchedAgain();
     void applicationWillBecomeActive();
     // Writes the buffered history before the process ends.
     void applicationWillTerminate();
@@ -81,6 +85,10 @@ public:
     void showMainWindow();
     void showConsoleWindow();
     void onIdleStateChanged();
+
+    // The README's section for users, installed with the program (beside it or in ../share/zentalo);
+    // empty when it is missing.
+    static QUrl helpPage(const QString& programDirectory);
 
     // Main-menu commands.
     void onAboutMenu();

@@ -537,6 +537,7 @@ Server::Server(const Clock& clock, quint16 port) : m_clock(clock)
     const auto bound = ipv4->bind(port, &error);
     if (!bound) {
         Log::error(QStringLiteral("Error starting web server: %1").arg(error));
+        m_listenError = error;
         return;
     }
     m_port = static_cast<quint16>(*bound);

@@ -48,6 +48,8 @@ public:
     bool isListening() const;
     // The port listened on, 0 when not listening.
     quint16 port() const { return m_port; }
+    // Why listening failed (for example the address in use); empty while listening.
+    const QString& listenError() const { return m_listenError; }
     bool isListeningOnIpv6() const;
 
     std::optional<QString> lastTabUrl() const;
@@ -69,6 +71,7 @@ private:
 
     const Clock& m_clock;
     quint16 m_port = 0;
+    QString m_listenError;
     mutable std::mutex m_mutex;
     TabReport m_report;
     std::atomic<int> m_refusals = 0;

@@ -147,6 +147,15 @@ Server& TitleFinder::ensureServer(const QString& appName)
     if (m_server)
         return *m_server;
     m_server = std::make_unique<Server>(m_clock, m_serverPort);
+    if (!m_server->isListening()) {
+        // Browser tracking is off for this run: said once, with the reason, instead of only in the log.
+        if (m_userNotifier)
+            m_userNotifier->deliver(Localizer::text(QStringLiteral("notifications.endpoint-unavailable.title")),
+                                    Localizer::text(QStringLiteral("notifications.endpoint-unavailable.text"))
+                                        .arg(m_serverPort)
+                                        .arg(m_server->listenError()));
+        return *m_server;
+    }
     if (!m_state->uiState().browserExtensionSuggested() && m_userNotifier) {
         // Marked as given only once the user saw it: a notice nobody showed is given again.
         m_userNotifier->deliverNotice(

@@ -9,7 +9,6 @@
 #include "app/AppDelegate.h"
 #include "app/ConsoleWindowController.h"
 #include "app/ManualTimeOffer.h"
-#include "app/SupportMail.h"
 #include "app/window/WindowController.h"
 #include "core/Localizer.h"
 #include "core/State.h"
@@ -26,6 +25,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -205,8 +205,19 @@ TEST_F(AppDelegateFixture, MainMenuCarriesTheCommandsAndTheViewMenu)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->actions().size(), delegate->windowController()->viewMenuActions().size());
 
+    // Help opens the README installed with the program, at its section for users.
     delegate->onHelpMenu();
-    EXPECT_EQ(openedUrls, QList<QUrl>{SupportMail::contactPage()});
+    ASSERT_EQ(openedUrls.size(), 1);
+    EXPECT_TRUE(openedUrls[0].isLocalFile());
+    EXPECT_TRUE(QFile::exists(openedUrls[0].toLocalFile())) << openedUrls[0].toString().toStdString();
+    EXPECT_EQ(openedUrls[0].fileName(), QStringLiteral("README.md"));
+    EXPECT_EQ(openedUrls[0].fragment(), QStringLiteral("using-zentalo"));
+}
+
+TEST(AppDelegateHelp, WithoutAnInstalledReadmeThereIsNoHelpPage)
+{
+    const QTemporaryDir empty;
+    EXPECT_TRUE(AppDelegate::helpPage(empty.path()).isEmpty());
 }
 
 TEST_F(AppDelegateFixture, ReopenShowsTheHiddenWindow)
@@ -215,6 +226,18 @@ TEST_F(AppDelegateFixture, ReopenShowsTheHiddenWindow)
     EXPECT_TRUE(delegate->applicationShouldHandleReopen(false));
     EXPECT_TRUE(delegate->windowController()->isVisible());
     EXPECT_TRUE(delegate->applicationShouldHandleReopen(true));
+    EXPECT_TRUE(delegate->windowController()->isVisible());
+}
+
+TEST_F(AppDelegateFixture, ALaunchWhileTheConsoleIsOpenShowsTheMainWindow)
+{
+    auto delegate = launch(2, 30, true);
+    delegate->windowController()->hide();
+    delegate->showConsoleWindow();
+    ASSERT_TRUE(delegate->consoleWindowController()->isVisible());
+    ASSERT_FALSE(delegate->windowController()->isVisible());
+
+    delegate->onLaunchedAgain();
     EXPECT_TRUE(delegate->windowController()->isVisible());
 }
 

@@ -1,88 +1,27 @@
 // The real program under a private X server: it tracks a window the harness keeps in front, writes
 // that time when it is terminated, and a second launch hands over to the running copy.
-#include "../platform/X11Fixture.h"
 #include "PrivateSessionBus.h"
+#include "ProgramUnderX11.h"
 
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseCursor.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <csignal>
 
 namespace {
 
-QString programPath()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/zentalo"));
-}
-
-class ApplicationProcessTest : public X11Fixture {
+class ApplicationProcessTest : public ProgramUnderX11 {
 protected:
     void SetUp() override
     {
-        if (!QFile::exists(programPath()))
-            GTEST_SKIP() << "the program is not built";
-        X11Fixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        for (const char* folder : {"config", "data", "cache", "runtime"})
-            ASSERT_TRUE(QDir().mkpath(home.filePath(QString::fromLatin1(folder))));
-        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), server.display());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+        ProgramUnderX11::SetUp();
         // Passes every quarter second: the seconds since the last pass, which an exit cannot credit, stay few.
         environment.insert(QStringLiteral("ZENTALO_PASS_INTERVAL_MS"), QStringLiteral("250"));
         // The program asks the system bus for a shutdown delay lock: never the real one's.
         environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
                            QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-system-bus")));
-    }
-
-    std::unique_ptr<QProcess> launch()
-    {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::MergedChannels);
-        process->start(programPath(), QStringList());
-        return process;
-    }
-
-    QString programFolder() const { return home.filePath(QStringLiteral("data/Zentalo")); }
-
-    // Everything the running copy logged so far.
-    QString logText() const
-    {
-        QString text;
-        const QDir logs(QDir(programFolder()).filePath(QStringLiteral("Logs")));
-        for (const QString& name : logs.entryList(QDir::Files, QDir::Name)) {
-            QFile file(logs.filePath(name));
-            if (file.open(QIODevice::ReadOnly))
-                text += QString::fromUtf8(file.readAll());
-        }
-        return text;
-    }
-
-    bool waitForLog(const QString& line, int timeoutMs)
-    {
-        for (int waited = 0; waited < timeoutMs; waited += 100) {
-            if (logText().contains(line))
-                return true;
-            QTest::qWait(100);
-        }
-        return logText().contains(line);
     }
 
     // Seconds stored for the application of the given window class, all months together.
@@ -118,9 +57,6 @@ protected:
         harness->setStacking({editor});
         harness->setActiveWindow(editor);
     }
-
-    QTemporaryDir home;
-    QProcessEnvironment environment;
 };
 
 } // namespace

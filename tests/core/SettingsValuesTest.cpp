@@ -1,5 +1,6 @@
 // Stored settings that cannot be read, or lie outside what the program works with, read as their
 // defaults, each with one log line; good values are read as stored.
+#include "FakeClock.h"
 #include "LogCapture.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"

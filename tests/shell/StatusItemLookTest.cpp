@@ -180,21 +180,21 @@ TEST(StatusItemLook, DecisionPutsThePiecesTogether)
     EXPECT_EQ(look.figure, "100%");
     EXPECT_EQ(look.fontPixelSize, 11);
     EXPECT_EQ(upperHex(look.figureColor), "#8B0113");
-    EXPECT_EQ(upperHex(look.pictogramColor), "#000000");
     EXPECT_FALSE(look.highlighted);
-    EXPECT_EQ(look.toolTip.count(QLatin1Char('\n')), 3);
+    EXPECT_TRUE(look.toolTip.startsWith(QStringLiteral("Zentalo\n")));
+    EXPECT_EQ(look.toolTip.count(QLatin1Char('\n')), 4);
 
     inputs.menuIsOpen = true;
     look = StatusItemLook::decide(inputs);
     EXPECT_TRUE(look.highlighted);
     EXPECT_EQ(upperHex(look.figureColor), "#FFFFFF");
-    EXPECT_EQ(upperHex(look.pictogramColor), "#FFFFFF");
 
     // Mode 1 keeps its tool tip.
     inputs.menuBarTextMode = 1;
     look = StatusItemLook::decide(inputs);
     EXPECT_TRUE(look.figure.isEmpty());
-    EXPECT_EQ(look.toolTip.count(QLatin1Char('\n')), 3);
+    EXPECT_TRUE(look.toolTip.startsWith(QStringLiteral("Zentalo\n")));
+    EXPECT_EQ(look.toolTip.count(QLatin1Char('\n')), 4);
 }
 
 TEST(TodayFigureValues, ReadFromTodaysTotals)

@@ -341,7 +341,7 @@ TEST_F(TitleFinderTest, ExtensionFedBrowsersReadTheEndpointAndTellAboutTheExtens
     EXPECT_EQ(notifier.messages.size(), 1u);
 }
 
-TEST_F(TitleFinderTest, AnEndpointPortInUseIsLoggedOnceAndTrackingGoesOn)
+TEST_F(TitleFinderTest, AnEndpointPortInUseIsLoggedAndToldOnceAndTrackingGoesOn)
 {
     const Server occupant(clock, 0);
     ASSERT_TRUE(occupant.isListening());
@@ -349,6 +349,7 @@ TEST_F(TitleFinderTest, AnEndpointPortInUseIsLoggedOnceAndTrackingGoesOn)
     services.accessibility = &ax;
     services.windowSource = &windows;
     services.scriptRunner = &scripts;
+    services.userNotifier = &notifier;
     services.clock = &clock;
     services.serverPort = occupant.port();
     TitleFinder titleFinder(*state, services);
@@ -362,6 +363,14 @@ TEST_F(TitleFinderTest, AnEndpointPortInUseIsLoggedOnceAndTrackingGoesOn)
     ASSERT_NE(titleFinder.server(), nullptr);
     EXPECT_FALSE(titleFinder.server()->isListening());
     EXPECT_EQ(log.lines().filter(QStringLiteral("Error starting web server")).size(), 1);
+    // The user hears of it once, with the port and the reason; no extension is suggested for an
+    // endpoint that cannot be reached.
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0].title, QStringLiteral("Browser pages tracked by window title only"));
+    EXPECT_TRUE(notifier.messages[0].text.contains(QString::number(occupant.port())));
+    EXPECT_TRUE(notifier.messages[0].text.contains(titleFinder.server()->listenError()));
+    EXPECT_FALSE(titleFinder.server()->listenError().isEmpty());
+    EXPECT_FALSE(state->uiState().browserExtensionSuggested());
 }
 
 TEST_F(TitleFinderTest, WithoutUrlTrackingExtensionFedBrowsersGiveTheirName)

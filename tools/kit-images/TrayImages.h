@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-// The tray item's pictograms and the parts of the window icon.
+// The ring of the window icon.
 std::vector<NamedImage> trayImages();
 
 // A transparent picture to draw on.

@@ -7,6 +7,7 @@
 #include "app/ConsoleWindowController.h"
 #include "app/ConsoleWindowViewModel.h"
 #include "core/Clock.h"
+#include "shell/Brand.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,7 +64,7 @@ GALLERY_PAGES(app)
 {
     gallery.add(QStringLiteral("app-console"), [] { return std::make_unique<ConsolePage>(); });
     gallery.add(QStringLiteral("app-about"), [] {
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon/zentalo-256.png")));
+        QApplication::setWindowIcon(Brand::icon());
         auto about = std::make_unique<AboutWindowController>();
         return std::unique_ptr<QWidget>(std::move(about));
     });

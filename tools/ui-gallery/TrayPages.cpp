@@ -52,40 +52,44 @@ struct TrayState {
 
 QList<TrayState> trayStates()
 {
-    const auto make = [](uint mode, qint64 percent, qint64 seconds, int rank) {
+    const auto make = [](uint mode, int rank) {
         StatusItemInputs inputs;
         inputs.menuBarTextMode = mode;
         inputs.menuBarTextModeUsesPercents = mode == 1 || mode == 2 || mode == 4;
-        inputs.values.productivityPercent = percent;
-        inputs.values.allDurationsSum = seconds;
-        inputs.values.productiveDurationsSum = seconds;
+        inputs.values.productivityPercent = 73;
+        inputs.values.productiveDurationsSum = 4 * 3600 + 35 * 60;
+        inputs.values.neutralDurationsSum = 50 * 60;
+        inputs.values.sixtyMinProductivityPercent = 100;
+        inputs.values.sixtyMinProductiveDurationsSum = 41 * 60;
+        inputs.values.sixtyMinNeutralDurationsSum = 9 * 60;
+        inputs.values.lastFocusDuration = 25 * 60;
+        inputs.values.allDurationsSum = 104 * 3600;
+        inputs.values.distractiveDurationsSum = 7;
+        inputs.values.sixtyMinDistractiveDurationsSum = 12 * 60;
         inputs.productivityRank = rank;
         return inputs;
     };
     QList<TrayState> states;
-    states.append({QStringLiteral("icon only"), make(1, 0, 0, 2)});
-    StatusItemInputs paused = make(1, 0, 0, 2);
+    for (uint mode = 1; mode <= 11; ++mode)
+        states.append({QStringLiteral("mode %1, rank %2").arg(mode).arg(mode % 3), make(mode, int(mode % 3))});
+    StatusItemInputs paused = make(1, 2);
     paused.inPrivateMode = true;
-    states.append({QStringLiteral("icon only, paused"), paused});
-    states.append({QStringLiteral("7% low"), make(2, 7, 0, 0)});
-    states.append({QStringLiteral("45% medium"), make(2, 45, 0, 1)});
-    states.append({QStringLiteral("99% high"), make(2, 99, 0, 2)});
-    states.append({QStringLiteral("100% high"), make(2, 100, 0, 2)});
-    states.append({QStringLiteral("04:35 total"), make(7, 0, 4 * 3600 + 35 * 60, 1)});
-    states.append({QStringLiteral("00:00 (mode 12)"), make(12, 0, 0, 2)});
-    states.append({QStringLiteral("104:00 total"), make(7, 0, 104 * 3600, 2)});
-    StatusItemInputs pausedFigure = make(2, 62, 0, 2);
+    states.append({QStringLiteral("mode 1, paused"), paused});
+    StatusItemInputs seven = make(2, 0);
+    seven.values.productivityPercent = 7;
+    states.append({QStringLiteral("7%, low"), seven});
+    StatusItemInputs pausedFigure = make(2, 2);
     pausedFigure.inPrivateMode = true;
-    states.append({QStringLiteral("62% paused"), pausedFigure});
-    StatusItemInputs unobserved = make(2, 12, 0, 0);
-    unobserved.canObserveThisDayAndTime = false;
-    states.append({QStringLiteral("12% unobserved"), unobserved});
-    StatusItemInputs plain = make(2, 12, 0, 0);
+    states.append({QStringLiteral("mode 2, paused"), pausedFigure});
+    StatusItemInputs pausedClock = make(3, 1);
+    pausedClock.inPrivateMode = true;
+    states.append({QStringLiteral("mode 3, paused"), pausedClock});
+    StatusItemInputs plain = make(2, 0);
     plain.dynamicMenuBarColor = false;
-    states.append({QStringLiteral("12% colour off"), plain});
-    StatusItemInputs open = make(2, 73, 0, 0);
+    states.append({QStringLiteral("mode 2, colour off"), plain});
+    StatusItemInputs open = make(2, 0);
     open.menuIsOpen = true;
-    states.append({QStringLiteral("73% menu open"), open});
+    states.append({QStringLiteral("mode 2, menu open"), open});
     return states;
 }
 
@@ -93,28 +97,31 @@ std::unique_ptr<QWidget> trayIconsPage()
 {
     auto* sheet = new QWidget;
     auto* grid = new QGridLayout(sheet);
-    grid->setHorizontalSpacing(14);
-    grid->setVerticalSpacing(6);
-    grid->addWidget(caption(QStringLiteral("light 1x")), 0, 1);
-    grid->addWidget(caption(QStringLiteral("light 2x")), 0, 2);
-    grid->addWidget(caption(QStringLiteral("dark 1x")), 0, 3);
-    grid->addWidget(caption(QStringLiteral("dark 2x")), 0, 4);
-    grid->addWidget(caption(QStringLiteral("light, 2x shown at 4x")), 0, 5);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(4);
+    const QList<qreal> ratios{1.0, 1.5, 2.0};
+    int column = 1;
+    for (const QString& panel : {QStringLiteral("light"), QStringLiteral("dark")})
+        for (const qreal ratio : ratios)
+            grid->addWidget(caption(QStringLiteral("%1 %2x").arg(panel).arg(ratio)), 0, column++);
+    grid->addWidget(caption(QStringLiteral("dark, 2x shown at 4x")), 0, column);
     int row = 1;
     for (const TrayState& state : trayStates()) {
         grid->addWidget(caption(state.name), row, 0);
-        int column = 1;
+        column = 1;
         for (const bool dark : {false, true}) {
             StatusItemInputs inputs = state.inputs;
             inputs.darkPanel = dark;
             const StatusItemLook look = StatusItemLook::decide(inputs);
             const QColor panel = dark ? darkPanel : lightPanel;
-            grid->addWidget(onPanel(QPixmap::fromImage(TrayIconPainter::paint(look, 1.0)), panel), row, column++);
-            QImage doubled = TrayIconPainter::paint(look, 2.0);
-            doubled.setDevicePixelRatio(1.0);
-            grid->addWidget(onPanel(QPixmap::fromImage(doubled), panel), row, column++);
-            if (!dark)
-                grid->addWidget(onPanel(QPixmap::fromImage(doubled.scaled(88, 88)), panel), row, 5);
+            for (const qreal ratio : ratios) {
+                // Shown pixel for pixel, as a panel of that density shows it.
+                QImage picture = TrayIconPainter::paint(look, ratio);
+                picture.setDevicePixelRatio(1.0);
+                grid->addWidget(onPanel(QPixmap::fromImage(picture), panel, 3), row, column++);
+                if (dark && ratio == 2.0)
+                    grid->addWidget(onPanel(QPixmap::fromImage(picture.scaled(88, 88)), panel, 3), row, column);
+            }
         }
         ++row;
     }

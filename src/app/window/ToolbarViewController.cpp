@@ -22,6 +22,12 @@ ToolbarViewController::ToolbarViewController(QWidget* parent) : QWidget(parent)
     onButtonWasToggled(dashboardBtn());
 }
 
+int ToolbarViewController::buttonsExtent() const
+{
+    const QRect last = m_buttons.back()->geometry();
+    return last.left() + last.width() + firstButtonLeft;
+}
+
 QList<int> ToolbarViewController::leftPositions(const QList<int>& widths)
 {
     QList<int> positions;

@@ -4,6 +4,7 @@
 #include "app/sections/SettingsController.h"
 #include "app/window/ToolbarButton.h"
 #include "app/window/ToolbarViewController.h"
+#include "app/window/WindowPlacement.h"
 #include "app/window/WindowViewModel.h"
 #include "core/Alert.h"
 #include "core/Localizer.h"
@@ -23,12 +24,31 @@
 #include "tracking/Model.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
 namespace {
+
+// The least height left for a screen under the toolbar.
+constexpr int minimumScreenHeight = 240;
+
+QList<QRect> availableAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
+
+QMargins marginsAround(const QRect& inner, const QRect& frame)
+{
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
 
 QString text(const char* key)
 {
@@ -59,6 +79,8 @@ WindowController::WindowController(std::unique_ptr<WindowViewModel> viewModel, S
     palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
     setPalette(palette);
     setAutoFillBackground(true);
+    // Every toolbar button shows, with room for a screen's top part under the toolbar.
+    setMinimumSize(m_toolbar->buttonsExtent(), m_toolbar->height() + minimumScreenHeight);
 
     m_toolbar->setOnToggledCallback([self = QPointer<WindowController>(this)](ToolbarButton* button) {
         if (self)
@@ -177,6 +199,7 @@ std::optional<WindowScreen> WindowController::currentScreen() const
 
 void WindowController::showWindow()
 {
+    placeBeforeShowing();
     if (isMinimized())
         showNormal();
     else
@@ -194,7 +217,12 @@ void WindowController::replaceMenu(QWidget* controller)
     // The new screen keeps the size it had when it was last shown.
     const QSize screenSize = controller->size();
     m_currentViewController = controller;
-    setGeometry(WindowNavigation::frameForScreen(geometry(), screenSize, m_toolbar->height()));
+    const QRect wanted = WindowNavigation::frameForScreen(geometry(), screenSize, m_toolbar->height());
+    // A hidden window only takes the size; where it goes is decided when it is shown.
+    if (isVisible())
+        setFrameKeptOnScreen(wanted.marginsAdded(frameMargins()));
+    else
+        resize(wanted.size());
     layoutCurrentScreen();
     controller->show();
 }
@@ -325,6 +353,55 @@ void WindowController::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutCurrentScreen();
+}
+
+void WindowController::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (isMinimized())
+        return;
+    m_lastFrameTopLeft = frameGeometry().topLeft();
+    m_lastFrameMargins = marginsAround(geometry(), frameGeometry());
+}
+
+QMargins WindowController::frameMargins() const
+{
+    if (isVisible())
+        return marginsAround(geometry(), frameGeometry());
+    if (m_lastFrameTopLeft)
+        return m_lastFrameMargins;
+    return {0, WindowPlacement::titleBarHeight, 0, 0};
+}
+
+void WindowController::placeBeforeShowing()
+{
+    // A minimized window comes back where the window manager keeps it.
+    if (isMinimized())
+        return;
+    if (isVisible()) {
+        setFrameKeptOnScreen(frameGeometry());
+        return;
+    }
+    const QMargins margins = frameMargins();
+    if (m_lastFrameTopLeft) {
+        setFrameKeptOnScreen(QRect(*m_lastFrameTopLeft, size().grownBy(margins)));
+        return;
+    }
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    setFrameKeptOnScreen(WindowPlacement::centred(size().grownBy(margins), screen->availableGeometry()));
+}
+
+void WindowController::setFrameKeptOnScreen(const QRect& frame)
+{
+    const QRect placed = WindowPlacement::keptOnScreen(frame, availableAreas());
+    const QMargins margins = frameMargins();
+    resize(placed.size().shrunkBy(margins).expandedTo(minimumSize()));
+    // A window's position is its frame's, so the window manager puts the title bar there.
+    move(placed.topLeft());
 }
 
 void WindowController::layoutCurrentScreen()

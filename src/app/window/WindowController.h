@@ -4,6 +4,7 @@
 #include "shell/base/ScreenServices.h"
 
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
@@ -60,7 +61,8 @@ public:
     const QList<QAction*>& viewMenuActions() const { return m_viewMenuActions; }
 
     // Brings the window up in front and active, restored when it was minimized: what the program
-    // does on "showMainWindow".
+    // does on "showMainWindow". The first time it opens centred on the screen with the pointer;
+    // later where it was last, moved back when its title bar would lie off every screen.
     void showWindow();
     // Shows the screen, sized for it with the window's top edge kept; nothing for the screen shown.
     void replaceMenu(QWidget* controller);
@@ -86,12 +88,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildScreens();
     void buildViewMenuActions();
     void observeNotifications();
     void layoutCurrentScreen();
+    // Where the window goes before it is shown, and the size and place of a shown window after a
+    // change of screen: always with its title bar on a screen.
+    void placeBeforeShowing();
+    void setFrameKeptOnScreen(const QRect& frame);
+    // The window-manager frame's margins around the window; an estimate until it was first framed.
+    QMargins frameMargins() const;
 
     std::unique_ptr<WindowViewModel> m_viewModel;
     ScreenServices m_services;
@@ -104,6 +113,9 @@ private:
     QPointer<QWidget> m_currentViewController;
     QList<QAction*> m_viewMenuActions;
     bool m_refreshQueued = false;
+    // The frame's top-left corner when the window was last hidden; none before it was first shown.
+    std::optional<QPoint> m_lastFrameTopLeft;
+    QMargins m_lastFrameMargins;
 
     TimeJumpPopoverController* m_timeJumpPopoverController = nullptr;
     std::unique_ptr<CustomPopover> m_timeJumpPopover;

@@ -3,6 +3,7 @@
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
 #include "core/State.h"
+#include "shell/Brand.h"
 #include "shell/tray/DockIconComposer.h"
 #include "shell/tray/TrackingStatus.h"
 #include "tracking/Model.h"
@@ -12,9 +13,9 @@
 
 DockIconPictures DockIconPictures::standard()
 {
-    return {QImage(QStringLiteral(":/images/dock-icon-border.png")),
-            QImage(QStringLiteral(":/images/dock-icon-open.png")),
-            QImage(QStringLiteral(":/images/dock-icon-closed.png"))};
+    // The centres are the brand picture, drawn at the ring's size so the ring frames it.
+    const QImage border(QStringLiteral(":/images/dock-icon-border.png"));
+    return {border, Brand::picture(border.size(), false), Brand::picture(border.size(), true)};
 }
 
 CustomDockIconController::CustomDockIconController(Model& model, DockIconPictures pictures,

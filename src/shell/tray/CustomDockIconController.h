@@ -16,7 +16,7 @@ struct DockIconPictures {
     QImage openTemplate;
     QImage closedTemplate;
 
-    // "dock-icon-border", "dock-icon-open" and "dock-icon-closed" from the program's images.
+    // The ring "dock-icon-border" from the program's images, around the brand picture (open or closed).
     static DockIconPictures standard();
 };
 

@@ -44,9 +44,9 @@ StatusItemLook StatusItemLook::decide(const StatusItemInputs& inputs)
     look.fontPixelSize = fontPixelSizeFor(inputs.menuBarTextModeUsesPercents, value);
     look.figureColor = figureColorFor(inputs.productivityRank, inputs.darkPanel, inputs.menuIsOpen,
                                       inputs.dynamicMenuBarColor, inputs.canObserveThisDayAndTime);
-    look.pictogramColor = figureColorFor(inputs.productivityRank, inputs.darkPanel, inputs.menuIsOpen, false, false);
     look.highlighted = inputs.menuIsOpen;
-    look.toolTip = createTooltipText(inputs.values);
+    // A tray item has no label of its own: the tool tip says whose it is.
+    look.toolTip = Localizer::text(QStringLiteral("app.name")) + QLatin1Char('\n') + createTooltipText(inputs.values);
     return look;
 }
 

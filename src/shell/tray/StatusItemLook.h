@@ -32,11 +32,11 @@ struct StatusItemLook {
     // The figure as text; empty when the item shows the pictogram only.
     QString figure;
     int fontPixelSize = regularFontPixelSize;
+    // The figure's colour; the tray item draws the figure on a badge of this colour.
     QColor figureColor;
-    // The pictogram's colour: the panel's plain text colour.
-    QColor pictogramColor;
     // Drawn on a highlight while its menu is open.
     bool highlighted = false;
+    // The program's name, then the four lines of today's figures.
     QString toolTip;
 
     static StatusItemLook decide(const StatusItemInputs& inputs);
@@ -44,8 +44,7 @@ struct StatusItemLook {
     bool drawsLike(const StatusItemLook& other) const
     {
         return trackingOff == other.trackingOff && figure == other.figure && fontPixelSize == other.fontPixelSize &&
-               figureColor == other.figureColor && pictogramColor == other.pictogramColor &&
-               highlighted == other.highlighted;
+               figureColor == other.figureColor && highlighted == other.highlighted;
     }
 
     // The figure a text mode shows (1..11); 0 for any other mode and for mode 1.

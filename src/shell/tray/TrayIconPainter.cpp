@@ -1,5 +1,7 @@
 #include "shell/tray/TrayIconPainter.h"
 
+#include "shell/Brand.h"
+#include "shell/ColorContrast.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QFont>
@@ -9,21 +11,25 @@
 
 namespace {
 
-// Room kept free at each edge so the figure does not touch its neighbours in the panel.
-constexpr qreal edgeMargin = 0.5;
-// Gap between the two lines of a clock figure.
-constexpr qreal lineGap = 2.0;
-// Height of the closed pictogram above a figure while tracking is off.
-constexpr qreal closedBandHeight = 7.0;
+// Room between the badge's edge and the figure.
+constexpr qreal badgePadding = 1.5;
+constexpr qreal badgeRadius = 4.0;
+// Gap between the lines of a clock figure and the colon's dots between them.
+constexpr qreal lineGap = 1.5;
+// Height of the closed eye above a figure while tracking is off.
+constexpr qreal closedBandHeight = 5.0;
 // The percent sign stands small and raised after the number, so the digits can be large.
-constexpr qreal percentSignScale = 0.6;
+constexpr qreal percentSignScale = 0.55;
+// The figure is drawn at this size and then scaled to fill the badge.
+constexpr int drawingPixelSize = 40;
 
 const QColor highlightColor(38, 104, 206);
 
 QFont figureFont(qreal pixelSize)
 {
-    QFont font = ThemeManager::sharedInstance().systemFontOfSize(pixelSize, 6).value_or(QFont());
+    QFont font = ThemeManager::sharedInstance().systemFontOfSize(pixelSize, 7).value_or(QFont());
     font.setPixelSize(qMax(1, qRound(pixelSize)));
+    font.setBold(true);
     return font;
 }
 
@@ -35,44 +41,53 @@ QPainterPath textPath(const QString& text, const QFont& font)
 }
 
 // A number with its percent sign raised after it, top edges aligned.
-QPainterPath percentPath(const QString& number, int pixelSize)
+QPainterPath percentPath(const QString& number)
 {
-    QPainterPath digits = textPath(number, figureFont(pixelSize));
-    const QPainterPath sign = textPath(QStringLiteral("%"), figureFont(pixelSize * percentSignScale));
+    QPainterPath digits = textPath(number, figureFont(drawingPixelSize));
+    const QPainterPath sign = textPath(QStringLiteral("%"), figureFont(drawingPixelSize * percentSignScale));
     const QRectF digitBounds = digits.boundingRect();
     const QRectF signBounds = sign.boundingRect();
     digits.addPath(
-        sign.translated(digitBounds.right() + 1.0 - signBounds.left(), digitBounds.top() - signBounds.top()));
+        sign.translated(digitBounds.right() + 2.0 - signBounds.left(), digitBounds.top() - signBounds.top()));
     return digits;
 }
 
-// The figure's lines: a percentage with a small raised sign; a clock text that is too wide for one
-// line stands as hours over minutes.
-QList<QPainterPath> figureLines(const QString& figure, int pixelSize, qreal width)
+// The colon of a clock figure turned on its side: two dots between the hours and the minutes.
+QPainterPath colonDots()
 {
-    if (figure.endsWith(QLatin1Char('%')))
-        return {percentPath(figure.chopped(1), pixelSize)};
-    const QFont font = figureFont(pixelSize);
-    const QPainterPath whole = textPath(figure, font);
-    const int colon = figure.indexOf(QLatin1Char(':'));
-    if (whole.boundingRect().width() <= width || colon < 0)
-        return {whole};
-    return {textPath(figure.left(colon), font), textPath(figure.mid(colon + 1), font)};
+    const qreal dot = drawingPixelSize * 0.16;
+    QPainterPath path;
+    path.addEllipse(QRectF(0, 0, dot, dot));
+    path.addEllipse(QRectF(dot * 2.2, 0, dot, dot));
+    return path;
 }
 
-// Draws the lines centred in the box, one over the other, shrunk together until they fit.
-void drawFigure(QPainter& painter, const QString& figure, int pixelSize, const QRectF& box)
+// The figure's lines: a percentage with a small raised sign; a clock text as hours over minutes.
+QList<QPainterPath> figureLines(const QString& figure)
 {
-    const QList<QPainterPath> lines = figureLines(figure, pixelSize, box.width());
+    if (figure.endsWith(QLatin1Char('%')))
+        return {percentPath(figure.chopped(1))};
+    const QFont font = figureFont(drawingPixelSize);
+    const int colon = figure.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return {textPath(figure, font)};
+    return {textPath(figure.left(colon), font), colonDots(), textPath(figure.mid(colon + 1), font)};
+}
+
+// Draws the lines centred in the box, one over the other, scaled together to fill it.
+void drawFigure(QPainter& painter, const QString& figure, const QRectF& box)
+{
+    const QList<QPainterPath> lines = figureLines(figure);
     qreal widest = 0;
     qreal stacked = 0;
     for (const QPainterPath& line : lines) {
         widest = qMax(widest, line.boundingRect().width());
         stacked += line.boundingRect().height();
     }
-    stacked += lineGap * (lines.size() - 1);
-    const qreal scale = qMin<qreal>(1.0, qMin(box.width() / widest, box.height() / stacked));
-    qreal top = box.center().y() - stacked * scale / 2;
+    if (widest <= 0 || stacked <= 0)
+        return;
+    const qreal scale = qMin(box.width() / widest, (box.height() - lineGap * (lines.size() - 1)) / stacked);
+    qreal top = box.center().y() - (stacked * scale + lineGap * (lines.size() - 1)) / 2;
     for (const QPainterPath& line : lines) {
         const QRectF bounds = line.boundingRect();
         painter.save();
@@ -81,45 +96,35 @@ void drawFigure(QPainter& painter, const QString& figure, int pixelSize, const Q
         painter.translate(-bounds.left(), -bounds.top());
         painter.drawPath(line);
         painter.restore();
-        top += (bounds.height() + lineGap) * scale;
+        top += bounds.height() * scale + lineGap;
     }
 }
 
-// The smallest rectangle holding every pixel that is not fully transparent.
-QRect opaqueBounds(const QImage& image)
+// A closed eye (the lid and three lashes) across the top band of the badge.
+void drawClosedEye(QPainter& painter, const QRectF& band, const QColor& ink)
 {
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 0)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
-
-// Draws what the picture holds, without its empty border, as large as fits centred in the box.
-void drawContentFitted(QPainter& painter, const QImage& picture, const QRectF& box)
-{
-    const QRect content = opaqueBounds(picture);
-    if (content.isEmpty())
-        return;
-    const QSizeF fitted = QSizeF(content.size()).scaled(box.size(), Qt::KeepAspectRatio);
-    const QRectF target(box.center().x() - fitted.width() / 2, box.center().y() - fitted.height() / 2, fitted.width(),
-                        fitted.height());
-    painter.drawImage(target, picture, content);
+    const qreal w = band.height() * 2.4;
+    const QPointF centre(band.center().x(), band.top() + band.height() * 0.25);
+    QPainterPath lid;
+    lid.moveTo(centre.x() - w / 2, centre.y());
+    lid.quadTo(centre.x(), centre.y() + band.height() * 0.9, centre.x() + w / 2, centre.y());
+    for (const qreal at : {-0.28, 0.0, 0.28}) {
+        const QPointF root(centre.x() + w * at, centre.y() + band.height() * (0.45 - qAbs(at) * 0.5));
+        lid.moveTo(root);
+        lid.lineTo(root + QPointF(at * band.height() * 0.9, band.height() * 0.5));
+    }
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(ink, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(lid);
+    painter.restore();
 }
 
 } // namespace
 
-QImage TrayIconPainter::pictogram(bool trackingOff, const QColor& color)
+QColor TrayIconPainter::badgeColor(const StatusItemLook& look)
 {
-    QImage image(trackingOff ? QStringLiteral(":/images/bar-icon-closed.png")
-                             : QStringLiteral(":/images/bar-icon.png"));
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), color);
-    painter.end();
-    return image;
+    return look.highlighted ? highlightColor : look.figureColor;
 }
 
 QImage TrayIconPainter::paint(const StatusItemLook& look, qreal devicePixelRatio)
@@ -133,26 +138,26 @@ QImage TrayIconPainter::paint(const StatusItemLook& look, qreal devicePixelRatio
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF whole(0, 0, logicalSize, logicalSize);
-    if (look.highlighted) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(highlightColor);
-        painter.drawRoundedRect(whole, 4, 4);
-    }
     if (look.figure.isEmpty()) {
-        painter.drawImage(whole, pictogram(look.trackingOff, look.pictogramColor));
+        // The picture has its own dark disc; a highlight behind it would only blur its edge.
+        painter.drawImage(whole.adjusted(1, 1, -1, -1), Brand::picture(QSize(pixels, pixels), look.trackingOff));
         painter.end();
         return image;
     }
-    QRectF figureBox = whole.adjusted(edgeMargin, edgeMargin, -edgeMargin, -edgeMargin);
+    const QColor badge = badgeColor(look);
+    const QColor ink = ColorContrast::inkOn(badge);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(badge);
+    painter.drawRoundedRect(whole, badgeRadius, badgeRadius);
+
+    QRectF figureBox = whole.adjusted(badgePadding, badgePadding, -badgePadding, -badgePadding);
     if (look.trackingOff) {
-        // While tracking is off the closed pictogram stands above a smaller figure.
-        drawContentFitted(painter, pictogram(true, look.pictogramColor),
-                          QRectF(figureBox.left(), figureBox.top(), figureBox.width(), closedBandHeight));
-        figureBox.setTop(figureBox.top() + closedBandHeight + 1.0);
+        drawClosedEye(painter, QRectF(figureBox.left(), figureBox.top(), figureBox.width(), closedBandHeight), ink);
+        figureBox.setTop(figureBox.top() + closedBandHeight + 0.5);
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(look.figureColor);
-    drawFigure(painter, look.figure, look.fontPixelSize, figureBox);
+    painter.setBrush(ink);
+    drawFigure(painter, look.figure, figureBox);
     painter.end();
     return image;
 }
@@ -160,7 +165,7 @@ QImage TrayIconPainter::paint(const StatusItemLook& look, qreal devicePixelRatio
 QIcon TrayIconPainter::icon(const StatusItemLook& look)
 {
     QIcon icon;
-    for (const qreal ratio : {1.0, 2.0})
+    for (const qreal ratio : {1.0, 1.5, 2.0})
         icon.addPixmap(QPixmap::fromImage(paint(look, ratio)));
     return icon;
 }
