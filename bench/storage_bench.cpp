@@ -13,6 +13,8 @@
 // Each figure is the median of the timed runs after one warm-up run. The database lies in a temporary
 // folder on the disk the temporary folder is on (TMPDIR), which decides what a synced commit costs.
 
+#include "FakeClock.h"
+
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Title.h"

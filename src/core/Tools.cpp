@@ -182,3 +182,11 @@ QStringList Tools::linesOf(const QString& text)
     lines << text.mid(lineStart);
     return lines;
 }
+
+QString Tools::stringByTrimmingToLineCount(const QString& text, int count)
+{
+    const QStringList lines = linesOf(text);
+    if (lines.size() <= count)
+        return text;
+    return lines.mid(0, qMax(count, 0)).join(QLatin1Char('\n'));
+}

@@ -60,4 +60,6 @@ public:
     // Lines. Line breaks are \n, \r, \r\n (one break), vertical tab, form feed, U+0085, U+2028, U+2029.
     static bool isLineBreak(QChar c);
     static QStringList linesOf(const QString& text);
+    // The first count lines joined by "\n" when the text has more; the text itself otherwise.
+    static QString stringByTrimmingToLineCount(const QString& text, int count);
 };

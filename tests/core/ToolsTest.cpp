@@ -156,4 +156,8 @@ TEST(Tools, Lines)
     EXPECT_EQ(Tools::linesOf(QStringLiteral("a\r\nb")), (QStringList{"a", "b"}));
     EXPECT_EQ(Tools::linesOf(QStringLiteral("a\r\rb")), (QStringList{"a", "", "b"}));
     EXPECT_EQ(Tools::linesOf(QStringLiteral("a\n")), (QStringList{"a", ""}));
+
+    EXPECT_EQ(Tools::stringByTrimmingToLineCount(QStringLiteral("one\rtwo\r\nthree"), 2), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(Tools::stringByTrimmingToLineCount(QStringLiteral("one\rtwo"), 2), QStringLiteral("one\rtwo"));
+    EXPECT_EQ(Tools::stringByTrimmingToLineCount(QStringLiteral("a\nb"), 0), QString());
 }
