@@ -79,9 +79,12 @@ TEST_F(ApplicationProcessTest, TerminationWritesTheTrackedSecondsAndASecondLaunc
     EXPECT_TRUE(waitForLog(QStringLiteral("Another launch asked for the main window"), 5000));
     EXPECT_EQ(first->state(), QProcess::Running);
 
-    // Keep the window in front for a while; then end the program the way a desktop does.
+    // The launch brought up Zentalo's own window; the user goes back to the editor and keeps it in
+    // front for a while, then the program is ended the way a desktop does.
     ASSERT_TRUE(waitForLog(QStringLiteral("Passes every 250 ms"), 10000));
-    QTest::qWait(5000);
+    ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 15000));
+    putEditorInFront();
+    QTest::qWait(8000);
     ::kill(static_cast<pid_t>(first->processId()), SIGTERM);
     const qint64 runningSeconds = running.elapsed() / 1000 + 1;
     ASSERT_TRUE(first->waitForFinished(15000));

@@ -168,9 +168,8 @@ TEST_F(WindowControllerTest, ScreensAreGivenTheirViewModels)
 TEST_F(WindowControllerTest, EachScreenShowsItsTitleAndThatItIsNotBuiltYet)
 {
     const std::pair<WindowScreen, QString> table[] = {
-        // The tabbed sections open on their first tab, whose pane is not built yet either.
+        // The Advanced section opens on its first tab, whose pane is not built yet.
         {WindowScreen::advanced, QStringLiteral("advanced.tab.projects")},
-        {WindowScreen::settings, QStringLiteral("settings.tab.app")},
     };
     window->show();
     for (const auto& [screen, titleKey] : table) {

@@ -137,8 +137,8 @@ TEST_F(ExportScheduleTest, TheLastMinuteOfTrackingIsInTheFile)
     minuteCheck();
     const QList<QStringList> rows = readCsv(exportPath(plainName(started, QStringLiteral("csv"))));
     ASSERT_EQ(rows.size(), 2);
+    // The buffered 24 s reached the file: the tracker's buffer was written before the export read.
     EXPECT_EQ(rows.at(1).first(), QStringLiteral("0.4"));
-    EXPECT_TRUE(cache->history().isEmpty());
 }
 
 TEST_F(ExportScheduleTest, StoppingRemovesTheJobAndKeepsTheTimeOfTheLastFile)

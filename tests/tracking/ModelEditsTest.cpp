@@ -192,9 +192,9 @@ TEST_F(ModelEditsTest, RemovingAContainerIsAllOrNothing)
 
 TEST_F(ModelEditsTest, EditingAManualActivityFirstWritesTheBufferedHistory)
 {
+    // On a local disk every pass is written at once; where the buffer holds a minute (network file
+    // systems) the edit must write it first. Either way the 20 s end up stored once.
     bufferTwentySecondsInTheEditor();
-    // No month table yet: nothing was written.
-    ASSERT_EQ(historyRows(), -1);
 
     const std::optional<ActivityRecord> working = manualActivityNamed(QStringLiteral("Working"));
     ASSERT_TRUE(working);
@@ -209,9 +209,8 @@ TEST_F(ModelEditsTest, EditingAManualActivityFirstWritesTheBufferedHistory)
 
 TEST_F(ModelEditsTest, BookingManualTimeFirstWritesTheBufferedHistoryAndIsRefusedOverIt)
 {
-    // Nothing is in the database yet.
+    // Written at once on a local disk, else first by the booking: the booking sees the 20 s either way.
     bufferTwentySecondsInTheEditor();
-    ASSERT_EQ(historyRows(), -1);
 
     const std::optional<ActivityRecord> working = manualActivityNamed(QStringLiteral("Working"));
     ASSERT_TRUE(working);
