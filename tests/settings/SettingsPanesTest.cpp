@@ -4,7 +4,7 @@
 #include "ModelFixture.h"
 #include "ScopedLocale.h"
 
-#include "BuildInfo.h"
+#include "core/BuildInfo.h"
 #include "core/Notifications.h"
 #include "core/State.h"
 #include "platform/XdgAutostartLoginItem.h"
@@ -34,7 +34,7 @@ public:
             loginItem ? std::move(loginItem)
                       : std::make_unique<XdgAutostartLoginItem>(QStringLiteral("/usr/bin/zentalo"), autostart.path());
         // Only the released program registers itself at login.
-        made.applicationId = QStringLiteral(ZENTALO_RELEASE_APP_ID);
+        made.applicationId = BuildInfo::releaseApplicationId();
         start(std::move(made));
         viewModel = std::make_unique<SettingsViewModel>(*model);
         center.observe(Notifications::productivityDisplayStateChanged, &counter,
@@ -217,7 +217,7 @@ TEST_F(SettingsPanesTest, ModesShowTheirOwnLimitsAndExplainTheColours)
     EXPECT_TRUE(pane.timeLowLimit()->isVisible());
     EXPECT_EQ(pane.timeLowLimit()->time(), QTime(0, 20));
     EXPECT_EQ(pane.timeMediumLimit()->time(), QTime(0, 40));
-    EXPECT_EQ(pane.colorsHint()->text(), QStringLiteral("Red: under 20m, yellow: 20m - 40m, green: over 40m."));
+    EXPECT_EQ(pane.colorsHint()->text(), QStringLiteral("Red: under 20m, blue: 20m - 40m, green: over 40m."));
     EXPECT_EQ(pane.lowLimitLabel()->text(), QStringLiteral("Low up to"));
 
     chooseMode(9);
@@ -225,7 +225,7 @@ TEST_F(SettingsPanesTest, ModesShowTheirOwnLimitsAndExplainTheColours)
     chooseMode(2);
     EXPECT_TRUE(pane.percentLowLimit()->isVisible());
     EXPECT_FALSE(pane.timeLowLimit()->isVisible());
-    EXPECT_EQ(pane.colorsHint()->text(), QStringLiteral("Red: 0-30%, yellow: 30-60%, green: above 60%."));
+    EXPECT_EQ(pane.colorsHint()->text(), QStringLiteral("Red: 0-30%, blue: 30-60%, green: above 60%."));
 }
 
 TEST_F(SettingsPanesTest, TheModeListFollowsTheModeOrderWithSeparators)
