@@ -52,9 +52,8 @@ void ArchivedProjectPopoverController::viewWillAppear()
 {
     DelayedPopoverController::viewWillAppear();
     m_buttonRequest.reset();
-    m_titleLabel->setText(m_record ? m_titleLabel->fontMetrics().elidedText(m_record->title(), Qt::ElideRight,
-                                                                            contentWidth)
-                                   : QString());
+    m_titleLabel->setText(
+        m_record ? m_titleLabel->fontMetrics().elidedText(m_record->title(), Qt::ElideRight, contentWidth) : QString());
     adjustSize();
 }
 

@@ -17,8 +17,8 @@ class StyledButton;
 class ArchivedProjectPopoverController : public DelayedPopoverController {
     Q_OBJECT
 public:
-    using ChangeCallback =
-        std::function<void(const std::optional<ProjectRecord>& oldRecord, const std::optional<ProjectRecord>& newRecord)>;
+    using ChangeCallback = std::function<void(const std::optional<ProjectRecord>& oldRecord,
+                                              const std::optional<ProjectRecord>& newRecord)>;
 
     explicit ArchivedProjectPopoverController(QWidget* parent = nullptr);
 

@@ -76,9 +76,8 @@ void ProjectEditingPopoverController::updateAddArchiveBtnState()
 
 ProjectRecord ProjectEditingPopoverController::createProjectFromInput() const
 {
-    const QString hexColor =
-        m_colorGrid->currentHexColor().value_or(m_record ? m_record->hexColor() : ColorGridSelection::hexText(
-                                                                                       ColorGridSelection::colors().front()));
+    const QString hexColor = m_colorGrid->currentHexColor().value_or(
+        m_record ? m_record->hexColor() : ColorGridSelection::hexText(ColorGridSelection::colors().front()));
     return ProjectRecord(m_record ? m_record->databaseId() : -1, m_titleField->text(), hexColor,
                          m_record ? wasClosedWithButton() : false,
                          m_record ? m_record->position() : int(m_activeProjectCount));

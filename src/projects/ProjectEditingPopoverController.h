@@ -19,8 +19,8 @@ class StyledTextField;
 class ProjectEditingPopoverController : public DelayedPopoverController {
     Q_OBJECT
 public:
-    using ChangeCallback =
-        std::function<void(const std::optional<ProjectRecord>& oldRecord, const std::optional<ProjectRecord>& newRecord)>;
+    using ChangeCallback = std::function<void(const std::optional<ProjectRecord>& oldRecord,
+                                              const std::optional<ProjectRecord>& newRecord)>;
 
     explicit ProjectEditingPopoverController(QWidget* parent = nullptr);
 

@@ -98,7 +98,6 @@ ProjectsController::ProjectsController(const ScreenServices& services, QWidget* 
     auto* listLayout = new QVBoxLayout(m_listColumn);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(10);
-    tableHolder()->setParent(m_listColumn);
     listLayout->addWidget(tableHolder(), 1);
     listLayout->addLayout(buttons);
     auto* columns = new QHBoxLayout();
@@ -155,7 +154,8 @@ void ProjectsController::setViewModel(std::unique_ptr<ProjectsViewModel> viewMod
 void ProjectsController::createSortingMenu()
 {
     m_sortingMenu = new QMenu(this);
-    QAction* title = m_sortingMenu->addAction(Localizer::text(QStringLiteral("projects.projects-table.titles.header-menu.sort")));
+    QAction* title =
+        m_sortingMenu->addAction(Localizer::text(QStringLiteral("projects.projects-table.titles.header-menu.sort")));
     title->setEnabled(false);
     for (const auto& [key, mode] : {std::pair{"projects.projects-table.titles.header-menu.alphabetically",
                                               quint64(ProjectsViewModel::alphabeticalSorting)},

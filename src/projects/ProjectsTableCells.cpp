@@ -74,9 +74,9 @@ void ProjectsTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewI
     const QFont subtitleFont = themeFont(11);
     painter->setFont(subtitleFont);
     painter->setPen(theme.secondaryText());
-    painter->drawText(subtitleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(subtitleFont)
-                          .elidedText(index.data(ProjectsTableModel::SubtitleRole).toString(), Qt::ElideRight,
-                                      subtitleRect.width()));
+    painter->drawText(
+        subtitleRect, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(subtitleFont)
+            .elidedText(index.data(ProjectsTableModel::SubtitleRole).toString(), Qt::ElideRight, subtitleRect.width()));
     painter->restore();
 }

@@ -24,9 +24,12 @@
 #include "shell/kit/StyledSegmentedControl.h"
 #include "shell/kit/StyledTextField.h"
 
+#include "core/Localizer.h"
+
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -152,9 +155,10 @@ TEST_F(ProjectsScreenTest, TheFilterBoxFollowsTheTabAndEachFilterKeepsItsOwnStat
 {
     track(localTime(2026, 3, 2, 9), 7200);
     track(localTime(2026, 3, 3, 9), 3600);
-    ASSERT_TRUE(storeInvoice(QStringLiteral("1"), {InvoiceRange(localTime(2026, 3, 2, 5), 86400, 7200)},
-                             {InvoiceItem(QStringLiteral("Work"), 7200, *Decimal::fromString(QStringLiteral("50")), true)},
-                             QStringLiteral("EUR"), true));
+    ASSERT_TRUE(
+        storeInvoice(QStringLiteral("1"), {InvoiceRange(localTime(2026, 3, 2, 5), 86400, 7200)},
+                     {InvoiceItem(QStringLiteral("Work"), 7200, *Decimal::fromString(QStringLiteral("50")), true)},
+                     QStringLiteral("EUR"), true));
     select(1);
     ProjectsPanelController& panel = *screen.projectsPanel();
     ProjectHistoryController& history = *panel.projectHistoryController();
@@ -323,8 +327,8 @@ TEST_F(ProjectsScreenTest, InAlphabeticalOrderTheProjectJustAddedOrRenamedIsTheO
     EXPECT_EQ(projects().selectedProject()->title(), QStringLiteral("Atlas"));
 
     const ProjectRecord atlas = *projects().selectedProject();
-    screen.onProjectSettingsChanged(atlas, ProjectRecord(atlas.databaseId(), QStringLiteral("Zulu"), atlas.hexColor(),
-                                                         false, atlas.position()));
+    screen.onProjectSettingsChanged(
+        atlas, ProjectRecord(atlas.databaseId(), QStringLiteral("Zulu"), atlas.hexColor(), false, atlas.position()));
     EXPECT_EQ(rows(), (QStringList{"#", "Website", "Zebra", "Zulu", "#"}));
     EXPECT_EQ(projects().selectedProject()->title(), QStringLiteral("Zulu"));
     // The order shown became the stored order.
@@ -394,7 +398,9 @@ INSTANTIATE_TEST_SUITE_P(Fractions, ProjectsListWidthTest,
                          ::testing::Values(WidthCase{"Negative", -0.2f, 160}, WidthCase{"Zero", 0.0f, 160},
                                            WidthCase{"Tenth", 0.1f, 197}, WidthCase{"JustBelow288", 0.34f, 286},
                                            WidthCase{"Reaching288", 0.345f, 287}, WidthCase{"Whole", 1.0f, 287}),
-                         [](const ::testing::TestParamInfo<WidthCase>& info) { return TestNames::from(info.param.name); });
+                         [](const ::testing::TestParamInfo<WidthCase>& info) {
+                             return TestNames::from(info.param.name);
+                         });
 
 TEST_F(ProjectsScreenTest, TheInvoiceWindowOpensForTheSelectedProjectOrWithout)
 {
@@ -408,7 +414,6 @@ TEST_F(ProjectsScreenTest, TheInvoiceWindowOpensForTheSelectedProjectOrWithout)
     window->close();
     ASSERT_FALSE(window->isVisible());
 
-    select(0);
     screen.tableView()->clearSelection();
     ASSERT_TRUE(screen.emptyPanel()->isVisible());
     screen.emptyPanel()->newInvoiceBtn()->click();
@@ -428,8 +433,9 @@ TEST_F(ProjectsScreenTest, TheInvoiceWindowOpensForTheSelectedProjectOrWithout)
 
 TEST_F(ProjectsScreenTest, DeletingTheShownInvoiceClosesItsWindowWithoutOfferingToSaveIt)
 {
-    const std::optional<InvoiceRecord> invoice = storeInvoice(
-        QStringLiteral("260310-1"), {}, {InvoiceItem(QStringLiteral("Work"), 3600, *Decimal::fromString(QStringLiteral("80")), true)});
+    const std::optional<InvoiceRecord> invoice =
+        storeInvoice(QStringLiteral("260310-1"), {},
+                     {InvoiceItem(QStringLiteral("Work"), 3600, *Decimal::fromString(QStringLiteral("80")), true)});
     ASSERT_TRUE(invoice);
     select(1);
     screen.projectsPanel()->onTabClicked(1);

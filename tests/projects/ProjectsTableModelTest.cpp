@@ -34,7 +34,10 @@ protected:
     }
 
     // What a drag of that row carries; none when the row cannot be dragged.
-    std::unique_ptr<QMimeData> drag(int row) const { return std::unique_ptr<QMimeData>(table->mimeData({table->index(row, 0)})); }
+    std::unique_ptr<QMimeData> drag(int row) const
+    {
+        return std::unique_ptr<QMimeData>(table->mimeData({table->index(row, 0)}));
+    }
 
     // The stored order, as the store gives it in manual order: "A B C | D E".
     QString storedOrder()
@@ -109,21 +112,22 @@ TEST_P(ProjectsDropTest, MovesWithinAGroupAndRefusesEveryOtherLine)
     EXPECT_EQ(storedOrder(), expected ? QString::fromLatin1(drop.order) : QStringLiteral("A0 B1 C2 | D3 E4"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ProjectsDropTest,
-    ::testing::Values(
-        // The project takes the index of the drop line in the shortened list: dropped on the gap
-        // below B, A ends below C.
-        DropCase{"FirstActiveOntoTheGapBelowTheSecond", 1, 3, "B0 C1 A2 | D3 E4"},
-        DropCase{"OntoTheGapJustBelowItselfMovesOneDown", 1, 2, "B0 A1 C2 | D3 E4"},
-        DropCase{"LastActiveToTheTop", 3, 1, "C0 A1 B2 | D3 E4"},
-        DropCase{"ArchivedToTheVeryEnd", 5, 7, "A0 B1 C2 | E3 D4"},
-        DropCase{"ArchivedToTheTopOfItsGroup", 6, 5, "A0 B1 C2 | E3 D4"},
-        DropCase{"OntoItsOwnLine", 2, 2, ""}, DropCase{"AboveTheActiveHeading", 2, 0, ""},
-        DropCase{"OntoTheArchivedHeadingsLine", 1, 4, ""}, DropCase{"ActiveIntoTheArchivedGroup", 1, 6, ""},
-        DropCase{"ActiveToTheVeryEnd", 1, 7, ""}, DropCase{"ArchivedIntoTheActiveGroup", 5, 2, ""},
-        DropCase{"PastTheEnd", 5, 8, ""}),
-    [](const ::testing::TestParamInfo<DropCase>& info) { return TestNames::from(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, ProjectsDropTest,
+                         ::testing::Values(
+                             // The project takes the index of the drop line in the shortened list: dropped on the gap
+                             // below B, A ends below C.
+                             DropCase{"FirstActiveOntoTheGapBelowTheSecond", 1, 3, "B0 C1 A2 | D3 E4"},
+                             DropCase{"OntoTheGapJustBelowItselfMovesOneDown", 1, 2, "B0 A1 C2 | D3 E4"},
+                             DropCase{"LastActiveToTheTop", 3, 1, "C0 A1 B2 | D3 E4"},
+                             DropCase{"ArchivedToTheVeryEnd", 5, 7, "A0 B1 C2 | E3 D4"},
+                             DropCase{"ArchivedToTheTopOfItsGroup", 6, 5, "A0 B1 C2 | E3 D4"},
+                             DropCase{"OntoItsOwnLine", 2, 2, ""}, DropCase{"AboveTheActiveHeading", 2, 0, ""},
+                             DropCase{"OntoTheArchivedHeadingsLine", 1, 4, ""},
+                             DropCase{"ActiveIntoTheArchivedGroup", 1, 6, ""}, DropCase{"ActiveToTheVeryEnd", 1, 7, ""},
+                             DropCase{"ArchivedIntoTheActiveGroup", 5, 2, ""}, DropCase{"PastTheEnd", 5, 8, ""}),
+                         [](const ::testing::TestParamInfo<DropCase>& info) {
+                             return TestNames::from(info.param.name);
+                         });
 
 TEST_F(ProjectsTableModelTest, ADropOnARowOrFromElsewhereIsRefused)
 {

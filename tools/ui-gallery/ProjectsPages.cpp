@@ -1,20 +1,26 @@
 // Pages of the projects feature: the project history outline (all time with a day unfolded, the
 // uninvoiced days with a selection, a saved invoice's days, the empty hint) and the invoice list with
-// its popover drawn in place.
+// its popover drawn in place; and the projects screen with each panel and each project popover.
 #include "Gallery.h"
 
 #include "FakeDialogs.h"
 #include "ModelBuilder.h"
 #include "TestSupport.h"
 #include "core/money/InvoiceRecord.h"
+#include "projects/ArchivedProjectPopoverController.h"
 #include "projects/InvoiceEditingPopoverController.h"
 #include "projects/InvoicesTableController.h"
 #include "projects/InvoicesTableModel.h"
 #include "projects/InvoicesTableViewModel.h"
+#include "projects/ProjectEditingPopoverController.h"
 #include "projects/ProjectHistoryController.h"
 #include "projects/ProjectHistoryOutlineModel.h"
 #include "projects/ProjectHistoryViewModel.h"
+#include "projects/ProjectsController.h"
+#include "projects/ProjectsPanelController.h"
+#include "projects/ProjectsViewModel.h"
 #include "shell/base/CustomPopover.h"
+#include "shell/kit/StyledButton.h"
 #include "tracking/Model.h"
 
 #include <QApplication>
@@ -221,6 +227,100 @@ std::unique_ptr<QWidget> emptyInvoicesPage()
     return page;
 }
 
+// Beside the two projects with history and invoices: one more active project, with a rule filing
+// time into it, and two archived ones.
+void addScreenProjects()
+{
+    static const bool added = [] {
+        galleryProjects();
+        ModelBuilder build(galleryModel());
+        const std::optional<ProjectRecord> app = build.project(QStringLiteral("Mobile app"), "#8E44AD");
+        build.project(QStringLiteral("Conference talk"), "#E67E22", true);
+        build.project(QStringLiteral("Old website"), "#7F8C8D", true);
+        if (app)
+            build.rule(RuleSourceType::anySource, RuleMatchType::contains, QStringLiteral("figma"),
+                       RuleTargetType::project, app->databaseId());
+        return true;
+    }();
+    (void)added;
+}
+
+enum class ScreenPanel { history, invoices, none };
+
+// The screen at its size with the website project selected (or nothing), laid out as on screen.
+std::pair<std::unique_ptr<QWidget>, ProjectsController*> projectsScreen(ScreenPanel panel, int selectedTitleRow = -1)
+{
+    addScreenProjects();
+    auto page = backdrop({});
+    auto* screen = new ProjectsController(ScreenServices{dialogs(), {}, {}}, page.get());
+    screen->setViewModel(std::make_unique<ProjectsViewModel>(galleryModel()));
+    screen->setFixedSize(900, 540);
+    page->layout()->addWidget(screen);
+    page->show();
+    QApplication::processEvents();
+    if (panel != ScreenPanel::none) {
+        int row = selectedTitleRow;
+        for (qsizetype at = 0; row < 0 && at < screen->viewModel()->rowsCount(); ++at) {
+            const std::optional<ProjectRecord> project = screen->viewModel()->recordForRow(at);
+            if (project && project->databaseId() == galleryProjects().website)
+                row = int(at);
+        }
+        screen->tableView()->selectRow(row);
+        if (panel == ScreenPanel::invoices)
+            screen->projectsPanel()->onTabClicked(1);
+    }
+    QApplication::processEvents();
+    return {std::move(page), screen};
+}
+
+// A popover content drawn in place below the screen's edit button, as the screen opens it.
+void showPopoverInPlace(QWidget* page, ProjectsController* screen, DelayedPopoverController* content)
+{
+    auto* popover = new CustomPopover(content, page);
+    popover->setWindowFlags(Qt::Widget);
+    content->viewWillAppear();
+    popover->adjustSize();
+    QWidget* button = screen->editBtn();
+    const QRect anchor(button->mapTo(page, QPoint(0, 0)), button->size());
+    popover->move(CustomPopover::placement(anchor, popover->size(), page->rect(), CustomPopover::Edge::above));
+    popover->show();
+    popover->raise();
+}
+
+std::unique_ptr<QWidget> screenPage(ScreenPanel panel)
+{
+    return projectsScreen(panel).first;
+}
+
+std::unique_ptr<QWidget> editingPopoverPage()
+{
+    auto [page, screen] = projectsScreen(ScreenPanel::history);
+    auto* content = new ProjectEditingPopoverController();
+    content->setupProject(screen->viewModel()->selectedProject(), screen->viewModel()->secondGroupTitleRow() - 1);
+    showPopoverInPlace(page.get(), screen, content);
+    return std::move(page);
+}
+
+std::unique_ptr<QWidget> newProjectPopoverPage()
+{
+    auto [page, screen] = projectsScreen(ScreenPanel::none);
+    auto* content = new ProjectEditingPopoverController();
+    content->setupProject(std::nullopt, screen->viewModel()->secondGroupTitleRow() - 1);
+    showPopoverInPlace(page.get(), screen, content);
+    return std::move(page);
+}
+
+std::unique_ptr<QWidget> archivedPopoverPage()
+{
+    addScreenProjects();
+    const qsizetype lastRow = ProjectsViewModel(galleryModel()).rowsCount() - 1;
+    auto [page, screen] = projectsScreen(ScreenPanel::history, int(lastRow));
+    auto* content = new ArchivedProjectPopoverController();
+    content->setupProject(screen->viewModel()->selectedProject(), screen->viewModel()->secondGroupTitleRow() - 1);
+    showPopoverInPlace(page.get(), screen, content);
+    return std::move(page);
+}
+
 } // namespace
 
 GALLERY_PAGES(projects)
@@ -234,4 +334,10 @@ GALLERY_PAGES(projects)
     gallery.add(QStringLiteral("projects-invoices"), invoicesPage);
     gallery.add(QStringLiteral("projects-invoices-popover"), invoicePopoverPage);
     gallery.add(QStringLiteral("projects-invoices-empty"), emptyInvoicesPage);
+    gallery.add(QStringLiteral("projects-screen-history"), [] { return screenPage(ScreenPanel::history); });
+    gallery.add(QStringLiteral("projects-screen-invoices"), [] { return screenPage(ScreenPanel::invoices); });
+    gallery.add(QStringLiteral("projects-screen-empty"), [] { return screenPage(ScreenPanel::none); });
+    gallery.add(QStringLiteral("projects-screen-editing-popover"), editingPopoverPage);
+    gallery.add(QStringLiteral("projects-screen-new-project-popover"), newProjectPopoverPage);
+    gallery.add(QStringLiteral("projects-screen-archived-popover"), archivedPopoverPage);
 }
