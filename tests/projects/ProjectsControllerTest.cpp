@@ -410,7 +410,7 @@ TEST_F(ProjectsScreenTest, TheInvoiceWindowOpensForTheSelectedProjectOrWithout)
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     ASSERT_TRUE(window->viewModel()->initialInvoiceRecord());
-    EXPECT_EQ(window->viewModel()->initialInvoiceRecord()->projectId(), project.databaseId());
+    EXPECT_EQ(window->viewModel()->initialInvoiceRecord()->projectDatabaseId(), project.databaseId());
     window->close();
     ASSERT_FALSE(window->isVisible());
 
@@ -419,7 +419,7 @@ TEST_F(ProjectsScreenTest, TheInvoiceWindowOpensForTheSelectedProjectOrWithout)
     screen.emptyPanel()->newInvoiceBtn()->click();
     EXPECT_EQ(screen.invoiceWindow(), window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->viewModel()->initialInvoiceRecord()->projectId(), -1);
+    EXPECT_EQ(window->viewModel()->initialInvoiceRecord()->projectDatabaseId(), -1);
     // The hidden window started afresh: nothing was asked.
     EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
     window->viewModel()->setInitialInvoiceRecord(std::nullopt);
