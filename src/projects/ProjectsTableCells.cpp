@@ -8,11 +8,12 @@
 
 namespace {
 
+constexpr int regular = 3;
 constexpr int semibold = 5;
 constexpr double swatchRadius = 3;
 constexpr int swatchGap = 8;
 
-QFont themeFont(double size, int weight = 0)
+QFont themeFont(double size, int weight = regular)
 {
     return ThemeManager::sharedInstance().systemFontOfSize(size, weight).value_or(QFont());
 }

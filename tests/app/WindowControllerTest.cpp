@@ -27,7 +27,6 @@
 #include "settings/RulesViewModel.h"
 #include "settings/SettingsViewModel.h"
 #include "shell/base/CustomPopover.h"
-#include "shell/base/PlaceholderPane.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/popovers/AccessibilityPopoverController.h"
 #include "shell/popovers/TimeJumpPopoverController.h"
@@ -163,23 +162,6 @@ TEST_F(WindowControllerTest, ScreensAreGivenTheirViewModels)
     EXPECT_EQ(window->timesheet()->rootViewModel(), window->viewModel());
     EXPECT_EQ(window->advanced()->rootViewModel(), window->viewModel());
     EXPECT_EQ(window->settings()->rootViewModel(), window->viewModel());
-}
-
-TEST_F(WindowControllerTest, EachScreenShowsItsTitleAndThatItIsNotBuiltYet)
-{
-    const std::pair<WindowScreen, QString> table[] = {
-        // The Advanced section opens on its first tab, whose pane is not built yet.
-        {WindowScreen::advanced, QStringLiteral("advanced.tab.projects")},
-    };
-    window->show();
-    for (const auto& [screen, titleKey] : table) {
-        window->onMenuItems(WindowNavigation::menuTag(screen));
-        auto* pane = window->screen(screen)->findChild<PlaceholderPane*>();
-        ASSERT_NE(pane, nullptr);
-        EXPECT_TRUE(pane->isVisible()) << titleKey.toStdString();
-        EXPECT_EQ(pane->title(), Localizer::text(titleKey));
-    }
-    EXPECT_FALSE(Localizer::text(QStringLiteral("window.section.not-built-yet")).isEmpty());
 }
 
 TEST_F(WindowControllerTest, ToolbarClicksSwitchScreens)
