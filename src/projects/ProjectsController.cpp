@@ -16,6 +16,7 @@
 #include "shell/base/CustomPopover.h"
 #include "shell/base/DelayedPopoverCall.h"
 #include "shell/kit/HorizontalResizeHandleView.h"
+#include "shell/kit/RowDrag.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/ThemeManager.h"
 
@@ -71,13 +72,7 @@ ProjectsController::ProjectsController(const ScreenServices& services, QWidget* 
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(false);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->setDragEnabled(true);
-    table->setAcceptDrops(true);
-    table->setDropIndicatorShown(true);
-    table->setDragDropMode(QAbstractItemView::DragDrop);
-    table->setDefaultDropAction(Qt::MoveAction);
-    // Between rows only: a drop on a row is taken as a drop on the nearer line.
-    table->setDragDropOverwriteMode(false);
+    RowDrag::allowMovesBetweenRows(*table);
     auto* delegate = new ProjectsTableCellDelegate(table);
     table->setItemDelegate(delegate);
 

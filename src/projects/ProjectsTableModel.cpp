@@ -4,11 +4,10 @@
 #include "projects/ProjectsViewModel.h"
 #include "shell/ColorConversion.h"
 #include "shell/kit/CustomTableRow.h"
+#include "shell/kit/RowDrag.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QMimeData>
-
-#include <memory>
 
 ProjectsTableModel::ProjectsTableModel(ProjectsViewModel& viewModel, QObject* parent)
     : QAbstractTableModel(parent), m_viewModel(viewModel), m_rows(int(viewModel.rowsCount())),
@@ -108,18 +107,12 @@ QMimeData* ProjectsTableModel::mimeData(const QModelIndexList& indexes) const
     if (indexes.isEmpty() || !indexes.first().isValid() || !isManualOrder() ||
         !m_viewModel.isProjectRow(indexes.first().row()))
         return nullptr;
-    auto data = std::make_unique<QMimeData>();
-    data->setData(QString::fromLatin1(dragType), QByteArray::number(indexes.first().row()));
-    return data.release();
+    return RowDrag::mimeDataForRow(dragType, indexes.first().row());
 }
 
 int ProjectsTableModel::draggedRow(const QMimeData* data)
 {
-    if (!data || !data->hasFormat(QString::fromLatin1(dragType)))
-        return -1;
-    bool ok = false;
-    const int row = data->data(QString::fromLatin1(dragType)).toInt(&ok);
-    return ok ? row : -1;
+    return RowDrag::draggedRow(data, dragType);
 }
 
 bool ProjectsTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int /*column*/,

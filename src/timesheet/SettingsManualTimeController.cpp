@@ -10,6 +10,7 @@
 #include "shell/base/CustomPopover.h"
 #include "shell/base/ThemedLabel.h"
 #include "shell/kit/OnlyDigitsFormatter.h"
+#include "shell/kit/RowDrag.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
 #include "shell/kit/StyledTextField.h"
@@ -73,13 +74,7 @@ SettingsManualTimeController::SettingsManualTimeController(const ScreenServices&
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
     table->setIconSize(QSize(16, 16));
-    table->setDragEnabled(true);
-    table->setAcceptDrops(true);
-    table->setDropIndicatorShown(true);
-    table->setDragDropMode(QAbstractItemView::DragDrop);
-    table->setDefaultDropAction(Qt::MoveAction);
-    // Between rows only: a drop on a row is taken as a drop on the nearer line.
-    table->setDragDropOverwriteMode(false);
+    RowDrag::allowMovesBetweenRows(*table);
     connect(table, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { onRowClicked(index.row()); });
 
     m_addManualActivityBtn->setIdentifier(QStringLiteral("settings.manual-time.add.btn"));

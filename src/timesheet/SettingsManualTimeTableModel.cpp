@@ -1,12 +1,11 @@
 #include "timesheet/SettingsManualTimeTableModel.h"
 
 #include "core/Localizer.h"
+#include "shell/kit/RowDrag.h"
 #include "timesheet/SettingsManualTimeViewModel.h"
 
 #include <QMimeData>
 #include <QPixmap>
-
-#include <memory>
 
 namespace {
 
@@ -98,18 +97,12 @@ QMimeData* SettingsManualTimeTableModel::mimeData(const QModelIndexList& indexes
 {
     if (indexes.isEmpty() || !indexes.first().isValid())
         return nullptr;
-    auto data = std::make_unique<QMimeData>();
-    data->setData(QString::fromLatin1(dragType), QByteArray::number(indexes.first().row()));
-    return data.release();
+    return RowDrag::mimeDataForRow(dragType, indexes.first().row());
 }
 
 int SettingsManualTimeTableModel::draggedRow(const QMimeData* data)
 {
-    if (!data || !data->hasFormat(QString::fromLatin1(dragType)))
-        return -1;
-    bool ok = false;
-    const int row = data->data(QString::fromLatin1(dragType)).toInt(&ok);
-    return ok ? row : -1;
+    return RowDrag::draggedRow(data, dragType);
 }
 
 bool SettingsManualTimeTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
