@@ -32,8 +32,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
 constexpr int sortingGlyphSize = 12;
