@@ -246,7 +246,7 @@ std::pair<std::unique_ptr<QWidget>, ProjectsController*> projectsScreen(ScreenPa
 {
     addScreenProjects();
     auto page = backdrop({});
-    auto* screen = new ProjectsController(ScreenServices{dialogs(), {}, {}}, page.get());
+    auto* screen = new ProjectsController(galleryServices(), page.get());
     screen->setViewModel(std::make_unique<ProjectsViewModel>(galleryModel()));
     screen->setFixedSize(900, 540);
     page->layout()->addWidget(screen);
@@ -264,7 +264,7 @@ std::pair<std::unique_ptr<QWidget>, ProjectsController*> projectsScreen(ScreenPa
             screen->projectsPanel()->onTabClicked(1);
     }
     QApplication::processEvents();
-    return {std::move(page), screen};
+    return std::make_pair(std::move(page), screen);
 }
 
 // A popover content drawn in place below the screen's edit button, as the screen opens it.
