@@ -267,14 +267,13 @@ std::pair<std::unique_ptr<QWidget>, ProjectsController*> projectsScreen(ScreenPa
     return std::make_pair(std::move(page), screen);
 }
 
-// A popover content drawn in place below the screen's edit button, as the screen opens it.
-void showPopoverInPlace(QWidget* page, ProjectsController* screen, DelayedPopoverController* content)
+// A popover content drawn in place at the screen's button, as the screen opens it.
+void showPopoverInPlace(QWidget* page, QWidget* button, DelayedPopoverController* content)
 {
     auto* popover = new CustomPopover(content, page);
     popover->setWindowFlags(Qt::Widget);
     content->viewWillAppear();
     popover->adjustSize();
-    QWidget* button = screen->editBtn();
     const QRect anchor(button->mapTo(page, QPoint(0, 0)), button->size());
     popover->move(CustomPopover::placement(anchor, popover->size(), page->rect(), CustomPopover::Edge::above));
     popover->show();
@@ -291,7 +290,7 @@ std::unique_ptr<QWidget> editingPopoverPage()
     auto [page, screen] = projectsScreen(ScreenPanel::history);
     auto* content = new ProjectEditingPopoverController();
     content->setupProject(screen->viewModel()->selectedProject(), screen->viewModel()->secondGroupTitleRow() - 1);
-    showPopoverInPlace(page.get(), screen, content);
+    showPopoverInPlace(page.get(), screen->editBtn(), content);
     return std::move(page);
 }
 
@@ -300,7 +299,7 @@ std::unique_ptr<QWidget> newProjectPopoverPage()
     auto [page, screen] = projectsScreen(ScreenPanel::none);
     auto* content = new ProjectEditingPopoverController();
     content->setupProject(std::nullopt, screen->viewModel()->secondGroupTitleRow() - 1);
-    showPopoverInPlace(page.get(), screen, content);
+    showPopoverInPlace(page.get(), screen->addBtn(), content);
     return std::move(page);
 }
 
@@ -311,7 +310,7 @@ std::unique_ptr<QWidget> archivedPopoverPage()
     auto [page, screen] = projectsScreen(ScreenPanel::history, int(lastRow));
     auto* content = new ArchivedProjectPopoverController();
     content->setupProject(screen->viewModel()->selectedProject(), screen->viewModel()->secondGroupTitleRow() - 1);
-    showPopoverInPlace(page.get(), screen, content);
+    showPopoverInPlace(page.get(), screen->editBtn(), content);
     return std::move(page);
 }
 
