@@ -111,8 +111,8 @@ void ContainersController::setViewModel(std::unique_ptr<ContainersViewModel> vie
         return;
     auto* header = static_cast<CustomTableHeaderView*>(tableView()->horizontalHeader());
     for (int column = 0; column < ContainersViewModel::columnCount; ++column) {
-        header->setHeaderCell(column, std::make_unique<ContainersTableHeaderCell>(
-                                          ContainersTableModel::columnIdentifiers().at(column)));
+        header->setHeaderCell(
+            column, std::make_unique<ContainersTableHeaderCell>(ContainersTableModel::columnIdentifiers().at(column)));
     }
     header->setStretchLastSection(false);
     header->setSectionResizeMode(ContainersViewModel::nameColumn, QHeaderView::Stretch);

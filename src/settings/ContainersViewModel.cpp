@@ -24,11 +24,10 @@ void ContainersViewModel::sortRecordsWithDescriptors(const std::optional<Sorting
     if (!m_sorting || !columnSorts(m_sorting->column))
         return;
     const Sorting by = *m_sorting;
-    std::stable_sort(m_containers.begin(), m_containers.end(),
-                     [this, by](const ActivityRecord& a, const ActivityRecord& b) {
-                         return by.order == Qt::AscendingOrder ? ascendingBefore(a, b, by.column)
-                                                               : ascendingBefore(b, a, by.column);
-                     });
+    std::stable_sort(
+        m_containers.begin(), m_containers.end(), [this, by](const ActivityRecord& a, const ActivityRecord& b) {
+            return by.order == Qt::AscendingOrder ? ascendingBefore(a, b, by.column) : ascendingBefore(b, a, by.column);
+        });
 }
 
 bool ContainersViewModel::ascendingBefore(const ActivityRecord& a, const ActivityRecord& b, int column) const

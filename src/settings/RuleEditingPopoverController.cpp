@@ -53,8 +53,8 @@ RuleEditingPopoverController::RuleEditingPopoverController(QWidget* parent)
     m_matchTypePopup->addItemWithTag(text("rules.table.edit.popover.match-type.regex"), RuleMatchType::regex);
     m_matchStringField->setPlaceholderText(text("rules.table.edit.popover.match-string.default-hint"));
     m_matchStringField->setFixedWidth(contentWidth);
-    m_targetTypeTab->setLabels({text("rules.table.edit.popover.target.project"),
-                                text("rules.table.edit.popover.target.container")});
+    m_targetTypeTab->setLabels(
+        {text("rules.table.edit.popover.target.project"), text("rules.table.edit.popover.target.container")});
 
     ThemedLabel::style(*m_patternErrorLabel, 11, ThemeManager::sharedInstance().warningText());
     m_patternErrorLabel->setWordWrap(true);
@@ -114,7 +114,7 @@ void RuleEditingPopoverController::viewWillAppear()
         m_matchTypePopup->selectItemWithTag(m_rule->matchType());
         m_matchStringField->setText(m_rule->matchString());
         m_targetTypeTab->setSelectedSegment(m_rule->targetType() == RuleTargetType::container ? containerSegment
-                                                                                                : projectSegment);
+                                                                                              : projectSegment);
         populateTargetPopup();
         m_targetPopup->selectItemWithTag(m_rule->targetDatabaseId());
         m_addDeleteBtn->setIdentifier(QStringLiteral("rules.table.edit.popover.delete.btn"));
@@ -159,8 +159,7 @@ void RuleEditingPopoverController::onMatchTypeChanged()
 
 int RuleEditingPopoverController::selectedTargetType() const
 {
-    return m_targetTypeTab->selectedSegment() == containerSegment ? RuleTargetType::container
-                                                                  : RuleTargetType::project;
+    return m_targetTypeTab->selectedSegment() == containerSegment ? RuleTargetType::container : RuleTargetType::project;
 }
 
 bool RuleEditingPopoverController::matchTextIsLongEnough() const
@@ -190,8 +189,8 @@ void RuleEditingPopoverController::updateAddDeleteBtnState()
         m_addDeleteBtn->setEnabled(true);
         return;
     }
-    const bool hasTargets = m_targetTypeTab->selectedSegment() == containerSegment ? !m_containers.isEmpty()
-                                                                                   : !m_projects.isEmpty();
+    const bool hasTargets =
+        m_targetTypeTab->selectedSegment() == containerSegment ? !m_containers.isEmpty() : !m_projects.isEmpty();
     m_addDeleteBtn->setEnabled(matchTextIsLongEnough() && hasTargets && !patternError());
 }
 

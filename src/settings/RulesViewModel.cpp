@@ -149,10 +149,8 @@ RuleEditResult RulesViewModel::overwriteRuleRecord(const std::optional<RuleRecor
 bool RulesViewModel::moveRuleFromRow(int from, int to)
 {
     if (from < 0 || from >= m_shownRules.size() || to < 0) {
-        Log::error(QStringLiteral("Can't move rule from row %1 to row %2 of %3")
-                       .arg(from)
-                       .arg(to)
-                       .arg(m_shownRules.size()));
+        Log::error(
+            QStringLiteral("Can't move rule from row %1 to row %2 of %3").arg(from).arg(to).arg(m_shownRules.size()));
         return false;
     }
     QList<RuleRecord> shortened = m_shownRules;
@@ -246,8 +244,9 @@ QImage RulesViewModel::iconForProject(qint32 projectId)
 
 const ProjectRecord* RulesViewModel::projectWithId(qint32 projectId) const
 {
-    const auto found = std::find_if(m_projects.cbegin(), m_projects.cend(),
-                                    [projectId](const ProjectRecord& project) { return project.databaseId() == projectId; });
+    const auto found = std::find_if(m_projects.cbegin(), m_projects.cend(), [projectId](const ProjectRecord& project) {
+        return project.databaseId() == projectId;
+    });
     return found == m_projects.cend() ? nullptr : &*found;
 }
 

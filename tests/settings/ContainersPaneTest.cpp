@@ -149,12 +149,16 @@ TEST_F(ContainersPaneTest, ListsContainersWithRuleCountsAndCategoriesFromTheStor
     EXPECT_EQ(cell(1, ContainersViewModel::rulesColumn), QStringLiteral("3"));
     EXPECT_EQ(cell(2, ContainersViewModel::rulesColumn), QStringLiteral("0"));
     const auto displayName = [this](const char* category) {
-        return model->findAllCategories().value(build.categoryId(QString::fromLatin1(category))).displayName().value_or(QString());
+        return model->findAllCategories()
+            .value(build.categoryId(QString::fromLatin1(category)))
+            .displayName()
+            .value_or(QString());
     };
     EXPECT_EQ(cell(1, ContainersViewModel::categoryColumn), displayName("email"));
     EXPECT_FALSE(cell(1, ContainersViewModel::categoryColumn).isEmpty());
     const ContainersTableModel& table = *pane->tableModel();
-    EXPECT_FALSE(table.data(table.index(0, ContainersViewModel::nameColumn), Qt::DecorationRole).value<QPixmap>().isNull());
+    EXPECT_FALSE(
+        table.data(table.index(0, ContainersViewModel::nameColumn), Qt::DecorationRole).value<QPixmap>().isNull());
     EXPECT_FALSE(
         table.data(table.index(0, ContainersViewModel::categoryColumn), Qt::DecorationRole).value<QPixmap>().isNull());
     EXPECT_EQ(table.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Rules"));
@@ -235,8 +239,8 @@ TEST_F(ContainersPaneTest, ANameAnotherContainerHasIsRefusedWithAnAlertAndNothin
     const ActivityRecord meetings = named(QStringLiteral("Meetings"));
     // Adding: letter case does not count.
     pane->onContainerSettingsChanged(
-        std::nullopt, ActivityRecord(-1, *Title::titleWithText(QStringLiteral("CALLS"), 888), viewModel().containerApp(),
-                                     build.categoryId(QStringLiteral("news")), false));
+        std::nullopt, ActivityRecord(-1, *Title::titleWithText(QStringLiteral("CALLS"), 888),
+                                     viewModel().containerApp(), build.categoryId(QStringLiteral("news")), false));
     ASSERT_EQ(dialogs.shownAlerts().size(), 1);
     EXPECT_EQ(dialogs.shownAlerts().first().message, QStringLiteral("A container with this name already exists"));
     EXPECT_EQ(names().size(), 3);
@@ -245,16 +249,16 @@ TEST_F(ContainersPaneTest, ANameAnotherContainerHasIsRefusedWithAnAlertAndNothin
     ActivityRecord renamed = meetings;
     Title title = meetings.title();
     title.setText(QStringLiteral("Calls"));
-    renamed = ActivityRecord(meetings.databaseId(), title, meetings.app(), build.categoryId(QStringLiteral("news")),
-                             false);
+    renamed =
+        ActivityRecord(meetings.databaseId(), title, meetings.app(), build.categoryId(QStringLiteral("news")), false);
     pane->onContainerSettingsChanged(meetings, renamed);
     ASSERT_EQ(dialogs.shownAlerts().size(), 2);
     EXPECT_EQ(named(QStringLiteral("Meetings")).categoryId(), meetings.categoryId());
     EXPECT_TRUE(log.contains("~x~> A container named \"Calls\" exists already"));
     // Its own name in another letter case is a rename, not a duplicate.
     title.setText(QStringLiteral("MEETINGS"));
-    pane->onContainerSettingsChanged(meetings, ActivityRecord(meetings.databaseId(), title, meetings.app(),
-                                                              meetings.categoryId(), false));
+    pane->onContainerSettingsChanged(
+        meetings, ActivityRecord(meetings.databaseId(), title, meetings.app(), meetings.categoryId(), false));
     EXPECT_EQ(dialogs.shownAlerts().size(), 2);
     EXPECT_TRUE(names().contains(QStringLiteral("MEETINGS")));
 }

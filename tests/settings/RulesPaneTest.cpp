@@ -190,9 +190,8 @@ TEST_F(RulesPaneTest, ShowsTheRulesOfShownTargetsWithTheirTextsAndIcons)
     // Rounded corners.
     EXPECT_LT(projectIcon.pixelColor(0, 0).alpha(), 255);
     EXPECT_EQ(viewModel().iconForProject(987).pixelColor(5, 5).alpha(), 0);
-    EXPECT_FALSE(table.data(table.index(1, RulesTableModel::targetColumn), Qt::DecorationRole)
-                     .value<QPixmap>()
-                     .isNull());
+    EXPECT_FALSE(
+        table.data(table.index(1, RulesTableModel::targetColumn), Qt::DecorationRole).value<QPixmap>().isNull());
 }
 
 TEST_F(RulesPaneTest, UnknownCodesShowPlaceholdersAndALogLine)
@@ -224,7 +223,8 @@ TEST_F(RulesPaneTest, TheFilterMenuListsActiveProjectsAndContainersByName)
     EXPECT_TRUE(containerTitles.contains(QStringLiteral("Calls  ")));
     EXPECT_TRUE(containerTitles.contains(QStringLiteral("Meetings  ")));
     QStringList sorted = containerTitles;
-    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
     EXPECT_EQ(containerTitles, sorted);
     // The pop-up shows the same entries, all rules chosen.
     EXPECT_EQ(pane->filterPopup()->currentText(), QStringLiteral("All rules"));
@@ -297,19 +297,20 @@ TEST_P(RulesMoveTest, KeepsOneOrderWithDistinctPositions)
     EXPECT_EQ(pane->tableModel()->rowCount(), int(viewModel().shownRules().size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, RulesMoveTest,
-    testing::Values(
-        MoveCase{"FourthAboveFirst", 0, 3, 0, "eee aaa bbb ^ddd fff", "eee@0 aaa@1 bbb@2 ccc@3 ^ddd@4 fff@5"},
-        MoveCase{"FirstAboveThird", 0, 0, 2, "bbb ^ddd aaa eee fff", "bbb@0 ccc@1 ^ddd@2 aaa@3 eee@4 fff@5"},
-        MoveCase{"PastTheLastRow", 0, 1, 99, "aaa ^ddd eee fff bbb", "aaa@0 ccc@1 ^ddd@2 eee@3 fff@4 bbb@5"},
-        // Filtered to the projects: the moved rule goes right before the shown rule it was dropped
-        // above, the containers' rules keep their places.
-        MoveCase{"FilteredLastAboveFirst", RulesFilterItem::allProjects, 2, 0, "fff aaa ^ddd",
-                 "fff@0 aaa@1 bbb@2 ccc@3 ^ddd@4 eee@5"},
-        MoveCase{"FilteredFirstToTheEnd", RulesFilterItem::oneProject, 0, 2, "^ddd aaa",
-                 "bbb@0 ccc@1 ^ddd@2 aaa@3 eee@4 fff@5"}),
-    TestNames::ByName{});
+INSTANTIATE_TEST_SUITE_P(Rules, RulesMoveTest,
+                         testing::Values(MoveCase{"FourthAboveFirst", 0, 3, 0, "eee aaa bbb ^ddd fff",
+                                                  "eee@0 aaa@1 bbb@2 ccc@3 ^ddd@4 fff@5"},
+                                         MoveCase{"FirstAboveThird", 0, 0, 2, "bbb ^ddd aaa eee fff",
+                                                  "bbb@0 ccc@1 ^ddd@2 aaa@3 eee@4 fff@5"},
+                                         MoveCase{"PastTheLastRow", 0, 1, 99, "aaa ^ddd eee fff bbb",
+                                                  "aaa@0 ccc@1 ^ddd@2 eee@3 fff@4 bbb@5"},
+                                         // Filtered to the projects: the moved rule goes right before the shown rule it
+                                         // was dropped above, the containers' rules keep their places.
+                                         MoveCase{"FilteredLastAboveFirst", RulesFilterItem::allProjects, 2, 0,
+                                                  "fff aaa ^ddd", "fff@0 aaa@1 bbb@2 ccc@3 ^ddd@4 eee@5"},
+                                         MoveCase{"FilteredFirstToTheEnd", RulesFilterItem::oneProject, 0, 2,
+                                                  "^ddd aaa", "bbb@0 ccc@1 ^ddd@2 aaa@3 eee@4 fff@5"}),
+                         TestNames::ByName{});
 
 TEST_F(RulesPaneTest, ADragCarriesTheRowAndOnlyDropsBetweenRowsAreTaken)
 {
@@ -443,8 +444,7 @@ TEST_F(RulesPaneTest, ARegularExpressionThatDoesNotCompileIsNamedInThePopoverAnd
     ASSERT_TRUE(pane->ruleEditingPopover()->isShown());
     popover().matchTypePopup()->selectItemWithTag(RuleMatchType::regex);
     popover().onMatchTypeChanged();
-    EXPECT_EQ(popover().matchStringField()->placeholderText(),
-              QStringLiteral("Regular expression, e.g. ^Ticket \\d+"));
+    EXPECT_EQ(popover().matchStringField()->placeholderText(), QStringLiteral("Regular expression, e.g. ^Ticket \\d+"));
     popover().matchStringField()->setText(QStringLiteral("Ticket (\\d+"));
     EXPECT_TRUE(popover().patternErrorLabel()->isVisible());
     EXPECT_TRUE(popover().patternErrorLabel()->text().contains(QStringLiteral("U_REGEX_MISMATCHED_PAREN")));

@@ -44,9 +44,9 @@ std::optional<ActivityRecord> container(Model& model, const QString& name)
             return found;
     }
     ModelBuilder build(model);
-    model.overwriteActivityRecord(std::nullopt,
-                                  ActivityRecord(-1, *Title::titleWithText(name, 888), model.findOrAddContainerWrapper(),
-                                                 build.categoryId(QStringLiteral("email")), false));
+    model.overwriteActivityRecord(std::nullopt, ActivityRecord(-1, *Title::titleWithText(name, 888),
+                                                               model.findOrAddContainerWrapper(),
+                                                               build.categoryId(QStringLiteral("email")), false));
     for (const ActivityRecord& found : model.findContainers()) {
         if (found.title().text() == name)
             return found;

@@ -21,7 +21,8 @@ std::optional<QString> RuleRegex::validationError(const QString& pattern)
     UErrorCode status = U_ZERO_ERROR;
     UParseError where{};
     // The same flags as the tracker's matcher, so a pattern accepted here compiles there.
-    const std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(unicodeString(pattern), 0, where, status));
+    const std::unique_ptr<icu::RegexPattern> compiled(
+        icu::RegexPattern::compile(unicodeString(pattern), 0, where, status));
     if (U_SUCCESS(status))
         return std::nullopt;
     const QString name = QString::fromLatin1(u_errorName(status));
