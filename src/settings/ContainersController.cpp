@@ -21,25 +21,6 @@ constexpr int paneMargin = 20;
 constexpr int rowHeight = 26;
 constexpr int rulesColumnWidth = 90;
 constexpr int categoryColumnWidth = 240;
-// The popover opens beside the right end of the clicked row.
-constexpr int popoverAnchorWidth = 40;
-
-// Moves each cell's content as far right as its column's title is moved in the header.
-class ContainersRowDelegate : public CustomTableRowDelegate {
-public:
-    using CustomTableRowDelegate::CustomTableRowDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        CustomTableRowDelegate::initStyleOption(option, index);
-        if (index.column() >= 0 && index.column() < ContainersTableModel::columnIdentifiers().size())
-            option->rect.adjust(ContainersTableHeaderCell(ContainersTableModel::columnIdentifiers().at(index.column()))
-                                        .determineShift() +
-                                    1,
-                                0, 0, 0);
-    }
-};
 
 } // namespace
 
@@ -67,7 +48,7 @@ ContainersController::ContainersController(const ScreenServices& services, QWidg
     applyDefaultTableStyle();
 
     QTableView* table = tableView();
-    table->setItemDelegate(new ContainersRowDelegate(table));
+    table->setItemDelegate(new HeaderAlignedRowDelegate(table));
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -172,10 +153,7 @@ void ContainersController::showPopover(int row)
     if (!container || !m_tableModel)
         return;
     tableView()->selectRow(row);
-    QRect rowRect = tableView()->visualRect(m_tableModel->index(row, 0));
-    rowRect.setLeft(0);
-    rowRect.setRight(tableView()->viewport()->width() - 1);
-    const QRect anchor(rowRect.right() - popoverAnchorWidth, rowRect.top(), popoverAnchorWidth, rowRect.height());
+    const QRect anchor = popoverAnchorForRow(row);
     showEditingPopover(container, anchor, tableView()->viewport());
 }
 
@@ -217,12 +195,5 @@ void ContainersController::onContainerSettingsChanged(const std::optional<Activi
 
 void ContainersController::refuse(const QString& messageKey, const QString& descriptionKey)
 {
-    Alert alert;
-    alert.message = Localizer::text(messageKey);
-    alert.informativeText = Localizer::text(descriptionKey);
-    alert.style = AlertStyle::informational;
-    alert.buttonTitles = {Localizer::text(QStringLiteral("common.alert.close"))};
-    alert.returnButton = 0;
-    alert.escapeButton = 0;
-    m_dialogs.runAlert(alert);
+    m_dialogs.runAlert(Tools::createNoticeAlert(Localizer::text(messageKey), Localizer::text(descriptionKey)));
 }

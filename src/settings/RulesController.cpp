@@ -1,9 +1,9 @@
 #include "settings/RulesController.h"
 
-#include "core/Alert.h"
 #include "core/Localizer.h"
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
+#include "core/Tools.h"
 #include "platform/Dialogs.h"
 #include "settings/RuleEditingPopoverController.h"
 #include "settings/RulesTableModel.h"
@@ -26,25 +26,6 @@ constexpr int rowHeight = 26;
 constexpr int sourceColumnWidth = 170;
 constexpr int targetColumnWidth = 230;
 constexpr int filterWidth = 240;
-// The popover opens beside the right end of the clicked row.
-constexpr int popoverAnchorWidth = 40;
-
-// Moves each cell's content as far right as its column's title is moved in the header, so the
-// texts stand under their titles.
-class RulesRowDelegate : public CustomTableRowDelegate {
-public:
-    using CustomTableRowDelegate::CustomTableRowDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        CustomTableRowDelegate::initStyleOption(option, index);
-        if (index.column() >= 0 && index.column() < RulesTableModel::columnIdentifiers().size())
-            option->rect.adjust(
-                RulesTableHeaderCell(RulesTableModel::columnIdentifiers().at(index.column())).determineShift() + 1, 0,
-                0, 0);
-    }
-};
 
 } // namespace
 
@@ -75,7 +56,7 @@ RulesController::RulesController(const ScreenServices& services, QWidget* parent
     applyDefaultTableStyle();
 
     QTableView* table = tableView();
-    table->setItemDelegate(new RulesRowDelegate(table));
+    table->setItemDelegate(new HeaderAlignedRowDelegate(table));
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -214,10 +195,7 @@ void RulesController::showPopover(int row)
     if (!rule || !m_tableModel)
         return;
     tableView()->selectRow(row);
-    QRect rowRect = tableView()->visualRect(m_tableModel->index(row, 0));
-    rowRect.setLeft(0);
-    rowRect.setRight(tableView()->viewport()->width() - 1);
-    const QRect anchor(rowRect.right() - popoverAnchorWidth, rowRect.top(), popoverAnchorWidth, rowRect.height());
+    const QRect anchor = popoverAnchorForRow(row);
     showEditingPopover(rule, anchor, tableView()->viewport());
 }
 
@@ -240,14 +218,9 @@ void RulesController::onRuleSettingsChanged(const std::optional<RuleRecord>& old
     populateFilterPopup();
     if (result.outcome != RuleEdit::invalidPattern)
         return;
-    Alert alert;
-    alert.message = Localizer::text(QStringLiteral("rules.invalid-regex.alert.message"));
-    alert.informativeText = Localizer::text(QStringLiteral("rules.invalid-regex.alert.description")).arg(result.reason);
-    alert.style = AlertStyle::informational;
-    alert.buttonTitles = {Localizer::text(QStringLiteral("common.alert.close"))};
-    alert.returnButton = 0;
-    alert.escapeButton = 0;
-    m_dialogs.runAlert(alert);
+    m_dialogs.runAlert(Tools::createNoticeAlert(
+        Localizer::text(QStringLiteral("rules.invalid-regex.alert.message")),
+        Localizer::text(QStringLiteral("rules.invalid-regex.alert.description")).arg(result.reason)));
 }
 
 void RulesController::onConsoleBtn()

@@ -3,7 +3,6 @@
 // container's popover open.
 #include "Gallery.h"
 
-#include "FakeDialogs.h"
 #include "ModelBuilder.h"
 #include "settings/ContainerEditingPopoverController.h"
 #include "settings/ContainersController.h"
@@ -25,17 +24,6 @@
 namespace {
 
 constexpr QSize paneSize(900, 460);
-
-FakeDialogs& dialogs()
-{
-    static FakeDialogs fakeDialogs;
-    return fakeDialogs;
-}
-
-ScreenServices services()
-{
-    return ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}};
-}
 
 std::optional<ActivityRecord> container(Model& model, const QString& name)
 {
@@ -84,7 +72,7 @@ Model& rulesModel()
 
 template <typename Pane, typename ViewModel> Pane* pane(QWidget* parent)
 {
-    auto* made = new Pane(services(), parent);
+    auto* made = new Pane(galleryServices(), parent);
     made->setViewModel(std::make_unique<ViewModel>(rulesModel()));
     return made;
 }
