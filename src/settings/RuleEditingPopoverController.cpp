@@ -52,13 +52,13 @@ RuleEditingPopoverController::RuleEditingPopoverController(QWidget* parent)
     m_matchTypePopup->addItemWithTag(text("rules.table.edit.popover.match-type.equals"), RuleMatchType::equals);
     m_matchTypePopup->addItemWithTag(text("rules.table.edit.popover.match-type.regex"), RuleMatchType::regex);
     m_matchStringField->setPlaceholderText(text("rules.table.edit.popover.match-string.default-hint"));
-    m_matchStringField->setFixedWidth(contentWidth);
+    m_matchStringField->setMinimumWidth(contentWidth);
     m_targetTypeTab->setLabels(
         {text("rules.table.edit.popover.target.project"), text("rules.table.edit.popover.target.container")});
 
     ThemedLabel::style(*m_patternErrorLabel, 11, ThemeManager::sharedInstance().warningText());
     m_patternErrorLabel->setWordWrap(true);
-    m_patternErrorLabel->setFixedWidth(contentWidth);
+    m_patternErrorLabel->setMinimumWidth(contentWidth);
     m_patternErrorLabel->hide();
     // Kept hidden: the add button's state says when a kind has no targets.
     m_noTargetsHint->hide();

@@ -125,8 +125,11 @@ std::unique_ptr<QWidget> rulePopoverPage(bool brokenPattern)
     };
     if (!brokenPattern)
         return popoverPage<RulesController, RulesViewModel>(1, content, setup);
-    return popoverPage<RulesController, RulesViewModel>(
-        1, content, setup, [content] { content->matchStringField()->setText(QStringLiteral("^/home/.+/(acme/")); });
+    return popoverPage<RulesController, RulesViewModel>(1, content, setup, [content] {
+        content->matchTypePopup()->selectItemWithTag(RuleMatchType::regex);
+        content->onMatchTypeChanged();
+        content->matchStringField()->setText(QStringLiteral("^/home/.+/(acme/"));
+    });
 }
 
 std::unique_ptr<QWidget> containerPopoverPage()
