@@ -88,6 +88,18 @@ Alert Tools::createDeletionAlert(const QString& message, const QString& descript
                                  Localizer::text(QStringLiteral("common.alert.cancel")));
 }
 
+Alert Tools::createNoticeAlert(const QString& message, const QString& description)
+{
+    Alert alert;
+    alert.message = message;
+    alert.informativeText = description;
+    alert.style = AlertStyle::informational;
+    alert.buttonTitles = {Localizer::text(QStringLiteral("common.alert.close"))};
+    alert.returnButton = 0;
+    alert.escapeButton = 0;
+    return alert;
+}
+
 Alert Tools::createSavingAlert(const QString& message, const QString& description)
 {
     Alert alert;

@@ -1,7 +1,199 @@
 #include "settings/ContainersController.h"
 
-ContainersController::ContainersController(const ScreenServices& /*services*/, QWidget* parent)
-    : PlaceholderPaneOf(QStringLiteral("advanced.tab.containers"), QStringLiteral("containers-root-view"),
-                        QSize(900, 540), parent)
+#include "core/Alert.h"
+#include "core/Localizer.h"
+#include "core/Tools.h"
+#include "platform/Dialogs.h"
+#include "settings/ContainerEditingPopoverController.h"
+#include "settings/ContainersTableModel.h"
+#include "shell/base/CustomPopover.h"
+#include "shell/kit/CustomTableRow.h"
+#include "shell/kit/StyledButton.h"
+
+#include <QHeaderView>
+#include <QPointer>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int paneMargin = 20;
+constexpr int rowHeight = 26;
+constexpr int rulesColumnWidth = 90;
+constexpr int categoryColumnWidth = 240;
+
+} // namespace
+
+ContainersTableHeaderCell::ContainersTableHeaderCell(const QString& identifier)
+    : CustomTableHeaderCell(identifier, QStringLiteral("containers.table.titles."))
 {
+}
+
+int ContainersTableHeaderCell::determineShift() const
+{
+    if (identifier() == QStringLiteral("rules"))
+        return 20;
+    if (identifier() == QStringLiteral("name") || identifier() == QStringLiteral("category"))
+        return 11;
+    return 0;
+}
+
+ContainersController::ContainersController(const ScreenServices& services, QWidget* parent)
+    : TableContainerController(parent), m_dialogs(services.dialogs), m_addContainerBtn(new StyledButton(this)),
+      m_popoverController(new ContainerEditingPopoverController()),
+      m_popover(std::make_unique<CustomPopover>(m_popoverController))
+{
+    setProperty("identifier", QStringLiteral("containers-root-view"));
+    resize(760, 460);
+    applyDefaultTableStyle();
+
+    QTableView* table = tableView();
+    table->setItemDelegate(new HeaderAlignedRowDelegate(table));
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->setIconSize(QSize(16, 16));
+    connect(table, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { onRowClicked(index.row()); });
+
+    m_addContainerBtn->setIdentifier(QStringLiteral("containers.add.btn"));
+    connect(m_addContainerBtn, &QAbstractButton::clicked, this, &ContainersController::onAddContainerBtn);
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->setContentsMargins(paneMargin, 0, paneMargin, paneMargin);
+    layout->setSpacing(12);
+    layout->insertWidget(0, m_addContainerBtn, 0, Qt::AlignRight);
+
+    attachEditor(m_popoverController);
+    QPointer<ContainersController> self(this);
+    m_popoverController->setOnContainerChanged([self](const std::optional<ActivityRecord>& oldRecord,
+                                                      const std::optional<ActivityRecord>& newRecord,
+                                                      const std::shared_ptr<CategorySelectionViewModel>& picker) {
+        if (!self)
+            return;
+        self->onContainerSettingsChanged(oldRecord, newRecord);
+        if (picker && self->viewModel())
+            self->viewModel()->saveLastUsedProductivity(picker->selectedProductivity(), picker->selectedCategoryIds());
+    });
+}
+
+ContainersController::~ContainersController()
+{
+    // The table stops showing the model before the model goes.
+    tableView()->setModel(nullptr);
+}
+
+void ContainersController::setViewModel(std::unique_ptr<ContainersViewModel> viewModel)
+{
+    tableView()->setModel(nullptr);
+    KeepsViewModel::setViewModel(std::move(viewModel));
+    m_tableModel = this->viewModel() ? std::make_unique<ContainersTableModel>(*this->viewModel()) : nullptr;
+    tableView()->setModel(m_tableModel.get());
+    if (!m_tableModel)
+        return;
+    auto* header = static_cast<CustomTableHeaderView*>(tableView()->horizontalHeader());
+    for (int column = 0; column < ContainersViewModel::columnCount; ++column) {
+        header->setHeaderCell(
+            column, std::make_unique<ContainersTableHeaderCell>(ContainersTableModel::columnIdentifiers().at(column)));
+    }
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(ContainersViewModel::nameColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(ContainersViewModel::rulesColumn, QHeaderView::Fixed);
+    header->resizeSection(ContainersViewModel::rulesColumn, rulesColumnWidth);
+    header->setSectionResizeMode(ContainersViewModel::categoryColumn, QHeaderView::Fixed);
+    header->resizeSection(ContainersViewModel::categoryColumn, categoryColumnWidth);
+    // Stored order until a header is clicked.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    header->setSectionsClickable(true);
+    tableView()->setSortingEnabled(true);
+}
+
+void ContainersController::showEvent(QShowEvent* event)
+{
+    TableContainerController::showEvent(event);
+    viewWillAppear();
+}
+
+void ContainersController::viewWillAppear()
+{
+    if (m_tableModel)
+        m_tableModel->reloadWith([this] { viewModel()->reloadData(); });
+}
+
+void ContainersController::onAddContainerBtn()
+{
+    QPointer<ContainersController> self(this);
+    requestPopover(
+        [self] {
+            if (self)
+                self->showContainerEditingPopoverNearButton();
+        },
+        m_popoverController);
+}
+
+void ContainersController::onRowClicked(int row)
+{
+    QPointer<ContainersController> self(this);
+    requestPopover(
+        [self, row] {
+            if (self)
+                self->showPopover(row);
+        },
+        m_popoverController);
+}
+
+void ContainersController::showContainerEditingPopoverNearButton()
+{
+    showEditingPopover(std::nullopt, m_addContainerBtn->rect(), m_addContainerBtn);
+}
+
+void ContainersController::showPopover(int row)
+{
+    const std::optional<ActivityRecord> container = viewModel() ? viewModel()->recordForRow(row) : std::nullopt;
+    if (!container || !m_tableModel)
+        return;
+    tableView()->selectRow(row);
+    const QRect anchor = popoverAnchorForRow(row);
+    showEditingPopover(container, anchor, tableView()->viewport());
+}
+
+void ContainersController::showEditingPopover(const std::optional<ActivityRecord>& container, const QRect& anchor,
+                                              QWidget* view)
+{
+    if (!viewModel())
+        return;
+    m_popoverController->setupContainer(container, viewModel()->categorySelectionViewModel(),
+                                        viewModel()->containerApp());
+    m_popover->showRelativeToRect(anchor, view);
+}
+
+void ContainersController::onContainerSettingsChanged(const std::optional<ActivityRecord>& oldRecord,
+                                                      const std::optional<ActivityRecord>& newRecord)
+{
+    if (!viewModel() || !m_tableModel)
+        return;
+    if (!newRecord) {
+        if (!oldRecord)
+            return;
+        // Deleting takes the container's rules and recorded time with it: only on the user's word.
+        const Alert alert = Tools::createDeletionAlert(
+            Localizer::text(QStringLiteral("containers.table.activities.delete.alert.message"))
+                .arg(oldRecord->title().text()),
+            Localizer::text(QStringLiteral("containers.table.activities.delete.alert.description")));
+        if (m_dialogs.runAlert(alert) != AlertAnswer::firstButton)
+            return;
+    }
+    ContainerEdit result = ContainerEdit::saved;
+    m_tableModel->reloadWith([&] { result = viewModel()->overwriteContainerRecord(oldRecord, newRecord); });
+    if (result == ContainerEdit::duplicateName)
+        refuse(QStringLiteral("containers.duplicate.alert.message"),
+               QStringLiteral("containers.duplicate.alert.description"));
+    else if (result == ContainerEdit::blankName)
+        refuse(QStringLiteral("containers.blank-name.alert.message"),
+               QStringLiteral("containers.blank-name.alert.description"));
+}
+
+void ContainersController::refuse(const QString& messageKey, const QString& descriptionKey)
+{
+    m_dialogs.runAlert(Tools::createNoticeAlert(Localizer::text(messageKey), Localizer::text(descriptionKey)));
 }

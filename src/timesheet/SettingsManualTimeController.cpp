@@ -29,8 +29,6 @@ namespace {
 constexpr int paneMargin = 20;
 constexpr int rowHeight = 26;
 constexpr int categoryColumnWidth = 220;
-// The popover opens under the right end of the clicked row.
-constexpr int popoverAnchorWidth = 40;
 constexpr int maxIdleMinutes = 1440;
 
 QString text(const char* key)
@@ -249,10 +247,7 @@ void SettingsManualTimeController::showPopover(int row)
     if (!record || !m_tableModel)
         return;
     tableView()->selectRow(row);
-    QRect rowRect = tableView()->visualRect(m_tableModel->index(row, 0));
-    rowRect.setLeft(0);
-    rowRect.setRight(tableView()->viewport()->width() - 1);
-    const QRect anchor(rowRect.right() - popoverAnchorWidth, rowRect.top(), popoverAnchorWidth, rowRect.height());
+    const QRect anchor = popoverAnchorForRow(row);
     showEditingPopover(record, anchor, tableView()->viewport());
 }
 
@@ -303,12 +298,5 @@ void SettingsManualTimeController::onManualActivitySettingsChanged(const std::op
 
 void SettingsManualTimeController::refuse(const QString& messageKey, const QString& descriptionKey)
 {
-    Alert alert;
-    alert.message = Localizer::text(messageKey);
-    alert.informativeText = Localizer::text(descriptionKey);
-    alert.style = AlertStyle::informational;
-    alert.buttonTitles = {Localizer::text(QStringLiteral("common.alert.close"))};
-    alert.returnButton = 0;
-    alert.escapeButton = 0;
-    m_dialogs.runAlert(alert);
+    m_dialogs.runAlert(Tools::createNoticeAlert(Localizer::text(messageKey), Localizer::text(descriptionKey)));
 }

@@ -5,6 +5,8 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+
 namespace {
 
 icu::UnicodeString unicodeString(const QString& text)
@@ -13,6 +15,23 @@ icu::UnicodeString unicodeString(const QString& text)
 }
 
 } // namespace
+
+std::optional<QString> RuleRegex::validationError(const QString& pattern)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError where{};
+    // The same flags as the tracker's matcher, so a pattern accepted here compiles there.
+    const std::unique_ptr<icu::RegexPattern> compiled(
+        icu::RegexPattern::compile(unicodeString(pattern), 0, where, status));
+    if (U_SUCCESS(status))
+        return std::nullopt;
+    const QString name = QString::fromLatin1(u_errorName(status));
+    if (where.offset < 0)
+        return name;
+    // ICU gives the offset just past the character it stopped at, which is that character's place
+    // counted from 1.
+    return QStringLiteral("%1 at position %2").arg(name).arg(std::max(1, where.offset));
+}
 
 RuleRegex::RuleRegex(const QString& pattern, int timeLimit) : m_pattern(pattern), m_timeLimit(timeLimit) {}
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 U_NAMESPACE_BEGIN
 class RegexMatcher;
@@ -23,6 +24,10 @@ public:
     ~RuleRegex();
     RuleRegex(const RuleRegex&) = delete;
     RuleRegex& operator=(const RuleRegex&) = delete;
+
+    // Why the pattern does not compile the way the tracker compiles it ("unmatched parenthesis at
+    // position 4"), or none when it does.
+    static std::optional<QString> validationError(const QString& pattern);
 
     const QString& pattern() const { return m_pattern; }
     // True when the pattern is found anywhere in the text.

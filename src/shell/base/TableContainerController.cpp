@@ -55,3 +55,11 @@ void TableContainerController::onPopoverViewDisappeared()
 {
     m_delayedPopoverCall->onPopoverViewDisappeared();
 }
+
+QRect TableContainerController::popoverAnchorForRow(int row) const
+{
+    constexpr int anchorWidth = 40;
+    const QRect rowRect = m_tableView->model() ? m_tableView->visualRect(m_tableView->model()->index(row, 0)) : QRect();
+    const int right = m_tableView->viewport()->width() - 1;
+    return QRect(right - anchorWidth, rowRect.top(), anchorWidth, rowRect.height());
+}

@@ -21,6 +21,9 @@ public:
     // Clear background, styled table and header, bordered holder with the card shadow.
     void applyDefaultTableStyle();
 
+    // Where a row's popover opens: beside the right end of the row, in the viewport's coordinates.
+    QRect popoverAnchorForRow(int row) const;
+
     // Lets the table know when the editor's popover has gone.
     void attachEditor(DelayedPopoverController* editor);
     // Opens a popover now, or, while the editor is active, once its popover has gone.

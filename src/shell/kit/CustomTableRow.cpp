@@ -1,9 +1,11 @@
 #include "shell/kit/CustomTableRow.h"
 
+#include "shell/kit/CustomTableHeader.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QTableView>
 
 std::optional<QColor> CustomTableRow::backgroundFor(const RowState& state)
 {
@@ -46,4 +48,15 @@ void CustomTableRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     plain.backgroundBrush = Qt::NoBrush;
     plain.palette.setColor(QPalette::Text, ThemeManager::sharedInstance().generalText());
     QStyledItemDelegate::paint(painter, plain, index);
+}
+
+HeaderAlignedRowDelegate::HeaderAlignedRowDelegate(QTableView* table) : CustomTableRowDelegate(table), m_table(table) {}
+
+void HeaderAlignedRowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    CustomTableRowDelegate::initStyleOption(option, index);
+    const auto* header = qobject_cast<const CustomTableHeaderView*>(m_table->horizontalHeader());
+    const CustomTableHeaderCell* cell = header ? header->headerCell(index.column()) : nullptr;
+    if (cell)
+        option->rect.adjust(cell->determineShift() + 1, 0, 0, 0);
 }

@@ -43,3 +43,20 @@ protected:
 private:
     bool m_striped = true;
 };
+
+class QTableView;
+
+// A row delegate for a table whose header moves its titles right (CustomTableHeaderCell's shift):
+// each cell's content moves as far, so the texts stand under their titles.
+class HeaderAlignedRowDelegate : public CustomTableRowDelegate {
+    Q_OBJECT
+public:
+    // The table's header must be a CustomTableHeaderView.
+    explicit HeaderAlignedRowDelegate(QTableView* table);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    QTableView* m_table;
+};

@@ -2,6 +2,7 @@
 #include "TestNames.h"
 
 #include "core/records/RuleRecord.h"
+#include "core/records/RuleRegex.h"
 
 #include <gtest/gtest.h>
 
@@ -130,3 +131,45 @@ TEST(RuleRecord, SourceTypeNames)
     EXPECT_EQ(RuleRecord::nameForSourceType(RuleSourceType::anySource), QStringLiteral("Any source"));
     EXPECT_EQ(RuleRecord::nameForSourceType(45), QStringLiteral("<NO SOURCE>"));
 }
+
+namespace {
+
+struct PatternCase {
+    const char* name;
+    const char* pattern;
+    // Empty when the pattern compiles; else the start of the reason given.
+    const char* error;
+};
+
+} // namespace
+
+class PatternValidationTest : public testing::TestWithParam<PatternCase> {};
+
+// The check before storing agrees with what the tracker compiles: a pattern it accepts matches in
+// a rule, one it refuses is named with the place of the fault.
+TEST_P(PatternValidationTest, AgreesWithTheTrackersCompiler)
+{
+    const PatternCase& c = GetParam();
+    LogCapture log;
+    const std::optional<QString> error = RuleRegex::validationError(QString::fromUtf8(c.pattern));
+    if (*c.error == '\0') {
+        EXPECT_EQ(error, std::nullopt);
+    } else {
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->startsWith(QString::fromUtf8(c.error))) << error->toStdString();
+    }
+    // The tracker's compiler says the same: it logs a pattern that does not compile.
+    RuleRecord r = rule(RuleMatchType::regex, QString::fromUtf8(c.pattern));
+    r.ruleAppliesFor(QStringLiteral("anything"), RuleSourceType::windowTitle);
+    EXPECT_EQ(log.contains("does not compile"), *c.error != '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RuleRegex, PatternValidationTest,
+    testing::Values(PatternCase{"PlainText", "Jira", ""}, PatternCase{"Anchored", "^Jira - \\w+ \\d+$", ""},
+                    PatternCase{"UnicodeClass", "\\p{L}+", ""},
+                    PatternCase{"UnclosedGroup", "(unclosed", "U_REGEX_MISMATCHED_PAREN at position 9"},
+                    PatternCase{"NothingToRepeat", "*start", "U_REGEX_RULE_SYNTAX at position 1"},
+                    PatternCase{"UnclosedClass", "ab[cd", "U_REGEX_MISSING_CLOSE_BRACKET"},
+                    PatternCase{"BadEscape", "\\p{NoSuchProperty}", "U_REGEX_PROPERTY_SYNTAX"}),
+    TestNames::ByName{});
