@@ -5,6 +5,7 @@
 #include "TestNames.h"
 #include "TimesheetFixture.h"
 
+#include "core/Localizer.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/kit/StyledButton.h"
 #include "timesheet/NoteEditingPopoverController.h"
