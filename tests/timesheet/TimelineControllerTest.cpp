@@ -105,6 +105,11 @@ struct StripCase {
     qint64 seconds;
 };
 
+void PrintTo(const StripCase& given, std::ostream* out)
+{
+    *out << given.name;
+}
+
 class StripPositionTest : public ::testing::TestWithParam<StripCase> {};
 
 TEST_P(StripPositionTest, PositionsInAStripAreSecondsOfTheHour)

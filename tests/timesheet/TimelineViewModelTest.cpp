@@ -49,6 +49,11 @@ TimeRange absolute(const LocalRange& range)
     return TimeRange::withBounds(local(range.start), local(range.end));
 }
 
+void PrintTo(const ZoneAndCase& given, std::ostream* out)
+{
+    *out << given.zone << ' ' << given.range.name;
+}
+
 class TimelineRangeTest : public TimesheetFixture, public ::testing::WithParamInterface<ZoneAndCase> {};
 
 // The day holds time in minutes 10:12, 10:20, 10:57 and 11:03 only; every range is written and
@@ -142,6 +147,11 @@ struct ClockTextCase {
     int row;
     int expectedHour;
 };
+
+void PrintTo(const ClockTextCase& given, std::ostream* out)
+{
+    *out << given.name;
+}
 
 class TimelineClockTextTest : public TimesheetFixture, public ::testing::WithParamInterface<ClockTextCase> {};
 

@@ -16,6 +16,7 @@
 #include "timesheet/JournalOutlineModel.h"
 #include "timesheet/ProjectManagerController.h"
 #include "timesheet/TimelineController.h"
+#include "timesheet/TimelineTrackingTableView.h"
 #include "timesheet/TimesheetController.h"
 #include "timesheet/TimesheetSharedViewModel.h"
 #include "tracking/Model.h"
