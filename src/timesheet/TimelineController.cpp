@@ -13,6 +13,7 @@
 #include "shell/kit/TableHolder.h"
 #include "shell/kit/ThemeManager.h"
 #include "shell/selectors/PeriodSelectorController.h"
+#include "timesheet/ChronoTableController.h"
 #include "timesheet/DayPeriodSelector.h"
 #include "timesheet/NoteEditingPopoverController.h"
 #include "timesheet/TimelineCellView.h"
@@ -67,10 +68,9 @@ TimelineController::TimelineController(const ScreenServices& services, QWidget* 
     timelineLayout->addWidget(m_tableView);
     TableHolder::styleTableHolder(m_timelineTableHolder);
     ShadowedCard::addShadow(m_timelineTableHolder);
+    // The list brings its own bordered holder.
     auto* chronoLayout = new QVBoxLayout(m_chronoTableHolder);
     chronoLayout->setContentsMargins(0, 0, 0, 0);
-    TableHolder::styleTableHolder(m_chronoTableHolder);
-    ShadowedCard::addShadow(m_chronoTableHolder);
 
     auto* tables = new QHBoxLayout;
     tables->setSpacing(16);
@@ -138,6 +138,19 @@ void TimelineController::setViewModel(std::unique_ptr<TimelineViewModel> viewMod
     if (!model || m_periodSelector)
         return;
     m_periodSelector = addDayPeriodSelector(*this, *model, *m_topBar);
+
+    m_chronoTableController = new ChronoTableController(m_services.dialogs, m_chronoTableHolder);
+    m_chronoTableHolder->layout()->addWidget(m_chronoTableController);
+    m_chronoTableController->setViewModel(model->createChronoTableViewModel());
+    const QPointer<TimelineController> self(this);
+    m_chronoTableController->setOnSelectionChanged([self](const QList<TimeRange>& ranges) {
+        if (self)
+            self->onChronoSelectionChanged(ranges);
+    });
+    m_chronoTableController->setOnUpdated([self] {
+        if (self)
+            self->refresh();
+    });
 }
 
 void TimelineController::showEvent(QShowEvent* event)
@@ -163,9 +176,11 @@ void TimelineController::refresh()
         Log::error(QStringLiteral("Timeline without its view model - nothing to show"));
         return;
     }
-    m_selectedRanges.reset();
+    // Both sides drop their selection: the rows they stood for may be gone.
+    clearSelection();
     updateDisplayedDuration(model->shared()->currentTimeRange());
     m_refreshTimer.start();
+    updateAssignBtn();
 }
 
 void TimelineController::updateDisplayedDuration(const TimeRange& range)
@@ -186,6 +201,8 @@ void TimelineController::reloadData()
         return;
     model->refilterData();
     reloadTable();
+    if (m_chronoTableController)
+        m_chronoTableController->reloadData();
 }
 
 void TimelineController::reloadTable()
@@ -221,7 +238,8 @@ void TimelineController::scrollToDayStart()
 
 bool TimelineController::searchFilterIsOn() const
 {
-    return !m_searchField->text().isEmpty();
+    const ChronoTableViewModel* list = m_chronoTableController ? m_chronoTableController->viewModel() : nullptr;
+    return list && !list->searchFilter().isEmpty();
 }
 
 void TimelineController::onMouseDown(qint64 timestamp)
@@ -233,7 +251,11 @@ void TimelineController::selectOnTimeline(const QList<TimeRange>& ranges, qint64
 {
     m_selectedRanges = ranges;
     m_tableView->drawSelections(m_selectedRanges);
-    Q_UNUSED(scrollTarget);
+    // The list follows without reporting back, so its own selection never comes round again.
+    if (m_chronoTableController) {
+        m_chronoTableController->selectRanges(m_selectedRanges);
+        m_chronoTableController->scrollToTimestamp(scrollTarget);
+    }
     updateAssignBtn();
 }
 
@@ -241,6 +263,8 @@ void TimelineController::clearSelection()
 {
     m_selectedRanges.reset();
     m_tableView->drawSelections(std::nullopt);
+    if (m_chronoTableController)
+        m_chronoTableController->selectRanges(std::nullopt);
 }
 
 void TimelineController::onMouseDragged(qint64 timestamp)
@@ -270,26 +294,29 @@ void TimelineController::onMouseUp(qint64 timestamp)
 
 void TimelineController::onMouseMoved(qint64 timestamp)
 {
-    if (m_selectedRanges || searchFilterIsOn())
+    if (m_selectedRanges || searchFilterIsOn() || !m_chronoTableController)
         return;
-    Q_UNUSED(timestamp);
+    m_chronoTableController->scrollToTimestamp(timestamp);
 }
 
 void TimelineController::onChronoSelectionChanged(const QList<TimeRange>& ranges)
 {
+    // Only the strips follow: the list already shows what the user chose there.
     const TimelineViewModel* model = viewModel();
-    if (model && !ranges.isEmpty()) {
+    if (model && !ranges.isEmpty())
         m_selectedRanges = model->joinRangesForSelection(ranges);
-        m_tableView->drawSelections(m_selectedRanges);
-    } else {
-        clearSelection();
-    }
+    else
+        m_selectedRanges.reset();
+    m_tableView->drawSelections(m_selectedRanges);
     updateAssignBtn();
 }
 
 void TimelineController::onSearchFieldUse()
 {
-    clearSelection();
+    m_selectedRanges.reset();
+    m_tableView->drawSelections(std::nullopt);
+    if (m_chronoTableController)
+        m_chronoTableController->refilterData(m_searchField->text());
     m_hint->setText(text(searchFilterIsOn() ? "timeline.hint.search" : "timeline.hint.regular"));
     updateAssignBtn();
 }
@@ -301,11 +328,15 @@ void TimelineController::onProjectSelectionChanged()
 
 void TimelineController::onAssignBtn()
 {
+    const std::optional<qint64> projectId = m_projectPopup->selectedTag();
+    if (!m_chronoTableController || !projectId)
+        return;
+    m_chronoTableController->onAssignBtn(int(*projectId));
 }
 
 void TimelineController::updateAssignBtn()
 {
-    m_assignBtn->setEnabled(false);
+    m_assignBtn->setEnabled(m_chronoTableController && m_chronoTableController->hasSelectedRows());
 }
 
 void TimelineController::onEditNoteBtn(QWidget* button, const TimelineRowViewModel* rowViewModel)

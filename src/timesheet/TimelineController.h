@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class ChronoTableController;
 class CustomPopover;
 class DelayedPopoverCall;
 class NoteEditingPopoverController;
@@ -79,6 +80,7 @@ public:
     StyledPopUpButton* projectPopup() const { return m_projectPopup; }
     StyledButton* assignBtn() const { return m_assignBtn; }
     QWidget* chronoTableHolder() const { return m_chronoTableHolder; }
+    ChronoTableController* chronoTableController() const { return m_chronoTableController; }
     PeriodSelectorController* periodSelector() const { return m_periodSelector; }
     NoteEditingPopoverController* noteEditingPopoverController() const { return m_noteEditingPopoverController; }
     CustomPopover* noteEditingPopover() const { return m_noteEditingPopover; }
@@ -102,6 +104,7 @@ private:
     QWidget* m_timelineTableHolder;
     TimelineTrackingTableView* m_tableView;
     QWidget* m_chronoTableHolder;
+    ChronoTableController* m_chronoTableController = nullptr;
     PeriodSelectorController* m_periodSelector = nullptr;
     NoteEditingPopoverController* m_noteEditingPopoverController;
     CustomPopover* m_noteEditingPopover;

@@ -1,6 +1,7 @@
 #include "timesheet/TimelineViewModel.h"
 
 #include "core/Log.h"
+#include "timesheet/ChronoTableViewModel.h"
 #include "tracking/Model.h"
 
 #include <algorithm>
@@ -30,6 +31,13 @@ void TimelineViewModel::refilterData()
         row->createTimelineData();
         m_rowData.push_back(std::move(row));
     }
+}
+
+std::unique_ptr<ChronoTableViewModel> TimelineViewModel::createChronoTableViewModel() const
+{
+    auto list = std::make_unique<ChronoTableViewModel>(model());
+    list->setShared(shared());
+    return list;
 }
 
 std::shared_ptr<const TimelineRowViewModel> TimelineViewModel::viewModelForRow(int row) const

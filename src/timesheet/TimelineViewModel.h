@@ -19,6 +19,8 @@
 // TimeRange made with TimeRange::withBounds). Selections are cut where the rows are cut, at the
 // day's hour boundaries counted from its start, so that each piece lies in one row also in zones
 // whose offset is not whole hours.
+class ChronoTableViewModel;
+
 class TimelineViewModel : public CommonViewModel, public TimesheetTab {
     Q_OBJECT
 public:
@@ -35,6 +37,9 @@ public:
     std::shared_ptr<const TimelineRowViewModel> viewModelForRow(int row) const;
     // The row holding the second, -1 when none does.
     int rowForTimestamp(qint64 timestamp) const;
+
+    // The chronological list of the same day, over the same shared day model.
+    std::unique_ptr<ChronoTableViewModel> createChronoTableViewModel() const;
 
     // The ranges of list rows as one selection: ranges less than a minute apart are joined, every
     // range widened to whole minutes and cut at the hours.

@@ -8,6 +8,9 @@
 #include "core/Localizer.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/kit/StyledButton.h"
+#include "shell/kit/StyledPopUpButton.h"
+#include "timesheet/ChronoTableController.h"
+#include "timesheet/ChronoTableModel.h"
 #include "timesheet/NoteEditingPopoverController.h"
 #include "timesheet/TimelineCellView.h"
 #include "timesheet/TimelineChartContainer.h"
@@ -15,7 +18,10 @@
 #include "timesheet/TimelineTrackingTableView.h"
 #include "tracking/Model.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -74,6 +80,44 @@ protected:
                 return true;
         return false;
     }
+    ChronoTableController& list() const { return *screen.chronoTableController(); }
+    // The start of every selected row of the list, in row order.
+    QList<qint64> listSelection() const
+    {
+        QList<qint64> starts;
+        for (const QModelIndex& index : list().tableView()->selectionModel()->selectedRows())
+            starts.append(list().viewModel()->rowViewModelAt(index.row())->startTime());
+        std::sort(starts.begin(), starts.end());
+        return starts;
+    }
+    int listRowStartingAt(qint64 start) const
+    {
+        for (int row = 0; row < list().viewModel()->recordsCount(); ++row) {
+            const ChronoTableRowViewModel* entry = list().viewModel()->rowViewModelAt(row);
+            if (entry && !entry->isIdle() && entry->startTime() == start)
+                return row;
+        }
+        return -1;
+    }
+    // Selects list rows as the user does.
+    void selectInList(const QList<qint64>& starts) const
+    {
+        QItemSelection selection;
+        for (const qint64 start : starts) {
+            const int row = listRowStartingAt(start);
+            selection.select(list().tableModel()->index(row, 0), list().tableModel()->index(row, 1));
+        }
+        list().tableView()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+    int projectOfSpanAt(qint64 time) const
+    {
+        model->updateHistoryTotalsFor(dayFrom(todayStart()), 3600);
+        for (const SingleHistoryRecord& span : model->historyTotals()->history())
+            if (span.time()->start() == time)
+                return span.projectDatabaseId();
+        return 0;
+    }
+
     QList<TimeRange> selected() const { return screen.selectedRanges().value_or(QList<TimeRange>()); }
     static TimeRange range(qint64 start, qint64 end) { return TimeRange::withBounds(start, end); }
 
@@ -179,6 +223,83 @@ TEST_F(TimelineControllerTest, WhileSearchingTheStripsTakeNoGesture)
     EXPECT_EQ(screen.hint()->text(), Localizer::text(QStringLiteral("timeline.hint.regular")));
     gesture(at(3, 10, 10, 12), at(3, 10, 10, 12));
     EXPECT_TRUE(screen.selectedRanges());
+}
+
+TEST_F(TimelineControllerTest, TheListFollowsTheStripsWithoutReportingBack)
+{
+    const QAbstractItemModelTester tester(list().tableModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_FALSE(screen.assignBtn()->isEnabled());
+    // A drag over both mail rows selects them in the list; the strips keep the dragged range
+    // rather than taking the list's rows back.
+    gesture(at(3, 10, 10, 11, 30), at(3, 10, 10, 21, 0));
+    const QList<TimeRange> dragged{range(at(3, 10, 10, 11), at(3, 10, 10, 22))};
+    EXPECT_EQ(selected(), dragged);
+    EXPECT_EQ(listSelection(), (QList<qint64>{at(3, 10, 10, 12), at(3, 10, 10, 20, 10)}));
+    EXPECT_TRUE(screen.assignBtn()->isEnabled());
+
+    // A click on idle time selects the pause on the strips and no row of the list: nothing to assign.
+    gesture(at(3, 10, 14, 0), at(3, 10, 14, 0));
+    gesture(at(3, 10, 10, 15, 30), at(3, 10, 10, 15, 30));
+    EXPECT_EQ(selected(), QList<TimeRange>{range(at(3, 10, 10, 13), at(3, 10, 10, 20))});
+    EXPECT_TRUE(listSelection().isEmpty());
+    EXPECT_FALSE(screen.assignBtn()->isEnabled());
+}
+
+TEST_F(TimelineControllerTest, RowsChosenInTheListShowOnTheStrips)
+{
+    selectInList({at(3, 10, 10, 12), at(3, 10, 10, 20, 10)});
+    const QList<TimeRange> expected{range(at(3, 10, 10, 12), at(3, 10, 10, 13)), range(at(3, 10, 10, 20), at(3, 10, 10, 21))};
+    EXPECT_EQ(selected(), expected);
+    EXPECT_TRUE(showsSelection(table().cellForRow(5)));
+    EXPECT_TRUE(screen.assignBtn()->isEnabled());
+    // The list's selection stays as the user made it.
+    EXPECT_EQ(listSelection(), (QList<qint64>{at(3, 10, 10, 12), at(3, 10, 10, 20, 10)}));
+
+    list().tableView()->clearSelection();
+    EXPECT_FALSE(screen.selectedRanges());
+    EXPECT_FALSE(showsSelection(table().cellForRow(5)));
+    EXPECT_FALSE(screen.assignBtn()->isEnabled());
+}
+
+TEST_F(TimelineControllerTest, AssigningAsksBeforeTakingTimeOffItsProject)
+{
+    // The 09:01 minute belongs to the project; the pop-up's "no project" would take it off.
+    gesture(at(3, 10, 9, 1, 10), at(3, 10, 9, 1, 10));
+    EXPECT_EQ(listSelection(), QList<qint64>{at(3, 10, 9)});
+    ASSERT_TRUE(screen.projectPopup()->selectItemWithTag(-1));
+
+    // Cancelled: nothing changes.
+    dialogs.queueAlertAnswer(AlertAnswer::secondButton);
+    screen.assignBtn()->click();
+    ASSERT_EQ(dialogs.shownAlerts().size(), 1);
+    EXPECT_EQ(dialogs.shownAlerts().at(0).message, shared.createUnassignAlert({client->databaseId()}).message);
+    EXPECT_EQ(projectOfSpanAt(at(3, 10, 9)), client->databaseId());
+
+    // Confirmed: the time has no project, and the day is shown again without a selection.
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    screen.assignBtn()->click();
+    EXPECT_EQ(projectOfSpanAt(at(3, 10, 9)), -1);
+    EXPECT_FALSE(screen.selectedRanges());
+    const int nine = screen.viewModel()->rowForTimestamp(at(3, 10, 9));
+    EXPECT_TRUE(screen.viewModel()->viewModelForRow(nine)->drawingData().at(1).projectsData().isEmpty());
+
+    // Giving time of no project to the project needs no question.
+    gesture(at(3, 10, 10, 12, 10), at(3, 10, 10, 12, 10));
+    ASSERT_TRUE(screen.projectPopup()->selectItemWithTag(client->databaseId()));
+    screen.assignBtn()->click();
+    EXPECT_EQ(dialogs.shownAlerts().size(), 2);
+    EXPECT_EQ(projectOfSpanAt(at(3, 10, 10, 12)), client->databaseId());
+}
+
+TEST_F(TimelineControllerTest, TheSearchNarrowsTheListAndDropsTheSelection)
+{
+    gesture(at(3, 10, 10, 11, 30), at(3, 10, 10, 21, 0));
+    screen.searchField()->setText(QStringLiteral("PLAN"));
+    EXPECT_FALSE(screen.selectedRanges());
+    EXPECT_TRUE(listSelection().isEmpty());
+    EXPECT_EQ(list().viewModel()->searchFilter(), QStringLiteral("PLAN"));
+    EXPECT_NE(listRowStartingAt(at(3, 10, 9)), -1);
+    EXPECT_EQ(listRowStartingAt(at(3, 10, 10, 12)), -1);
 }
 
 TEST_F(TimelineControllerTest, TheDayOpensAtItsFirstRecordedHour)
