@@ -343,8 +343,9 @@ void TimelineController::onEditNoteBtn(QWidget* button, const TimelineRowViewMod
 {
     const QPointer<QWidget> anchor(button);
     const std::shared_ptr<const TimelineRowViewModel> row =
-        rowViewModel && viewModel() ? viewModel()->viewModelForRow(viewModel()->rowForTimestamp(rowViewModel->startTime()))
-                                    : nullptr;
+        rowViewModel && viewModel()
+            ? viewModel()->viewModelForRow(viewModel()->rowForTimestamp(rowViewModel->startTime()))
+            : nullptr;
     if (!row)
         return;
     const QPointer<TimelineController> self(this);

@@ -18,7 +18,7 @@ void TimelineRowViewModel::createTimelineData()
         [this](TimelineChartSlot& slot, const SingleHistoryRecord& record, qint64 seconds) {
             const auto project = m_projects.constFind(record.projectDatabaseId());
             slot.addProjectDuration(seconds, project == m_projects.constEnd() ? std::optional<ProjectRecord>()
-                                                                             : std::optional<ProjectRecord>(*project));
+                                                                              : std::optional<ProjectRecord>(*project));
         },
         [](TimelineChartSlot& slot) { slot.seal(); });
 }

@@ -21,11 +21,11 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QItemSelectionModel>
-#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -248,7 +248,8 @@ TEST_F(TimelineControllerTest, TheListFollowsTheStripsWithoutReportingBack)
 TEST_F(TimelineControllerTest, RowsChosenInTheListShowOnTheStrips)
 {
     selectInList({at(3, 10, 10, 12), at(3, 10, 10, 20, 10)});
-    const QList<TimeRange> expected{range(at(3, 10, 10, 12), at(3, 10, 10, 13)), range(at(3, 10, 10, 20), at(3, 10, 10, 21))};
+    const QList<TimeRange> expected{range(at(3, 10, 10, 12), at(3, 10, 10, 13)),
+                                    range(at(3, 10, 10, 20), at(3, 10, 10, 21))};
     EXPECT_EQ(selected(), expected);
     EXPECT_TRUE(showsSelection(table().cellForRow(5)));
     EXPECT_TRUE(screen.assignBtn()->isEnabled());
@@ -355,7 +356,8 @@ TEST_F(TimelineControllerTest, ANoteAskedForWhileAnotherIsOpenWaitsForIt)
     EXPECT_EQ(screen.noteEditingPopoverController()->timestamp(), at(3, 10, 10));
     screen.noteEditingPopover()->close();
     ASSERT_TRUE(QTest::qWaitFor([this] {
-        return screen.noteEditingPopover()->isShown() && screen.noteEditingPopoverController()->timestamp() == at(3, 10, 11);
+        return screen.noteEditingPopover()->isShown() &&
+               screen.noteEditingPopoverController()->timestamp() == at(3, 10, 11);
     }));
     EXPECT_EQ(screen.viewModel()->noteForRow(5)->text(), QStringLiteral("First"));
     closeNote();

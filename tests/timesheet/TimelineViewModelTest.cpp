@@ -106,14 +106,29 @@ const RangeCase rangeCases[] = {
     {"MinutesWidenAnInstant", Arithmetic::minutes, {{{10, 2, 5}, {10, 2, 5}}}, {{{10, 2}, {10, 3}}}},
     {"MinutesWidenOutward", Arithmetic::minutes, {{{10, 2}, {10, 3, 1}}}, {{{10, 2}, {10, 4}}}},
     {"WholeMinutesStay", Arithmetic::minutes, {{{10, 2}, {10, 3}}}, {{{10, 2}, {10, 3}}}},
-    {"SplitAtTheHour", Arithmetic::split, {{{10, 59, 50}, {11, 0, 50}}}, {{{10, 59, 50}, {11, 0}}, {{11, 0}, {11, 0, 50}}}},
+    {"SplitAtTheHour",
+     Arithmetic::split,
+     {{{10, 59, 50}, {11, 0, 50}}},
+     {{{10, 59, 50}, {11, 0}}, {{11, 0}, {11, 0, 50}}}},
     {"SplitDropsUnderAMinute", Arithmetic::split, {{{11, 0}, {11, 0, 50}}}, {}},
     {"SplitTwoWholeHours", Arithmetic::split, {{{10, 0}, {12, 0}}}, {{{10, 0}, {11, 0}}, {{11, 0}, {12, 0}}}},
-    {"SplitThreeRows", Arithmetic::split, {{{10, 30}, {12, 30}}}, {{{10, 30}, {11, 0}}, {{11, 0}, {12, 0}}, {{12, 0}, {12, 30}}}},
+    {"SplitThreeRows",
+     Arithmetic::split,
+     {{{10, 30}, {12, 30}}},
+     {{{10, 30}, {11, 0}}, {{11, 0}, {12, 0}}, {{12, 0}, {12, 30}}}},
     {"SplitKeepsARangeInOneRow", Arithmetic::split, {{{10, 15}, {10, 45}}}, {{{10, 15}, {10, 45}}}},
-    {"JoinAGapOf59Seconds", Arithmetic::join, {{{10, 1, 40}, {10, 2, 40}}, {{10, 3, 39}, {10, 5}}}, {{{10, 1}, {10, 5}}}},
-    {"JoinKeepsAGapOfAMinute", Arithmetic::join, {{{10, 1, 40}, {10, 2, 40}}, {{10, 3, 40}, {10, 5}}}, {{{10, 1}, {10, 3}}, {{10, 3}, {10, 5}}}},
-    {"JoinAcrossTheHour", Arithmetic::join, {{{10, 58, 30}, {10, 59, 30}}, {{10, 59, 40}, {11, 3, 10}}}, {{{10, 58}, {11, 0}}, {{11, 0}, {11, 4}}}},
+    {"JoinAGapOf59Seconds",
+     Arithmetic::join,
+     {{{10, 1, 40}, {10, 2, 40}}, {{10, 3, 39}, {10, 5}}},
+     {{{10, 1}, {10, 5}}}},
+    {"JoinKeepsAGapOfAMinute",
+     Arithmetic::join,
+     {{{10, 1, 40}, {10, 2, 40}}, {{10, 3, 40}, {10, 5}}},
+     {{{10, 1}, {10, 3}}, {{10, 3}, {10, 5}}}},
+    {"JoinAcrossTheHour",
+     Arithmetic::join,
+     {{{10, 58, 30}, {10, 59, 30}}, {{10, 59, 40}, {11, 3, 10}}},
+     {{{10, 58}, {11, 0}}, {{11, 0}, {11, 4}}}},
     {"ClickOnIdleTakesTheStretch", Arithmetic::click, {{{10, 15, 30}, {10, 15, 30}}}, {{{10, 13}, {10, 20}}}},
     {"ClickOnTimeTakesItsMinute", Arithmetic::click, {{{10, 12, 30}, {10, 12, 30}}}, {{{10, 12}, {10, 13}}}},
     {"ClickOnIdleCrossesRows", Arithmetic::click, {{{10, 58, 30}, {10, 58, 30}}}, {{{10, 58}, {11, 3}}}},
@@ -167,18 +182,20 @@ TEST_P(TimelineClockTextTest, RowsShowTheClockTimeOfTheirFirstSecond)
     ASSERT_EQ(timeline.recordsCount(), 24);
     const auto row = timeline.viewModelForRow(given.row);
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->timestampStringForMinute(0), TimeTools::timeStringFromSeconds(given.expectedHour * 3600, true, false));
+    EXPECT_EQ(row->timestampStringForMinute(0),
+              TimeTools::timeStringFromSeconds(given.expectedHour * 3600, true, false));
     EXPECT_EQ(row->timestampStringForMinute(30),
               TimeTools::timeStringFromSeconds(given.expectedHour * 3600 + 1800, true, false));
 }
 
-INSTANTIATE_TEST_SUITE_P(Timeline, TimelineClockTextTest,
-                         ::testing::Values(ClockTextCase{"BerlinAfterMidnight", "Europe/Berlin", 2026, 3, 9, 5, 19, 0},
-                                           ClockTextCase{"BerlinLastRow", "Europe/Berlin", 2026, 3, 9, 5, 23, 4},
-                                           ClockTextCase{"KolkataAfterMidnight", "Asia/Kolkata", 2026, 3, 9, 5, 20, 1},
-                                           // 30 March 2025: the clock goes from 02:00 to 03:00.
-                                           ClockTextCase{"BerlinClockPutForward", "Europe/Berlin", 2025, 3, 30, 0, 3, 4}),
-                         [](const ::testing::TestParamInfo<ClockTextCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Timeline, TimelineClockTextTest,
+    ::testing::Values(ClockTextCase{"BerlinAfterMidnight", "Europe/Berlin", 2026, 3, 9, 5, 19, 0},
+                      ClockTextCase{"BerlinLastRow", "Europe/Berlin", 2026, 3, 9, 5, 23, 4},
+                      ClockTextCase{"KolkataAfterMidnight", "Asia/Kolkata", 2026, 3, 9, 5, 20, 1},
+                      // 30 March 2025: the clock goes from 02:00 to 03:00.
+                      ClockTextCase{"BerlinClockPutForward", "Europe/Berlin", 2025, 3, 30, 0, 3, 4}),
+    [](const ::testing::TestParamInfo<ClockTextCase>& info) { return std::string(info.param.name); });
 
 class TimelineViewModelTest : public TimesheetFixture {
 protected:

@@ -21,6 +21,7 @@
 #include "timesheet/TimesheetSharedViewModel.h"
 #include "tracking/Model.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QMenu>
 #include <QTableView>
@@ -279,7 +280,7 @@ std::unique_ptr<QWidget> projectManagerPage()
 
 
 // The timeline tab on today's morning: a note of several lines on the 08:00 row and a selection
-// dragged over the 10 o'clock boundary, so it shows in two rows.
+// dragged over the 10 o'clock boundary, so it shows in two rows and selects the list's rows in it.
 std::unique_ptr<QWidget> timelinePage()
 {
     storeMorning();
@@ -299,10 +300,11 @@ std::unique_ptr<QWidget> timelinePage()
     timeline->setViewModel(std::move(viewModel));
     timeline->setGeometry(0, 12, 1100, 700);
     page->setFixedSize(1100, 712);
-    // After the refresh that showing the page runs.
+    // After the refresh that showing the page runs, once the list has its size.
     QTimer::singleShot(0, timeline, [timeline] {
+        QApplication::processEvents();
         timeline->tableView()->scrollToRow(3);
-        timeline->onMouseDown(todayAt(9, 55, 30));
+        timeline->onMouseDown(todayAt(9, 40, 30));
         timeline->onMouseDragged(todayAt(10, 4, 10));
     });
     return page;
