@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int margin = 16;
-constexpr int spacing = 10;
-
 QString text(const char* key)
 {
     return Localizer::text(QString::fromLatin1(key));
@@ -41,25 +38,14 @@ AlertEditingPopoverController::AlertEditingPopoverController(QWidget* parent)
     m_periodTypes->setSelectedSegment(0);
     m_alertTreshold->setFixedWidth(70);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(spacing);
-    layout->addWidget(m_actionTitle);
+    QVBoxLayout* layout = SettingsControls::popoverColumn(*this, m_actionTitle);
     layout->addWidget(m_categoryController);
-    auto* rule = new QHBoxLayout();
-    rule->setSpacing(8);
-    rule->addWidget(SettingsControls::formLabel(text("alerts.table.edit.popover.more-than"), this));
-    rule->addWidget(m_alertTreshold);
-    rule->addSpacing(8);
-    rule->addWidget(m_periodTypes);
-    rule->addStretch();
+    QHBoxLayout* rule = SettingsControls::leftAlignedRow(
+        {SettingsControls::formLabel(text("alerts.table.edit.popover.more-than"), this), m_alertTreshold,
+         m_periodTypes});
+    rule->insertSpacing(2, 8);
     layout->addLayout(rule);
-    auto* days = new QHBoxLayout();
-    days->setSpacing(8);
-    for (StyledCheckbox* box : m_alertDaysBtns)
-        days->addWidget(box);
-    days->addStretch();
-    layout->addLayout(days);
+    layout->addLayout(SettingsControls::leftAlignedRow(m_alertDaysBtns));
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(m_addEditEventBtn);
     buttons->addStretch();

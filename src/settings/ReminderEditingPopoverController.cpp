@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int margin = 16;
-constexpr int spacing = 10;
-
 QString text(const char* key)
 {
     return Localizer::text(QString::fromLatin1(key));
@@ -35,23 +32,11 @@ ReminderEditingPopoverController::ReminderEditingPopoverController(QWidget* pare
     m_reminderName->setPlaceholderText(text("alerts.table.edit.popover.reminder.name.placeholder"));
     m_reminderInterval->setFixedWidth(70);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(spacing);
-    layout->addWidget(m_actionTitle);
+    QVBoxLayout* layout = SettingsControls::popoverColumn(*this, m_actionTitle);
     layout->addWidget(m_reminderName);
-    auto* interval = new QHBoxLayout();
-    interval->setSpacing(8);
-    interval->addWidget(SettingsControls::formLabel(text("alerts.table.edit.popover.reminder.every"), this));
-    interval->addWidget(m_reminderInterval);
-    interval->addStretch();
-    layout->addLayout(interval);
-    auto* days = new QHBoxLayout();
-    days->setSpacing(8);
-    for (StyledCheckbox* box : m_reminderDaysBtns)
-        days->addWidget(box);
-    days->addStretch();
-    layout->addLayout(days);
+    layout->addLayout(SettingsControls::leftAlignedRow(
+        {SettingsControls::formLabel(text("alerts.table.edit.popover.reminder.every"), this), m_reminderInterval}));
+    layout->addLayout(SettingsControls::leftAlignedRow(m_reminderDaysBtns));
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
     buttons->addWidget(m_saveDeleteReminderBtn);

@@ -61,17 +61,11 @@ StyledCombobox* percentField(QWidget* parent)
 } // namespace
 
 SettingsAppController::SettingsAppController(const ScreenServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services)
+    : SettingsPaneController(parent), m_services(services)
 {
     setProperty("identifier", QStringLiteral("settings-app-root-view"));
     FrameTools::applyClearBackground(*this);
     resize(760, 460);
-}
-
-void SettingsAppController::setViewModel(SettingsViewModel* viewModel)
-{
-    m_viewModel = viewModel;
-    buildInterface();
 }
 
 QWidget* SettingsAppController::buildLimitsRow()
@@ -195,23 +189,6 @@ void SettingsAppController::buildInterface()
     m_percentMediumLimit->onComboboxTextChanged = [this] { onPercentLimitsChanged(m_percentMediumLimit); };
     m_backupFrequency->onComboboxTextChanged = [this] { onBackupFrequencyChanged(); };
     connect(m_backupPathBtn, &QAbstractButton::clicked, this, &SettingsAppController::onBackupPathBtn);
-}
-
-StyledCheckbox* SettingsAppController::boundSwitch(const QString& property) const
-{
-    return SettingsControls::boundCheckboxFor(m_boundSwitches, property);
-}
-
-void SettingsAppController::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    viewWillAppear();
-}
-
-void SettingsAppController::hideEvent(QHideEvent* event)
-{
-    SettingsControls::endEditingIn(*this);
-    QWidget::hideEvent(event);
 }
 
 void SettingsAppController::viewWillAppear()

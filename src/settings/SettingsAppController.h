@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/MenuBarTextModes.h"
-#include "settings/SettingsViewModel.h"
+#include "settings/SettingsPaneController.h"
 #include "shell/base/ScreenServices.h"
 
 #include <QList>
@@ -20,16 +20,12 @@ class StyledPopUpButton;
 // whether it starts at login, the figure the tray item shows with the two limits that colour it, the
 // backup folder and frequency, and the switches of how it presents itself. Every control writes
 // straight into the settings store.
-class SettingsAppController : public QWidget {
+class SettingsAppController : public SettingsPaneController {
     Q_OBJECT
 public:
     explicit SettingsAppController(const ScreenServices& services, QWidget* parent = nullptr);
 
-    // Once, after creation: the view model the section shares with the Tracking pane.
-    void setViewModel(SettingsViewModel* viewModel);
-    SettingsViewModel* viewModel() const { return m_viewModel; }
-
-    void viewWillAppear();
+    void viewWillAppear() override;
     void updateViews();
     void updateTextModeValues();
     void updateColorsHintText();
@@ -57,23 +53,16 @@ public:
     QLabel* backupPathText() const { return m_backupPathText; }
     StyledButton* backupPathBtn() const { return m_backupPathBtn; }
     StyledCombobox* backupFrequency() const { return m_backupFrequency; }
-    // The switches bound to the store, by property name.
-    StyledCheckbox* boundSwitch(const QString& property) const;
     QWidget* shortcutRecorderContainer() const { return m_shortcutRecorderContainer; }
     ShortcutRecorder* shortcutRecorder() const { return m_shortcutRecorder; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
-    void buildInterface();
+    void buildInterface() override;
     QWidget* buildLimitsRow();
     std::optional<MenuBarTextMode> currentMode() const;
     void showRestartAppAlert();
 
     ScreenServices m_services;
-    QPointer<SettingsViewModel> m_viewModel;
     StyledCheckbox* m_showMenuBarItem = nullptr;
     StyledCheckbox* m_showDockIcon = nullptr;
     StyledCheckbox* m_startOnLogin = nullptr;
@@ -90,5 +79,4 @@ private:
     QLabel* m_backupPathText = nullptr;
     StyledButton* m_backupPathBtn = nullptr;
     StyledCombobox* m_backupFrequency = nullptr;
-    QList<StyledCheckbox*> m_boundSwitches;
 };

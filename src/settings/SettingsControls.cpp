@@ -10,6 +10,7 @@
 #include "shell/kit/ThemeManager.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTime>
@@ -74,6 +75,31 @@ QLabel* formLabel(const QString& text, QWidget* parent, double size)
     auto* label = new QLabel(text, parent);
     ThemedLabel::style(*label, size, ThemeManager::sharedInstance().generalText());
     return label;
+}
+
+QHBoxLayout* leftAlignedRow(const QList<QWidget*>& widgets)
+{
+    auto* row = new QHBoxLayout();
+    row->setSpacing(8);
+    for (QWidget* widget : widgets)
+        row->addWidget(widget);
+    row->addStretch();
+    return row;
+}
+
+QHBoxLayout* leftAlignedRow(const QList<StyledCheckbox*>& boxes)
+{
+    return leftAlignedRow(QList<QWidget*>(boxes.cbegin(), boxes.cend()));
+}
+
+QVBoxLayout* popoverColumn(QWidget& popover, QLabel* title)
+{
+    constexpr int margin = 16;
+    auto* column = new QVBoxLayout(&popover);
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(10);
+    column->addWidget(title);
+    return column;
 }
 
 QLabel* hintLabel(const QString& text, QWidget* parent)

@@ -7,7 +7,9 @@
 #include <utility>
 
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class State;
 class QWidget;
 class StyledCheckbox;
@@ -36,6 +38,12 @@ void showSeconds(StyledDatePicker& picker, qint64 seconds);
 QLabel* formLabel(const QString& text, QWidget* parent, double size = 13);
 // A smaller label in the secondary text colour, wrapped.
 QLabel* hintLabel(const QString& text, QWidget* parent);
+
+// Widgets side by side, 8 px apart, kept to the left.
+QHBoxLayout* leftAlignedRow(const QList<QWidget*>& widgets);
+QHBoxLayout* leftAlignedRow(const QList<StyledCheckbox*>& boxes);
+// The editing popovers' column, with their margins and spacing, headed by the title.
+QVBoxLayout* popoverColumn(QWidget& popover, QLabel* title);
 
 // A check box that shows and writes the store's boolean property of that name, as if its setter
 // were called.

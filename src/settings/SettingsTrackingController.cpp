@@ -40,17 +40,11 @@ constexpr std::pair<const char*, const char*> trackingSwitches[] = {
 } // namespace
 
 SettingsTrackingController::SettingsTrackingController(const ScreenServices& /*services*/, QWidget* parent)
-    : QWidget(parent)
+    : SettingsPaneController(parent)
 {
     setProperty("identifier", QStringLiteral("settings-tracking-root-view"));
     FrameTools::applyClearBackground(*this);
     resize(760, 460);
-}
-
-void SettingsTrackingController::setViewModel(SettingsViewModel* viewModel)
-{
-    m_viewModel = viewModel;
-    buildInterface();
 }
 
 void SettingsTrackingController::buildInterface()
@@ -111,23 +105,6 @@ void SettingsTrackingController::buildInterface()
     connect(m_dayStart, &QDateTimeEdit::editingFinished, this, &SettingsTrackingController::onDayStartChanged);
     for (StyledCheckbox* box : m_days)
         connect(box, &QAbstractButton::clicked, this, [this, box] { onDaysToObserveChanged(box); });
-}
-
-StyledCheckbox* SettingsTrackingController::boundSwitch(const QString& property) const
-{
-    return SettingsControls::boundCheckboxFor(m_boundSwitches, property);
-}
-
-void SettingsTrackingController::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    viewWillAppear();
-}
-
-void SettingsTrackingController::hideEvent(QHideEvent* event)
-{
-    SettingsControls::endEditingIn(*this);
-    QWidget::hideEvent(event);
 }
 
 void SettingsTrackingController::viewWillAppear()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SettingsViewModel.h"
+#include "settings/SettingsPaneController.h"
 #include "shell/base/ScreenServices.h"
 
 #include <QList>
@@ -16,16 +16,12 @@ class StyledDatePicker;
 // idle, the time of day at which a day starts, the days of the week and the hours of the day that
 // are recorded at all, and the switches of what the tracker reads. Every control writes straight
 // into the settings store.
-class SettingsTrackingController : public QWidget {
+class SettingsTrackingController : public SettingsPaneController {
     Q_OBJECT
 public:
     explicit SettingsTrackingController(const ScreenServices& services, QWidget* parent = nullptr);
 
-    // Once, after creation: the view model the section shares with the App pane.
-    void setViewModel(SettingsViewModel* viewModel);
-    SettingsViewModel* viewModel() const { return m_viewModel; }
-
-    void viewWillAppear();
+    void viewWillAppear() override;
     void updateViews();
 
     // The user's actions.
@@ -38,20 +34,12 @@ public:
     StyledDatePicker* dayStart() const { return m_dayStart; }
     const QList<StyledCheckbox*>& days() const { return m_days; }
     HoursRangeSelectorController* hoursRangeSelector() const { return m_hoursRangeSelector; }
-    // The switches bound to the store, by property name.
-    StyledCheckbox* boundSwitch(const QString& property) const;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    void buildInterface();
+    void buildInterface() override;
 
-    QPointer<SettingsViewModel> m_viewModel;
     StyledCombobox* m_minutesUntilIdle = nullptr;
     StyledDatePicker* m_dayStart = nullptr;
     QList<StyledCheckbox*> m_days;
     HoursRangeSelectorController* m_hoursRangeSelector = nullptr;
-    QList<StyledCheckbox*> m_boundSwitches;
 };

@@ -94,18 +94,10 @@ QString HrTimesheetRowViewModel::timestampForRow(int block) const
 
 QColor HrTimesheetRowViewModel::productivityColorForCategory(int categoryId) const
 {
-    const ThemeManager& theme = ThemeManager::sharedInstance();
+    // A category that is gone draws as neutral; an unknown rank draws nothing.
     const auto found = m_categories.constFind(categoryId);
-    switch (found == m_categories.constEnd() ? 0 : found->productivity()) {
-    case 1:
-        return theme.productive();
-    case 0:
-        return theme.neutral();
-    case -1:
-        return theme.distractive();
-    default:
-        return {};
-    }
+    const int productivity = found == m_categories.constEnd() ? 0 : found->productivity();
+    return ThemeManager::sharedInstance().colorForProductivity(productivity).value_or(QColor());
 }
 
 QString HrTimesheetRowViewModel::totalTime() const

@@ -55,17 +55,7 @@ std::optional<QColor> ManualTimeViewModel::productivityColorForCategory(int cate
     const auto found = m_categories.constFind(categoryId);
     if (found == m_categories.constEnd())
         return std::nullopt;
-    const ThemeManager& theme = ThemeManager::sharedInstance();
-    switch (found->productivity()) {
-    case 1:
-        return theme.productive();
-    case 0:
-        return theme.neutral();
-    case -1:
-        return theme.distractive();
-    default:
-        return std::nullopt;
-    }
+    return ThemeManager::sharedInstance().colorForProductivity(found->productivity());
 }
 
 QList<ProjectPopupItem> ManualTimeViewModel::createProjectPopupMenu() const

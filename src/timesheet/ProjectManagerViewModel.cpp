@@ -190,17 +190,7 @@ std::optional<QColor> ProjectManagerViewModel::productivityColorForCategory(int 
     const auto category = m_categories.constFind(categoryId);
     if (category == m_categories.constEnd())
         return std::nullopt;
-    const ThemeManager& theme = ThemeManager::sharedInstance();
-    switch (category->productivity()) {
-    case 1:
-        return theme.productive();
-    case 0:
-        return theme.neutral();
-    case -1:
-        return theme.distractive();
-    default:
-        return std::nullopt;
-    }
+    return ThemeManager::sharedInstance().colorForProductivity(category->productivity());
 }
 
 TimeRange ProjectManagerViewModel::emptyRange()

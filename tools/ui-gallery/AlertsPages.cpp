@@ -23,12 +23,6 @@ std::unique_ptr<QWidget> eventEditor(const AlertRecord& alert, const std::option
     return window;
 }
 
-FakeDialogs& dialogs()
-{
-    static FakeDialogs fakeDialogs;
-    return fakeDialogs;
-}
-
 // Alerts of each kind and two reminders, stored once in the gallery's Model.
 Model& alertsModel()
 {
@@ -51,7 +45,7 @@ Model& alertsModel()
 
 std::unique_ptr<AlertsController> alertsPane()
 {
-    auto pane = std::make_unique<AlertsController>(ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}});
+    auto pane = std::make_unique<AlertsController>(galleryServices());
     pane->setViewModel(std::make_unique<AlertsViewModel>(alertsModel()));
     // The size the Settings section gives its panes.
     pane->setFixedSize(900, 420);

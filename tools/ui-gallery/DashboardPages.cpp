@@ -18,12 +18,6 @@
 
 namespace {
 
-FakeDialogs& dialogs()
-{
-    static FakeDialogs fakeDialogs;
-    return fakeDialogs;
-}
-
 struct Work {
     const char* app;
     const char* category;
@@ -92,7 +86,7 @@ std::unique_ptr<QWidget> dashboardPage(qint64 periodCode)
     page->setPalette(palette);
     page->setAutoFillBackground(true);
     auto* dashboard =
-        new DashboardController(ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}}, page.get());
+        new DashboardController(galleryServices(), page.get());
     dashboard->setViewModel(std::make_unique<DashboardViewModel>(model));
     dashboard->updateDisplayedDuration(
         TimeTools::rangeFromDisplayPeriod(periodCode, model.state()->dayStartTime(), model.clock()));
@@ -114,7 +108,7 @@ std::unique_ptr<QWidget> shareWindowPage()
 {
     Model& model = galleryModel();
     seedHistory(model);
-    auto window = std::make_unique<ShareWindowController>(dialogs(), std::make_unique<ShareWindowViewModel>(model));
+    auto window = std::make_unique<ShareWindowController>(galleryDialogs(), std::make_unique<ShareWindowViewModel>(model));
     window->updateDisplayedDuration(
         TimeTools::rangeFromDisplayPeriod(DisplayPeriod::last7Days, model.state()->dayStartTime(), model.clock()));
     return window;
@@ -127,7 +121,7 @@ std::unique_ptr<QWidget> sharePicturePage()
     std::unique_ptr<QWidget> window = shareWindowPage();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Zentalo-stats.png"));
-    dialogs().queuePath(path);
+    galleryDialogs().queuePath(path);
     static_cast<ShareWindowController*>(window.get())->onSaveBtn();
     auto* picture = new QLabel;
     picture->setPixmap(QPixmap::fromImage(QImage(path)));

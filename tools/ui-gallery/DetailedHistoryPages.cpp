@@ -21,12 +21,6 @@
 
 namespace {
 
-FakeDialogs& dialogs()
-{
-    static FakeDialogs fakeDialogs;
-    return fakeDialogs;
-}
-
 // The screen over today, in the mode, with the row selected (-1 none).
 DetailedHistoryController* historyScreen(qint64 mode, int selectedRow = -1)
 {
@@ -34,7 +28,7 @@ DetailedHistoryController* historyScreen(qint64 mode, int selectedRow = -1)
     Model& model = galleryModel();
     model.state()->uiState().setTimeRange(
         TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, model.state()->dayStartTime(), model.clock()));
-    auto* screen = new DetailedHistoryController(ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}});
+    auto* screen = new DetailedHistoryController(galleryServices());
     screen->setViewModel(std::make_unique<DetailedHistoryViewModel>(model));
     if (mode != DetailedHistoryViewModel::activitiesMode) {
         screen->typeSelection()->setSelectedSegment(static_cast<int>(mode - 1));

@@ -12,12 +12,6 @@
 
 namespace {
 
-FakeDialogs& dialogs()
-{
-    static FakeDialogs fakeDialogs;
-    return fakeDialogs;
-}
-
 // A Model of its own with the real export engine, so a scheduled job can be running.
 Model& exportModel()
 {
@@ -47,7 +41,7 @@ std::unique_ptr<QWidget> exportPage(bool running)
             QStringLiteral("Office PC"), ExportConfiguration::totalsByHourMode,
             TimeRange{0, 0, DisplayPeriod::customRange, 32400, 64799}, 7200, -1));
     }
-    auto pane = std::make_unique<ExportController>(ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}});
+    auto pane = std::make_unique<ExportController>(galleryServices());
     pane->setViewModel(std::move(viewModel));
     // The size the Advanced section gives its panes.
     pane->setFixedSize(900, 500);

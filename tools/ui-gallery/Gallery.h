@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+class FakeDialogs;
 class Model;
+struct ScreenServices;
 
 // The pages the gallery renders: each is a name (the PNG file's name) and a function that builds
 // the widget to picture.
@@ -56,3 +58,10 @@ std::unique_ptr<QWidget> backdrop(const std::vector<QWidget*>& rows);
 // (Tuesday 10 March 2026, 11:00 in Berlin) and a played desktop. Pages fill it with ModelBuilder
 // (tests/support/model) as they need; what one page stores, the later pages see too.
 Model& galleryModel();
+
+// Dialogs that answer what a page queues and nothing else, shared by every page.
+FakeDialogs& galleryDialogs();
+// What screens are given in the gallery: those dialogs, and links that always open.
+ScreenServices galleryServices();
+// Seconds of a local time on the gallery clock's day.
+qint64 galleryTodayAt(int hour, int minute, int second = 0);

@@ -28,12 +28,6 @@ namespace {
 constexpr int screenWidth = 900;
 constexpr int screenHeight = 580;
 
-FakeDialogs& dialogs()
-{
-    static FakeDialogs fakeDialogs;
-    return fakeDialogs;
-}
-
 // The history screen over the pages' morning in the mode, laid out as on screen.
 DetailedHistoryController* historyScreen(QWidget& page, qint64 mode)
 {
@@ -42,7 +36,7 @@ DetailedHistoryController* historyScreen(QWidget& page, qint64 mode)
     model.state()->uiState().setTimeRange(
         TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, model.state()->dayStartTime(), model.clock()));
     auto* screen =
-        new DetailedHistoryController(ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}}, &page);
+        new DetailedHistoryController(galleryServices(), &page);
     screen->setViewModel(std::make_unique<DetailedHistoryViewModel>(model));
     if (mode != DetailedHistoryViewModel::activitiesMode) {
         screen->typeSelection()->setSelectedSegment(static_cast<int>(mode - 1));

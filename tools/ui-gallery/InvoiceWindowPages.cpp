@@ -106,15 +106,9 @@ const GalleryInvoices& galleryInvoices()
     return invoices;
 }
 
-FakeDialogs& dialogs()
-{
-    static FakeDialogs fakeDialogs;
-    return fakeDialogs;
-}
-
 std::unique_ptr<QWidget> windowPage(const InvoiceRecord& invoice, int tab)
 {
-    auto window = std::make_unique<InvoiceWindowController>(dialogs());
+    auto window = std::make_unique<InvoiceWindowController>(galleryDialogs());
     window->setViewModel(std::make_unique<InvoiceWindowViewModel>(galleryModel()));
     window->setupWithInvoice(invoice,
                              std::make_unique<ProjectHistoryViewModel>(galleryModel(), invoice.projectDatabaseId()));

@@ -27,24 +27,6 @@
 
 namespace {
 
-FakeDialogs& dialogs()
-{
-    static FakeDialogs fakeDialogs;
-    return fakeDialogs;
-}
-
-ScreenServices services()
-{
-    return ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}};
-}
-
-// Seconds of a local time today (the gallery's clock: Tuesday 10 March 2026, 11:00).
-qint64 todayAt(int hour, int minute)
-{
-    const QDateTime now = QDateTime::fromSecsSinceEpoch(galleryModel().clock().now());
-    return QDateTime(now.date(), QTime(hour, minute)).toSecsSinceEpoch();
-}
-
 // Manual activities with categories of each productivity, and two projects to book to.
 void fillManualActivities()
 {
@@ -73,7 +55,7 @@ std::unique_ptr<ManualTimeWindowController> windowPage()
     fillManualActivities();
     auto window = std::make_unique<ManualTimeWindowController>();
     if (!window->setupWithViewModel(std::make_unique<ManualTimeViewModel>(galleryModel())))
-        window->manualTimeController()->setupWithTimeRange(TimeRange::withBounds(todayAt(9, 40), todayAt(10, 55)));
+        window->manualTimeController()->setupWithTimeRange(TimeRange::withBounds(galleryTodayAt(9, 40), galleryTodayAt(10, 55)));
     ManualTimeController& entry = *window->manualTimeController();
     entry.tableView()->selectRow(rowNamed(*entry.viewModel(), QStringLiteral("Client call")));
     return window;
@@ -84,7 +66,7 @@ std::unique_ptr<QWidget> refusedWindowPage()
     auto window = windowPage();
     ManualTimeController& entry = *window->manualTimeController();
     // A stretch that runs past now is refused, and the window says so.
-    entry.setupWithTimeRange(TimeRange::withBounds(todayAt(10, 30), todayAt(11, 30)));
+    entry.setupWithTimeRange(TimeRange::withBounds(galleryTodayAt(10, 30), galleryTodayAt(11, 30)));
     entry.tableView()->selectRow(rowNamed(*entry.viewModel(), QStringLiteral("Client call")));
     entry.onAddBtn();
     return window;
@@ -98,7 +80,7 @@ std::unique_ptr<QWidget> popoverPage()
     page->setFixedSize(560, 480);
     auto* content = new ManualTimePopoverController();
     content->setupWithViewModel(std::make_unique<ManualTimeViewModel>(galleryModel()),
-                                TimeRange::withBounds(todayAt(7, 15), todayAt(8, 5)));
+                                TimeRange::withBounds(galleryTodayAt(7, 15), galleryTodayAt(8, 5)));
     ManualTimeController& entry = *content->manualTimeController();
     entry.tableView()->selectRow(rowNamed(*entry.viewModel(), QStringLiteral("Reading papers")));
     auto* popover = new CustomPopover(content, page.get());
@@ -114,7 +96,7 @@ std::unique_ptr<QWidget> popoverPage()
 SettingsManualTimeController* settingsPane(QWidget* parent)
 {
     fillManualActivities();
-    auto* pane = new SettingsManualTimeController(services(), parent);
+    auto* pane = new SettingsManualTimeController(galleryServices(), parent);
     pane->setViewModel(std::make_unique<SettingsManualTimeViewModel>(galleryModel()));
     return pane;
 }

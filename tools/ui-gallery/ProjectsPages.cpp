@@ -104,12 +104,6 @@ const GalleryProjects& galleryProjects()
     return projects;
 }
 
-FakeDialogs& dialogs()
-{
-    static FakeDialogs fakeDialogs;
-    return fakeDialogs;
-}
-
 ProjectHistoryController* historyOf(qint32 projectId, quint64 mode, bool selectable, QWidget* parent)
 {
     auto* controller = new ProjectHistoryController(parent);
@@ -172,7 +166,7 @@ std::unique_ptr<QWidget> emptyHistoryPage()
 
 InvoicesTableController* invoiceList(qint32 projectId, QWidget* parent)
 {
-    auto* controller = new InvoicesTableController(dialogs(), parent);
+    auto* controller = new InvoicesTableController(galleryDialogs(), parent);
     controller->setViewModel(std::make_unique<InvoicesTableViewModel>(galleryModel()));
     controller->reloadDataForProject(projectId);
     controller->setFixedSize(560, 220);

@@ -13,12 +13,6 @@
 
 namespace {
 
-FakeDialogs& dialogs()
-{
-    static FakeDialogs fakeDialogs;
-    return fakeDialogs;
-}
-
 SettingsViewModel& settingsViewModel()
 {
     static SettingsViewModel viewModel(galleryModel());
@@ -28,7 +22,7 @@ SettingsViewModel& settingsViewModel()
 template <typename Pane> std::unique_ptr<QWidget> settingsPane(unsigned menuBarTextMode)
 {
     settingsViewModel().state()->setMenuBarTextMode(menuBarTextMode);
-    auto pane = std::make_unique<Pane>(ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}});
+    auto pane = std::make_unique<Pane>(galleryServices());
     pane->setViewModel(&settingsViewModel());
     // The size the Settings section gives its panes.
     pane->setFixedSize(900, 520);
@@ -60,7 +54,7 @@ GALLERY_PAGES(settings)
                 [] { return settingsPane<SettingsAppController>(11); });
     gallery.add(QStringLiteral("settings-tracking-pane"), [] { return settingsPane<SettingsTrackingController>(2); });
     gallery.add(QStringLiteral("settings-cleanup-window"), [] {
-        auto window = std::make_unique<CleanupWindowController>(dialogs());
+        auto window = std::make_unique<CleanupWindowController>(galleryDialogs());
         window->setViewModel(std::make_unique<CleanupWindowViewModel>(cleanupModel()));
         window->appendText(QStringLiteral("Creating a backup at /home/sam/.local/share/Zentalo"));
         window->appendText(QStringLiteral("Backup created!"));

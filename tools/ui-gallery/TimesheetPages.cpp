@@ -30,24 +30,6 @@
 
 namespace {
 
-FakeDialogs& dialogs()
-{
-    static FakeDialogs fakeDialogs;
-    return fakeDialogs;
-}
-
-ScreenServices services()
-{
-    return ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}};
-}
-
-// Seconds of a local time today (the gallery's clock: Tuesday 10 March 2026, 11:00).
-qint64 todayAt(int hour, int minute, int second = 0)
-{
-    const QDateTime now = QDateTime::fromSecsSinceEpoch(galleryModel().clock().now());
-    return QDateTime(now.date(), QTime(hour, minute, second)).toSecsSinceEpoch();
-}
-
 // A morning of work from 06:00 to 10:50, stored once: editing and building on a client's project,
 // mail, chat, a video break and manual time for a meeting.
 void storeMorning()
@@ -109,8 +91,8 @@ void storeMorning()
         {styles, 10, 43, 380, clientId},
     };
     for (const Span& span : spans)
-        build.historySpan(*span.activity, todayAt(span.hour, span.minute), span.seconds, span.project);
-    build.manualTime(QStringLiteral("Planning meeting"), todayAt(8, 0), 1500, clientId);
+        build.historySpan(*span.activity, galleryTodayAt(span.hour, span.minute), span.seconds, span.project);
+    build.manualTime(QStringLiteral("Planning meeting"), galleryTodayAt(8, 0), 1500, clientId);
 }
 
 // An empty page in the window's colour.
@@ -130,7 +112,7 @@ std::pair<std::unique_ptr<QWidget>, HrTimesheetController*> hoursPage()
     storeMorning();
     std::unique_ptr<QWidget> page = windowColouredPage();
     // Made before the shared day model, so it goes before it too.
-    auto* hours = new HrTimesheetController(services(), page.get());
+    auto* hours = new HrTimesheetController(galleryServices(), page.get());
     auto* shared = new TimesheetSharedViewModel(galleryModel(), page.get());
     shared->changeTimeRange(shared->todayRange());
     auto viewModel = std::make_unique<HrTimesheetViewModel>(galleryModel());
@@ -179,7 +161,7 @@ std::unique_ptr<QWidget> sectionPage(int segment)
 {
     storeMorning();
     std::unique_ptr<QWidget> page = windowColouredPage();
-    auto* section = new TimesheetController(services(), page.get());
+    auto* section = new TimesheetController(galleryServices(), page.get());
     section->assignRootViewModel(new CommonViewModel(galleryModel(), section));
     section->switchToTimestamp(0);
     section->loadViewIfNeeded();
@@ -248,7 +230,7 @@ std::unique_ptr<QWidget> journalPage()
 {
     storeYesterday();
     std::unique_ptr<QWidget> page = windowColouredPage();
-    auto* journal = new JournalController(services(), page.get());
+    auto* journal = new JournalController(galleryServices(), page.get());
     auto viewModel = std::make_unique<JournalViewModel>(galleryModel());
     viewModel->setShared(yesterday(page.get()));
     journal->setViewModel(std::move(viewModel));
@@ -268,7 +250,7 @@ std::unique_ptr<QWidget> projectManagerPage()
 {
     storeYesterday();
     std::unique_ptr<QWidget> page = windowColouredPage();
-    auto* manager = new ProjectManagerController(services(), page.get());
+    auto* manager = new ProjectManagerController(galleryServices(), page.get());
     auto viewModel = std::make_unique<ProjectManagerViewModel>(galleryModel());
     viewModel->setShared(yesterday(page.get()));
     manager->setViewModel(std::move(viewModel));

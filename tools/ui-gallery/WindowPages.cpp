@@ -15,18 +15,12 @@
 
 namespace {
 
-FakeDialogs& dialogs()
-{
-    static FakeDialogs fakeDialogs;
-    return fakeDialogs;
-}
-
 // The window as a child of a page of its own size, so the gallery's sizing leaves it alone.
 std::pair<std::unique_ptr<QWidget>, WindowController*> windowPage(int menuTag)
 {
     auto page = std::make_unique<QWidget>();
     auto* window = new WindowController(std::make_unique<WindowViewModel>(galleryModel()),
-                                        ScreenServices{dialogs(), [](const QUrl&) { return true; }, {}}, page.get());
+                                        galleryServices(), page.get());
     window->onMenuItems(menuTag);
     window->move(0, 0);
     page->setFixedSize(window->size());

@@ -4,10 +4,14 @@
 // program adds its pages in a file of its own (see GALLERY_PAGES in Gallery.h).
 #include "Gallery.h"
 
+#include "FakeDialogs.h"
 #include "ModelFixture.h"
+#include "shell/base/ScreenServices.h"
 #include "shell/kit/ThemeManager.h"
+#include "tracking/Model.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -107,4 +111,21 @@ int main(int argc, char** argv)
         }
     }
     return failures == 0 ? 0 : 1;
+}
+
+FakeDialogs& galleryDialogs()
+{
+    static FakeDialogs dialogs;
+    return dialogs;
+}
+
+ScreenServices galleryServices()
+{
+    return ScreenServices{galleryDialogs(), [](const QUrl&) { return true; }, {}};
+}
+
+qint64 galleryTodayAt(int hour, int minute, int second)
+{
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(galleryModel().clock().now());
+    return QDateTime(now.date(), QTime(hour, minute, second)).toSecsSinceEpoch();
 }

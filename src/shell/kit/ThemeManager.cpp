@@ -87,3 +87,17 @@ std::optional<QFont> ThemeManager::systemFontOfSize(double size, int weight) con
     font.setWeight(*qtWeight);
     return font;
 }
+
+std::optional<QColor> ThemeManager::colorForProductivity(int productivity) const
+{
+    switch (productivity) {
+    case 1:
+        return m_productive;
+    case 0:
+        return m_neutral;
+    case -1:
+        return m_distractive;
+    default:
+        return std::nullopt;
+    }
+}

@@ -49,6 +49,8 @@ public:
     const QColor& productiveText() const { return m_productiveText; }
     const QColor& neutralText() const { return m_neutralText; }
     const QColor& distractiveText() const { return m_distractiveText; }
+    // The productive, neutral or distracting colour for a rank of 1, 0 or -1; none for any other.
+    std::optional<QColor> colorForProductivity(int productivity) const;
 
 private:
     ThemeManager();
