@@ -127,7 +127,7 @@ QList<TimeRange> TimelineViewModel::splitRangesByHour(const QList<TimeRange>& ra
     // Hours are counted from the day's first row, not from Unix hour multiples: in a zone such as
     // Asia/Kolkata those fall in the middle of the rows.
     const qint64 origin = hourBoundaryOrigin();
-    QList<TimeRange> pieces;
+    QList<TimeRange> parts;
     for (const TimeRange& range : ranges) {
         if (range.end - range.start < minuteLength)
             continue;
@@ -138,17 +138,17 @@ QList<TimeRange> TimelineViewModel::splitRangesByHour(const QList<TimeRange>& ra
             continue;
         }
         if (endHour == startHour) {
-            pieces.append(range);
+            parts.append(range);
             continue;
         }
-        qint64 pieceStart = range.start;
+        qint64 partStart = range.start;
         for (qint64 hour = startHour; hour <= endHour; ++hour) {
-            const qint64 pieceEnd = hour == endHour ? range.end : origin + (hour + 1) * hourLength;
-            pieces.append(TimeRange::withBounds(pieceStart, pieceEnd));
-            pieceStart = pieceEnd;
+            const qint64 partEnd = hour == endHour ? range.end : origin + (hour + 1) * hourLength;
+            parts.append(TimeRange::withBounds(partStart, partEnd));
+            partStart = partEnd;
         }
     }
-    return pieces;
+    return parts;
 }
 
 QList<TimeRange> TimelineViewModel::joinRangesForSelection(const QList<TimeRange>& ranges) const

@@ -17,7 +17,7 @@
 //
 // A selection is a list of ranges in time order whose end is the first second after them (a
 // TimeRange made with TimeRange::withBounds). Selections are cut where the rows are cut, at the
-// day's hour boundaries counted from its start, so that each piece lies in one row also in zones
+// day's hour boundaries counted from its start, so that each part lies in one row also in zones
 // whose offset is not whole hours.
 class ChronoTableViewModel;
 

@@ -95,10 +95,10 @@ TEST_P(TimelineRangeTest, SelectionsFollowTheLocalClock)
     for (const LocalRange& range : given.expected)
         expected.append(absolute(range));
     EXPECT_EQ(result, expected);
-    // Every piece lies in one row, so the strips can show it.
+    // Every part lies in one row, so the strips can show it.
     if (given.arithmetic == Arithmetic::split || given.arithmetic == Arithmetic::join) {
-        for (const TimeRange& piece : result)
-            EXPECT_EQ(timeline.rowForTimestamp(piece.start), timeline.rowForTimestamp(piece.end - 1));
+        for (const TimeRange& part : result)
+            EXPECT_EQ(timeline.rowForTimestamp(part.start), timeline.rowForTimestamp(part.end - 1));
     }
 }
 

@@ -270,11 +270,11 @@ std::unique_ptr<QWidget> timelinePage()
     if (!noteStored) {
         noteStored = true;
         ModelBuilder(galleryModel())
-            .note(todayAt(8, 0), QStringLiteral("Planning meeting with the client: agreed on the new checkout "
+            .note(galleryTodayAt(8, 0), QStringLiteral("Planning meeting with the client: agreed on the new checkout "
                                                 "flow, the launch date and who writes the release notes."));
     }
     std::unique_ptr<QWidget> page = windowColouredPage();
-    auto* timeline = new TimelineController(services(), page.get());
+    auto* timeline = new TimelineController(galleryServices(), page.get());
     auto* shared = new TimesheetSharedViewModel(galleryModel(), page.get());
     shared->changeTimeRange(shared->todayRange());
     auto viewModel = std::make_unique<TimelineViewModel>(galleryModel());
@@ -286,8 +286,8 @@ std::unique_ptr<QWidget> timelinePage()
     QTimer::singleShot(0, timeline, [timeline] {
         QApplication::processEvents();
         timeline->tableView()->scrollToRow(3);
-        timeline->onMouseDown(todayAt(9, 40, 30));
-        timeline->onMouseDragged(todayAt(10, 4, 10));
+        timeline->onMouseDown(galleryTodayAt(9, 40, 30));
+        timeline->onMouseDragged(galleryTodayAt(10, 4, 10));
     });
     return page;
 }
