@@ -138,11 +138,18 @@ void TimelineController::setViewModel(std::unique_ptr<TimelineViewModel> viewMod
     if (!model || m_periodSelector)
         return;
     m_periodSelector = addDayPeriodSelector(*this, *model, *m_topBar);
+    const QPointer<TimelineController> self(this);
+    // A day picked opens at its first hour with time.
+    m_periodSelector->setOnTimeRangeSelected([self](const TimeRange& range) {
+        if (!self)
+            return;
+        self->updateDisplayedDuration(range);
+        self->scrollToDayStart();
+    });
 
     m_chronoTableController = new ChronoTableController(m_services.dialogs, m_chronoTableHolder);
     m_chronoTableHolder->layout()->addWidget(m_chronoTableController);
     m_chronoTableController->setViewModel(model->createChronoTableViewModel());
-    const QPointer<TimelineController> self(this);
     m_chronoTableController->setOnSelectionChanged([self](const QList<TimeRange>& ranges) {
         if (self)
             self->onChronoSelectionChanged(ranges);
@@ -176,8 +183,6 @@ void TimelineController::refresh()
         Log::error(QStringLiteral("Timeline without its view model - nothing to show"));
         return;
     }
-    // Both sides drop their selection: the rows they stood for may be gone.
-    clearSelection();
     updateDisplayedDuration(model->shared()->currentTimeRange());
     m_refreshTimer.start();
     updateAssignBtn();
@@ -188,10 +193,13 @@ void TimelineController::updateDisplayedDuration(const TimeRange& range)
     TimelineViewModel* model = viewModel();
     if (!model || !model->shared())
         return;
+    // Both sides drop their selection: the rows it stood for may be gone or of another day.
+    clearSelection();
     const TimeRange day = model->shared()->loadDay(range);
     if (m_periodSelector)
         m_periodSelector->setTimeRange(day);
     reloadData();
+    updateAssignBtn();
 }
 
 void TimelineController::reloadData()

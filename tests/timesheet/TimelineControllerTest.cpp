@@ -9,6 +9,7 @@
 #include "shell/base/CustomPopover.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledPopUpButton.h"
+#include "shell/selectors/PeriodSelectorController.h"
 #include "timesheet/ChronoTableController.h"
 #include "timesheet/ChronoTableModel.h"
 #include "timesheet/NoteEditingPopoverController.h"
@@ -307,12 +308,14 @@ TEST_F(TimelineControllerTest, TheDayOpensAtItsFirstRecordedHour)
 {
     const int nine = screen.viewModel()->rowForTimestamp(at(3, 10, 9));
     EXPECT_EQ(table().verticalScrollBar()->value(), table().cellForRow(nine)->y());
-    // Another day picked: it opens at its own first hour, 07:00.
+    // Another day picked: it opens at its own first hour, 07:00, without the last day's selection.
+    gesture(at(3, 10, 10, 12), at(3, 10, 10, 12));
     ASSERT_TRUE(build.historySpan(*editor, at(3, 9, 7, 10), 60));
-    screen.updateDisplayedDuration(dayFrom(at(3, 9, 5)));
-    screen.scrollToDayStart();
-    EXPECT_EQ(table().verticalScrollBar()->value(), table().cellForRow(2)->y());
-    EXPECT_EQ(screen.viewModel()->viewModelForRow(2)->startTime(), at(3, 9, 7));
+    screen.periodSelector()->leftBtn()->click();
+    EXPECT_FALSE(screen.selectedRanges());
+    const int seven = screen.viewModel()->rowForTimestamp(at(3, 9, 7, 10));
+    ASSERT_NE(seven, -1);
+    EXPECT_EQ(table().verticalScrollBar()->value(), table().cellForRow(seven)->y());
 }
 
 TEST_F(TimelineControllerTest, ANoteIsWrittenChangedAndClearedThroughThePopover)
