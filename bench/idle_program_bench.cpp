@@ -2,13 +2,19 @@
 // with one application window in front that the harness keeps active and no tray host (so the main
 // window opens at start). Measured from the outside: the CPU time the program takes over a stretch with
 // its main window open, then over one with the window closed, as a share of one core; its resident
-// memory; and the start-up time it logs ("Started in"), first launches on an empty profile.
+// memory; and the start-up time it logs ("Started in"): first launches on an empty profile, and
+// launches on a profile holding a year of history.
 //
 // Usage: idle_program_bench [program] [seconds per stretch, default 60] [launches, default 3]
 // The program defaults to the one built next to this benchmark (../src/zentalo). The last lines are
-// "idle_cpu_percent_window_open=", "idle_cpu_percent_window_closed=", "rss_mb=" and "first_start_ms=".
+// "idle_cpu_percent_window_open=", "idle_cpu_percent_window_closed=", "rss_mb=", "first_start_ms=" and
+// "year_start_ms=".
+#include "FakeClock.h"
 #include "X11Harness.h"
 #include "XvfbServer.h"
+#include "YearOfHistory.h"
+#include "core/database/DatabaseManager.h"
+#include "core/database/DatabasePaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,8 +35,8 @@
 
 namespace {
 
-// User plus system CPU seconds of a process so far.
-double cpuSeconds(qint64 pid)
+// User plus system CPU seconds of a process so far, in clock ticks.
+double tickedCpuSeconds(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
@@ -40,6 +46,23 @@ double cpuSeconds(qint64 pid)
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
     const double ticks = double(sysconf(_SC_CLK_TCK));
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
+}
+
+// CPU seconds the process's threads have run so far, to the nanosecond (the scheduler's own account;
+// /proc/<pid>/stat counts in 10 ms ticks, too coarse for a program that runs a few ms a minute).
+double cpuSeconds(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    double nanoseconds = 0;
+    bool read = false;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (schedstat.open(QIODevice::ReadOnly)) {
+            nanoseconds += schedstat.readAll().split(' ').value(0).toDouble();
+            read = true;
+        }
+    }
+    return read ? nanoseconds / 1e9 : tickedCpuSeconds(pid);
 }
 
 double residentMegabytes(qint64 pid)
@@ -81,20 +104,44 @@ public:
         return m_process.waitForStarted(10000);
     }
 
-    // The "Started in" figure once the program logged it; -1 when it did not within the time.
+    // The "Started in" figure of this launch once the program logged it; -1 when it did not within the
+    // time. Launches on the same profile add their lines to the same log.
     qint64 startedInMs(int timeoutMs)
     {
         static const QRegularExpression line(QStringLiteral("Started in (\\d+) ms"));
         for (int waited = 0; waited < timeoutMs; waited += 100) {
-            const QRegularExpressionMatch match = line.match(logText());
-            if (match.hasMatch())
-                return match.captured(1).toLongLong();
+            QList<QRegularExpressionMatch> matches;
+            for (QRegularExpressionMatch match : line.globalMatch(logText()))
+                matches.append(match);
+            if (matches.size() > m_startsLogged) {
+                m_startsLogged = int(matches.size());
+                return matches.last().captured(1).toLongLong();
+            }
             QThread::msleep(100);
         }
         return -1;
     }
 
     qint64 pid() const { return m_process.processId(); }
+
+    // The profile's user database filled with a year of history up to now, as a long-time user has it.
+    bool fillWithAYearOfHistory()
+    {
+        const QString folder = m_home.filePath(QStringLiteral("data/Zentalo"));
+        QDir().mkpath(folder);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        FakeClock clock(now * 1000);
+        DatabaseManager manager(std::make_unique<DatabaseConnection>(QStringLiteral(ZENTALO_BUILT_CONFIGDB),
+                                                                     DatabaseConnection::OpenMode::ReadOnly),
+                                std::make_unique<DatabaseConnection>(DatabasePaths::userDatabasePath(folder)), {},
+                                QStringList(), clock);
+        if (!manager.isReady())
+            return false;
+        std::mt19937 random(YearOfHistory::seed);
+        const std::vector<YearOfHistory::Span> spans = YearOfHistory::makeHistory(now, random);
+        return YearOfHistory::addCatalogue(manager.userDatabase(), random) &&
+               YearOfHistory::storeHistory(manager.userDatabase(), *manager.historyTables(), spans);
+    }
 
     void stop()
     {
@@ -121,6 +168,7 @@ private:
     QString m_display;
     QTemporaryDir m_home;
     QProcess m_process;
+    int m_startsLogged = 0;
 };
 
 // The mapped top-level windows of the process.
@@ -213,6 +261,23 @@ int main(int argc, char** argv)
         run.stop();
     }
 
+    // Launches on a profile with a year of history: the first one, then the ones after it.
+    std::vector<qint64> yearStarts;
+    {
+        Run yearRun(program, server.display());
+        if (!yearRun.fillWithAYearOfHistory()) {
+            std::fprintf(stderr, "can't fill a year of history\n");
+            return 1;
+        }
+        for (int launch = 0; launch < launches; ++launch) {
+            if (!yearRun.start())
+                return 1;
+            yearStarts.push_back(yearRun.startedInMs(30000));
+            std::printf("year_start_%d_ms=%lld\n", launch + 1, static_cast<long long>(yearStarts.back()));
+            yearRun.stop();
+        }
+    }
+
     Run run(program, server.display());
     if (!run.start() || run.startedInMs(30000) < 0) {
         std::fprintf(stderr, "the program did not start\n");
@@ -238,5 +303,7 @@ int main(int argc, char** argv)
 
     std::sort(starts.begin(), starts.end());
     std::printf("first_start_ms=%lld\n", static_cast<long long>(starts[starts.size() / 2]));
+    std::sort(yearStarts.begin(), yearStarts.end());
+    std::printf("year_start_ms=%lld\n", static_cast<long long>(yearStarts[yearStarts.size() / 2]));
     return 0;
 }

@@ -11,7 +11,8 @@
 
 IdleDetector::IdleDetector(State& state, InputSource& input, const Clock& clock, Nexador& locator, QObject* parent)
     : QObject(parent), m_state(state), m_input(input), m_clock(clock), m_locator(locator),
-      m_lastMouseLocationChange(clock.nowSeconds()), m_lastKeyboardUse(clock.nowSeconds())
+      m_lastMouseLocationChange(clock.nowSeconds()), m_lastPointerLook(clock.nowSeconds()),
+      m_lastKeyboardUse(clock.nowSeconds())
 {
     connect(&m_input, &InputSource::keyReleased, this, &IdleDetector::resetKeyboardLastUse);
 }
@@ -48,7 +49,15 @@ bool IdleDetector::idle()
         Log::warn(QStringLiteral("NIL FROM LOCATOR"));
         return false;
     }
-    return category->canBeIdle() && idleDuration() > qint64(m_state.minutesUntilIdle()) * 60;
+    if (!category->canBeIdle())
+        return false;
+    const qint64 limit = qint64(m_state.minutesUntilIdle()) * 60;
+    // Asked every second and at every pass: while the last input seen is recent enough, the user
+    // cannot have been away for the limit yet, and the desktop need not be asked.
+    const double now = m_clock.nowSeconds();
+    if (m_inputSeenAt && now >= *m_inputSeenAt && now - *m_inputSeenAt <= double(limit))
+        return false;
+    return idleDuration() > limit;
 }
 
 qint64 IdleDetector::idleDuration()
@@ -56,6 +65,7 @@ qint64 IdleDetector::idleDuration()
     const qint64 duration = m_state.mouseKeyboardMode() ? mouseKeyboardIdleTime() : systemIdleTime();
     if (duration > 1)
         m_lastIdleDuration = duration;
+    m_inputSeenAt = m_clock.nowSeconds() - double(duration);
     return duration;
 }
 
@@ -71,8 +81,14 @@ qint64 IdleDetector::mouseKeyboardIdleTime()
         const QPointF point(*location);
         if (Tools::distanceBetween(m_lastMouseLocation, point) > pointerJitter) {
             m_lastMouseLocation = point;
-            m_lastMouseLocationChange = now;
+            // A move found long after the last look happened no later than the desktop's last input
+            // of any kind and no earlier than that look.
+            double movedAt = now;
+            if (now - m_lastPointerLook > pointerLookGap)
+                movedAt = std::clamp(now - m_input.secondsSinceLastInput(), m_lastPointerLook, now);
+            m_lastMouseLocationChange = movedAt;
         }
+        m_lastPointerLook = now;
     }
     return std::min(qint64(now - m_lastKeyboardUse), qint64(now - m_lastMouseLocationChange));
 }

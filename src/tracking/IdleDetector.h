@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Clock;
 class InputSource;
@@ -37,7 +38,8 @@ public:
 
     // True without a current record, with the screen locked, the screen saver running or a locker in
     // front, and when the current activity's category can be idle and there was no input for longer
-    // than the store's minutesUntilIdle.
+    // than the store's minutesUntilIdle. Until that long has passed since the input last measured, it
+    // answers without asking the desktop.
     bool idle() override;
     // Seconds without input by the mode's measure; remembers it as the last idle duration when above 1.
     qint64 idleDuration() override;
@@ -56,8 +58,14 @@ private:
     InputSource& m_input;
     const Clock& m_clock;
     Nexador& m_locator;
+    // Looks at the pointer further apart than this date a move they find by the desktop's idle time.
+    static constexpr double pointerLookGap = 1.5;
+
     QPointF m_lastMouseLocation;
     double m_lastMouseLocationChange;
+    double m_lastPointerLook;
+    // When the user last gave input as last measured; none before the first measure.
+    std::optional<double> m_inputSeenAt;
     double m_lastKeyboardUse;
     qint64 m_lastIdleDuration = 0;
 };

@@ -146,8 +146,12 @@ bool Model::createDatabaseManager(const QString& configDatabasePath)
     // A browser tracked before counts as told about the extension, unless the notice is known to be
     // still due (it was never shown).
     SavedUIState& uiState = m_state->uiState();
-    const bool noticeDue = uiState.isBrowserExtensionSuggestedStored() && !uiState.browserExtensionSuggested();
-    uiState.setBrowserExtensionSuggested(!noticeDue && m_dbManager->apps()->hasRecordsForExtensionBasedBrowsers());
+    const bool stored = uiState.isBrowserExtensionSuggestedStored();
+    const bool noticeDue = stored && !uiState.browserExtensionSuggested();
+    const bool suggested = !noticeDue && m_dbManager->apps()->hasRecordsForExtensionBasedBrowsers();
+    // Written only when it changes: each write syncs the settings file, on the start path.
+    if (!stored || suggested != uiState.browserExtensionSuggested())
+        uiState.setBrowserExtensionSuggested(suggested);
     return true;
 }
 

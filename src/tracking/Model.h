@@ -195,22 +195,22 @@ public:
     // The locator's shared-state request.
     State* onSharedStateRequest(const ReqSharedState& request);
 
-    // Edits. Add when old is none, remove when new is none, else write each changed field.
-    void overwriteActivityRecord(const std::optional<ActivityRecord>& oldRecord,
+    // Edits. Add when old is none, remove when new is none, else write the changed fields, all of them or
+    // none. True when the edit was stored.
+    bool overwriteActivityRecord(const std::optional<ActivityRecord>& oldRecord,
                                  const std::optional<ActivityRecord>& newRecord);
-    void overwriteAppRecord(const std::optional<AppRecord>& oldRecord, const std::optional<AppRecord>& newRecord);
-    void overwriteCategoryRecord(const std::optional<CategoryRecord>& oldRecord,
+    bool overwriteAppRecord(const std::optional<AppRecord>& oldRecord, const std::optional<AppRecord>& newRecord);
+    bool overwriteCategoryRecord(const std::optional<CategoryRecord>& oldRecord,
                                  const std::optional<CategoryRecord>& newRecord);
     // Removing a project takes its rules, invoices and time assignments with it, all or nothing.
-    void overwriteProjectRecord(const std::optional<ProjectRecord>& oldRecord,
+    bool overwriteProjectRecord(const std::optional<ProjectRecord>& oldRecord,
                                 const std::optional<ProjectRecord>& newRecord);
-    // Rules, alerts and reminders are written whole or not at all: true when the edit was stored. An
-    // alert or reminder is reset only after a change stored whole.
+    // An alert or reminder is reset only after a change stored whole.
     bool overwriteRuleRecord(const std::optional<RuleRecord>& oldRecord, const std::optional<RuleRecord>& newRecord);
     bool overwriteAlertRecord(const std::optional<AlertRecord>& oldRecord, const std::optional<AlertRecord>& newRecord);
     bool overwriteReminderRecord(const std::optional<ReminderRecord>& oldRecord,
                                  const std::optional<ReminderRecord>& newRecord);
-    void overwriteNoteRecord(const std::optional<NoteRecord>& oldRecord, const std::optional<NoteRecord>& newRecord);
+    bool overwriteNoteRecord(const std::optional<NoteRecord>& oldRecord, const std::optional<NoteRecord>& newRecord);
     bool overwriteInvoiceRecord(const std::optional<InvoiceRecord>& oldRecord,
                                 const std::optional<InvoiceRecord>& newRecord);
     // Replaces (or, given none, removes) the alert's webhook, then its script.

@@ -17,6 +17,7 @@
 #include "core/database/DatabaseRules.h"
 #include "core/database/DatabaseTransaction.h"
 #include "tracking/Cache.h"
+#include "tracking/RecordOverwrite.h"
 
 #include <algorithm>
 
@@ -26,43 +27,6 @@ bool isUserMadeActivity(const ActivityRecord& activity)
 {
     const int source = activity.title().source();
     return source == TitleSource::container || source == TitleSource::manualActivity;
-}
-
-// Calls a store setter for each field that differs and remembers the answer of the last one called:
-// the stored record, or none when that setter failed.
-template <typename Record> class FieldWriter {
-public:
-    template <typename Value, typename Setter>
-    void writeIfChanged(const Value& oldValue, const Value& newValue, Setter setter)
-    {
-        if (oldValue == newValue)
-            return;
-        m_lastAnswer = setter();
-        m_allStored = m_allStored && m_lastAnswer.has_value();
-    }
-    const std::optional<Record>& lastAnswer() const { return m_lastAnswer; }
-    // No setter failed.
-    bool allStored() const { return m_allStored; }
-
-private:
-    std::optional<Record> m_lastAnswer;
-    bool m_allStored = true;
-};
-
-// Writes the changed fields of an edit as one: all of them, or (a setter failed) none. True when
-// every field was stored.
-template <typename Record, typename Write> bool writeAllOrNothing(DatabaseConnection& database, Write write)
-{
-    Savepoint savepoint(database);
-    if (!savepoint.isActive())
-        return false;
-    FieldWriter<Record> writer;
-    write(writer);
-    if (!writer.allStored()) {
-        Log::error(QStringLiteral("An edit could not be stored whole; nothing of it is kept"));
-        return false;
-    }
-    return savepoint.release();
 }
 
 } // namespace
@@ -93,44 +57,49 @@ QStringList Model::allHistoryTables()
 
 // Edits.
 
-void Model::overwriteActivityRecord(const std::optional<ActivityRecord>& oldRecord,
+bool Model::overwriteActivityRecord(const std::optional<ActivityRecord>& oldRecord,
                                     const std::optional<ActivityRecord>& newRecord)
 {
     DatabaseManager* db = readyDatabase();
     if (!db)
-        return;
+        return false;
     DatabaseActivities& activities = *db->activities();
     // Containers and manual activities change what buffered history means: write it first.
     if (oldRecord && isUserMadeActivity(*oldRecord)) {
         saveCache();
         dropCache();
     }
-    if (!oldRecord) {
-        if (newRecord && newRecord->title().source() == TitleSource::container)
-            activities.addContainerActivity(newRecord);
-        else if (newRecord && newRecord->title().source() == TitleSource::manualActivity)
-            activities.addManualActivity(newRecord);
-    } else if (!newRecord) {
-        if (oldRecord->title().source() == TitleSource::container) {
-            if (!removeContainer(*oldRecord))
-                return;
-        } else {
-            activities.removeActivity(oldRecord);
-        }
-    } else {
-        FieldWriter<ActivityRecord> writer;
-        writer.writeIfChanged(oldRecord->isIgnored(), newRecord->isIgnored(),
-                              [&] { return activities.setActivityToBeIgnored(oldRecord, newRecord->isIgnored()); });
-        writer.writeIfChanged(oldRecord->categoryId(), newRecord->categoryId(),
-                              [&] { return activities.setActivityToCategory(oldRecord, newRecord->categoryId()); });
-        if (isUserMadeActivity(*newRecord)) {
-            writer.writeIfChanged(oldRecord->title().text(), newRecord->title().text(), [&] {
-                return activities.setActivityToTitleText(oldRecord, newRecord->title().text());
-            });
-        }
-    }
+    const RecordEdit<ActivityRecord> edit{
+        QStringLiteral("activity"),
+        [&](const ActivityRecord& added) {
+            if (added.title().source() == TitleSource::container)
+                return activities.addContainerActivity(added);
+            if (added.title().source() == TitleSource::manualActivity)
+                return activities.addManualActivity(added);
+            // Any other activity comes from tracking only.
+            return false;
+        },
+        [&](const ActivityRecord& removed) {
+            return removed.title().source() == TitleSource::container ? removeContainer(removed)
+                                                                      : activities.removeActivity(removed);
+        },
+        [&](FieldWriter<ActivityRecord>& writer, const ActivityRecord& before, const ActivityRecord& after) {
+            writer.writeIfChanged(before.isIgnored(), after.isIgnored(),
+                                  [&] { return activities.setActivityToBeIgnored(before, after.isIgnored()); });
+            writer.writeIfChanged(before.categoryId(), after.categoryId(),
+                                  [&] { return activities.setActivityToCategory(before, after.categoryId()); });
+            if (isUserMadeActivity(after)) {
+                writer.writeIfChanged(before.title().text(), after.title().text(),
+                                      [&] { return activities.setActivityToTitleText(before, after.title().text()); });
+            }
+        }};
+    const bool stored = overwriteRecord(db->userDatabase(), oldRecord, newRecord, edit).stored;
+    // A container that could not be removed is still there with its rules: nothing to rebuild.
+    if (!stored && oldRecord && !newRecord)
+        return false;
     dropCache();
     refreshTodayDynamicTotals();
+    return stored;
 }
 
 bool Model::removeContainer(const ActivityRecord& container)
@@ -151,91 +120,99 @@ bool Model::removeContainer(const ActivityRecord& container)
     return savepoint.release();
 }
 
-void Model::overwriteAppRecord(const std::optional<AppRecord>& oldRecord, const std::optional<AppRecord>& newRecord)
+bool Model::overwriteAppRecord(const std::optional<AppRecord>& oldRecord, const std::optional<AppRecord>& newRecord)
 {
     DatabaseManager* db = readyDatabase();
     if (!db)
-        return;
+        return false;
     DatabaseApps& apps = *db->apps();
-    // Applications are added by tracking only.
-    if (oldRecord && !newRecord) {
-        apps.removeApp(*oldRecord);
-    } else if (oldRecord && newRecord) {
-        FieldWriter<AppRecord> writer;
-        writer.writeIfChanged(oldRecord->isIgnored(), newRecord->isIgnored(),
-                              [&] { return apps.setAppToBeIgnored(oldRecord, newRecord->isIgnored()); });
-        writer.writeIfChanged(oldRecord->categoryId(), newRecord->categoryId(),
-                              [&] { return apps.setAppToCategory(oldRecord, newRecord->categoryId()); });
-        writer.writeIfChanged(oldRecord->trackWindows(), newRecord->trackWindows(),
-                              [&] { return apps.setAppToTrackWindows(oldRecord, newRecord->trackWindows()); });
-        writer.writeIfChanged(oldRecord->showWindowsAsActivities(), newRecord->showWindowsAsActivities(), [&] {
-            return apps.setAppToShowWindowsAsActivities(oldRecord, newRecord->showWindowsAsActivities());
-        });
-    }
+    const RecordEdit<AppRecord> edit{
+        QStringLiteral("application"),
+        // Applications are added by tracking only.
+        [](const AppRecord&) { return false; }, [&](const AppRecord& removed) { return apps.removeApp(removed); },
+        [&](FieldWriter<AppRecord>& writer, const AppRecord& before, const AppRecord& after) {
+            writer.writeIfChanged(before.isIgnored(), after.isIgnored(),
+                                  [&] { return apps.setAppToBeIgnored(before, after.isIgnored()); });
+            writer.writeIfChanged(before.categoryId(), after.categoryId(),
+                                  [&] { return apps.setAppToCategory(before, after.categoryId()); });
+            writer.writeIfChanged(before.trackWindows(), after.trackWindows(),
+                                  [&] { return apps.setAppToTrackWindows(before, after.trackWindows()); });
+            writer.writeIfChanged(before.showWindowsAsActivities(), after.showWindowsAsActivities(), [&] {
+                return apps.setAppToShowWindowsAsActivities(before, after.showWindowsAsActivities());
+            });
+        }};
+    const bool stored = overwriteRecord(db->userDatabase(), oldRecord, newRecord, edit).stored;
     dropCache();
     refreshTodayDynamicTotals();
+    return stored;
 }
 
-void Model::overwriteCategoryRecord(const std::optional<CategoryRecord>& oldRecord,
+bool Model::overwriteCategoryRecord(const std::optional<CategoryRecord>& oldRecord,
                                     const std::optional<CategoryRecord>& newRecord)
 {
     DatabaseManager* db = readyDatabase();
     if (!db)
-        return;
+        return false;
     DatabaseCategories& categories = *db->categories();
-    if (!oldRecord) {
-        if (newRecord) {
-            categories.addUserGeneratedCategory(newRecord->displayName().value_or(QString()), newRecord->productivity(),
-                                                newRecord->canBeIdle());
-        }
-    } else if (!newRecord) {
-        if (!oldRecord->isDefault())
-            categories.removeUserGeneratedCategory(oldRecord->name());
-    } else {
-        FieldWriter<CategoryRecord> writer;
-        // Built-in categories keep their names.
-        if (!oldRecord->isDefault()) {
-            writer.writeIfChanged(oldRecord->displayName(), newRecord->displayName(), [&] {
-                return categories.setUserGeneratedCategory(*oldRecord, newRecord->displayName().value_or(QString()));
-            });
-        }
-        writer.writeIfChanged(oldRecord->productivity(), newRecord->productivity(), [&] {
-            return categories.setCategoryToProductivity(*oldRecord, newRecord->productivity());
-        });
-        writer.writeIfChanged(oldRecord->canBeIdle(), newRecord->canBeIdle(),
-                              [&] { return categories.setCategoryToCanBeIdle(*oldRecord, newRecord->canBeIdle()); });
-        writer.writeIfChanged(oldRecord->isHidden(), newRecord->isHidden(),
-                              [&] { return categories.setCategoryToHidden(*oldRecord, newRecord->isHidden()); });
-    }
+    const RecordEdit<CategoryRecord> edit{
+        QStringLiteral("category"),
+        [&](const CategoryRecord& added) {
+            return categories
+                .addUserGeneratedCategory(added.displayName().value_or(QString()), added.productivity(),
+                                          added.canBeIdle())
+                .has_value();
+        },
+        // Built-in categories are never removed.
+        [&](const CategoryRecord& removed) {
+            return !removed.isDefault() && categories.removeUserGeneratedCategory(removed.name());
+        },
+        [&](FieldWriter<CategoryRecord>& writer, const CategoryRecord& before, const CategoryRecord& after) {
+            // Built-in categories keep their names.
+            if (!before.isDefault()) {
+                writer.writeIfChanged(before.displayName(), after.displayName(), [&] {
+                    return categories.setUserGeneratedCategory(before, after.displayName().value_or(QString()));
+                });
+            }
+            writer.writeIfChanged(before.productivity(), after.productivity(),
+                                  [&] { return categories.setCategoryToProductivity(before, after.productivity()); });
+            writer.writeIfChanged(before.canBeIdle(), after.canBeIdle(),
+                                  [&] { return categories.setCategoryToCanBeIdle(before, after.canBeIdle()); });
+            writer.writeIfChanged(before.isHidden(), after.isHidden(),
+                                  [&] { return categories.setCategoryToHidden(before, after.isHidden()); });
+        }};
+    const bool stored = overwriteRecord(db->userDatabase(), oldRecord, newRecord, edit).stored;
     dropCache();
     refreshTodayDynamicTotals();
+    return stored;
 }
 
-void Model::overwriteProjectRecord(const std::optional<ProjectRecord>& oldRecord,
+bool Model::overwriteProjectRecord(const std::optional<ProjectRecord>& oldRecord,
                                    const std::optional<ProjectRecord>& newRecord)
 {
     DatabaseManager* db = readyDatabase();
     if (!db)
-        return;
+        return false;
     DatabaseProjects& projects = *db->projects();
-    if (!oldRecord) {
-        if (newRecord)
-            projects.addNewProject(*newRecord);
-    } else if (!newRecord) {
-        if (!removeProject(*oldRecord))
-            return;
-    } else {
-        FieldWriter<ProjectRecord> writer;
-        writer.writeIfChanged(oldRecord->title(), newRecord->title(),
-                              [&] { return projects.setProjectToTitle(*oldRecord, newRecord->title()); });
-        writer.writeIfChanged(oldRecord->hexColor(), newRecord->hexColor(),
-                              [&] { return projects.setProjectToHexColor(*oldRecord, newRecord->hexColor()); });
-        writer.writeIfChanged(oldRecord->isArchived(), newRecord->isArchived(),
-                              [&] { return projects.setProjectToIsArchived(*oldRecord, newRecord->isArchived()); });
-        writer.writeIfChanged(oldRecord->position(), newRecord->position(),
-                              [&] { return projects.setProjectToPosition(*oldRecord, newRecord->position()); });
-    }
+    const RecordEdit<ProjectRecord> edit{
+        QStringLiteral("project"),
+        [&](const ProjectRecord& added) { return projects.addNewProject(added).has_value(); },
+        [&](const ProjectRecord& removed) { return removeProject(removed); },
+        [&](FieldWriter<ProjectRecord>& writer, const ProjectRecord& before, const ProjectRecord& after) {
+            writer.writeIfChanged(before.title(), after.title(),
+                                  [&] { return projects.setProjectToTitle(before, after.title()); });
+            writer.writeIfChanged(before.hexColor(), after.hexColor(),
+                                  [&] { return projects.setProjectToHexColor(before, after.hexColor()); });
+            writer.writeIfChanged(before.isArchived(), after.isArchived(),
+                                  [&] { return projects.setProjectToIsArchived(before, after.isArchived()); });
+            writer.writeIfChanged(before.position(), after.position(),
+                                  [&] { return projects.setProjectToPosition(before, after.position()); });
+        }};
+    const bool stored = overwriteRecord(db->userDatabase(), oldRecord, newRecord, edit).stored;
+    // A project that could not be removed is still whole.
+    if (!stored && oldRecord && !newRecord)
+        return false;
     dropCache();
+    return stored;
 }
 
 bool Model::removeProject(const ProjectRecord& project)
@@ -263,31 +240,27 @@ bool Model::overwriteRuleRecord(const std::optional<RuleRecord>& oldRecord, cons
     if (!db)
         return false;
     DatabaseRules& rules = *db->rules();
-    bool written = true;
-    if (!oldRecord) {
-        written = !newRecord || rules.addNewRule(*newRecord).has_value();
-    } else if (!newRecord) {
-        written = rules.removeRule(*oldRecord);
-    } else {
-        // A rule changed in part would file time where the user never asked.
-        written = writeAllOrNothing<RuleRecord>(db->userDatabase(), [&](FieldWriter<RuleRecord>& writer) {
-            writer.writeIfChanged(oldRecord->sourceType(), newRecord->sourceType(),
-                                  [&] { return rules.setRuleToSourceType(*oldRecord, newRecord->sourceType()); });
-            writer.writeIfChanged(oldRecord->matchType(), newRecord->matchType(),
-                                  [&] { return rules.setRuleToMatchType(*oldRecord, newRecord->matchType()); });
-            writer.writeIfChanged(oldRecord->matchString(), newRecord->matchString(),
-                                  [&] { return rules.setRuleToMatchString(*oldRecord, newRecord->matchString()); });
-            writer.writeIfChanged(std::pair(oldRecord->targetType(), oldRecord->targetDatabaseId()),
-                                  std::pair(newRecord->targetType(), newRecord->targetDatabaseId()), [&] {
-                                      return rules.setRuleToTargetType(*oldRecord, newRecord->targetType(),
-                                                                       newRecord->targetDatabaseId());
-                                  });
-            writer.writeIfChanged(oldRecord->position(), newRecord->position(),
-                                  [&] { return rules.setRuleToPosition(*oldRecord, newRecord->position()); });
-        });
-    }
+    // A rule changed in part would file time where the user never asked.
+    const RecordEdit<RuleRecord> edit{
+        QStringLiteral("rule"), [&](const RuleRecord& added) { return rules.addNewRule(added).has_value(); },
+        [&](const RuleRecord& removed) { return rules.removeRule(removed); },
+        [&](FieldWriter<RuleRecord>& writer, const RuleRecord& before, const RuleRecord& after) {
+            writer.writeIfChanged(before.sourceType(), after.sourceType(),
+                                  [&] { return rules.setRuleToSourceType(before, after.sourceType()); });
+            writer.writeIfChanged(before.matchType(), after.matchType(),
+                                  [&] { return rules.setRuleToMatchType(before, after.matchType()); });
+            writer.writeIfChanged(before.matchString(), after.matchString(),
+                                  [&] { return rules.setRuleToMatchString(before, after.matchString()); });
+            writer.writeIfChanged(
+                std::pair(before.targetType(), before.targetDatabaseId()),
+                std::pair(after.targetType(), after.targetDatabaseId()),
+                [&] { return rules.setRuleToTargetType(before, after.targetType(), after.targetDatabaseId()); });
+            writer.writeIfChanged(before.position(), after.position(),
+                                  [&] { return rules.setRuleToPosition(before, after.position()); });
+        }};
+    const bool stored = overwriteRecord(db->userDatabase(), oldRecord, newRecord, edit).stored;
     dropCache();
-    return written;
+    return stored;
 }
 
 bool Model::overwriteAlertRecord(const std::optional<AlertRecord>& oldRecord,
@@ -297,42 +270,39 @@ bool Model::overwriteAlertRecord(const std::optional<AlertRecord>& oldRecord,
     if (!db)
         return false;
     DatabaseAlerts& alerts = *db->alerts();
-    bool written = true;
-    if (!oldRecord) {
-        written = !newRecord || alerts.addNewAlert(*newRecord).has_value();
-    } else if (!newRecord) {
-        written = alerts.removeAlert(*oldRecord);
-        if (written && m_alertManager)
-            m_alertManager->resetAlert(oldRecord->databaseId());
-    } else {
-        std::optional<AlertRecord> lastAnswer;
-        written = writeAllOrNothing<AlertRecord>(db->userDatabase(), [&](FieldWriter<AlertRecord>& writer) {
-            writer.writeIfChanged(oldRecord->thresholdSec(), newRecord->thresholdSec(),
-                                  [&] { return alerts.setAlertToThreshold(*oldRecord, newRecord->thresholdSec()); });
-            writer.writeIfChanged(oldRecord->periodType(), newRecord->periodType(),
-                                  [&] { return alerts.setAlertToPeriodType(*oldRecord, newRecord->periodType()); });
+    const RecordEdit<AlertRecord> edit{
+        QStringLiteral("alert"), [&](const AlertRecord& added) { return alerts.addNewAlert(added).has_value(); },
+        [&](const AlertRecord& removed) {
+            const bool removedWhole = alerts.removeAlert(removed);
+            if (removedWhole && m_alertManager)
+                m_alertManager->resetAlert(removed.databaseId());
+            return removedWhole;
+        },
+        [&](FieldWriter<AlertRecord>& writer, const AlertRecord& before, const AlertRecord& after) {
+            writer.writeIfChanged(before.thresholdSec(), after.thresholdSec(),
+                                  [&] { return alerts.setAlertToThreshold(before, after.thresholdSec()); });
+            writer.writeIfChanged(before.periodType(), after.periodType(),
+                                  [&] { return alerts.setAlertToPeriodType(before, after.periodType()); });
             // The subject: one category, or a productivity; writing one clears the other.
-            if (newRecord->isSpecificCategory()) {
-                writer.writeIfChanged(std::pair(oldRecord->isSpecificCategory(), oldRecord->categoryId()),
-                                      std::pair(true, newRecord->categoryId()),
-                                      [&] { return alerts.setAlertToCategory(*oldRecord, newRecord->categoryId()); });
+            if (after.isSpecificCategory()) {
+                writer.writeIfChanged(std::pair(before.isSpecificCategory(), before.categoryId()),
+                                      std::pair(true, after.categoryId()),
+                                      [&] { return alerts.setAlertToCategory(before, after.categoryId()); });
             } else {
-                writer.writeIfChanged(std::pair(oldRecord->isSpecificCategory(), oldRecord->productivity()),
-                                      std::pair(false, newRecord->productivity()), [&] {
-                                          return alerts.setAlertToProductivity(*oldRecord, newRecord->productivity());
-                                      });
+                writer.writeIfChanged(std::pair(before.isSpecificCategory(), before.productivity()),
+                                      std::pair(false, after.productivity()),
+                                      [&] { return alerts.setAlertToProductivity(before, after.productivity()); });
             }
-            writer.writeIfChanged(oldRecord->daysMask(), newRecord->daysMask(),
-                                  [&] { return alerts.setAlertToDays(*oldRecord, newRecord->daysMask()); });
-            lastAnswer = writer.lastAnswer();
-        });
-        // Only a change stored whole resets the alert; a failed or empty edit leaves it as it was.
-        if (written && lastAnswer && m_alertManager)
-            m_alertManager->resetAlert(lastAnswer->databaseId());
-    }
+            writer.writeIfChanged(before.daysMask(), after.daysMask(),
+                                  [&] { return alerts.setAlertToDays(before, after.daysMask()); });
+        }};
+    const OverwriteOutcome<AlertRecord> outcome = overwriteRecord(db->userDatabase(), oldRecord, newRecord, edit);
+    // Only a change stored whole resets the alert; a failed or empty edit leaves it as it was.
+    if (outcome.changed && m_alertManager)
+        m_alertManager->resetAlert(outcome.changed->databaseId());
     if (m_alertManager)
         m_alertManager->refresh();
-    return written;
+    return outcome.stored;
 }
 
 bool Model::overwriteReminderRecord(const std::optional<ReminderRecord>& oldRecord,
@@ -342,53 +312,53 @@ bool Model::overwriteReminderRecord(const std::optional<ReminderRecord>& oldReco
     if (!db)
         return false;
     DatabaseAlerts& alerts = *db->alerts();
-    bool written = true;
-    if (!oldRecord) {
-        if (newRecord) {
-            const std::optional<ReminderRecord> stored = alerts.addNewReminder(*newRecord);
-            written = stored.has_value();
-            if (stored && m_alertManager)
-                m_alertManager->resetReminderTime(stored->databaseId());
-        }
-    } else if (!newRecord) {
-        written = alerts.removeReminder(*oldRecord);
-        if (written && m_alertManager)
-            m_alertManager->resetReminderTime(oldRecord->databaseId());
-    } else {
-        std::optional<ReminderRecord> lastAnswer;
-        written = writeAllOrNothing<ReminderRecord>(db->userDatabase(), [&](FieldWriter<ReminderRecord>& writer) {
-            writer.writeIfChanged(oldRecord->intervalSec(), newRecord->intervalSec(),
-                                  [&] { return alerts.setReminderToInterval(*oldRecord, newRecord->intervalSec()); });
-            writer.writeIfChanged(oldRecord->name(), newRecord->name(),
-                                  [&] { return alerts.setReminderToName(*oldRecord, newRecord->name()); });
-            writer.writeIfChanged(oldRecord->daysMask(), newRecord->daysMask(),
-                                  [&] { return alerts.setReminderToDays(*oldRecord, newRecord->daysMask()); });
-            lastAnswer = writer.lastAnswer();
-        });
-        if (written && lastAnswer && m_alertManager)
-            m_alertManager->resetReminderTime(lastAnswer->databaseId());
-    }
+    const auto resetReminder = [&](const ReminderRecord& reminder) {
+        if (m_alertManager)
+            m_alertManager->resetReminderTime(reminder.databaseId());
+    };
+    const RecordEdit<ReminderRecord> edit{
+        QStringLiteral("reminder"),
+        [&](const ReminderRecord& added) {
+            const std::optional<ReminderRecord> stored = alerts.addNewReminder(added);
+            if (stored)
+                resetReminder(*stored);
+            return stored.has_value();
+        },
+        [&](const ReminderRecord& removed) {
+            const bool removedWhole = alerts.removeReminder(removed);
+            if (removedWhole)
+                resetReminder(removed);
+            return removedWhole;
+        },
+        [&](FieldWriter<ReminderRecord>& writer, const ReminderRecord& before, const ReminderRecord& after) {
+            writer.writeIfChanged(before.intervalSec(), after.intervalSec(),
+                                  [&] { return alerts.setReminderToInterval(before, after.intervalSec()); });
+            writer.writeIfChanged(before.name(), after.name(),
+                                  [&] { return alerts.setReminderToName(before, after.name()); });
+            writer.writeIfChanged(before.daysMask(), after.daysMask(),
+                                  [&] { return alerts.setReminderToDays(before, after.daysMask()); });
+        }};
+    const OverwriteOutcome<ReminderRecord> outcome = overwriteRecord(db->userDatabase(), oldRecord, newRecord, edit);
+    if (outcome.changed)
+        resetReminder(*outcome.changed);
     if (m_alertManager)
         m_alertManager->refresh();
-    return written;
+    return outcome.stored;
 }
 
-void Model::overwriteNoteRecord(const std::optional<NoteRecord>& oldRecord, const std::optional<NoteRecord>& newRecord)
+bool Model::overwriteNoteRecord(const std::optional<NoteRecord>& oldRecord, const std::optional<NoteRecord>& newRecord)
 {
     DatabaseManager* db = readyDatabase();
     if (!db)
-        return;
+        return false;
     DatabaseNotes& notes = *db->notes();
-    if (!oldRecord) {
-        if (newRecord)
-            notes.addNewNote(*newRecord);
-    } else if (!newRecord) {
-        notes.removeNote(*oldRecord);
-    } else {
-        FieldWriter<NoteRecord> writer;
-        writer.writeIfChanged(oldRecord->text(), newRecord->text(),
-                              [&] { return notes.setNote(*oldRecord, newRecord->text()); });
-    }
+    const RecordEdit<NoteRecord> edit{
+        QStringLiteral("note"), [&](const NoteRecord& added) { return notes.addNewNote(added).has_value(); },
+        [&](const NoteRecord& removed) { return notes.removeNote(removed); },
+        [&](FieldWriter<NoteRecord>& writer, const NoteRecord& before, const NoteRecord& after) {
+            writer.writeIfChanged(before.text(), after.text(), [&] { return notes.setNote(before, after.text()); });
+        }};
+    return overwriteRecord(db->userDatabase(), oldRecord, newRecord, edit).stored;
 }
 
 bool Model::overwriteInvoiceRecord(const std::optional<InvoiceRecord>& oldRecord,

@@ -71,9 +71,69 @@ TEST_F(IdleDetectorTest, IdleOnlyAfterMoreThanTheIdleMinutesInACategoryThatCanBe
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(QStringLiteral("category %1, %2 s").arg(row.category).arg(row.secondsWithoutInput).toStdString());
+        // Each row a day after the one before, so the input an earlier row measured says nothing.
+        rig.clock.advance(86400);
         rig.trackActivity(row.category);
         input.setSecondsSinceLastInput(row.secondsWithoutInput);
         EXPECT_EQ(rig.detector->idle(), row.idle);
+    }
+}
+
+// The question comes every second and at every pass; while the input last measured is less than the
+// limit ago the answer is known without asking the desktop. The fake's idle time is set out of step
+// with the clock here to show when it is asked.
+TEST_F(IdleDetectorTest, UntilTheLimitHasPassedSinceTheLastInputSeenTheDesktopIsNotAsked)
+{
+    for (const bool systemMode : {true, false}) {
+        SCOPED_TRACE(systemMode ? "system idle time" : "mouse and keyboard");
+        rig.state->setMouseKeyboardMode(!systemMode);
+        rig.state->setMinutesUntilIdle(1);
+        rig.trackActivity(workCategory);
+        input.setSecondsSinceLastInput(0);
+        input.releaseKey();
+        EXPECT_FALSE(rig.detector->idle());
+
+        rig.clock.advance(60);
+        input.setSecondsSinceLastInput(10000);
+        EXPECT_FALSE(rig.detector->idle()) << "the desktop was asked before the limit";
+        // A clock set back proves nothing about the input: the desktop is asked.
+        rig.clock.advance(-120);
+        EXPECT_EQ(rig.detector->idle(), systemMode);
+        rig.clock.advance(181);
+        EXPECT_TRUE(rig.detector->idle());
+        rig.clock.advance(86400);
+    }
+}
+
+// Looks at the pointer come seconds apart or minutes apart; a move found after a long gap happened no
+// later than the desktop's last input and no earlier than the last look.
+TEST_F(IdleDetectorTest, APointerMoveFoundLateIsDatedByTheDesktopsLastInput)
+{
+    input.setPointerLocation(QPoint(100, 100));
+    rig.detector->mouseKeyboardIdleTime();
+    input.releaseKey();
+    struct Row {
+        const char* what;
+        double secondsSinceLastLook;
+        double desktopIdleSeconds;
+        qint64 idleSeconds;
+    };
+    const Row rows[] = {
+        {"a look a second later dates the move now", 1, 0.5, 0},
+        {"a late look dates it by the desktop", 200, 150, 150},
+        {"never before the last look", 200, 1000, 200},
+        {"never after now", 200, -5, 0},
+    };
+    int step = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        rig.clock.advance(86400);
+        input.releaseKey();
+        rig.detector->mouseKeyboardIdleTime();
+        rig.clock.advanceMs(qint64(row.secondsSinceLastLook * 1000));
+        input.setSecondsSinceLastInput(row.desktopIdleSeconds);
+        input.setPointerLocation(QPoint(100 + 50 * (++step % 2), 100));
+        EXPECT_EQ(rig.detector->mouseKeyboardIdleTime(), row.idleSeconds);
     }
 }
 

@@ -1,10 +1,14 @@
 // The Model's one edit pattern for every record kind (no old record adds, no new record removes, both
 // write the changed fields), the two all-or-nothing removals, the alert and reminder resets, manual
 // time and the maintenance steps.
+#include "LogCapture.h"
 #include "ModelBuilder.h"
 #include "ModelFixture.h"
+#include "TestNames.h"
 
 #include "core/State.h"
+#include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseCursor.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseManager.h"
 #include "core/money/InvoiceItem.h"
@@ -626,34 +630,165 @@ TEST_F(ModelEditsTest, MaintenanceStepsAndQueriesReachTheStores)
 
 } // namespace
 
-// A rule, alert or reminder whose second field cannot be written keeps every field as it was.
-TEST_F(ModelEditsTest, AnEditWhoseSecondFieldFailsLeavesTheRecordAsItWas)
-{
-    const ProjectRecord project = addProject(QStringLiteral("Client"));
-    ASSERT_TRUE(model->overwriteRuleRecord(std::nullopt, RuleRecord(-1, RuleSourceType::windowTitle,
-                                                                    RuleMatchType::contains, QStringLiteral("client"),
-                                                                    RuleTargetType::project, project.databaseId(), 9)));
-    const RuleRecord rule = rulesFor(RuleTargetType::project, project.databaseId()).first();
-    // The match text is written second; the schema refuses it.
-    ASSERT_TRUE(runOnUserDatabase(QStringLiteral("CREATE TRIGGER refuse_match BEFORE UPDATE OF match_string ON Rules "
-                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
-    EXPECT_FALSE(model->overwriteRuleRecord(rule, RuleRecord(rule.databaseId(), RuleSourceType::pageUrl,
-                                                             RuleMatchType::equals, QStringLiteral("example.org"),
-                                                             RuleTargetType::project, project.databaseId(), 9)));
-    const RuleRecord kept = rulesFor(RuleTargetType::project, project.databaseId()).first();
-    EXPECT_EQ(kept.sourceType(), RuleSourceType::windowTitle);
-    EXPECT_EQ(kept.matchType(), RuleMatchType::contains);
-    EXPECT_EQ(kept.matchString(), QStringLiteral("client"));
+namespace {
 
-    const QString weekdays = QStringLiteral("0111110");
-    ASSERT_TRUE(
-        model->overwriteReminderRecord(std::nullopt, ReminderRecord(-1, 1800, QStringLiteral("Stretch"), weekdays)));
-    const ReminderRecord reminder = model->findAlertsAndReminders().reminders.value(0);
-    ASSERT_TRUE(runOnUserDatabase(QStringLiteral("CREATE TRIGGER refuse_name BEFORE UPDATE OF name ON Reminders "
-                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
-    alertCalls.clear();
-    EXPECT_FALSE(model->overwriteReminderRecord(
-        reminder, ReminderRecord(reminder.databaseId(), 2400, QStringLiteral("Walk"), weekdays)));
-    EXPECT_EQ(model->findAlertsAndReminders().reminders.value(0).intervalSec(), 1800);
-    EXPECT_EQ(alertCalls.calls, QStringList{QStringLiteral("refresh")});
+// Edits whose second field the database refuses, one per record kind: the Model answers false, logs
+// the kind, leaves the row as it was and resets no alert or reminder.
+struct SecondFieldRefusedCase {
+    const char* name;
+    const char* table;
+    const char* secondColumn;
+    // Adds a record of the kind and answers its row id.
+    std::function<int(ModelFixture&)> add;
+    // Asks the Model to change the record's first two fields; answers the Model's answer.
+    std::function<bool(ModelFixture&, int id)> editFirstTwoFields;
+};
+
+int categoryNamed(ModelFixture& fixture, const char* name)
+{
+    return fixture.model->categoryIdByName(QString::fromLatin1(name));
 }
+
+std::optional<ProjectRecord> projectWithId(ModelFixture& fixture, int id)
+{
+    for (const ProjectRecord& project : fixture.model->findActiveProjects(true)) {
+        if (project.databaseId() == id)
+            return project;
+    }
+    return std::nullopt;
+}
+
+const QString everyDay = QStringLiteral("1111111");
+
+const SecondFieldRefusedCase secondFieldRefusedCases[] = {
+    {"Activity", "Activities", "category_id",
+     [](ModelFixture& f) {
+         const ActivityRecord reading(-1, titleOf(QStringLiteral("Reading"), TitleSource::manualActivity),
+                                      f.model->findOrAddManualActivityWrapper(), categoryNamed(f, "general"), false);
+         f.model->overwriteActivityRecord(std::nullopt, reading);
+         const QList<ActivityRecord> added = f.model->findManualActivities();
+         return added.isEmpty() ? -1 : added.first().databaseId();
+     },
+     [](ModelFixture& f, int) {
+         const ActivityRecord before = f.model->findManualActivities().first();
+         return f.model->overwriteActivityRecord(
+             before,
+             ActivityRecord(before.databaseId(), before.title(), before.app(), categoryNamed(f, "leisure"), true));
+     }},
+    {"Application", "Apps", "category_id",
+     [](ModelFixture& f) {
+         f.desktop.activate(QStringLiteral("Editor"), 4001, QStringLiteral("notes.txt"));
+         return int(f.countRows(QStringLiteral("SELECT _id FROM Apps WHERE bundle='editor';")));
+     },
+     [](ModelFixture& f, int id) {
+         const int category = int(f.countRows(QStringLiteral("SELECT category_id FROM Apps WHERE _id=%1;").arg(id)));
+         const AppRecord before(id, QStringLiteral("editor"), QStringLiteral("Editor"), category, false, false, false);
+         return f.model->overwriteAppRecord(before, AppRecord(id, QStringLiteral("editor"), QStringLiteral("Editor"),
+                                                              categoryNamed(f, "leisure"), false, false, true));
+     }},
+    {"Category", "Categories", "productivity",
+     [](ModelFixture& f) {
+         f.model->overwriteCategoryRecord(
+             std::nullopt, CategoryRecord(-1, QString(), QStringLiteral("Side Projects"), 1, true, false, false));
+         return categoryNamed(f, "sideprojects");
+     },
+     [](ModelFixture& f, int id) {
+         const CategoryRecord before = f.model->findAllCategories().value(id);
+         return f.model->overwriteCategoryRecord(before, CategoryRecord(id, before.name(), QStringLiteral("Hobbies"),
+                                                                        -1, before.canBeIdle(), false, false));
+     }},
+    {"Project", "Projects", "hex_color",
+     [](ModelFixture& f) {
+         f.model->overwriteProjectRecord(
+             std::nullopt, ProjectRecord(-1, QStringLiteral("Client"), QStringLiteral("#336699"), false, 0));
+         return f.model->findActiveProjects(true).value(0).databaseId();
+     },
+     [](ModelFixture& f, int id) {
+         const ProjectRecord before = projectWithId(f, id).value_or(ProjectRecord());
+         return f.model->overwriteProjectRecord(
+             before,
+             ProjectRecord(id, QStringLiteral("Customer"), QStringLiteral("#aa0000"), false, before.position()));
+     }},
+    {"Rule", "Rules", "match_type",
+     [](ModelFixture& f) {
+         f.model->overwriteProjectRecord(
+             std::nullopt, ProjectRecord(-1, QStringLiteral("Client"), QStringLiteral("#336699"), false, 0));
+         f.model->overwriteRuleRecord(std::nullopt,
+                                      RuleRecord(-1, RuleSourceType::windowTitle, RuleMatchType::contains,
+                                                 QStringLiteral("client"), RuleTargetType::project,
+                                                 f.model->findActiveProjects(true).value(0).databaseId(), 9));
+         return f.model->findRules().last().databaseId();
+     },
+     [](ModelFixture& f, int id) {
+         const RuleRecord before = f.model->findRules().last();
+         return f.model->overwriteRuleRecord(before, RuleRecord(id, RuleSourceType::pageUrl, RuleMatchType::equals,
+                                                                before.matchString(), before.targetType(),
+                                                                before.targetDatabaseId(), before.position()));
+     }},
+    {"Alert", "Alerts", "period_type",
+     [](ModelFixture& f) {
+         f.model->overwriteAlertRecord(std::nullopt, AlertRecord::productivityAlert(-1, 3600, 0, 1, everyDay));
+         return f.model->findAlertsAndReminders().alerts.value(0).databaseId();
+     },
+     [](ModelFixture& f, int id) {
+         const AlertRecord before = f.model->findAlertsAndReminders().alerts.value(0);
+         return f.model->overwriteAlertRecord(before, AlertRecord::productivityAlert(id, 1800, 1, 1, everyDay));
+     }},
+    {"Reminder", "Reminders", "name",
+     [](ModelFixture& f) {
+         f.model->overwriteReminderRecord(std::nullopt, ReminderRecord(-1, 1800, QStringLiteral("Stretch"), everyDay));
+         return f.model->findAlertsAndReminders().reminders.value(0).databaseId();
+     },
+     [](ModelFixture& f, int id) {
+         const ReminderRecord before = f.model->findAlertsAndReminders().reminders.value(0);
+         return f.model->overwriteReminderRecord(before, ReminderRecord(id, 2400, QStringLiteral("Walk"), everyDay));
+     }},
+};
+
+class SecondFieldRefusedTest : public ModelEditsTest, public ::testing::WithParamInterface<SecondFieldRefusedCase> {
+protected:
+    // Every column of the record's row, as text.
+    QStringList row(int id)
+    {
+        DatabaseConnection connection(userDatabasePath());
+        if (!connection.open())
+            return {};
+        DatabaseCursor cursor = connection.query(
+            QStringLiteral("SELECT * FROM %1 WHERE _id=%2;").arg(QLatin1String(GetParam().table)).arg(id));
+        QStringList columns;
+        if (cursor.next()) {
+            for (int column = 0; column < cursor.columnCount(); ++column)
+                columns.append(cursor.textValue(column).value_or(QStringLiteral("NULL")));
+        }
+        return columns;
+    }
+};
+
+} // namespace
+
+TEST_P(SecondFieldRefusedTest, LeavesTheRecordAsItWasAndAnswersFalse)
+{
+    const SecondFieldRefusedCase& kind = GetParam();
+    const int id = kind.add(*this);
+    ASSERT_GT(id, 0);
+    const QStringList before = row(id);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(runOnUserDatabase(QStringLiteral("CREATE TRIGGER refuse_second BEFORE UPDATE OF %1 ON %2 "
+                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                                      .arg(QLatin1String(kind.secondColumn), QLatin1String(kind.table))));
+    alertCalls.clear();
+    LogCapture log;
+    EXPECT_FALSE(kind.editFirstTwoFields(*this, id));
+    EXPECT_EQ(row(id), before);
+    EXPECT_TRUE(log.contains("~x~> The ")) << log.text();
+    EXPECT_TRUE(alertCalls.calls.filter(QStringLiteral("reset")).isEmpty())
+        << alertCalls.calls.join(u' ').toStdString();
+
+    // Without the refusal the same edit is stored whole.
+    ASSERT_TRUE(runOnUserDatabase(QStringLiteral("DROP TRIGGER refuse_second;")));
+    EXPECT_TRUE(kind.editFirstTwoFields(*this, id));
+    EXPECT_NE(row(id), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelEditsTest, SecondFieldRefusedTest, ::testing::ValuesIn(secondFieldRefusedCases),
+                         TestNames::ByName());
