@@ -125,13 +125,15 @@ TEST_F(TimesheetControllerTest, RefreshReachesOnlyTheShownTab)
     showSection();
     chooseTab(TimesheetController::timelineSegment);
     chooseTab(TimesheetController::journalSegment);
-    const int timelineRefreshes = section.timeline()->refreshCount();
+    const TimelineViewModel& timeline = *section.timeline()->viewModel();
+    const int nine = timeline.rowForTimestamp(at(3, 10, 9));
     // Time tracked since the journal appeared shows after the section's refresh.
     EXPECT_TRUE(section.journal()->viewModel()->outlineRootItems().isEmpty());
     ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 9, 5), 60));
     section.refresh();
     EXPECT_EQ(section.journal()->viewModel()->outlineRootItems().size(), 1);
-    EXPECT_EQ(section.timeline()->refreshCount(), timelineRefreshes);
+    // The hidden timeline still shows the hour as it was.
+    EXPECT_EQ(timeline.viewModelForRow(nine)->hourTotalsSnapshot().allDurationsSum(), 0);
     EXPECT_EQ(section.findChildren<ProjectManagerController*>().size(), 0);
 
     // The hours tab stops its timer while another tab is shown and refreshes when it is back.

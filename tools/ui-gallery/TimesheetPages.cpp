@@ -15,10 +15,13 @@
 #include "timesheet/JournalController.h"
 #include "timesheet/JournalOutlineModel.h"
 #include "timesheet/ProjectManagerController.h"
+#include "timesheet/TimelineController.h"
+#include "timesheet/TimelineTrackingTableView.h"
 #include "timesheet/TimesheetController.h"
 #include "timesheet/TimesheetSharedViewModel.h"
 #include "tracking/Model.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QMenu>
 #include <QTableView>
@@ -257,6 +260,38 @@ std::unique_ptr<QWidget> projectManagerPage()
     return page;
 }
 
+
+// The timeline tab on today's morning: a note of several lines on the 08:00 row and a selection
+// dragged over the 10 o'clock boundary, so it shows in two rows and selects the list's rows in it.
+std::unique_ptr<QWidget> timelinePage()
+{
+    storeMorning();
+    static bool noteStored = false;
+    if (!noteStored) {
+        noteStored = true;
+        ModelBuilder(galleryModel())
+            .note(galleryTodayAt(8, 0), QStringLiteral("Planning meeting with the client: agreed on the new checkout "
+                                                "flow, the launch date and who writes the release notes."));
+    }
+    std::unique_ptr<QWidget> page = windowColouredPage();
+    auto* timeline = new TimelineController(galleryServices(), page.get());
+    auto* shared = new TimesheetSharedViewModel(galleryModel(), page.get());
+    shared->changeTimeRange(shared->todayRange());
+    auto viewModel = std::make_unique<TimelineViewModel>(galleryModel());
+    viewModel->setShared(shared);
+    timeline->setViewModel(std::move(viewModel));
+    timeline->setGeometry(0, 12, 1100, 700);
+    page->setFixedSize(1100, 712);
+    // After the refresh that showing the page runs, once the list has its size.
+    QTimer::singleShot(0, timeline, [timeline] {
+        QApplication::processEvents();
+        timeline->tableView()->scrollToRow(3);
+        timeline->onMouseDown(galleryTodayAt(9, 40, 30));
+        timeline->onMouseDragged(galleryTodayAt(10, 4, 10));
+    });
+    return page;
+}
+
 } // namespace
 
 GALLERY_PAGES(timesheet)
@@ -270,4 +305,5 @@ GALLERY_PAGES(timesheet)
                 [] { return sectionPage(TimesheetController::journalSegment); });
     gallery.add(QStringLiteral("timesheet-journal"), journalPage);
     gallery.add(QStringLiteral("timesheet-project-manager"), projectManagerPage);
+    gallery.add(QStringLiteral("timesheet-timeline"), timelinePage);
 }
