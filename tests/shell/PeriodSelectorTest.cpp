@@ -50,6 +50,17 @@ TEST_F(PeriodSelectionTest, PreviousOnTodayIsYesterdayAsADayAndNextComesBackToTo
     EXPECT_EQ(next(yesterday), today);
 }
 
+TEST_F(PeriodSelectionTest, ADayEndingAtTheFirstSecondAfterItStepsByOneDay)
+{
+    // The timesheet shows a day as {start, start + 86400}.
+    const qint64 todayStart = period(DisplayPeriod::today).start;
+    const TimeRange shownDay{todayStart - 86400, todayStart, DisplayPeriod::customDay, 0, 86399};
+    const TimeRange before = previous(shownDay);
+    EXPECT_EQ(before, (TimeRange{todayStart - 2 * 86400, todayStart - 86400, DisplayPeriod::customDay, 0, 86399}));
+    EXPECT_EQ(before.start, TestSupport::localTime(2026, 3, 16, 5, 0));
+    EXPECT_EQ(next(before), shownDay);
+}
+
 TEST_F(PeriodSelectionTest, NextNeverStepsIntoTheFuture)
 {
     for (const qint64 code : {DisplayPeriod::today, DisplayPeriod::thisWeek, DisplayPeriod::thisMonth,

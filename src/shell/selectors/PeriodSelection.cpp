@@ -16,6 +16,15 @@ QString localDateText(qint64 timestamp, const QString& pattern)
     return QLocale().toString(moment, pattern);
 }
 
+// How far a step moves a range: its length, counting its last second. The timesheet's days end at
+// the first second after them; they step by exactly one day, so the day before still starts at the
+// day's start time and not a second earlier.
+qint64 stepLength(const TimeRange& range)
+{
+    const qint64 span = range.end - range.start;
+    return span == TimeTools::secondsPerDay ? span : span + 1;
+}
+
 } // namespace
 
 QList<qint64> PeriodSelection::popupTags()
@@ -112,7 +121,7 @@ TimeRange PeriodSelection::previousRange(const TimeRange& range, qint64 dayStart
         result.start = month.start;
         result.end = month.end;
     } else {
-        const qint64 length = range.end - range.start + 1;
+        const qint64 length = stepLength(range);
         result.start = range.start - length;
         result.end = range.end - length;
     }
@@ -149,8 +158,8 @@ std::optional<TimeRange> PeriodSelection::nextRange(const TimeRange& range, qint
         landedOnLastMonth =
             range.period != DisplayPeriod::lastMonth && result.start == lastMonth.start && result.end == lastMonth.end;
     } else {
-        const qint64 length = range.end - range.start + 1;
-        result.start = range.end + 1;
+        const qint64 length = stepLength(range);
+        result.start = range.start + length;
         result.end = range.end + length;
     }
     // Never into the future.
