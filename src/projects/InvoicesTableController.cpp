@@ -120,13 +120,7 @@ void InvoicesTableController::onRowSelected()
     if (selected.isEmpty())
         return;
     const int row = selected.first().row();
-    QPointer<InvoicesTableController> self(this);
-    requestPopover(
-        [self, row] {
-            if (self)
-                self->showPopover(row);
-        },
-        m_popoverController);
+    requestPopover([this, row] { showPopover(row); }, m_popoverController);
 }
 
 void InvoicesTableController::showPopover(int row)

@@ -122,24 +122,12 @@ void ContainersController::viewWillAppear()
 
 void ContainersController::onAddContainerBtn()
 {
-    QPointer<ContainersController> self(this);
-    requestPopover(
-        [self] {
-            if (self)
-                self->showContainerEditingPopoverNearButton();
-        },
-        m_popoverController);
+    requestPopover([this] { showContainerEditingPopoverNearButton(); }, m_popoverController);
 }
 
 void ContainersController::onRowClicked(int row)
 {
-    QPointer<ContainersController> self(this);
-    requestPopover(
-        [self, row] {
-            if (self)
-                self->showPopover(row);
-        },
-        m_popoverController);
+    requestPopover([this, row] { showPopover(row); }, m_popoverController);
 }
 
 void ContainersController::showContainerEditingPopoverNearButton()

@@ -164,24 +164,12 @@ void RulesController::onFilterChanged()
 
 void RulesController::onAddRuleBtn()
 {
-    QPointer<RulesController> self(this);
-    requestPopover(
-        [self] {
-            if (self)
-                self->showRuleEditingPopoverNearButton();
-        },
-        m_popoverController);
+    requestPopover([this] { showRuleEditingPopoverNearButton(); }, m_popoverController);
 }
 
 void RulesController::onRowClicked(int row)
 {
-    QPointer<RulesController> self(this);
-    requestPopover(
-        [self, row] {
-            if (self)
-                self->showPopover(row);
-        },
-        m_popoverController);
+    requestPopover([this, row] { showPopover(row); }, m_popoverController);
 }
 
 void RulesController::showRuleEditingPopoverNearButton()

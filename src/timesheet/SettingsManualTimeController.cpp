@@ -216,13 +216,7 @@ void SettingsManualTimeController::reloadData()
 
 void SettingsManualTimeController::onAddManualActivityBtn()
 {
-    QPointer<SettingsManualTimeController> self(this);
-    requestPopover(
-        [self] {
-            if (self)
-                self->showManualActivityEditingPopoverNearButton();
-        },
-        m_popoverController);
+    requestPopover([this] { showManualActivityEditingPopoverNearButton(); }, m_popoverController);
 }
 
 void SettingsManualTimeController::showManualActivityEditingPopoverNearButton()
@@ -232,13 +226,7 @@ void SettingsManualTimeController::showManualActivityEditingPopoverNearButton()
 
 void SettingsManualTimeController::onRowClicked(int row)
 {
-    QPointer<SettingsManualTimeController> self(this);
-    requestPopover(
-        [self, row] {
-            if (self)
-                self->showPopover(row);
-        },
-        m_popoverController);
+    requestPopover([this, row] { showPopover(row); }, m_popoverController);
 }
 
 void SettingsManualTimeController::showPopover(int row)

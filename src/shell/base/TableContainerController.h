@@ -26,7 +26,8 @@ public:
 
     // Lets the table know when the editor's popover has gone.
     void attachEditor(DelayedPopoverController* editor);
-    // Opens a popover now, or, while the editor is active, once its popover has gone.
+    // Opens a popover now, or, while the editor is active, once its popover has gone. A kept opening
+    // is dropped with this controller, so it may use the controller freely.
     void requestPopover(DelayedPopoverCall::Call opening, const DelayedPopoverController* editor);
     // The editor's popover has gone: runs a kept opening on the next turn of the event loop, or,
     // with none kept, deselects every row.
