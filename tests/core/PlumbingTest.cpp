@@ -54,9 +54,10 @@ TEST(Localizer, NoKeyHasTwoDifferentTexts)
         for (auto it = table.begin(); it != table.end(); ++it) {
             const QString text = it.value().toString();
             const auto earlier = seen.constFind(it.key());
-            if (earlier != seen.constEnd())
+            if (earlier != seen.constEnd()) {
                 EXPECT_EQ(earlier->second, text) << it.key().toStdString() << " in " << earlier->first.toStdString()
                                                  << " and " << fileName.toStdString();
+            }
             seen.insert(it.key(), {fileName, text});
         }
     }

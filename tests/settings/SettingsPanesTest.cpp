@@ -191,8 +191,9 @@ TEST_P(Limits, AreStoredOrResetToTheirPair)
     EXPECT_EQ(state().property(given.mediumProperty).toInt(), given.expectedMedium);
     // What was written went into the file under the property's name.
     for (const char* property : {given.lowProperty, given.mediumProperty}) {
-        if (settingsFile.onDiskContains(QString::fromLatin1(property)))
+        if (settingsFile.onDiskContains(QString::fromLatin1(property))) {
             EXPECT_EQ(stored(QString::fromLatin1(property)).toInt(), state().property(property).toInt());
+        }
     }
     EXPECT_EQ(displayChanges, before + 1);
     // The fields show the stored pair again.

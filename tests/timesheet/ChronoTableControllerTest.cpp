@@ -346,8 +346,9 @@ TEST_F(ChronoTableControllerTest, ScrollingBringsTheRowOrItsHeaderToTheTopAndASe
     EXPECT_TRUE(reported.isEmpty());
     EXPECT_EQ(list.viewModel()->searchFilter(), QStringLiteral("INBOX"));
     for (int row = 0; row < list.tableModel()->rowCount(); ++row) {
-        if (const ChronoTableRowViewModel* entry = list.viewModel()->rowViewModelAt(row); entry && !entry->isIdle())
+        if (const ChronoTableRowViewModel* entry = list.viewModel()->rowViewModelAt(row); entry && !entry->isIdle()) {
             EXPECT_EQ(entry->activityName(), QStringLiteral("Inbox"));
+        }
     }
 }
 

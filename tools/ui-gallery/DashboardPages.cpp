@@ -85,8 +85,7 @@ std::unique_ptr<QWidget> dashboardPage(qint64 periodCode)
     palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
     page->setPalette(palette);
     page->setAutoFillBackground(true);
-    auto* dashboard =
-        new DashboardController(galleryServices(), page.get());
+    auto* dashboard = new DashboardController(galleryServices(), page.get());
     dashboard->setViewModel(std::make_unique<DashboardViewModel>(model));
     dashboard->updateDisplayedDuration(
         TimeTools::rangeFromDisplayPeriod(periodCode, model.state()->dayStartTime(), model.clock()));
@@ -108,7 +107,8 @@ std::unique_ptr<QWidget> shareWindowPage()
 {
     Model& model = galleryModel();
     seedHistory(model);
-    auto window = std::make_unique<ShareWindowController>(galleryDialogs(), std::make_unique<ShareWindowViewModel>(model));
+    auto window =
+        std::make_unique<ShareWindowController>(galleryDialogs(), std::make_unique<ShareWindowViewModel>(model));
     window->updateDisplayedDuration(
         TimeTools::rangeFromDisplayPeriod(DisplayPeriod::last7Days, model.state()->dayStartTime(), model.clock()));
     return window;

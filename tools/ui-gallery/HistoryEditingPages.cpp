@@ -35,8 +35,7 @@ DetailedHistoryController* historyScreen(QWidget& page, qint64 mode)
     Model& model = galleryModel();
     model.state()->uiState().setTimeRange(
         TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, model.state()->dayStartTime(), model.clock()));
-    auto* screen =
-        new DetailedHistoryController(galleryServices(), &page);
+    auto* screen = new DetailedHistoryController(galleryServices(), &page);
     screen->setViewModel(std::make_unique<DetailedHistoryViewModel>(model));
     if (mode != DetailedHistoryViewModel::activitiesMode) {
         screen->typeSelection()->setSelectedSegment(static_cast<int>(mode - 1));

@@ -55,7 +55,8 @@ std::unique_ptr<ManualTimeWindowController> windowPage()
     fillManualActivities();
     auto window = std::make_unique<ManualTimeWindowController>();
     if (!window->setupWithViewModel(std::make_unique<ManualTimeViewModel>(galleryModel())))
-        window->manualTimeController()->setupWithTimeRange(TimeRange::withBounds(galleryTodayAt(9, 40), galleryTodayAt(10, 55)));
+        window->manualTimeController()->setupWithTimeRange(
+            TimeRange::withBounds(galleryTodayAt(9, 40), galleryTodayAt(10, 55)));
     ManualTimeController& entry = *window->manualTimeController();
     entry.tableView()->selectRow(rowNamed(*entry.viewModel(), QStringLiteral("Client call")));
     return window;

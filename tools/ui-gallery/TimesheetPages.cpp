@@ -169,7 +169,7 @@ std::unique_ptr<QWidget> sectionPage(int segment)
     emit section->tabSelection()->segmentClicked(segment);
     section->setGeometry(QRect(QPoint(), section->size()));
     page->setFixedSize(section->size());
-    return std::move(page);
+    return page;
 }
 
 // Seconds of a local time yesterday (the gallery's clock: Tuesday 10 March 2026, 11:00).
@@ -260,7 +260,6 @@ std::unique_ptr<QWidget> projectManagerPage()
     return page;
 }
 
-
 // The timeline tab on today's morning: a note of several lines on the 08:00 row and a selection
 // dragged over the 10 o'clock boundary, so it shows in two rows and selects the list's rows in it.
 std::unique_ptr<QWidget> timelinePage()
@@ -271,7 +270,7 @@ std::unique_ptr<QWidget> timelinePage()
         noteStored = true;
         ModelBuilder(galleryModel())
             .note(galleryTodayAt(8, 0), QStringLiteral("Planning meeting with the client: agreed on the new checkout "
-                                                "flow, the launch date and who writes the release notes."));
+                                                       "flow, the launch date and who writes the release notes."));
     }
     std::unique_ptr<QWidget> page = windowColouredPage();
     auto* timeline = new TimelineController(galleryServices(), page.get());

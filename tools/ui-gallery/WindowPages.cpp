@@ -19,8 +19,8 @@ namespace {
 std::pair<std::unique_ptr<QWidget>, WindowController*> windowPage(int menuTag)
 {
     auto page = std::make_unique<QWidget>();
-    auto* window = new WindowController(std::make_unique<WindowViewModel>(galleryModel()),
-                                        galleryServices(), page.get());
+    auto* window =
+        new WindowController(std::make_unique<WindowViewModel>(galleryModel()), galleryServices(), page.get());
     window->onMenuItems(menuTag);
     window->move(0, 0);
     page->setFixedSize(window->size());
