@@ -283,8 +283,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    // Settle: the first passes, the first totals.
-    QThread::sleep(5);
+    // Settle past the first minute: the first passes, the first totals, and the first flush, which on a
+    // profile that has no backup yet makes one (a once-a-day cost, not a cost of the idle program).
+    QThread::sleep(65);
     harness.setActiveWindow(front);
     const std::vector<xcb_window_t> shown = windowsOf(harness, run.pid());
     std::printf("windows_shown=%zu\n", shown.size());

@@ -13,4 +13,7 @@ public:
     virtual qint64 idleDuration() = 0;
     // The last idle period's length (seconds) that was above one second.
     virtual qint64 lastIdleDuration() const = 0;
+    // After an answer of not idle: whole seconds during which only time passing could not make the user
+    // idle (input only pushes that moment later). Zero when it can't be foreseen.
+    virtual qint64 secondsBeforeIdleCanBegin() const { return 0; }
 };

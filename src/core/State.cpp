@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QSettings>
 
+#include <algorithm>
 #include <climits>
 #include <limits>
 
@@ -116,9 +117,9 @@ State::State(QSettings& settings, StateServices services, QObject* parent)
     m_timeLowLimitFocus = readInt(QStringLiteral("timeLowLimitFocus"), 1800, 0, secondsPerDay);
     m_timeMediumLimitFocus = readInt(QStringLiteral("timeMediumLimitFocus"), 3600, 0, secondsPerDay);
 
-    m_timer.setInterval(1000);
+    m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &State::checkPrivateModeAndIdle);
-    m_timer.start();
+    m_timer.start(shortestCheckIntervalMs);
 
     const qint64 now = m_clock.now();
     m_lastHardwareSubmission =
@@ -460,7 +461,12 @@ bool State::isCustomAppBehaviour(const QString& bundleId) const
 
 bool State::idle()
 {
-    return m_idleDetector && m_idleDetector->idle();
+    const bool idleNow = m_idleDetector && m_idleDetector->idle();
+    // A pass may see the change first (a new window in front, a locker): the check relays it as soon
+    // as the asker's work is done.
+    if (idleNow != m_wasIdle)
+        m_timer.start(0);
+    return idleNow;
 }
 
 qint64 State::idleDuration()
@@ -492,6 +498,7 @@ void State::setIsInPrivateMode(bool on)
 {
     m_isInPrivateMode = on;
     post(Notifications::privateModeStateChanged);
+    scheduleNextCheck();
 }
 
 void State::enterPrivateModeFor(qint64 minutes)
@@ -529,7 +536,19 @@ void State::checkPrivateModeAndIdle()
         m_lastHardwareSubmission = now;
         m_settings.setValue(lastHardwareSubmissionKey, now);
         m_submitter->submitHardwareStats();
+    }    scheduleNextCheck();
+}
+
+void State::scheduleNextCheck()
+{
+    qint64 wait = shortestCheckIntervalMs;
+    if (!m_wasIdle && m_idleDetector) {
+        const qint64 seconds = std::min<qint64>(m_idleDetector->secondsBeforeIdleCanBegin(), longestCheckIntervalMs);
+        wait = std::clamp<qint64>(seconds * 1000, shortestCheckIntervalMs, longestCheckIntervalMs);
     }
+    if (m_isInPrivateMode)
+        wait = std::clamp<qint64>((m_privateModeEndTime - m_clock.now()) * 1000, shortestCheckIntervalMs, wait);
+    m_timer.start(int(wait));
 }
 
 void State::deliverPauseEnded()

@@ -230,8 +230,15 @@ public:
 
     qint64 lastHardwareSubmission() const { return m_lastHardwareSubmission; }
 
-    // The one-second tick: relays idle changes, ends a pause that is over, sends the 30-day statistics.
+    // The check: relays idle changes, ends a pause that is over, sends the 30-day statistics. It runs
+    // every second while the user is idle (to see the return at once); otherwise when idle time could
+    // first begin, at most a minute later, never past a pause's end. Whoever asks idle() and finds a
+    // change (every pass does) has the check run at once.
     void checkPrivateModeAndIdle();
+    // Milliseconds until the next check.
+    int millisecondsUntilNextCheck() const { return m_timer.remainingTime(); }
+    static constexpr int shortestCheckIntervalMs = 1000;
+    static constexpr int longestCheckIntervalMs = 60000;
 
 signals:
     // After a setting was written; name is the property name.
@@ -248,6 +255,7 @@ private:
     void readMenuBarTextMode();
     void deliverPauseEnded();
     bool isReleaseBuild() const;
+    void scheduleNextCheck();
 
     QSettings& m_settings;
     QPointer<StatisticsSubmitter> m_submitter;

@@ -8,6 +8,8 @@
 #include "platform/InputSource.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 IdleDetector::IdleDetector(State& state, InputSource& input, const Clock& clock, Nexador& locator, QObject* parent)
     : QObject(parent), m_state(state), m_input(input), m_clock(clock), m_locator(locator),
@@ -35,6 +37,7 @@ const QStringList& IdleDetector::idleApps()
 
 bool IdleDetector::idle()
 {
+    m_idleCanBeginAt.reset();
     const auto& record = m_state.currentRecord();
     if (!record)
         return true;
@@ -49,15 +52,29 @@ bool IdleDetector::idle()
         Log::warn(QStringLiteral("NIL FROM LOCATOR"));
         return false;
     }
-    if (!category->canBeIdle())
+    if (!category->canBeIdle()) {
+        m_idleCanBeginAt = std::numeric_limits<double>::infinity();
         return false;
+    }
     const qint64 limit = qint64(m_state.minutesUntilIdle()) * 60;
-    // Asked every second and at every pass: while the last input seen is recent enough, the user
-    // cannot have been away for the limit yet, and the desktop need not be asked.
+    // Asked by the store's check and at every pass: while the last input seen is recent enough, the
+    // user cannot have been away for the limit yet, and the desktop need not be asked.
     const double now = m_clock.nowSeconds();
-    if (m_inputSeenAt && now >= *m_inputSeenAt && now - *m_inputSeenAt <= double(limit))
-        return false;
-    return idleDuration() > limit;
+    if (!m_inputSeenAt || now < *m_inputSeenAt || now - *m_inputSeenAt > double(limit)) {
+        if (idleDuration() > limit)
+            return true;
+    }
+    m_idleCanBeginAt = *m_inputSeenAt + double(limit);
+    return false;
+}
+
+qint64 IdleDetector::secondsBeforeIdleCanBegin() const
+{
+    if (!m_idleCanBeginAt)
+        return 0;
+    if (std::isinf(*m_idleCanBeginAt))
+        return std::numeric_limits<qint64>::max();
+    return std::max<qint64>(0, qint64(std::ceil(*m_idleCanBeginAt - m_clock.nowSeconds())));
 }
 
 qint64 IdleDetector::idleDuration()

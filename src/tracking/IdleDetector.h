@@ -44,6 +44,9 @@ public:
     // Seconds without input by the mode's measure; remembers it as the last idle duration when above 1.
     qint64 idleDuration() override;
     qint64 lastIdleDuration() const override { return m_lastIdleDuration; }
+    // From the last answer: the input last measured plus the limit; without end when the category
+    // in front cannot be idle. A new window in front or a locker is seen by the next question.
+    qint64 secondsBeforeIdleCanBegin() const override;
 
     // Whole seconds since the desktop last saw input of any kind.
     qint64 systemIdleTime() const;
@@ -66,6 +69,8 @@ private:
     double m_lastPointerLook;
     // When the user last gave input as last measured; none before the first measure.
     std::optional<double> m_inputSeenAt;
+    // When idle time could begin at the earliest, as the last answer of not idle found it.
+    std::optional<double> m_idleCanBeginAt;
     double m_lastKeyboardUse;
     qint64 m_lastIdleDuration = 0;
 };

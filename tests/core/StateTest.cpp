@@ -13,6 +13,7 @@
 
 #include <QMetaProperty>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@ public:
     bool idle() override { return idleNow; }
     qint64 idleDuration() override { return 0; }
     qint64 lastIdleDuration() const override { return 42; }
+    qint64 secondsBeforeIdleCanBegin() const override { return quietSeconds; }
     bool idleNow = false;
+    qint64 quietSeconds = 0;
 };
 
 class StateTest : public ::testing::Test {
@@ -45,6 +48,18 @@ protected:
         file.reopen();
         return start(std::move(services));
     }
+    // The store with an idle detector whose answers the test sets.
+    State& startWithScriptedIdle()
+    {
+        StateServices services;
+        services.idleDetectorFactory = [this](State&) {
+            auto detector = std::make_unique<ScriptedIdle>();
+            scriptedIdle = detector.get();
+            return detector;
+        };
+        return start(std::move(services));
+    }
+
     QStringList postedNames(const QSignalSpy& spy) const
     {
         QStringList names;
@@ -57,7 +72,14 @@ protected:
     FakeClock clock;
     NotificationCenter center;
     std::unique_ptr<State> state;
+    ScriptedIdle* scriptedIdle = nullptr;
 };
+
+// Qt moves a timer's wake-up by up to 5 % to group wake-ups.
+int coarseTimerSlack(int milliseconds)
+{
+    return milliseconds / 20 + 50;
+}
 
 } // namespace
 
@@ -466,14 +488,8 @@ TEST_F(StateTest, RestartResumesAPauseForItsWholeMinutesLeft)
 
 TEST_F(StateTest, IdleChangesAreRelayedOncePerChange)
 {
-    ScriptedIdle* idle = nullptr;
-    StateServices services;
-    services.idleDetectorFactory = [&idle](State&) {
-        auto detector = std::make_unique<ScriptedIdle>();
-        idle = detector.get();
-        return detector;
-    };
-    State& s = start(std::move(services));
+    State& s = startWithScriptedIdle();
+    ScriptedIdle* idle = scriptedIdle;
     ASSERT_NE(idle, nullptr);
     QSignalSpy spy(&center, &NotificationCenter::posted);
     s.checkPrivateModeAndIdle();
@@ -485,6 +501,52 @@ TEST_F(StateTest, IdleChangesAreRelayedOncePerChange)
     s.checkPrivateModeAndIdle();
     EXPECT_EQ(postedNames(spy), (QStringList{Notifications::idleStateChanged, Notifications::idleStateChanged}));
     EXPECT_EQ(s.lastIdleDuration(), 42);
+}
+
+// Nothing is left to check while only time passing could not make the user idle: the check sleeps
+// until then, at most a minute, never past a pause's end, and every second while the user is idle.
+TEST_F(StateTest, TheCheckSleepsUntilSomethingCanChange)
+{
+    State& s = startWithScriptedIdle();
+    ScriptedIdle* idle = scriptedIdle;
+    ASSERT_NE(idle, nullptr);
+    struct Row {
+        bool idle;
+        qint64 quietSeconds;
+        int expectedMs;
+    };
+    const Row rows[] = {{false, 0, 1000}, {false, 30, 30000}, {false, 3600, 60000}, {true, 3600, 1000}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QStringLiteral("idle %1, quiet %2 s").arg(row.idle).arg(row.quietSeconds).toStdString());
+        idle->idleNow = row.idle;
+        idle->quietSeconds = row.quietSeconds;
+        s.checkPrivateModeAndIdle();
+        EXPECT_NEAR(s.millisecondsUntilNextCheck(), row.expectedMs, coarseTimerSlack(row.expectedMs));
+    }
+    idle->idleNow = false;
+    idle->quietSeconds = 3600;
+    s.enterPrivateModeFor(1);
+    clock.advance(50);
+    s.checkPrivateModeAndIdle();
+    EXPECT_NEAR(s.millisecondsUntilNextCheck(), 10000, coarseTimerSlack(10000));
+}
+
+// A pass asks at every turn and may be the first to find a change (a locker in front): the check then
+// runs at once instead of when it was due.
+TEST_F(StateTest, AChangeFoundByAnyQuestionIsRelayedAtOnce)
+{
+    State& s = startWithScriptedIdle();
+    ScriptedIdle* idle = scriptedIdle;
+    ASSERT_NE(idle, nullptr);
+    idle->quietSeconds = 3600;
+    s.checkPrivateModeAndIdle();
+    ASSERT_GT(s.millisecondsUntilNextCheck(), 50000);
+
+    QSignalSpy spy(&center, &NotificationCenter::posted);
+    idle->idleNow = true;
+    EXPECT_TRUE(s.idle());
+    ASSERT_TRUE(QTest::qWaitFor([&spy] { return spy.count() > 0; }, 500));
+    EXPECT_EQ(postedNames(spy), QStringList{Notifications::idleStateChanged});
 }
 
 TEST_F(StateTest, WithoutAnIdleDetectorTheUserIsNeverIdle)

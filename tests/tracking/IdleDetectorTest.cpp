@@ -105,6 +105,35 @@ TEST_F(IdleDetectorTest, UntilTheLimitHasPassedSinceTheLastInputSeenTheDesktopIs
     }
 }
 
+// The store's check sleeps as long as nothing but time passing could make the user idle; the answer of
+// not idle says how long that is, the answer of idle leaves nothing to foresee.
+TEST_F(IdleDetectorTest, TheTimeBeforeIdleCanBeginFollowsTheLastAnswer)
+{
+    useSystemIdleTime();
+    rig.state->setMinutesUntilIdle(5);
+    rig.trackActivity(workCategory);
+    input.setSecondsSinceLastInput(100);
+    EXPECT_FALSE(rig.detector->idle());
+    EXPECT_EQ(rig.detector->secondsBeforeIdleCanBegin(), 200);
+    rig.clock.advance(50);
+    EXPECT_EQ(rig.detector->secondsBeforeIdleCanBegin(), 150);
+    rig.clock.advance(200);
+    EXPECT_EQ(rig.detector->secondsBeforeIdleCanBegin(), 0);
+
+    input.setSecondsSinceLastInput(400);
+    EXPECT_TRUE(rig.detector->idle());
+    EXPECT_EQ(rig.detector->secondsBeforeIdleCanBegin(), 0);
+
+    // A category that cannot be idle keeps the user active however long the wait.
+    rig.trackActivity(meetingCategory);
+    EXPECT_FALSE(rig.detector->idle());
+    EXPECT_GE(rig.detector->secondsBeforeIdleCanBegin(), 86400);
+
+    rig.state->setCurrentRecord(std::nullopt);
+    EXPECT_TRUE(rig.detector->idle());
+    EXPECT_EQ(rig.detector->secondsBeforeIdleCanBegin(), 0);
+}
+
 // Looks at the pointer come seconds apart or minutes apart; a move found after a long gap happened no
 // later than the desktop's last input and no earlier than the last look.
 TEST_F(IdleDetectorTest, APointerMoveFoundLateIsDatedByTheDesktopsLastInput)

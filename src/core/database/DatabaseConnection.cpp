@@ -82,6 +82,7 @@ bool DatabaseConnection::open()
 
 void DatabaseConnection::close()
 {
+    m_keptStatements.clear();
     m_handle.reset();
 }
 
@@ -164,36 +165,61 @@ SqliteStatementHandle DatabaseConnection::prepare(const QString& sql, const QVar
         rememberError(QStringLiteral("no statement in \"%1\"").arg(sql), SQLITE_MISUSE);
         return {};
     }
+    if (!bindAll(statement.get(), values))
+        return {};
+    return statement;
+}
+
+bool DatabaseConnection::bindAll(sqlite3_stmt* statement, const QVariantList& values)
+{
     // SQLite numbers named parameters in order of first appearance and gives a repeated name the
     // number it had, which is exactly the positional rule.
-    const int parameterCount = sqlite3_bind_parameter_count(statement.get());
+    const int parameterCount = sqlite3_bind_parameter_count(statement);
     if (values.size() > parameterCount) {
         rememberError(QStringLiteral("%1 values for %2 parameters").arg(values.size()).arg(parameterCount),
                       SQLITE_RANGE);
-        return {};
+        return false;
     }
     for (int index = 0; index < values.size(); ++index) {
-        if (!bindValue(statement.get(), index + 1, values.at(index))) {
+        if (!bindValue(statement, index + 1, values.at(index))) {
             rememberError();
-            return {};
+            return false;
         }
     }
-    return statement;
+    return true;
+}
+
+sqlite3_stmt* DatabaseConnection::keptStatement(const QString& sql, const QVariantList& values)
+{
+    const auto kept = m_keptStatements.find(sql);
+    if (kept == m_keptStatements.end()) {
+        SqliteStatementHandle statement = prepare(sql, values);
+        if (!statement)
+            return nullptr;
+        if (m_keptStatements.size() >= keptStatementLimit)
+            m_keptStatements.clear();
+        return m_keptStatements.emplace(sql, std::move(statement)).first->second.get();
+    }
+    m_errors->clear();
+    sqlite3_stmt* statement = kept->second.get();
+    // A value left out binds NULL, as on a fresh statement.
+    sqlite3_clear_bindings(statement);
+    return bindAll(statement, values) ? statement : nullptr;
 }
 
 bool DatabaseConnection::execute(const QString& sql, const QVariantList& values)
 {
-    const SqliteStatementHandle statement = prepare(sql, values);
+    sqlite3_stmt* statement = keptStatement(sql, values);
     if (!statement)
         return false;
     int result = SQLITE_ROW;
     while (result == SQLITE_ROW)
-        result = sqlite3_step(statement.get());
-    if (result != SQLITE_DONE) {
+        result = sqlite3_step(statement);
+    if (result != SQLITE_DONE)
         rememberError();
-        return false;
-    }
-    return true;
+    // Reset at once, so the kept statement holds no read of the file between runs.
+    sqlite3_reset(statement);
+    return result == SQLITE_DONE;
 }
 
 std::optional<qint64> DatabaseConnection::insert(const QString& sql, const QVariantList& values)
@@ -319,7 +345,14 @@ bool DatabaseConnection::columnExists(const QString& table, const QString& colum
 
 QString DatabaseConnection::nextSavepointName()
 {
-    return QStringLiteral("zentalo_savepoint_%1").arg(++m_savepointCounter);
+    // Named by depth, so the same few texts come again and their statements are kept.
+    return QStringLiteral("zentalo_savepoint_%1").arg(++m_openSavepoints);
+}
+
+void DatabaseConnection::savepointEnded()
+{
+    if (m_openSavepoints > 0)
+        --m_openSavepoints;
 }
 
 QVariant DatabaseConnection::nullable(const std::optional<QString>& value)

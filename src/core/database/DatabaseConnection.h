@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 // One connection to one SQLite file: the set of operations every table store is written against.
 //
@@ -35,7 +36,8 @@ public:
     void close();
     bool isOpen() const { return m_handle != nullptr; }
 
-    // Runs one statement to its end.
+    // Runs one statement to its end. The statement is kept prepared for the next run of the same text:
+    // the tracker writes the same few statements at every pass.
     bool execute(const QString& sql, const QVariantList& values = {});
     // Runs one INSERT and gives the id of the row it added; none when it failed or added nothing.
     std::optional<qint64> insert(const QString& sql, const QVariantList& values = {});
@@ -88,8 +90,10 @@ public:
     OpenMode mode() const { return m_mode; }
     sqlite3* handle() const { return m_handle.get(); }
 
-    // A fresh savepoint name, unique on this connection.
+    // The name of a savepoint that begins now, unique among the savepoints open on this connection;
+    // every name taken is given back with savepointEnded, in reverse order.
     QString nextSavepointName();
+    void savepointEnded();
 
     // NULL for none, else the value.
     static QVariant nullable(const std::optional<QString>& value);
@@ -97,13 +101,20 @@ public:
 
 private:
     SqliteStatementHandle prepare(const QString& sql, const QVariantList& values);
+    // A kept statement for the text, reset and bound to the values; null when it can't be prepared or bound.
+    sqlite3_stmt* keptStatement(const QString& sql, const QVariantList& values);
+    bool bindAll(sqlite3_stmt* statement, const QVariantList& values);
     // The error of the handle (code and text), or the fallback text with its code.
     void rememberError(const QString& fallback = {}, int fallbackCode = SQLITE_ERROR);
 
     QString m_path;
     OpenMode m_mode;
     SqliteConnectionHandle m_handle;
-    int m_savepointCounter = 0;
+    int m_openSavepoints = 0;
+    // Statements run by execute, by their text. Texts that carry values (lists of ids) would fill it
+    // without end: past a bound it starts afresh.
+    static constexpr std::size_t keptStatementLimit = 48;
+    std::unordered_map<QString, SqliteStatementHandle> m_keptStatements;
     // Shared with the cursors, which keep there a failure met while reading rows.
     std::shared_ptr<DatabaseErrorState> m_errors = std::make_shared<DatabaseErrorState>();
 };

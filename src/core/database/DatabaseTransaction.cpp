@@ -48,6 +48,7 @@ Savepoint::Savepoint(DatabaseConnection& database) : m_database(database), m_nam
 Savepoint::~Savepoint()
 {
     rollback();
+    m_database.savepointEnded();
 }
 
 bool Savepoint::release()
