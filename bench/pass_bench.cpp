@@ -4,8 +4,7 @@
 // expressions. The last line is "pass_cpu_us=<median microseconds>", the CPU time of this process's
 // thread per pass.
 #include "FakeClock.h"
-#include "X11Harness.h"
-#include "XvfbServer.h"
+#include "X11Desktop.h"
 
 #include "core/Clock.h"
 #include "core/Nexador.h"
@@ -34,17 +33,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
-
-double threadCpuMicroseconds()
-{
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return time.tv_sec * 1e6 + time.tv_nsec / 1e3;
-}
 
 // 50 rules of every source and match type; only the last one matches the benchmark's windows, so
 // every pass tests them all.
@@ -78,14 +69,8 @@ void addRules(DatabaseManager& manager)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    XvfbServer server;
-    if (!server.start()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    X11Harness harness(server.display());
-    std::vector<xcb_window_t> windows;
-    for (int index = 0; index < 6; ++index) {
+    X11Desktop desktop;
+    const bool opened = desktop.open(6, [](int index) {
         X11Harness::WindowSpec spec;
         spec.instance = QStringLiteral("writer%1").arg(index % 3);
         spec.className = QStringLiteral("Writer%1").arg(index % 3);
@@ -93,10 +78,11 @@ int main(int argc, char** argv)
         spec.utf8Title = QStringLiteral("draft-%1.odt – Writer ✎").arg(index);
         spec.x = 30 * index;
         spec.y = 20 * index;
-        windows.push_back(harness.createWindow(spec));
-    }
-    harness.setStacking(windows);
-    harness.setActiveWindow(windows.back());
+        return spec;
+    });
+    if (!opened)
+        return 1;
+    const std::vector<xcb_window_t>& windows = desktop.windows();
 
     QTemporaryDir folder;
     FakeClock databaseClock(QDateTime::currentMSecsSinceEpoch());
@@ -114,8 +100,8 @@ int main(int argc, char** argv)
     Cache cache(manager, locator);
     TrackingCacheAdapter<Cache> trackingCache(cache);
 
-    X11WindowSource windowSource(server.display());
-    X11InputSource input(server.display());
+    X11WindowSource windowSource(desktop.display());
+    X11InputSource input(desktop.display());
     X11AxBackend accessibility(windowSource);
     const ApplicationIdentity identity;
     Workspace workspace(windowSource, identity);
@@ -156,7 +142,7 @@ int main(int argc, char** argv)
     for (int pass = 0; pass < passes; ++pass) {
         // Now and then another application comes to the front (its own pass is not measured).
         if (pass % 100 == 0) {
-            harness.setActiveWindow(windows[(pass / 100) % windows.size()]);
+            desktop.harness().setActiveWindow(windows[(pass / 100) % windows.size()]);
             QCoreApplication::processEvents();
         }
         const double start = threadCpuMicroseconds();

@@ -13,10 +13,6 @@
 // Each figure is the median of the timed runs after one warm-up run. The database lies in a temporary
 // folder on the disk the temporary folder is on (TMPDIR), which decides what a synced commit costs.
 
-#include "FakeClock.h"
-
-#include "core/Clock.h"
-#include "core/Log.h"
 #include "core/Title.h"
 #include "core/database/DatabaseActivities.h"
 #include "core/database/DatabaseApps.h"
@@ -28,18 +24,13 @@
 #include "core/database/StorageHealth.h"
 #include "tracking/HistoryBuffer.h"
 
+#include "BenchDatabase.h"
 #include "YearOfHistory.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <spdlog/sinks/null_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -83,27 +74,16 @@ double passWriteMicroseconds(DatabaseManager& manager, qint64 firstStart)
 
 int main(int argc, char* argv[])
 {
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
+    BenchDatabase::setUpProcess();
     QCoreApplication application(argc, argv);
-    Log::setLogger(std::make_shared<spdlog::logger>("bench", std::make_shared<spdlog::sinks::null_sink_mt>()));
 
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        std::fprintf(stderr, "no temporary folder\n");
+    BenchDatabase bench;
+    if (!bench.open())
         return 1;
-    }
-    const qint64 now = QDateTime(QDate(2026, 12, 14), QTime(16, 0)).toSecsSinceEpoch();
-    FakeClock clock(now * 1000);
-    const QString path = folder.filePath(QStringLiteral("UserDatabase.sqlite"));
-    DatabaseManager manager(std::make_unique<DatabaseConnection>(QStringLiteral(ZENTALO_BUILT_CONFIGDB),
-                                                                 DatabaseConnection::OpenMode::ReadOnly),
-                            std::make_unique<DatabaseConnection>(path), {}, QStringList(), clock);
-    if (!manager.isReady()) {
-        std::fprintf(stderr, "can't open the databases: %s\n", qPrintable(manager.openError()));
-        return 1;
-    }
-    DatabaseConnection& database = manager.userDatabase();
+    const qint64 now = bench.now();
+    const QString path = bench.path();
+    DatabaseManager& manager = bench.manager();
+    DatabaseConnection& database = bench.database();
     std::mt19937 random(seed);
     const std::vector<Span> spans = makeHistory(now, random);
     if (!addCatalogue(database, random) || !storeHistory(database, *manager.historyTables(), spans)) {

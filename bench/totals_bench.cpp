@@ -12,30 +12,18 @@
 // For a profiler: "totals_bench --only <day|week|month|year|floor>" runs just that query a few times
 // and prints nothing.
 
-#include "FakeClock.h"
-#include "core/Clock.h"
-#include "core/Log.h"
 #include "core/TimeTools.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseManager.h"
 #include "core/database/DatabaseTools.h"
 
+#include "BenchDatabase.h"
 #include "YearOfHistory.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QTemporaryDir>
-#include <QTimeZone>
 
-#include <spdlog/sinks/null_sink.h>
-#include <spdlog/spdlog.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <functional>
 #include <map>
 #include <random>
 #include <vector>
@@ -78,36 +66,21 @@ qint64 snapshotSeconds(const TotalsSnapshot& snapshot)
 
 int main(int argc, char* argv[])
 {
-    // The same zone every run, one with daylight saving.
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
+    BenchDatabase::setUpProcess();
     QCoreApplication application(argc, argv);
-    Log::setLogger(std::make_shared<spdlog::logger>("bench", std::make_shared<spdlog::sinks::null_sink_mt>()));
 
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        std::fprintf(stderr, "no temporary folder\n");
+    BenchDatabase bench;
+    if (!bench.open())
         return 1;
-    }
-    // A fixed afternoon: today's totals cover the morning's eight active hours.
-    const qint64 now = QDateTime(QDate(2026, 12, 14), QTime(16, 0)).toSecsSinceEpoch();
-    FakeClock clock(now * 1000);
-    DatabaseManager manager(
-        std::make_unique<DatabaseConnection>(QStringLiteral(ZENTALO_BUILT_CONFIGDB),
-                                             DatabaseConnection::OpenMode::ReadOnly),
-        std::make_unique<DatabaseConnection>(folder.filePath(QStringLiteral("UserDatabase.sqlite"))), {}, QStringList(),
-        clock);
-    if (!manager.isReady()) {
-        std::fprintf(stderr, "can't open the databases: %s\n", qPrintable(manager.openError()));
-        return 1;
-    }
-    DatabaseConnection& database = manager.userDatabase();
+    const FakeClock& clock = bench.clock();
+    DatabaseManager& manager = bench.manager();
+    DatabaseConnection& database = bench.database();
     std::mt19937 random(seed);
     if (!addCatalogue(database, random)) {
         std::fprintf(stderr, "can't fill the catalogue: %s\n", qPrintable(database.lastErrorMessage()));
         return 1;
     }
-    const std::vector<Span> spans = makeHistory(now, random);
+    const std::vector<Span> spans = makeHistory(bench.now(), random);
     if (!storeHistory(database, *manager.historyTables(), spans)) {
         std::fprintf(stderr, "can't store the history: %s\n", qPrintable(database.lastErrorMessage()));
         return 1;

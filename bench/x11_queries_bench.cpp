@@ -2,8 +2,7 @@
 // windows, the CPU time this process spends per pass on the frontmost application, the windows of
 // its process and the idle time, and apart from that on the full window list and the always-idle
 // check (asked once a second). The last line is "x11_queries_cpu_us=<median microseconds>".
-#include "X11Harness.h"
-#include "XvfbServer.h"
+#include "X11Desktop.h"
 
 #include "platform/ApplicationIdentity.h"
 #include "platform/Workspace.h"
@@ -14,31 +13,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
-
-namespace {
-
-double threadCpuMicroseconds()
-{
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return time.tv_sec * 1e6 + time.tv_nsec / 1e3;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    XvfbServer server;
-    if (!server.start()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    X11Harness harness(server.display());
-    std::vector<xcb_window_t> windows;
-    for (int index = 0; index < 12; ++index) {
+    X11Desktop desktop;
+    const bool opened = desktop.open(12, [](int index) {
         X11Harness::WindowSpec spec;
         spec.instance = QStringLiteral("app%1").arg(index % 4);
         spec.className = QStringLiteral("App%1").arg(index % 4);
@@ -46,13 +27,13 @@ int main(int argc, char** argv)
         spec.utf8Title = QStringLiteral("Window %1 – document.txt").arg(index);
         spec.x = 20 * index;
         spec.y = 10 * index;
-        windows.push_back(harness.createWindow(spec));
-    }
-    harness.setStacking(windows);
-    harness.setActiveWindow(windows.back());
+        return spec;
+    });
+    if (!opened)
+        return 1;
 
-    X11WindowSource windowSource(server.display());
-    X11InputSource input(server.display());
+    X11WindowSource windowSource(desktop.display());
+    X11InputSource input(desktop.display());
     const ApplicationIdentity identity;
     Workspace workspace(windowSource, identity);
 
@@ -82,7 +63,8 @@ int main(int argc, char** argv)
         costs.push_back(threadCpuMicroseconds() - start);
         answers += (front ? 1 : 0) + (owned ? owned->size() : 0) + (idle >= 0 ? 1 : 0);
     }
-    std::printf("passes=%d windows=%zu answers=%lld\n", passes, windows.size(), static_cast<long long>(answers));
+    std::printf("passes=%d windows=%zu answers=%lld\n", passes, desktop.windows().size(),
+                static_cast<long long>(answers));
     std::printf("full_window_list_cpu_us=%.1f\n", median(fullList));
     std::printf("always_idle_cpu_us=%.1f\n", median(alwaysIdle));
     std::printf("x11_queries_cpu_us=%.1f\n", median(costs));

@@ -19,8 +19,7 @@ namespace {
 constexpr int dayColumnWidth = 96;
 constexpr int totalColumnWidth = 120;
 constexpr int paidColumnWidth = 60;
-// The popover opens under the right end of the clicked row.
-constexpr int popoverAnchorWidth = 40;
+constexpr int rowHeight = 24;
 
 } // namespace
 
@@ -44,9 +43,7 @@ InvoicesTableController::InvoicesTableController(Dialogs& dialogs, QWidget* pare
     auto* delegate = new HeaderAlignedDelegate(tableView());
     delegate->setHeader(static_cast<CustomTableHeaderView*>(tableView()->horizontalHeader()));
     tableView()->setItemDelegate(delegate);
-    tableView()->setSelectionMode(QAbstractItemView::SingleSelection);
-    tableView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tableView()->verticalHeader()->setDefaultSectionSize(24);
+    useSingleRowSelection(rowHeight);
 
     m_noRecordsHint->setText(Localizer::text(QStringLiteral("projects.invoices-table.hint.no-invoices")));
 
@@ -129,11 +126,7 @@ void InvoicesTableController::showPopover(int row)
     if (!invoice || !m_tableModel)
         return;
     m_popoverController->setupWithInvoice(*invoice);
-    QRect rowRect = tableView()->visualRect(m_tableModel->index(row, 0));
-    rowRect.setLeft(0);
-    rowRect.setRight(tableView()->viewport()->width() - 1);
-    const QRect anchor(rowRect.right() - popoverAnchorWidth, rowRect.top(), popoverAnchorWidth, rowRect.height());
-    m_popover->showRelativeToRect(anchor, tableView()->viewport());
+    m_popover->showRelativeToRect(popoverAnchorForRow(row), tableView()->viewport());
 }
 
 void InvoicesTableController::onInvoicePaidStateChanged(const InvoiceRecord& invoice, bool isPaid)

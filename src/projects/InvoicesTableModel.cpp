@@ -7,7 +7,7 @@
 #include <QColor>
 
 InvoicesTableModel::InvoicesTableModel(InvoicesTableViewModel& viewModel, QObject* parent)
-    : QAbstractTableModel(parent), m_viewModel(viewModel), m_rows(int(viewModel.invoicesCount()))
+    : ListTableModel(int(viewModel.invoicesCount()), parent), m_viewModel(viewModel)
 {
 }
 
@@ -24,17 +24,9 @@ void InvoicesTableModel::reload()
     reloadWith([this] { m_viewModel.reloadDataForCurrentProject(); });
 }
 
-void InvoicesTableModel::reloadWith(const std::function<void()>& change)
+int InvoicesTableModel::readRows()
 {
-    beginResetModel();
-    change();
-    m_rows = int(m_viewModel.invoicesCount());
-    endResetModel();
-}
-
-int InvoicesTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
+    return int(m_viewModel.invoicesCount());
 }
 
 int InvoicesTableModel::columnCount(const QModelIndex& parent) const

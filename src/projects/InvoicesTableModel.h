@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "shell/base/ListTableModel.h"
+
 #include <QPointer>
 #include <QStringList>
-
-#include <functional>
 
 class InvoicesTableViewModel;
 
 // The invoice list as a table: number, issue day, due day (in the warning colour once an unpaid
 // invoice is overdue), total and whether it is paid. The rows are the view model's, taken on
 // reload().
-class InvoicesTableModel : public QAbstractTableModel {
+class InvoicesTableModel : public ListTableModel {
     Q_OBJECT
 public:
     enum Column { numberColumn = 0, issueDayColumn, payDueDayColumn, totalColumn, paidColumn };
@@ -24,15 +23,14 @@ public:
 
     // Reloads the view model's list and shows it.
     void reload();
-    // Runs a change of the view model's list (a reload, a deletion...) and shows the list after it.
-    void reloadWith(const std::function<void()>& change);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+protected:
+    int readRows() override;
+
 private:
     InvoicesTableViewModel& m_viewModel;
-    int m_rows = 0;
 };

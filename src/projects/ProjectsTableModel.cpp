@@ -4,13 +4,10 @@
 #include "projects/ProjectsViewModel.h"
 #include "shell/ColorConversion.h"
 #include "shell/kit/CustomTableRow.h"
-#include "shell/kit/RowDrag.h"
 #include "shell/kit/ThemeManager.h"
 
-#include <QMimeData>
-
 ProjectsTableModel::ProjectsTableModel(ProjectsViewModel& viewModel, QObject* parent)
-    : QAbstractTableModel(parent), m_viewModel(viewModel), m_rows(int(viewModel.rowsCount())),
+    : ReorderableTableModel(dragType, int(viewModel.rowsCount()), parent), m_viewModel(viewModel),
       m_secondGroupTitleRow(int(viewModel.secondGroupTitleRow()))
 {
 }
@@ -20,18 +17,10 @@ void ProjectsTableModel::reload()
     reloadWith([this] { m_viewModel.reloadData(); });
 }
 
-void ProjectsTableModel::reloadWith(const std::function<void()>& change)
+int ProjectsTableModel::readRows()
 {
-    beginResetModel();
-    change();
-    m_rows = int(m_viewModel.rowsCount());
     m_secondGroupTitleRow = int(m_viewModel.secondGroupTitleRow());
-    endResetModel();
-}
-
-int ProjectsTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
+    return int(m_viewModel.rowsCount());
 }
 
 int ProjectsTableModel::columnCount(const QModelIndex& parent) const
@@ -97,29 +86,16 @@ bool ProjectsTableModel::isManualOrder() const
     return m_viewModel.sortingMode() == ProjectsViewModel::manualSorting;
 }
 
-QStringList ProjectsTableModel::mimeTypes() const
+bool ProjectsTableModel::canDragRow(int row) const
 {
-    return {QString::fromLatin1(dragType)};
-}
-
-QMimeData* ProjectsTableModel::mimeData(const QModelIndexList& indexes) const
-{
-    if (indexes.isEmpty() || !indexes.first().isValid() || !isManualOrder() ||
-        !m_viewModel.isProjectRow(indexes.first().row()))
-        return nullptr;
-    return RowDrag::mimeDataForRow(dragType, indexes.first().row());
-}
-
-int ProjectsTableModel::draggedRow(const QMimeData* data)
-{
-    return RowDrag::draggedRow(data, dragType);
+    return isManualOrder() && m_viewModel.isProjectRow(row);
 }
 
 bool ProjectsTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int /*column*/,
                                          const QModelIndex& parent) const
 {
     // Only between rows: a drop onto a row comes with an invalid row and the row as parent.
-    if (action != Qt::MoveAction || parent.isValid() || row <= 0 || row > m_rows || !isManualOrder())
+    if (action != Qt::MoveAction || parent.isValid() || row <= 0 || row > rows() || !isManualOrder())
         return false;
     const int from = draggedRow(data);
     if (!m_viewModel.isProjectRow(from) || row == from || row == m_secondGroupTitleRow)
@@ -130,10 +106,14 @@ bool ProjectsTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction a
 bool ProjectsTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                                       const QModelIndex& parent)
 {
-    if (!canDropMimeData(data, action, row, column, parent))
+    if (!ReorderableTableModel::dropMimeData(data, action, row, column, parent))
         return false;
-    const int from = draggedRow(data);
-    reloadWith([&] { m_viewModel.moveProjectFromRow(from, row); });
     emit projectMoved();
+    return true;
+}
+
+bool ProjectsTableModel::moveDraggedRow(int from, int to)
+{
+    m_viewModel.moveProjectFromRow(from, to);
     return true;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QAbstractTableModel>
-
-#include <functional>
+#include "shell/base/ReorderableTableModel.h"
 
 class ProjectsViewModel;
 
@@ -13,7 +11,7 @@ class ProjectsViewModel;
 // as decimal text under "com.pelinor.zentalo.projects", and a drop is taken only on the line above a
 // row (or below the last one) of the same group, never on the headings' lines nor on the dragged
 // row's own. In alphabetical order nothing is dragged.
-class ProjectsTableModel : public QAbstractTableModel {
+class ProjectsTableModel : public ReorderableTableModel {
     Q_OBJECT
 public:
     static constexpr const char* dragType = "com.pelinor.zentalo.projects";
@@ -26,20 +24,13 @@ public:
 
     // Reads the view model's rows again and shows them.
     void reload();
-    // Runs a change of the view model's rows and shows the rows after it.
-    void reloadWith(const std::function<void()>& change);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Headings are neither selected nor dragged; in alphabetical order no project is dragged.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    QStringList mimeTypes() const override;
-    // Nothing for a heading or in alphabetical order.
-    QMimeData* mimeData(const QModelIndexList& indexes) const override;
-    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
-    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
     bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                          const QModelIndex& parent) const override;
     // Moves the dragged project to the drop line, stores the new order and shows it; then tells
@@ -50,12 +41,15 @@ public:
 signals:
     void projectMoved();
 
+protected:
+    int readRows() override;
+    // Nothing for a heading or in alphabetical order.
+    bool canDragRow(int row) const override;
+    bool moveDraggedRow(int from, int to) override;
+
 private:
-    // The row a drag carries; -1 when the data holds none.
-    static int draggedRow(const QMimeData* data);
     bool isManualOrder() const;
 
     ProjectsViewModel& m_viewModel;
-    int m_rows = 0;
     int m_secondGroupTitleRow = 1;
 };

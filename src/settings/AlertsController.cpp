@@ -24,8 +24,7 @@ constexpr int paneMargin = 20;
 constexpr int typeColumnWidth = 110;
 constexpr int daysColumnWidth = 220;
 constexpr int eventsColumnWidth = 70;
-// The popover opens beside the right end of the clicked row.
-constexpr int popoverAnchorWidth = 40;
+constexpr int rowHeight = 26;
 
 // Moves each cell's text as far right as its column's title is moved in the header, so the texts
 // stand under their titles.
@@ -85,10 +84,7 @@ AlertsController::AlertsController(const ScreenServices& /*services*/, QWidget* 
     paneLayout->insertLayout(0, buttons);
 
     tableView()->setItemDelegate(new AlertsRowDelegate(tableView()));
-    tableView()->setSelectionMode(QAbstractItemView::SingleSelection);
-    tableView()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tableView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tableView()->verticalHeader()->setDefaultSectionSize(26);
+    useSingleRowSelection(rowHeight);
 
     QPointer<AlertsController> self(this);
     m_alertEditingPopoverController->setOnAddEditEvents([self](const AlertRecord& alert) {
@@ -246,10 +242,7 @@ void AlertsController::showPopover(int row)
     const std::optional<AlertOrReminder> record = m_viewModel ? m_viewModel->recordForRow(row) : std::nullopt;
     if (!record || !m_tableModel)
         return;
-    QRect rowRect = tableView()->visualRect(m_tableModel->index(row, 0));
-    rowRect.setLeft(0);
-    rowRect.setRight(tableView()->viewport()->width() - 1);
-    const QRect anchor(rowRect.right() - popoverAnchorWidth, rowRect.top(), popoverAnchorWidth, rowRect.height());
+    const QRect anchor = popoverAnchorForRow(row);
     if (const auto* alert = std::get_if<AlertRecord>(&*record)) {
         m_alertEditingPopoverController->setupAlert(*alert, m_viewModel->categorySelectionViewModel());
         m_alertEditingPopover->showRelativeToRect(anchor, tableView()->viewport());

@@ -9,6 +9,7 @@
 #include "shell/base/CustomPopover.h"
 #include "shell/kit/CustomTableRow.h"
 #include "shell/kit/StyledButton.h"
+#include "shell/kit/TableIcon.h"
 
 #include <QHeaderView>
 #include <QPointer>
@@ -49,21 +50,17 @@ ContainersController::ContainersController(const ScreenServices& services, QWidg
 
     QTableView* table = tableView();
     table->setItemDelegate(new HeaderAlignedRowDelegate(table));
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    table->setIconSize(QSize(16, 16));
-    connect(table, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { onRowClicked(index.row()); });
+    useSingleRowSelection(rowHeight);
+    table->setIconSize(QSize(TableIcon::size, TableIcon::size));
 
     m_addContainerBtn->setIdentifier(QStringLiteral("containers.add.btn"));
-    connect(m_addContainerBtn, &QAbstractButton::clicked, this, &ContainersController::onAddContainerBtn);
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->setContentsMargins(paneMargin, 0, paneMargin, paneMargin);
     layout->setSpacing(12);
     layout->insertWidget(0, m_addContainerBtn, 0, Qt::AlignRight);
 
-    attachEditor(m_popoverController);
+    openEditorFrom(m_addContainerBtn, m_popoverController, m_popover.get(),
+                   [this](std::optional<int> row) { return setupEditor(row); });
     QPointer<ContainersController> self(this);
     m_popoverController->setOnContainerChanged([self](const std::optional<ActivityRecord>& oldRecord,
                                                       const std::optional<ActivityRecord>& newRecord,
@@ -120,39 +117,16 @@ void ContainersController::viewWillAppear()
         m_tableModel->reloadWith([this] { viewModel()->reloadData(); });
 }
 
-void ContainersController::onAddContainerBtn()
-{
-    requestPopover([this] { showContainerEditingPopoverNearButton(); }, m_popoverController);
-}
-
-void ContainersController::onRowClicked(int row)
-{
-    requestPopover([this, row] { showPopover(row); }, m_popoverController);
-}
-
-void ContainersController::showContainerEditingPopoverNearButton()
-{
-    showEditingPopover(std::nullopt, m_addContainerBtn->rect(), m_addContainerBtn);
-}
-
-void ContainersController::showPopover(int row)
-{
-    const std::optional<ActivityRecord> container = viewModel() ? viewModel()->recordForRow(row) : std::nullopt;
-    if (!container || !m_tableModel)
-        return;
-    tableView()->selectRow(row);
-    const QRect anchor = popoverAnchorForRow(row);
-    showEditingPopover(container, anchor, tableView()->viewport());
-}
-
-void ContainersController::showEditingPopover(const std::optional<ActivityRecord>& container, const QRect& anchor,
-                                              QWidget* view)
+bool ContainersController::setupEditor(std::optional<int> row)
 {
     if (!viewModel())
-        return;
+        return false;
+    const std::optional<ActivityRecord> container = row ? viewModel()->recordForRow(*row) : std::nullopt;
+    if (row && !container)
+        return false;
     m_popoverController->setupContainer(container, viewModel()->categorySelectionViewModel(),
                                         viewModel()->containerApp());
-    m_popover->showRelativeToRect(anchor, view);
+    return true;
 }
 
 void ContainersController::onContainerSettingsChanged(const std::optional<ActivityRecord>& oldRecord,

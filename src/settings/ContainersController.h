@@ -36,10 +36,6 @@ public:
     void setViewModel(std::unique_ptr<ContainersViewModel> viewModel);
 
     void viewWillAppear();
-    void onAddContainerBtn();
-    void onRowClicked(int row);
-    void showContainerEditingPopoverNearButton();
-    void showPopover(int row);
     void onContainerSettingsChanged(const std::optional<ActivityRecord>& oldRecord,
                                     const std::optional<ActivityRecord>& newRecord);
 
@@ -52,7 +48,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showEditingPopover(const std::optional<ActivityRecord>& container, const QRect& anchor, QWidget* view);
+    // The popover for the row's container, or for a new one without a row.
+    bool setupEditor(std::optional<int> row);
     void refuse(const QString& messageKey, const QString& descriptionKey);
 
     Dialogs& m_dialogs;

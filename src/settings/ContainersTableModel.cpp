@@ -2,25 +2,16 @@
 
 #include "core/Localizer.h"
 #include "settings/ContainersViewModel.h"
-
-#include <QPixmap>
+#include "shell/kit/TableIcon.h"
 
 namespace {
 
 constexpr int containerSource = 888;
-constexpr int iconSize = 16;
-
-QPixmap smallIcon(const QImage& image)
-{
-    if (image.isNull())
-        return QPixmap();
-    return QPixmap::fromImage(image.scaled(iconSize, iconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
 
 } // namespace
 
 ContainersTableModel::ContainersTableModel(ContainersViewModel& viewModel, QObject* parent)
-    : QAbstractTableModel(parent), m_viewModel(viewModel), m_rows(viewModel.recordsCount())
+    : ListTableModel(viewModel.recordsCount(), parent), m_viewModel(viewModel)
 {
 }
 
@@ -30,17 +21,9 @@ const QStringList& ContainersTableModel::columnIdentifiers()
     return identifiers;
 }
 
-void ContainersTableModel::reloadWith(const std::function<void()>& change)
+int ContainersTableModel::readRows()
 {
-    beginResetModel();
-    change();
-    m_rows = m_viewModel.recordsCount();
-    endResetModel();
-}
-
-int ContainersTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
+    return m_viewModel.recordsCount();
 }
 
 int ContainersTableModel::columnCount(const QModelIndex& parent) const
@@ -62,7 +45,7 @@ QVariant ContainersTableModel::data(const QModelIndex& index, int role) const
         if (role == Qt::DisplayRole)
             return container->title().text();
         if (role == Qt::DecorationRole) {
-            return smallIcon(m_viewModel.activityIconForSource(
+            return TableIcon::scaledToFit(m_viewModel.activityIconForSource(
                 containerSource, container->app() ? container->app()->bundleId() : QString()));
         }
         return {};
@@ -70,7 +53,7 @@ QVariant ContainersTableModel::data(const QModelIndex& index, int role) const
         if (role == Qt::DisplayRole)
             return m_viewModel.categoryNameForId(container->categoryId()).value_or(QString());
         if (role == Qt::DecorationRole)
-            return smallIcon(m_viewModel.categoryIconForId(container->categoryId()));
+            return TableIcon::scaledToFit(m_viewModel.categoryIconForId(container->categoryId()));
         return {};
     default:
         return {};

@@ -9,8 +9,10 @@
 #include "settings/RulesTableModel.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/kit/CustomTableRow.h"
+#include "shell/kit/RowDrag.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledPopUpButton.h"
+#include "shell/kit/TableIcon.h"
 #include "tracking/Model.h"
 
 #include <QHBoxLayout>
@@ -57,26 +59,15 @@ RulesController::RulesController(const ScreenServices& services, QWidget* parent
 
     QTableView* table = tableView();
     table->setItemDelegate(new HeaderAlignedRowDelegate(table));
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    table->setIconSize(QSize(16, 16));
-    table->setDragEnabled(true);
-    table->setAcceptDrops(true);
-    table->setDropIndicatorShown(true);
-    table->setDragDropMode(QAbstractItemView::DragDrop);
-    table->setDefaultDropAction(Qt::MoveAction);
-    // Between rows only: a drop on a row is taken as a drop on the nearer line.
-    table->setDragDropOverwriteMode(false);
-    connect(table, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { onRowClicked(index.row()); });
+    useSingleRowSelection(rowHeight);
+    table->setIconSize(QSize(TableIcon::size, TableIcon::size));
+    RowDrag::allowMovesBetweenRows(*table);
 
     m_filterPopup->setFixedWidth(filterWidth);
     m_consoleBtn->setIdentifier(QStringLiteral("settings.console.btn"));
     m_addRuleBtn->setIdentifier(QStringLiteral("rules.add.btn"));
     connect(m_filterPopup, &QComboBox::activated, this, &RulesController::onFilterChanged);
     connect(m_consoleBtn, &QAbstractButton::clicked, this, &RulesController::onConsoleBtn);
-    connect(m_addRuleBtn, &QAbstractButton::clicked, this, &RulesController::onAddRuleBtn);
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
@@ -89,7 +80,8 @@ RulesController::RulesController(const ScreenServices& services, QWidget* parent
     layout->setSpacing(12);
     layout->insertLayout(0, buttons);
 
-    attachEditor(m_popoverController);
+    openEditorFrom(m_addRuleBtn, m_popoverController, m_popover.get(),
+                   [this](std::optional<int> row) { return setupEditor(row); });
     QPointer<RulesController> self(this);
     m_popoverController->setOnRuleChanged(
         [self](const std::optional<RuleRecord>& oldRecord, const std::optional<RuleRecord>& newRecord) {
@@ -162,38 +154,16 @@ void RulesController::onFilterChanged()
     m_tableModel->reloadWith([&] { viewModel()->applyFilterWithItem(m_filterItems.at(int(*index))); });
 }
 
-void RulesController::onAddRuleBtn()
-{
-    requestPopover([this] { showRuleEditingPopoverNearButton(); }, m_popoverController);
-}
-
-void RulesController::onRowClicked(int row)
-{
-    requestPopover([this, row] { showPopover(row); }, m_popoverController);
-}
-
-void RulesController::showRuleEditingPopoverNearButton()
-{
-    showEditingPopover(std::nullopt, m_addRuleBtn->rect(), m_addRuleBtn);
-}
-
-void RulesController::showPopover(int row)
-{
-    const std::optional<RuleRecord> rule = viewModel() ? viewModel()->recordForRow(row) : std::nullopt;
-    if (!rule || !m_tableModel)
-        return;
-    tableView()->selectRow(row);
-    const QRect anchor = popoverAnchorForRow(row);
-    showEditingPopover(rule, anchor, tableView()->viewport());
-}
-
-void RulesController::showEditingPopover(const std::optional<RuleRecord>& rule, const QRect& anchor, QWidget* view)
+bool RulesController::setupEditor(std::optional<int> row)
 {
     if (!viewModel())
-        return;
+        return false;
+    const std::optional<RuleRecord> rule = row ? viewModel()->recordForRow(*row) : std::nullopt;
+    if (row && !rule)
+        return false;
     m_popoverController->setupRule(rule, viewModel()->containers(), viewModel()->projects(),
                                    viewModel()->positionForNewRule());
-    m_popover->showRelativeToRect(anchor, view);
+    return true;
 }
 
 void RulesController::onRuleSettingsChanged(const std::optional<RuleRecord>& oldRecord,

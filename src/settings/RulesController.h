@@ -39,10 +39,6 @@ public:
     void viewWillAppear();
     void populateFilterPopup();
     void onFilterChanged();
-    void onAddRuleBtn();
-    void onRowClicked(int row);
-    void showRuleEditingPopoverNearButton();
-    void showPopover(int row);
     void onRuleSettingsChanged(const std::optional<RuleRecord>& oldRecord, const std::optional<RuleRecord>& newRecord);
     void onConsoleBtn();
 
@@ -57,7 +53,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showEditingPopover(const std::optional<RuleRecord>& rule, const QRect& anchor, QWidget* view);
+    // The popover for the row's rule, or for a new one without a row.
+    bool setupEditor(std::optional<int> row);
 
     Dialogs& m_dialogs;
     std::unique_ptr<RulesTableModel> m_tableModel;

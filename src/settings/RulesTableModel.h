@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QStringList>
+#include "shell/base/ReorderableTableModel.h"
 
-#include <functional>
+#include <QStringList>
 
 class RulesViewModel;
 
@@ -11,7 +10,7 @@ class RulesViewModel;
 // (with the project's colour or the container icon). Rows are dragged to a new place: a drag
 // carries the row index as decimal text under "com.pelinor.zentalo.rules", and a drop is taken
 // only between rows (past the last row: at the end).
-class RulesTableModel : public QAbstractTableModel {
+class RulesTableModel : public ReorderableTableModel {
     Q_OBJECT
 public:
     enum Column { sourceColumn = 0, ruleColumn, targetColumn };
@@ -23,30 +22,19 @@ public:
     // "source", "rule", "target".
     static const QStringList& columnIdentifiers();
 
-    // Runs a change of the view model's list and shows the list after it.
-    void reloadWith(const std::function<void()>& change);
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QModelIndexList& indexes) const override;
-    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
-    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
     // Only between rows: never on a row, never on a negative row.
     bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                          const QModelIndex& parent) const override;
+
+protected:
+    int readRows() override;
     // Moves the dragged rule to the drop line and stores the new order.
-    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                      const QModelIndex& parent) override;
+    bool moveDraggedRow(int from, int to) override;
 
 private:
-    // The row a drag carries; -1 when the data holds none.
-    static int draggedRow(const QMimeData* data);
-
     RulesViewModel& m_viewModel;
-    int m_rows = 0;
 };

@@ -9,7 +9,6 @@
 #include "settings/GlobalShortcutSetting.h"
 #include "settings/SettingsControls.h"
 #include "settings/ShortcutRecorder.h"
-#include "shell/kit/FrameTools.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
 #include "shell/kit/StyledCombobox.h"
@@ -23,7 +22,6 @@
 
 namespace {
 
-constexpr int paneMargin = 30;
 // The low time limit may not be later than 23:00.
 constexpr qint64 latestLowTimeLimit = 82800;
 constexpr int highestLowPercent = 95;
@@ -61,11 +59,8 @@ StyledCombobox* percentField(QWidget* parent)
 } // namespace
 
 SettingsAppController::SettingsAppController(const ScreenServices& services, QWidget* parent)
-    : SettingsPaneController(parent), m_services(services)
+    : SettingsPaneController(QStringLiteral("settings-app-root-view"), parent), m_services(services)
 {
-    setProperty("identifier", QStringLiteral("settings-app-root-view"));
-    FrameTools::applyClearBackground(*this);
-    resize(760, 460);
 }
 
 QWidget* SettingsAppController::buildLimitsRow()
@@ -94,14 +89,8 @@ QWidget* SettingsAppController::buildLimitsRow()
 void SettingsAppController::buildInterface()
 {
     State* state = m_viewModel ? m_viewModel->state() : nullptr;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(paneMargin, 10, paneMargin, paneMargin);
-    layout->setSpacing(14);
-
-    auto* form = new QGridLayout();
-    form->setHorizontalSpacing(12);
-    form->setVerticalSpacing(10);
-    form->setColumnMinimumWidth(0, 170);
+    QVBoxLayout* layout = createPaneLayout();
+    QGridLayout* form = createForm(10);
     form->setColumnStretch(1, 1);
     int row = 0;
 

@@ -5,7 +5,6 @@
 #include "core/TimeRange.h"
 #include "core/WeekdayTools.h"
 #include "settings/SettingsControls.h"
-#include "shell/kit/FrameTools.h"
 #include "shell/kit/StyledCheckbox.h"
 #include "shell/kit/StyledCombobox.h"
 #include "shell/kit/StyledDatePicker.h"
@@ -18,8 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int paneMargin = 30;
 
 QString text(const char* key)
 {
@@ -40,24 +37,15 @@ constexpr std::pair<const char*, const char*> trackingSwitches[] = {
 } // namespace
 
 SettingsTrackingController::SettingsTrackingController(const ScreenServices& /*services*/, QWidget* parent)
-    : SettingsPaneController(parent)
+    : SettingsPaneController(QStringLiteral("settings-tracking-root-view"), parent)
 {
-    setProperty("identifier", QStringLiteral("settings-tracking-root-view"));
-    FrameTools::applyClearBackground(*this);
-    resize(760, 460);
 }
 
 void SettingsTrackingController::buildInterface()
 {
     State* state = m_viewModel ? m_viewModel->state() : nullptr;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(paneMargin, 10, paneMargin, paneMargin);
-    layout->setSpacing(14);
-
-    auto* form = new QGridLayout();
-    form->setHorizontalSpacing(12);
-    form->setVerticalSpacing(12);
-    form->setColumnMinimumWidth(0, 170);
+    QVBoxLayout* layout = createPaneLayout();
+    QGridLayout* form = createForm(12);
 
     m_minutesUntilIdle = new StyledCombobox(this);
     for (const int minutes : {1, 2, 3, 5, 10, 15, 30})

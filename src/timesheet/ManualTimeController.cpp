@@ -60,10 +60,7 @@ ManualTimeController::ManualTimeController(QWidget* parent)
     m_addBtn->setIdentifier(QStringLiteral("manual-time.add.btn"));
 
     QTableView* table = tableView();
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    useSingleRowSelection(rowHeight);
     table->setIconSize(
         QSize(ManualTimeTableModel::swatchWidth + 6 + ManualTimeTableModel::iconSize, ManualTimeTableModel::iconSize));
     // The window moves the selection with the arrow keys itself (wrapping around).

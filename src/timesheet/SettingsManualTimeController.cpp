@@ -14,6 +14,7 @@
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
 #include "shell/kit/StyledTextField.h"
+#include "shell/kit/TableIcon.h"
 #include "shell/kit/ThemeManager.h"
 #include "timesheet/SettingsManualTimeTableModel.h"
 
@@ -67,17 +68,11 @@ SettingsManualTimeController::SettingsManualTimeController(const ScreenServices&
     applyDefaultTableStyle();
 
     QTableView* table = tableView();
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    table->setIconSize(QSize(16, 16));
+    useSingleRowSelection(rowHeight);
+    table->setIconSize(QSize(TableIcon::size, TableIcon::size));
     RowDrag::allowMovesBetweenRows(*table);
-    connect(table, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { onRowClicked(index.row()); });
 
     m_addManualActivityBtn->setIdentifier(QStringLiteral("settings.manual-time.add.btn"));
-    connect(m_addManualActivityBtn, &QAbstractButton::clicked, this,
-            &SettingsManualTimeController::onAddManualActivityBtn);
 
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->setContentsMargins(paneMargin, paneMargin, paneMargin, paneMargin);
@@ -162,7 +157,9 @@ void SettingsManualTimeController::createPopover()
         return;
     m_popoverController = new ManualActivityEditingPopoverController(viewModel()->clock());
     m_popover = std::make_unique<CustomPopover>(m_popoverController);
-    attachEditor(m_popoverController);
+    // The add button and the rows open nothing until the pane has its view model and popover.
+    openEditorFrom(m_addManualActivityBtn, m_popoverController, m_popover.get(),
+                   [this](std::optional<int> row) { return setupEditor(row); });
     QPointer<SettingsManualTimeController> self(this);
     m_popoverController->setOnManualActivityChanged([self](const std::optional<ActivityRecord>& oldRecord,
                                                            const std::optional<ActivityRecord>& newRecord,
@@ -214,39 +211,16 @@ void SettingsManualTimeController::reloadData()
         m_tableModel->reload();
 }
 
-void SettingsManualTimeController::onAddManualActivityBtn()
+bool SettingsManualTimeController::setupEditor(std::optional<int> row)
 {
-    requestPopover([this] { showManualActivityEditingPopoverNearButton(); }, m_popoverController);
-}
-
-void SettingsManualTimeController::showManualActivityEditingPopoverNearButton()
-{
-    showEditingPopover(std::nullopt, m_addManualActivityBtn->rect(), m_addManualActivityBtn);
-}
-
-void SettingsManualTimeController::onRowClicked(int row)
-{
-    requestPopover([this, row] { showPopover(row); }, m_popoverController);
-}
-
-void SettingsManualTimeController::showPopover(int row)
-{
-    const std::optional<ActivityRecord> record = viewModel() ? viewModel()->recordForRow(row) : std::nullopt;
-    if (!record || !m_tableModel)
-        return;
-    tableView()->selectRow(row);
-    const QRect anchor = popoverAnchorForRow(row);
-    showEditingPopover(record, anchor, tableView()->viewport());
-}
-
-void SettingsManualTimeController::showEditingPopover(const std::optional<ActivityRecord>& record, const QRect& anchor,
-                                                      QWidget* view)
-{
-    if (!viewModel() || !m_popoverController)
-        return;
+    if (!viewModel())
+        return false;
+    const std::optional<ActivityRecord> record = row ? viewModel()->recordForRow(*row) : std::nullopt;
+    if (row && !record)
+        return false;
     m_popoverController->setupManualActivity(record, viewModel()->categorySelectionViewModel(),
                                              viewModel()->wrapperApp());
-    m_popover->showRelativeToRect(anchor, view);
+    return true;
 }
 
 void SettingsManualTimeController::onManualActivitySettingsChanged(const std::optional<ActivityRecord>& oldRecord,

@@ -42,10 +42,6 @@ public:
     // Reads the list again (also each time the pane appears).
     void reloadData();
 
-    // The add button; a click on a row.
-    void onAddManualActivityBtn();
-    void showManualActivityEditingPopoverNearButton();
-    void showPopover(int row);
     // What the popover reported.
     void onManualActivitySettingsChanged(const std::optional<ActivityRecord>& oldRecord,
                                          const std::optional<ActivityRecord>& newRecord);
@@ -66,8 +62,8 @@ protected:
 
 private:
     void createPopover();
-    void onRowClicked(int row);
-    void showEditingPopover(const std::optional<ActivityRecord>& record, const QRect& anchor, QWidget* view);
+    // The popover for the row's activity, or for a new one without a row.
+    bool setupEditor(std::optional<int> row);
     void refuse(const QString& messageKey, const QString& descriptionKey);
     QWidget* createSettingsControls();
     void showSettings();

@@ -1,28 +1,17 @@
 #include "timesheet/SettingsManualTimeTableModel.h"
 
 #include "core/Localizer.h"
-#include "shell/kit/RowDrag.h"
+#include "shell/kit/TableIcon.h"
 #include "timesheet/SettingsManualTimeViewModel.h"
-
-#include <QMimeData>
-#include <QPixmap>
 
 namespace {
 
 constexpr int manualSource = 999;
-constexpr int iconSize = 16;
-
-QPixmap smallIcon(const QImage& image)
-{
-    if (image.isNull())
-        return QPixmap();
-    return QPixmap::fromImage(image.scaled(iconSize, iconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
 
 } // namespace
 
 SettingsManualTimeTableModel::SettingsManualTimeTableModel(SettingsManualTimeViewModel& viewModel, QObject* parent)
-    : QAbstractTableModel(parent), m_viewModel(viewModel), m_rows(viewModel.recordsCount())
+    : ReorderableTableModel(dragType, viewModel.recordsCount(), parent), m_viewModel(viewModel)
 {
 }
 
@@ -37,17 +26,9 @@ void SettingsManualTimeTableModel::reload()
     reloadWith([this] { m_viewModel.reloadData(); });
 }
 
-void SettingsManualTimeTableModel::reloadWith(const std::function<void()>& change)
+int SettingsManualTimeTableModel::readRows()
 {
-    beginResetModel();
-    change();
-    m_rows = m_viewModel.recordsCount();
-    endResetModel();
-}
-
-int SettingsManualTimeTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
+    return m_viewModel.recordsCount();
 }
 
 int SettingsManualTimeTableModel::columnCount(const QModelIndex& parent) const
@@ -68,8 +49,8 @@ QVariant SettingsManualTimeTableModel::data(const QModelIndex& index, int role) 
                                : m_viewModel.categoryNameForId(record->categoryId()).value_or(QString());
     }
     if (role == Qt::DecorationRole) {
-        return nameColumnAsked ? smallIcon(m_viewModel.activityIconForSource(manualSource, QString()))
-                               : smallIcon(m_viewModel.categoryIconForId(record->categoryId()));
+        return nameColumnAsked ? TableIcon::scaledToFit(m_viewModel.activityIconForSource(manualSource, QString()))
+                               : TableIcon::scaledToFit(m_viewModel.categoryIconForId(record->categoryId()));
     }
     return {};
 }
@@ -81,43 +62,13 @@ QVariant SettingsManualTimeTableModel::headerData(int section, Qt::Orientation o
     return Localizer::text(QStringLiteral("settings.manual-time.table.titles.") + columnIdentifiers().at(section));
 }
 
-Qt::ItemFlags SettingsManualTimeTableModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-}
-
-QStringList SettingsManualTimeTableModel::mimeTypes() const
-{
-    return {QString::fromLatin1(dragType)};
-}
-
-QMimeData* SettingsManualTimeTableModel::mimeData(const QModelIndexList& indexes) const
-{
-    if (indexes.isEmpty() || !indexes.first().isValid())
-        return nullptr;
-    return RowDrag::mimeDataForRow(dragType, indexes.first().row());
-}
-
-int SettingsManualTimeTableModel::draggedRow(const QMimeData* data)
-{
-    return RowDrag::draggedRow(data, dragType);
-}
-
 bool SettingsManualTimeTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
                                                    int /*column*/, const QModelIndex& parent) const
 {
-    return action == Qt::MoveAction && !parent.isValid() && row >= 0 && row < m_rows && draggedRow(data) >= 0;
+    return action == Qt::MoveAction && !parent.isValid() && row >= 0 && row < rows() && draggedRow(data) >= 0;
 }
 
-bool SettingsManualTimeTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                                                const QModelIndex& parent)
+bool SettingsManualTimeTableModel::moveDraggedRow(int from, int to)
 {
-    if (!canDropMimeData(data, action, row, column, parent))
-        return false;
-    const int from = draggedRow(data);
-    bool moved = false;
-    reloadWith([&] { moved = m_viewModel.moveManualActivityFromRow(from, row); });
-    return moved;
+    return m_viewModel.moveManualActivityFromRow(from, to);
 }

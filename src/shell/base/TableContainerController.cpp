@@ -1,11 +1,14 @@
 #include "shell/base/TableContainerController.h"
 
+#include "shell/base/CustomPopover.h"
 #include "shell/base/DelayedPopoverController.h"
 #include "shell/kit/Cards.h"
 #include "shell/kit/FrameTools.h"
 #include "shell/kit/TableHolder.h"
 #include "shell/kit/ThemeManager.h"
 
+#include <QAbstractButton>
+#include <QHeaderView>
 #include <QPointer>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -33,6 +36,45 @@ void TableContainerController::applyDefaultTableStyle()
     TableHolder::styleTableHeader(m_tableView);
     TableHolder::styleTableHolder(m_tableHolder);
     ShadowedCard::addShadow(m_tableHolder);
+}
+
+void TableContainerController::useSingleRowSelection(int rowHeight)
+{
+    m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tableView->verticalHeader()->setDefaultSectionSize(rowHeight);
+}
+
+void TableContainerController::openEditorFrom(QAbstractButton* addButton, DelayedPopoverController* editor,
+                                              CustomPopover* popover, EditorSetup setup)
+{
+    m_addButton = addButton;
+    m_editor = editor;
+    m_editorPopover = popover;
+    m_editorSetup = std::move(setup);
+    attachEditor(editor);
+    connect(addButton, &QAbstractButton::clicked, this,
+            [this] { requestPopover([this] { showEditor(std::nullopt); }, m_editor); });
+    connect(m_tableView, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { onRowClicked(index.row()); });
+}
+
+void TableContainerController::onRowClicked(int row)
+{
+    requestPopover([this, row] { showEditor(row); }, m_editor);
+}
+
+void TableContainerController::showEditor(std::optional<int> row)
+{
+    if (!m_editorSetup || !m_editorSetup(row))
+        return;
+    if (!row) {
+        m_editorPopover->showRelativeToRect(m_addButton->rect(), m_addButton);
+        return;
+    }
+    m_tableView->selectRow(*row);
+    m_editorPopover->showRelativeToRect(popoverAnchorForRow(*row), m_tableView->viewport());
 }
 
 void TableContainerController::attachEditor(DelayedPopoverController* editor)

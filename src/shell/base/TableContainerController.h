@@ -4,7 +4,12 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
+class CustomPopover;
 class DelayedPopoverController;
+class QAbstractButton;
 class QTableView;
 
 // The base of every screen that shows one table inside a bordered holder: the program's table look
@@ -21,8 +26,23 @@ public:
     // Clear background, styled table and header, bordered holder with the card shadow.
     void applyDefaultTableStyle();
 
+    // Single rows, picked by a click and never edited in place, each rowHeight pixels high.
+    void useSingleRowSelection(int rowHeight);
+
     // Where a row's popover opens: beside the right end of the row, in the viewport's coordinates.
     QRect popoverAnchorForRow(int row) const;
+
+    // Readies the editor for the row's record, or for a new record without a row; false when the
+    // row has no record now.
+    using EditorSetup = std::function<bool(std::optional<int> row)>;
+    // One editing popover for the table's records: the add button opens it for a new record under
+    // the button, a click on a row for the row's record beside the row, which is selected. Both are
+    // asked for through requestPopover, and nothing opens when setup answers false. Attaches the
+    // editor.
+    void openEditorFrom(QAbstractButton* addButton, DelayedPopoverController* editor, CustomPopover* popover,
+                        EditorSetup setup);
+    // Asks for the row's editing popover, as a click on the row does.
+    void onRowClicked(int row);
 
     // Lets the table know when the editor's popover has gone.
     void attachEditor(DelayedPopoverController* editor);
@@ -37,7 +57,13 @@ public:
     void setDelayedPopoverCall(DelayedPopoverCall::Call call) { m_delayedPopoverCall->setPendingCall(std::move(call)); }
 
 private:
+    void showEditor(std::optional<int> row);
+
     QWidget* m_tableHolder;
     QTableView* m_tableView;
     DelayedPopoverCall* m_delayedPopoverCall;
+    QAbstractButton* m_addButton = nullptr;
+    DelayedPopoverController* m_editor = nullptr;
+    CustomPopover* m_editorPopover = nullptr;
+    EditorSetup m_editorSetup;
 };
