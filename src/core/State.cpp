@@ -536,7 +536,8 @@ void State::checkPrivateModeAndIdle()
         m_lastHardwareSubmission = now;
         m_settings.setValue(lastHardwareSubmissionKey, now);
         m_submitter->submitHardwareStats();
-    }    scheduleNextCheck();
+    }
+    scheduleNextCheck();
 }
 
 void State::scheduleNextCheck()

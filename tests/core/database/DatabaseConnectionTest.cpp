@@ -179,6 +179,45 @@ TEST_F(DatabaseConnectionTest, SavepointsNestAndRollBackOnlyTheirOwnPart)
     EXPECT_EQ(countThings(), 2);
 }
 
+// A statement run again is the one prepared the first time: each run binds only its own values, a
+// failed run leaves the next one working, and between runs it holds nothing of the file, so another
+// connection can write and the table can even be replaced.
+TEST_F(DatabaseConnectionTest, AStatementRunAgainStartsFreshEachTime)
+{
+    const QString add = QStringLiteral("INSERT INTO Things(_id, name, amount) VALUES(:id, :name, :amount);");
+    ASSERT_TRUE(database.execute(add, {1, QStringLiteral("first"), 5}));
+    ASSERT_TRUE(database.execute(add, {2, QStringLiteral("second")}));
+    EXPECT_FALSE(database.execute(add, {2, QStringLiteral("again"), 1}));
+    EXPECT_NE(database.lastErrorCode(), SQLITE_OK);
+    ASSERT_TRUE(database.execute(add, {3})) << database.lastErrorMessage().toStdString();
+    EXPECT_EQ(database.lastErrorCode(), SQLITE_OK);
+    {
+        DatabaseCursor rows = database.query(QStringLiteral("SELECT name, amount FROM Things ORDER BY _id;"));
+        const std::pair<QVariant, QVariant> expected[] = {
+            {QStringLiteral("first"), 5}, {QStringLiteral("second"), QVariant()}, {QVariant(), QVariant()}};
+        for (const auto& [name, amount] : expected) {
+            ASSERT_TRUE(rows.next());
+            EXPECT_EQ(rows.textValue(0), name.isNull() ? std::nullopt : std::optional(name.toString()));
+            EXPECT_EQ(rows.isNull(1), amount.isNull());
+        }
+        EXPECT_FALSE(rows.next());
+    }
+
+    DatabaseConnection other(database.path());
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(other.execute(QStringLiteral("DROP TABLE Things;")));
+    ASSERT_TRUE(
+        other.execute(QStringLiteral("CREATE TABLE Things(_id INTEGER PRIMARY KEY, name TEXT, amount INTEGER);")));
+    ASSERT_TRUE(database.execute(add, {1, QStringLiteral("new table"), 1}))
+        << database.lastErrorMessage().toStdString();
+    EXPECT_EQ(countThings(), 1);
+
+    database.close();
+    ASSERT_TRUE(database.open());
+    ASSERT_TRUE(database.execute(add, {2, QStringLiteral("after a reopen"), 2}));
+    EXPECT_EQ(countThings(), 2);
+}
+
 TEST_F(DatabaseConnectionTest, CreatedFilesAreOwnerOnlyAndACursorOutlivesAClose)
 {
     EXPECT_EQ(FilePermissions::mode(database.path()), 0600);
