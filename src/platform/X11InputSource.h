@@ -10,10 +10,10 @@
 
 // The input source of an X11 desktop: idle time and screen-saver state from the MIT-SCREEN-SAVER
 // extension, the pointer from the root window, key releases from XInput2 raw events read on a
-// dedicated connection. Asked every second whether the user cannot be at work, it answers without a
-// request while nothing changed: the screen saver reports when it starts and stops, and the answer
-// whether a screen locker is in front is kept until a top-level window is mapped, unmapped, restacked,
-// made or destroyed.
+// dedicated connection. Asked at every pass and every idle check whether the user cannot be at work,
+// it answers without a request while nothing changed: the screen saver reports when it starts and
+// stops, and the answer whether a screen locker is in front is kept until a top-level window is
+// mapped, unmapped, restacked, made or destroyed.
 class X11InputSource final : public InputSource {
     Q_OBJECT
 public:
