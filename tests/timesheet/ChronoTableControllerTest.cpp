@@ -9,6 +9,7 @@
 #include "core/database/DatabaseHistoryTables.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/kit/StyledButton.h"
+#include "shell/kit/TableIcon.h"
 #include "shell/kit/ThemeManager.h"
 #include "timesheet/ChronoTableCellViews.h"
 #include "timesheet/ChronoTableController.h"
@@ -155,6 +156,47 @@ TEST_F(ChronoTableControllerTest, EachKindOfEntryHasItsCellAndHeight)
         chosen << index.row();
     std::sort(chosen.begin(), chosen.end());
     EXPECT_EQ(chosen, (QList<int>{2, 4, 6}));
+}
+
+TEST_F(ChronoTableControllerTest, CellViewsFillTheirCellsSoAManualRowsPictureStandsUnderTheTrackedOnes)
+{
+    ASSERT_TRUE(build.historySpan(*editor, y(10), 120, alpha->databaseId()));
+    ASSERT_TRUE(build.manualTime(QStringLiteral("Meeting"), y(10, 5), 600));
+    show();
+    const QTableView& table = *list.tableView();
+    const auto cell = [&](int row) {
+        return table.visualRect(list.tableModel()->index(row, ChronoTableModel::activityColumn));
+    };
+    const auto drawnIcon = [&](int row) {
+        return TableIcon::rectIn(cell(row).adjusted(ChronoTableCell::leftInset, 0, 0, 0));
+    };
+    // idle, [10:00], plan.txt, idle, Meeting, [10:10], Meeting, idle
+    ASSERT_EQ(list.tableModel()->kindAt(2), ChronoTableModel::Kind::windowTitle);
+    const QRect tracked = drawnIcon(2);
+    for (const int row : {4, 6}) {
+        SCOPED_TRACE(row);
+        ChronoTableManualCellView* manual = cellView<ChronoTableManualCellView>(row);
+        ASSERT_NE(manual, nullptr);
+        // The model gives manual rows a picture too; the view must not leave room for it.
+        ASSERT_FALSE(list.tableModel()
+                         ->index(row, ChronoTableModel::activityColumn)
+                         .data(Qt::DecorationRole)
+                         .value<QImage>()
+                         .isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return manual->geometry() == cell(row); }, 2000))
+            << "view " << manual->geometry().x() << "," << manual->geometry().width() << " in cell " << cell(row).x()
+            << "," << cell(row).width();
+        const QLabel* icon = manual->iconView();
+        const QRect shown(icon->mapTo(table.viewport(), QPoint(0, 0)), icon->size());
+        EXPECT_EQ(shown, drawnIcon(row));
+        EXPECT_EQ(shown.left(), tracked.left());
+    }
+    for (const int row : {0, 3, 7}) {
+        SCOPED_TRACE(row);
+        const ChronoTableIdleCellView* idle = cellView<ChronoTableIdleCellView>(row);
+        ASSERT_NE(idle, nullptr);
+        EXPECT_EQ(idle->geometry(), cell(row));
+    }
 }
 
 TEST_F(ChronoTableControllerTest, UserSelectionsAreReportedAndMirroredOnesAreNot)
