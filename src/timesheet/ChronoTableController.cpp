@@ -333,7 +333,7 @@ void ChronoTableController::showManualTimePopoverNear(QWidget* view, const TimeR
         return;
     m_manualTimePopoverController->setWasClosedWithButton(false);
     m_manualTimePopoverController->setupWithViewModel(viewModel()->createManualTimePopoverViewModel(), range);
-    m_manualTimePopover->showRelativeToRect(view->rect(), view);
+    m_manualTimePopover->showRelativeToRect(view->rect(), view, CustomPopover::Edge::right);
 }
 
 void ChronoTableController::onRemoveManualEntryBtn(int activityId, const TimeRange& range)

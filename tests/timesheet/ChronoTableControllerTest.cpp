@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -312,6 +313,9 @@ TEST_F(ChronoTableControllerTest, AnIdleRowsButtonOpensTheManualTimePopoverForTh
     ASSERT_TRUE(build.historySpan(*editor, y(10), 60));
     ASSERT_TRUE(build.historySpan(*editor, y(10, 30), 60));
     ASSERT_TRUE(build.manualActivity(QStringLiteral("Meeting")));
+    // Narrow, at the screen's left end: room for the popover on the buttons' right.
+    list.resize(300, 300);
+    list.move(list.screen()->availableGeometry().topLeft());
     show();
     ChronoTableIdleCellView* idle = cellView<ChronoTableIdleCellView>(rowStartingAt(y(10, 1)));
     ASSERT_NE(idle, nullptr);
@@ -319,11 +323,11 @@ TEST_F(ChronoTableControllerTest, AnIdleRowsButtonOpensTheManualTimePopoverForTh
     ASSERT_TRUE(QTest::qWaitFor([this] { return list.manualTimePopover()->isShown(); }));
     ManualTimeController& entry = *list.manualTimePopoverController()->manualTimeController();
     EXPECT_EQ(entry.viewModel()->timeRange(), TimeRange::withBounds(y(10, 1), y(10, 30)));
-    // The popover opens at the button.
+    // The popover opens beside the button, on its right.
     const QRect button(idle->addButton()->mapToGlobal(QPoint(0, 0)), idle->addButton()->size());
     const QRect popover = list.manualTimePopover()->geometry();
-    EXPECT_TRUE(popover.left() <= button.center().x() && button.center().x() <= popover.right());
-    EXPECT_TRUE(popover.top() >= button.bottom() || popover.bottom() <= button.top());
+    EXPECT_TRUE(popover.top() <= button.center().y() && button.center().y() <= popover.bottom());
+    EXPECT_EQ(popover.left(), button.right() + 1 + CustomPopover::gap);
 
     // A second request while it is open waits for it to close.
     ChronoTableIdleCellView* first = cellView<ChronoTableIdleCellView>(0);
