@@ -126,7 +126,7 @@ void InvoicesTableController::showPopover(int row)
     if (!invoice || !m_tableModel)
         return;
     m_popoverController->setupWithInvoice(*invoice);
-    m_popover->showRelativeToRect(popoverAnchorForRow(row), tableView()->viewport());
+    m_popover->showRelativeToRect(popoverAnchorForRow(row), tableView()->viewport(), CustomPopover::Edge::right);
 }
 
 void InvoicesTableController::onInvoicePaidStateChanged(const InvoiceRecord& invoice, bool isPaid)

@@ -334,7 +334,7 @@ void ProjectsController::showNewProjectPopoverNearButton(QWidget* button)
     if (!viewModel() || !m_editingController)
         return;
     m_editingController->setupProject(std::nullopt, viewModel()->secondGroupTitleRow() - 1);
-    m_editingPopover->showRelativeToRect(button->rect(), button);
+    m_editingPopover->showRelativeToRect(button->rect(), button, CustomPopover::Edge::right);
 }
 
 void ProjectsController::showProjectEditingPopoverNearButton(QWidget* button)
@@ -347,10 +347,10 @@ void ProjectsController::showProjectEditingPopoverNearButton(QWidget* button)
     const qsizetype activeCount = viewModel()->secondGroupTitleRow() - 1;
     if (project->isArchived()) {
         m_archivedController->setupProject(project, activeCount);
-        m_archivedPopover->showRelativeToRect(button->rect(), button);
+        m_archivedPopover->showRelativeToRect(button->rect(), button, CustomPopover::Edge::right);
     } else {
         m_editingController->setupProject(project, activeCount);
-        m_editingPopover->showRelativeToRect(button->rect(), button);
+        m_editingPopover->showRelativeToRect(button->rect(), button, CustomPopover::Edge::right);
     }
 }
 

@@ -600,7 +600,8 @@ void DetailedHistoryController::showSingleRowPopover()
         if (!category)
             return;
         m_categoryEditingPopoverController->setupCategory(category);
-        m_categoryEditingPopover->showRelativeToRect(anchorForRow(row), tableView()->viewport());
+        m_categoryEditingPopover->showRelativeToRect(anchorForRow(row), tableView()->viewport(),
+                                                     CustomPopover::Edge::right);
         return;
     }
     const std::optional<ActivityRecord> activity = model->activityRecordForRow(row);
@@ -608,7 +609,8 @@ void DetailedHistoryController::showSingleRowPopover()
         return;
     m_editedRow = row;
     m_activityEditingPopoverController->setupActivity(*activity, model->categorySelectionViewModel());
-    m_activityEditingPopover->showRelativeToRect(anchorForRow(row), tableView()->viewport());
+    m_activityEditingPopover->showRelativeToRect(anchorForRow(row), tableView()->viewport(),
+                                                 CustomPopover::Edge::right);
 }
 
 void DetailedHistoryController::showMultipleRowsPopover()
@@ -628,7 +630,8 @@ void DetailedHistoryController::showMultipleRowsPopover()
     }
     m_multipleActivitiesEditingPopoverController->setupActivities(
         activities, totalDuration, model->categorySelectionViewModel(), findUncategorizedId());
-    m_multipleActivitiesEditingPopover->showRelativeToRect(anchorForRow(rows.constFirst()), tableView()->viewport());
+    m_multipleActivitiesEditingPopover->showRelativeToRect(anchorForRow(rows.constFirst()), tableView()->viewport(),
+                                                           CustomPopover::Edge::right);
 }
 
 void DetailedHistoryController::showCategoryEditingPopoverNearButton()
@@ -636,7 +639,8 @@ void DetailedHistoryController::showCategoryEditingPopoverNearButton()
     if (!viewModel())
         return;
     m_categoryEditingPopoverController->setupCategory(std::nullopt);
-    m_categoryEditingPopover->showRelativeToRect(m_addCustomCategoryBtn->rect(), m_addCustomCategoryBtn);
+    m_categoryEditingPopover->showRelativeToRect(m_addCustomCategoryBtn->rect(), m_addCustomCategoryBtn,
+                                                 CustomPopover::Edge::right);
 }
 
 bool DetailedHistoryController::confirmDeletion(const QString& message, const QString& description) const

@@ -215,13 +215,14 @@ void AlertsController::showAlertEditingPopoverNearButton()
     if (!m_viewModel)
         return;
     m_alertEditingPopoverController->setupAlert(std::nullopt, m_viewModel->categorySelectionViewModel());
-    m_alertEditingPopover->showRelativeToRect(m_addAlertBtn->rect(), m_addAlertBtn);
+    m_alertEditingPopover->showRelativeToRect(m_addAlertBtn->rect(), m_addAlertBtn, CustomPopover::Edge::right);
 }
 
 void AlertsController::showReminderEditingPopoverNearButton()
 {
     m_reminderEditingPopoverController->setupReminder(std::nullopt);
-    m_reminderEditingPopover->showRelativeToRect(m_addReminderBtn->rect(), m_addReminderBtn);
+    m_reminderEditingPopover->showRelativeToRect(m_addReminderBtn->rect(), m_addReminderBtn,
+                                                 CustomPopover::Edge::right);
 }
 
 void AlertsController::onRowSelected()
@@ -245,11 +246,11 @@ void AlertsController::showPopover(int row)
     const QRect anchor = popoverAnchorForRow(row);
     if (const auto* alert = std::get_if<AlertRecord>(&*record)) {
         m_alertEditingPopoverController->setupAlert(*alert, m_viewModel->categorySelectionViewModel());
-        m_alertEditingPopover->showRelativeToRect(anchor, tableView()->viewport());
+        m_alertEditingPopover->showRelativeToRect(anchor, tableView()->viewport(), CustomPopover::Edge::right);
         return;
     }
     m_reminderEditingPopoverController->setupReminder(std::get<ReminderRecord>(*record));
-    m_reminderEditingPopover->showRelativeToRect(anchor, tableView()->viewport());
+    m_reminderEditingPopover->showRelativeToRect(anchor, tableView()->viewport(), CustomPopover::Edge::right);
 }
 
 void AlertsController::onAlertSettingsChanged(const std::optional<AlertRecord>& oldRecord,

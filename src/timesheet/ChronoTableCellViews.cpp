@@ -2,6 +2,7 @@
 
 #include "core/Localizer.h"
 #include "shell/kit/StyledButton.h"
+#include "shell/kit/TableIcon.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QHBoxLayout>
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int buttonSize = 18;
-constexpr int iconSize = 16;
 
 QLabel* cellText(const QString& text, QWidget* parent)
 {
@@ -41,7 +41,7 @@ QHBoxLayout* cellLayout(QWidget* cell)
 {
     cell->setAutoFillBackground(false);
     auto* layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(8, 0, 8, 0);
+    layout->setContentsMargins(ChronoTableCell::leftInset, 0, 8, 0);
     layout->setSpacing(6);
     return layout;
 }
@@ -85,21 +85,21 @@ void ChronoTableIdleCellView::onAddManualEntryBtn()
 
 ChronoTableManualCellView::ChronoTableManualCellView(int activityId, const TimeRange& range, const QString& name,
                                                      const QImage& icon, const QString& iconTooltip, QWidget* parent)
-    : QWidget(parent), m_activityId(activityId), m_timeRange(range), m_text(cellText(name, this)),
+    : QWidget(parent), m_activityId(activityId), m_timeRange(range), m_icon(new QLabel(this)),
+      m_text(cellText(name, this)),
       m_removeButton(cellButton(QStringLiteral("\u2212"), QStringLiteral("chrono-remove-manual-time"),
                                 QStringLiteral("timeline.chrono.remove-manual-time"), this))
 {
     setProperty("identifier", QStringLiteral("activity-manual"));
     QHBoxLayout* layout = cellLayout(this);
-    auto* iconView = new QLabel(this);
-    iconView->setFixedSize(iconSize, iconSize);
-    iconView->setScaledContents(true);
-    iconView->setPixmap(QPixmap::fromImage(icon));
-    iconView->setToolTip(iconTooltip);
+    m_icon->setFixedSize(TableIcon::size, TableIcon::size);
+    m_icon->setScaledContents(true);
+    m_icon->setPixmap(QPixmap::fromImage(icon));
+    m_icon->setToolTip(iconTooltip);
     QPalette palette = m_text->palette();
     palette.setColor(QPalette::WindowText, ThemeManager::sharedInstance().generalText());
     m_text->setPalette(palette);
-    layout->addWidget(iconView);
+    layout->addWidget(m_icon);
     layout->addWidget(m_text, 1);
     layout->addWidget(m_removeButton);
     connect(m_removeButton, &QAbstractButton::clicked, this, &ChronoTableManualCellView::onRemoveManualEntryBtn);

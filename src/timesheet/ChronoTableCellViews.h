@@ -12,6 +12,12 @@
 class QLabel;
 class StyledButton;
 
+namespace ChronoTableCell {
+// Where the content of an activity cell starts, in the drawn rows and in the idle and manual cell
+// views alike, so that pictures and texts of all rows stand in one column.
+constexpr int leftInset = 8;
+} // namespace ChronoTableCell
+
 // The colour mark of a duration cell: a small bar in the productivity colour whose lower end shows
 // the project's colour when the row has a project. The picture is made once per row and drawn
 // over the mark's bounds.
@@ -67,6 +73,7 @@ public:
     const TimeRange& timeRange() const { return m_timeRange; }
     void setOnRemoveManualEntryBtn(Callback callback) { m_onRemoveManualEntryBtn = std::move(callback); }
     StyledButton* removeButton() const { return m_removeButton; }
+    QLabel* iconView() const { return m_icon; }
     QLabel* textField() const { return m_text; }
 
     void onRemoveManualEntryBtn();
@@ -74,6 +81,7 @@ public:
 private:
     int m_activityId;
     TimeRange m_timeRange;
+    QLabel* m_icon;
     QLabel* m_text;
     StyledButton* m_removeButton;
     Callback m_onRemoveManualEntryBtn;

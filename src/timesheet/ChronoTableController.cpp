@@ -6,6 +6,7 @@
 #include "shell/kit/CustomTableHeader.h"
 #include "shell/kit/CustomTableRow.h"
 #include "shell/kit/KitPainting.h"
+#include "shell/kit/TableIcon.h"
 #include "shell/kit/ThemeManager.h"
 #include "timesheet/ChronoTableCellViews.h"
 #include "timesheet/ChronoTableModel.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int durationColumnWidth = 96;
-constexpr int iconSize = 16;
 
 QFont themeFont(int weight)
 {
@@ -50,7 +50,7 @@ public:
             painter->fillRect(option.rect, *background);
         const ThemeManager& theme = ThemeManager::sharedInstance();
         const auto kind = ChronoTableModel::Kind(index.data(ChronoTableModel::KindRole).toInt());
-        QRect area = option.rect.adjusted(8, 0, -6, 0);
+        QRect area = option.rect.adjusted(ChronoTableCell::leftInset, 0, -6, 0);
         const QString text = index.data().toString();
         painter->setPen(theme.generalText());
         if (kind == ChronoTableModel::Kind::section) {
@@ -62,6 +62,16 @@ public:
             paintActivity(painter, area, index, text);
         }
         painter->restore();
+    }
+
+    // The idle and manual cell views fill their whole cell, so a manual row's picture stands where
+    // the tracked rows' pictures are drawn. The base would leave room for the picture the model
+    // gives every activity row, pushing a manual row's view right by that much.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& /*index*/) const override
+    {
+        if (editor)
+            editor->setGeometry(option.rect);
     }
 
 private:
@@ -83,22 +93,13 @@ private:
         painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
     }
 
-    void paintActivity(QPainter* painter, QRect area, const QModelIndex& index, const QString& text) const
+    void paintActivity(QPainter* painter, const QRect& area, const QModelIndex& index, const QString& text) const
     {
-        const QImage icon = index.data(Qt::DecorationRole).value<QImage>();
-        if (!icon.isNull())
-            painter->drawImage(QRectF(area.left(), area.center().y() - iconSize / 2.0 + 1, iconSize, iconSize), icon);
-        area.setLeft(area.left() + iconSize + 6);
-        painter->setFont(m_regular);
-        const QFontMetrics metrics(m_regular);
-        const QString shown = metrics.elidedText(text, Qt::ElideRight, area.width());
         const QVariant secondaryFrom = index.data(ChronoTableModel::SecondaryFromRole);
-        const int split =
-            secondaryFrom.isValid() ? std::min<int>(secondaryFrom.toInt(), int(shown.size())) : int(shown.size());
-        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown.left(split));
-        painter->setPen(ThemeManager::sharedInstance().secondaryText());
-        painter->drawText(area.adjusted(metrics.horizontalAdvance(shown.left(split)), 0, 0, 0),
-                          Qt::AlignLeft | Qt::AlignVCenter, shown.mid(split));
+        const ThemeManager& theme = ThemeManager::sharedInstance();
+        TableIcon::paintWithText(*painter, area, index.data(Qt::DecorationRole).value<QImage>(), text, m_regular,
+                                 secondaryFrom.isValid() ? std::optional<int>(secondaryFrom.toInt()) : std::nullopt,
+                                 theme.generalText(), theme.secondaryText());
     }
 
     QFont m_semiboldFont;
@@ -332,7 +333,7 @@ void ChronoTableController::showManualTimePopoverNear(QWidget* view, const TimeR
         return;
     m_manualTimePopoverController->setWasClosedWithButton(false);
     m_manualTimePopoverController->setupWithViewModel(viewModel()->createManualTimePopoverViewModel(), range);
-    m_manualTimePopover->showRelativeToRect(view->rect(), view);
+    m_manualTimePopover->showRelativeToRect(view->rect(), view, CustomPopover::Edge::right);
 }
 
 void ChronoTableController::onRemoveManualEntryBtn(int activityId, const TimeRange& range)

@@ -2,6 +2,7 @@
 
 #include "shell/base/CommonViewModel.h"
 #include "shell/selectors/PeriodSelectorController.h"
+#include "timesheet/TimesheetTab.h"
 #include "tracking/Model.h"
 
 #include <QHBoxLayout>
@@ -23,4 +24,18 @@ PeriodSelectorController* addDayPeriodSelector(Tab& tab, const CommonViewModel& 
             self->updateDisplayedDuration(range);
     });
     return selector;
+}
+
+// The step every timesheet tab takes to show a day: the section's shared model loads the range's
+// day (today for a range that is not a valid day) and the tab's selector, if it has one yet, shows
+// the day loaded. False, with nothing done, for a tab without a view model or outside a section;
+// the tab then leaves its rows as they are.
+inline bool loadAndShowDay(const TimesheetTab* tab, PeriodSelectorController* selector, const TimeRange& range)
+{
+    if (!tab || !tab->shared())
+        return false;
+    const TimeRange day = tab->shared()->loadDay(range);
+    if (selector)
+        selector->setTimeRange(day);
+    return true;
 }

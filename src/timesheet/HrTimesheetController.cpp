@@ -160,13 +160,9 @@ void HrTimesheetController::refresh()
 
 void HrTimesheetController::updateDisplayedDuration(const TimeRange& range)
 {
-    HrTimesheetViewModel* model = viewModel();
-    if (!model || !model->shared())
+    if (!loadAndShowDay(viewModel(), m_periodSelector, range))
         return;
-    const TimeRange day = model->shared()->loadDay(range);
-    if (m_periodSelector)
-        m_periodSelector->setTimeRange(day);
-    model->refilterData();
+    viewModel()->refilterData();
     reloadTable();
 }
 

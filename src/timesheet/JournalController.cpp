@@ -242,11 +242,8 @@ void JournalController::refresh()
 void JournalController::updateDisplayedDuration(const TimeRange& range)
 {
     JournalViewModel* model = viewModel();
-    if (!model || !model->shared())
+    if (!loadAndShowDay(model, m_periodSelector, range))
         return;
-    const TimeRange day = model->shared()->loadDay(range);
-    if (m_periodSelector)
-        m_periodSelector->setTimeRange(day);
     m_outlineModel->rebuild([model] { model->reloadData(); });
     reloadData();
 }

@@ -121,13 +121,8 @@ void ProjectManagerController::refresh()
 
 void ProjectManagerController::updateDisplayedDuration(const TimeRange& range)
 {
-    ProjectManagerViewModel* model = viewModel();
-    if (!model || !model->shared())
-        return;
-    const TimeRange day = model->shared()->loadDay(range);
-    if (m_periodSelector)
-        m_periodSelector->setTimeRange(day);
-    reloadData();
+    if (loadAndShowDay(viewModel(), m_periodSelector, range))
+        reloadData();
 }
 
 void ProjectManagerController::reloadData()

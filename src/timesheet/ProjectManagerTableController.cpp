@@ -9,6 +9,7 @@
 #include "shell/kit/KitPainting.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/TableHolder.h"
+#include "shell/kit/TableIcon.h"
 #include "shell/kit/ThemeManager.h"
 #include "timesheet/ProjectManagerTableModel.h"
 #include "timesheet/TimesheetPopupTableHeaderCell.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr int durationColumnWidth = 96;
 constexpr int rowHeight = 26;
 constexpr int swatchSize = 8;
-constexpr int iconSize = 16;
 constexpr int dayButtonWidth = 24;
 
 QFont themeFont(int weight)
@@ -113,22 +113,10 @@ public:
             painter->setPen(theme.generalText());
             painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
         } else {
-            const QImage icon = index.data(Qt::DecorationRole).value<QImage>();
-            if (!icon.isNull())
-                painter->drawImage(QRectF(area.left(), area.center().y() - iconSize / 2.0 + 1, iconSize, iconSize),
-                                   icon);
-            area.setLeft(area.left() + iconSize + 6);
-            painter->setFont(m_regular);
-            const QFontMetrics metrics(m_regular);
-            const QString shown = metrics.elidedText(text, Qt::ElideRight, area.width());
             const QVariant secondaryFrom = index.data(ProjectManagerTableModel::SecondaryFromRole);
-            const int split =
-                secondaryFrom.isValid() ? std::min<int>(secondaryFrom.toInt(), shown.size()) : int(shown.size());
-            painter->setPen(theme.generalText());
-            painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown.left(split));
-            painter->setPen(theme.secondaryText());
-            painter->drawText(area.adjusted(metrics.horizontalAdvance(shown.left(split)), 0, 0, 0),
-                              Qt::AlignLeft | Qt::AlignVCenter, shown.mid(split));
+            TableIcon::paintWithText(*painter, area, index.data(Qt::DecorationRole).value<QImage>(), text, m_regular,
+                                     secondaryFrom.isValid() ? std::optional<int>(secondaryFrom.toInt()) : std::nullopt,
+                                     theme.generalText(), theme.secondaryText());
         }
         painter->restore();
     }

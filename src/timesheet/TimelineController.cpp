@@ -190,14 +190,10 @@ void TimelineController::refresh()
 
 void TimelineController::updateDisplayedDuration(const TimeRange& range)
 {
-    TimelineViewModel* model = viewModel();
-    if (!model || !model->shared())
+    if (!loadAndShowDay(viewModel(), m_periodSelector, range))
         return;
     // Both sides drop their selection: the rows it stood for may be gone or of another day.
     clearSelection();
-    const TimeRange day = model->shared()->loadDay(range);
-    if (m_periodSelector)
-        m_periodSelector->setTimeRange(day);
     reloadData();
     updateAssignBtn();
 }

@@ -1,5 +1,6 @@
 #include "KitTestSupport.h"
 #include "LogCapture.h"
+#include "TestNames.h"
 
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
@@ -15,9 +16,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -80,6 +85,43 @@ TEST(CustomPopoverPlacement, BelowCentredFlippedAboveAndKeptOnScreen)
     // Near the left edge: kept inside.
     EXPECT_EQ(CustomPopover::placement(QRect(0, 100, 20, 20), size, screen, CustomPopover::Edge::below).x(), 0);
 }
+
+struct PlacementCase {
+    const char* name;
+    QRect anchor;
+    CustomPopover::Edge edge;
+    QPoint expected;
+};
+
+class CustomPopoverPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
+
+// A 200 x 100 popover on a 1000 x 800 screen whose origin is not the desktop's, 4 px from its anchor.
+TEST_P(CustomPopoverPlacementTest, OnThePreferredSideFlippedWhenOnlyTheOtherFitsAndKeptOnScreen)
+{
+    const PlacementCase& c = GetParam();
+    const QPoint origin(1000, 50);
+    EXPECT_EQ(
+        CustomPopover::placement(c.anchor.translated(origin), QSize(200, 100), QRect(origin, QSize(1000, 800)), c.edge),
+        c.expected + origin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CustomPopoverPlacementTest,
+    ::testing::Values(
+        PlacementCase{"BelowCentred", QRect(400, 100, 100, 20), CustomPopover::Edge::below, QPoint(350, 124)},
+        PlacementCase{"NoRoomAboveSoBelow", QRect(400, 50, 100, 20), CustomPopover::Edge::above, QPoint(350, 74)},
+        PlacementCase{"RightCentredOnTheAnchor", QRect(300, 300, 100, 20), CustomPopover::Edge::right,
+                      QPoint(404, 260)},
+        PlacementCase{"NoRoomRightSoLeft", QRect(750, 300, 100, 20), CustomPopover::Edge::right, QPoint(546, 260)},
+        PlacementCase{"LeftCentredOnTheAnchor", QRect(300, 300, 100, 20), CustomPopover::Edge::left, QPoint(96, 260)},
+        PlacementCase{"NoRoomLeftSoRight", QRect(100, 300, 100, 20), CustomPopover::Edge::left, QPoint(204, 260)},
+        // Room on neither side: the preferred side, pulled back onto the screen.
+        PlacementCase{"NoRoomEitherSideKeptOnScreen", QRect(50, 300, 900, 20), CustomPopover::Edge::right,
+                      QPoint(800, 260)},
+        PlacementCase{"LeftAtTheBottomKeptOnScreen", QRect(300, 780, 100, 20), CustomPopover::Edge::left,
+                      QPoint(96, 700)},
+        PlacementCase{"RightAtTheTopKeptOnScreen", QRect(300, 0, 100, 20), CustomPopover::Edge::right, QPoint(404, 0)}),
+    TestNames::ByName{});
 
 // Records what the content is told, with whether the popover was on screen at that moment.
 class RecordingContent : public DelayedPopoverController {
@@ -300,6 +342,69 @@ public:
     int updates = 0;
     void updateView() override { ++updates; }
 };
+
+// A table screen that opens its editor from an add button and from its rows.
+class EditorScreen : public TableContainerController {
+public:
+    EditorScreen() : addButton(new QPushButton(QStringLiteral("+"), this))
+    {
+        auto* model = new QStandardItemModel(4, 1, this);
+        for (int row = 0; row < 4; ++row)
+            model->setItem(row, 0, new QStandardItem(QStringLiteral("row %1").arg(row)));
+        tableView()->setModel(model);
+        applyDefaultTableStyle();
+        useSingleRowSelection(24);
+        layout()->addWidget(addButton);
+        editor->setMinimumSize(120, 80);
+        openEditorFrom(addButton, editor, popover.get(), [](std::optional<int>) { return true; });
+    }
+
+    QRect globalRect(const QWidget* widget, const QRect& rect) const
+    {
+        return QRect(widget->mapToGlobal(rect.topLeft()), rect.size());
+    }
+    // The popover's frame once it is open, after closing any open one.
+    QRect openedFrom(const std::function<void()>& click)
+    {
+        if (popover->isShown()) {
+            popover->close();
+            processEvents();
+        }
+        click();
+        return popover->isShown() ? popover->geometry() : QRect();
+    }
+
+    QPushButton* addButton;
+    RecordingContent* editor = new RecordingContent;
+    std::unique_ptr<CustomPopover> popover = std::make_unique<CustomPopover>(editor);
+};
+
+TEST(TableScreenEditor, OpensBesideTheAddButtonAndTheRowOnTheRightOrOnTheLeftWithoutRoom)
+{
+    EditorScreen screen;
+    screen.resize(300, 220);
+    const QRect desktop = screen.screen()->availableGeometry();
+    screen.move(desktop.topLeft() + QPoint(20, 20));
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+
+    const auto button = [&] { return screen.globalRect(screen.addButton, screen.addButton->rect()); };
+    const auto row = [&] { return screen.globalRect(screen.tableView()->viewport(), screen.popoverAnchorForRow(1)); };
+    QRect popover = screen.openedFrom([&] { screen.addButton->click(); });
+    EXPECT_EQ(popover.left(), button().right() + 1 + CustomPopover::gap);
+    EXPECT_TRUE(popover.top() <= button().center().y() && button().center().y() <= popover.bottom());
+    popover = screen.openedFrom([&] { screen.onRowClicked(1); });
+    EXPECT_EQ(popover.left(), row().right() + 1 + CustomPopover::gap);
+    EXPECT_TRUE(popover.top() <= row().center().y() && row().center().y() <= popover.bottom());
+
+    // At the screen's right end there is no room on the right.
+    screen.move(desktop.right() + 1 - screen.frameGeometry().width(), desktop.top() + 20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.frameGeometry().right() == desktop.right(); }));
+    popover = screen.openedFrom([&] { screen.addButton->click(); });
+    EXPECT_EQ(popover.right(), button().left() - 1 - CustomPopover::gap);
+    popover = screen.openedFrom([&] { screen.onRowClicked(1); });
+    EXPECT_EQ(popover.right(), row().left() - 1 - CustomPopover::gap);
+}
 
 TEST(UpdatableController, RefreshesOnUpdateViewsOnlyWhileOnScreen)
 {

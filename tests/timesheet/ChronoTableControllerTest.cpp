@@ -9,6 +9,7 @@
 #include "core/database/DatabaseHistoryTables.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/kit/StyledButton.h"
+#include "shell/kit/TableIcon.h"
 #include "shell/kit/ThemeManager.h"
 #include "timesheet/ChronoTableCellViews.h"
 #include "timesheet/ChronoTableController.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -157,6 +159,47 @@ TEST_F(ChronoTableControllerTest, EachKindOfEntryHasItsCellAndHeight)
     EXPECT_EQ(chosen, (QList<int>{2, 4, 6}));
 }
 
+TEST_F(ChronoTableControllerTest, CellViewsFillTheirCellsSoAManualRowsPictureStandsUnderTheTrackedOnes)
+{
+    ASSERT_TRUE(build.historySpan(*editor, y(10), 120, alpha->databaseId()));
+    ASSERT_TRUE(build.manualTime(QStringLiteral("Meeting"), y(10, 5), 600));
+    show();
+    const QTableView& table = *list.tableView();
+    const auto cell = [&](int row) {
+        return table.visualRect(list.tableModel()->index(row, ChronoTableModel::activityColumn));
+    };
+    const auto drawnIcon = [&](int row) {
+        return TableIcon::rectIn(cell(row).adjusted(ChronoTableCell::leftInset, 0, 0, 0));
+    };
+    // idle, [10:00], plan.txt, idle, Meeting, [10:10], Meeting, idle
+    ASSERT_EQ(list.tableModel()->kindAt(2), ChronoTableModel::Kind::windowTitle);
+    const QRect tracked = drawnIcon(2);
+    for (const int row : {4, 6}) {
+        SCOPED_TRACE(row);
+        ChronoTableManualCellView* manual = cellView<ChronoTableManualCellView>(row);
+        ASSERT_NE(manual, nullptr);
+        // The model gives manual rows a picture too; the view must not leave room for it.
+        ASSERT_FALSE(list.tableModel()
+                         ->index(row, ChronoTableModel::activityColumn)
+                         .data(Qt::DecorationRole)
+                         .value<QImage>()
+                         .isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return manual->geometry() == cell(row); }, 2000))
+            << "view " << manual->geometry().x() << "," << manual->geometry().width() << " in cell " << cell(row).x()
+            << "," << cell(row).width();
+        const QLabel* icon = manual->iconView();
+        const QRect shown(icon->mapTo(table.viewport(), QPoint(0, 0)), icon->size());
+        EXPECT_EQ(shown, drawnIcon(row));
+        EXPECT_EQ(shown.left(), tracked.left());
+    }
+    for (const int row : {0, 3, 7}) {
+        SCOPED_TRACE(row);
+        const ChronoTableIdleCellView* idle = cellView<ChronoTableIdleCellView>(row);
+        ASSERT_NE(idle, nullptr);
+        EXPECT_EQ(idle->geometry(), cell(row));
+    }
+}
+
 TEST_F(ChronoTableControllerTest, UserSelectionsAreReportedAndMirroredOnesAreNot)
 {
     ASSERT_TRUE(build.historySpan(*editor, y(10), 60));
@@ -270,6 +313,9 @@ TEST_F(ChronoTableControllerTest, AnIdleRowsButtonOpensTheManualTimePopoverForTh
     ASSERT_TRUE(build.historySpan(*editor, y(10), 60));
     ASSERT_TRUE(build.historySpan(*editor, y(10, 30), 60));
     ASSERT_TRUE(build.manualActivity(QStringLiteral("Meeting")));
+    // Narrow, at the screen's left end: room for the popover on the buttons' right.
+    list.resize(300, 300);
+    list.move(list.screen()->availableGeometry().topLeft());
     show();
     ChronoTableIdleCellView* idle = cellView<ChronoTableIdleCellView>(rowStartingAt(y(10, 1)));
     ASSERT_NE(idle, nullptr);
@@ -277,11 +323,11 @@ TEST_F(ChronoTableControllerTest, AnIdleRowsButtonOpensTheManualTimePopoverForTh
     ASSERT_TRUE(QTest::qWaitFor([this] { return list.manualTimePopover()->isShown(); }));
     ManualTimeController& entry = *list.manualTimePopoverController()->manualTimeController();
     EXPECT_EQ(entry.viewModel()->timeRange(), TimeRange::withBounds(y(10, 1), y(10, 30)));
-    // The popover opens at the button.
+    // The popover opens beside the button, on its right.
     const QRect button(idle->addButton()->mapToGlobal(QPoint(0, 0)), idle->addButton()->size());
     const QRect popover = list.manualTimePopover()->geometry();
-    EXPECT_TRUE(popover.left() <= button.center().x() && button.center().x() <= popover.right());
-    EXPECT_TRUE(popover.top() >= button.bottom() || popover.bottom() <= button.top());
+    EXPECT_TRUE(popover.top() <= button.center().y() && button.center().y() <= popover.bottom());
+    EXPECT_EQ(popover.left(), button.right() + 1 + CustomPopover::gap);
 
     // A second request while it is open waits for it to close.
     ChronoTableIdleCellView* first = cellView<ChronoTableIdleCellView>(0);

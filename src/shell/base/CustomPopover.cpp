@@ -46,18 +46,52 @@ bool CustomPopover::showRelativeToRect(const QRect& rect, QWidget* view, Edge pr
     return true;
 }
 
+namespace {
+
+// One axis of an anchor, a popover and the screen area: where each starts and how long it is.
+struct Span {
+    int start;
+    int length;
+};
+
+// Where the popover starts on the axis it leaves the anchor along: after the anchor or before it,
+// the preferred way unless only the other one fits.
+int beside(Span anchor, int length, Span screen, bool preferAfter)
+{
+    const int after = anchor.start + anchor.length + CustomPopover::gap;
+    const int before = anchor.start - CustomPopover::gap - length;
+    const bool fitsAfter = after + length <= screen.start + screen.length;
+    const bool fitsBefore = before >= screen.start;
+    if (preferAfter)
+        return fitsAfter || !fitsBefore ? after : before;
+    return fitsBefore || !fitsAfter ? before : after;
+}
+
+// Where the popover starts on the other axis: centred on the anchor.
+int centred(Span anchor, int length)
+{
+    return anchor.start + anchor.length / 2 - length / 2;
+}
+
+int keptInside(int start, int length, Span screen)
+{
+    return qMax(screen.start, qMin(start, screen.start + screen.length - length));
+}
+
+} // namespace
+
 QPoint CustomPopover::placement(const QRect& anchor, const QSize& size, const QRect& screen, Edge preferredEdge)
 {
-    const int belowY = anchor.bottom() + 1 + gap;
-    const int aboveY = anchor.top() - gap - size.height();
-    const bool fitsBelow = belowY + size.height() <= screen.bottom() + 1;
-    const bool fitsAbove = aboveY >= screen.top();
-    int y = preferredEdge == Edge::below ? (fitsBelow || !fitsAbove ? belowY : aboveY)
-                                         : (fitsAbove || !fitsBelow ? aboveY : belowY);
-    int x = anchor.x() + anchor.width() / 2 - size.width() / 2;
-    x = qMax(screen.left(), qMin(x, screen.right() + 1 - size.width()));
-    y = qMax(screen.top(), qMin(y, screen.bottom() + 1 - size.height()));
-    return {x, y};
+    const Span anchorX{anchor.x(), anchor.width()};
+    const Span anchorY{anchor.y(), anchor.height()};
+    const Span screenX{screen.x(), screen.width()};
+    const Span screenY{screen.y(), screen.height()};
+    const bool sideways = preferredEdge == Edge::left || preferredEdge == Edge::right;
+    const int x = sideways ? beside(anchorX, size.width(), screenX, preferredEdge == Edge::right)
+                           : centred(anchorX, size.width());
+    const int y = sideways ? centred(anchorY, size.height())
+                           : beside(anchorY, size.height(), screenY, preferredEdge == Edge::below);
+    return {keptInside(x, size.width(), screenX), keptInside(y, size.height(), screenY)};
 }
 
 void CustomPopover::hideEvent(QHideEvent* event)

@@ -13,7 +13,7 @@ class CustomPopover : public QWidget {
     Q_OBJECT
 public:
     // The side of the anchor the popover prefers to open on.
-    enum class Edge { below, above };
+    enum class Edge { below, above, left, right };
     static constexpr int gap = 4;
     static constexpr int borderWidth = 1;
 
@@ -31,8 +31,8 @@ public:
     bool disappearancePending() const { return m_disappearancePending; }
 
     // Where a popover of that size goes for an anchor (global coordinates) within a screen area:
-    // centred on the anchor on the preferred side, on the other side when it does not fit there,
-    // and kept inside the screen.
+    // centred on the anchor on the preferred side (below or above it, or to its left or right),
+    // on the opposite side when it fits only there, and kept inside the screen.
     static QPoint placement(const QRect& anchor, const QSize& size, const QRect& screen, Edge preferredEdge);
 
 signals:

@@ -70,11 +70,11 @@ void TableContainerController::showEditor(std::optional<int> row)
     if (!m_editorSetup || !m_editorSetup(row))
         return;
     if (!row) {
-        m_editorPopover->showRelativeToRect(m_addButton->rect(), m_addButton);
+        m_editorPopover->showRelativeToRect(m_addButton->rect(), m_addButton, CustomPopover::Edge::right);
         return;
     }
     m_tableView->selectRow(*row);
-    m_editorPopover->showRelativeToRect(popoverAnchorForRow(*row), m_tableView->viewport());
+    m_editorPopover->showRelativeToRect(popoverAnchorForRow(*row), m_tableView->viewport(), CustomPopover::Edge::right);
 }
 
 void TableContainerController::attachEditor(DelayedPopoverController* editor)

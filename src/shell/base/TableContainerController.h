@@ -35,10 +35,10 @@ public:
     // Readies the editor for the row's record, or for a new record without a row; false when the
     // row has no record now.
     using EditorSetup = std::function<bool(std::optional<int> row)>;
-    // One editing popover for the table's records: the add button opens it for a new record under
-    // the button, a click on a row for the row's record beside the row, which is selected. Both are
-    // asked for through requestPopover, and nothing opens when setup answers false. Attaches the
-    // editor.
+    // One editing popover for the table's records: the add button opens it for a new record on the
+    // button's right, a click on a row for the row's record on the right of the row, which is
+    // selected (each on the left when the screen has no room on the right). Both are asked for
+    // through requestPopover, and nothing opens when setup answers false. Attaches the editor.
     void openEditorFrom(QAbstractButton* addButton, DelayedPopoverController* editor, CustomPopover* popover,
                         EditorSetup setup);
     // Asks for the row's editing popover, as a click on the row does.
