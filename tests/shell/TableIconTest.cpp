@@ -120,10 +120,12 @@ TEST_P(TableIconTextTest, PictureThenTextInTwoColoursWithinTheArea)
     EXPECT_EQ(ink.secondaryRight >= 0, c.secondaryInk);
     // The text starts after the picture's place, whether or not there is a picture.
     const int textLeft = area.left() + TableIcon::size + TableIcon::textSpacing;
-    if (ink.secondaryRight >= 0)
+    if (ink.secondaryRight >= 0) {
         EXPECT_GE(ink.secondaryLeft, textLeft);
-    if (ink.primaryRight >= 0 && ink.secondaryRight >= 0)
+    }
+    if (ink.primaryRight >= 0 && ink.secondaryRight >= 0) {
         EXPECT_LT(ink.primaryRight, ink.secondaryLeft) << "the quieter part follows the name";
+    }
     EXPECT_LE(std::max(ink.primaryRight, ink.secondaryRight), area.right()) << "the text is elided to the area";
 }
 
