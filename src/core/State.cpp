@@ -498,7 +498,6 @@ void State::setIsInPrivateMode(bool on)
 {
     m_isInPrivateMode = on;
     post(Notifications::privateModeStateChanged);
-    scheduleNextCheck();
 }
 
 void State::enterPrivateModeFor(qint64 minutes)
