@@ -1,5 +1,12 @@
 #include "platform/Dialogs.h"
 
+#include "core/Tools.h"
+
+bool Dialogs::confirmDeletion(const QString& message, const QString& description)
+{
+    return runAlert(Tools::createDeletionAlert(message, description)) == AlertAnswer::firstButton;
+}
+
 QString Dialogs::withAllowedSuffix(const QString& path, const QStringList& fileTypes)
 {
     if (fileTypes.isEmpty())

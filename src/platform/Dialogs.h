@@ -25,6 +25,8 @@ public:
 
     // Shows the alert and waits; the answer of the button that ended it (1000 + its place).
     virtual int runAlert(const Alert& alert) = 0;
+    // Asks before something is deleted for good (Delete and Cancel); true when the user chose Delete.
+    bool confirmDeletion(const QString& message, const QString& description);
     // One folder (new folders allowed); none when cancelled.
     virtual std::optional<QString> openDirectorySelectionPanel() = 0;
     // One file of the given types (file name suffixes, without the dot); none when cancelled.

@@ -141,10 +141,10 @@ void InvoicesTableController::onInvoicePaidStateChanged(const InvoiceRecord& inv
 
 void InvoicesTableController::onInvoiceDeleted(const InvoiceRecord& invoice)
 {
-    const Alert alert = Tools::createDeletionAlert(
-        Localizer::text(QStringLiteral("projects.invoices-table.delete.alert.message")).arg(invoice.number()),
-        Localizer::text(QStringLiteral("projects.invoices-table.delete.alert.description")));
-    if (m_dialogs.runAlert(alert) != AlertAnswer::firstButton || !m_tableModel)
+    if (!m_dialogs.confirmDeletion(
+            Localizer::text(QStringLiteral("projects.invoices-table.delete.alert.message")).arg(invoice.number()),
+            Localizer::text(QStringLiteral("projects.invoices-table.delete.alert.description"))) ||
+        !m_tableModel)
         return;
     bool removed = false;
     m_tableModel->reloadWith([&] { removed = m_viewModel->removeInvoice(invoice); });

@@ -359,13 +359,11 @@ void ProjectsController::onProjectSettingsChanged(const std::optional<ProjectRec
 {
     if (!viewModel() || !m_tableModel || (!oldRecord && !newRecord))
         return;
-    if (!newRecord) {
-        const Alert alert = Tools::createDeletionAlert(
+    if (!newRecord &&
+        !m_dialogs.confirmDeletion(
             Localizer::text(QStringLiteral("projects.projects-table.delete.alert.message")).arg(oldRecord->title()),
-            Localizer::text(QStringLiteral("projects.projects-table.delete.alert.description")));
-        if (m_dialogs.runAlert(alert) != AlertAnswer::firstButton)
-            return;
-    }
+            Localizer::text(QStringLiteral("projects.projects-table.delete.alert.description"))))
+        return;
     QSet<qint32> knownIds;
     for (const ProjectsViewModel::Row& row : viewModel()->groupedProjects()) {
         if (row)

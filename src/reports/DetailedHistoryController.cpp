@@ -645,7 +645,7 @@ void DetailedHistoryController::showCategoryEditingPopoverNearButton()
 
 bool DetailedHistoryController::confirmDeletion(const QString& message, const QString& description) const
 {
-    return m_services.dialogs.runAlert(Tools::createDeletionAlert(message, description)) == AlertAnswer::firstButton;
+    return m_services.dialogs.confirmDeletion(message, description);
 }
 
 void DetailedHistoryController::saveLastUsedPicks(CategorySelectionViewModel& picks)

@@ -138,11 +138,10 @@ void ContainersController::onContainerSettingsChanged(const std::optional<Activi
         if (!oldRecord)
             return;
         // Deleting takes the container's rules and recorded time with it: only on the user's word.
-        const Alert alert = Tools::createDeletionAlert(
-            Localizer::text(QStringLiteral("containers.table.activities.delete.alert.message"))
-                .arg(oldRecord->title().text()),
-            Localizer::text(QStringLiteral("containers.table.activities.delete.alert.description")));
-        if (m_dialogs.runAlert(alert) != AlertAnswer::firstButton)
+        if (!m_dialogs.confirmDeletion(
+                Localizer::text(QStringLiteral("containers.table.activities.delete.alert.message"))
+                    .arg(oldRecord->title().text()),
+                Localizer::text(QStringLiteral("containers.table.activities.delete.alert.description"))))
             return;
     }
     ContainerEdit result = ContainerEdit::saved;

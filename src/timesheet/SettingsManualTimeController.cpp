@@ -232,10 +232,9 @@ void SettingsManualTimeController::onManualActivitySettingsChanged(const std::op
         if (!oldRecord)
             return;
         // Deleting takes every minute booked to the activity with it: only on the user's word.
-        const Alert alert = Tools::createDeletionAlert(
-            text("settings.manual-time.table.activities.delete.alert.message").arg(oldRecord->title().text()),
-            text("settings.manual-time.table.activities.delete.alert.description"));
-        if (m_dialogs.runAlert(alert) != AlertAnswer::firstButton)
+        if (!m_dialogs.confirmDeletion(
+                text("settings.manual-time.table.activities.delete.alert.message").arg(oldRecord->title().text()),
+                text("settings.manual-time.table.activities.delete.alert.description")))
             return;
     }
     ManualActivityEdit result = ManualActivityEdit::saved;

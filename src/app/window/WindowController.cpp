@@ -339,9 +339,8 @@ void WindowController::onTimeJumpNotification(const Notification& notification)
 
 void WindowController::onRemoveHistoryFromFuture()
 {
-    const Alert confirmation = Tools::createDeletionAlert(text("time-jump-popover.alert.message"),
-                                                          text("time-jump-popover.alert.description"));
-    if (m_services.dialogs.runAlert(confirmation) != AlertAnswer::firstButton)
+    if (!m_services.dialogs.confirmDeletion(text("time-jump-popover.alert.message"),
+                                            text("time-jump-popover.alert.description")))
         return;
     if (m_viewModel->removeHistoryFromFuture())
         return;
