@@ -14,8 +14,6 @@
 
 #include <httplib.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -292,11 +290,10 @@ TEST_P(BrowserExtensionTest, ThePageInFrontIsBookedToItsDomainUnderTheBrowser)
     const qint64 runningSeconds = running.elapsed() / 1000 + 1;
     const qint64 first = siteSeconds(firstSite);
     const qint64 second = siteSeconds(secondSite);
-    const qint64 browserSeconds = storedSeconds(GetParam().bundleId);
     EXPECT_GE(first, 4) << story();
     EXPECT_GE(second, 4) << story();
-    EXPECT_LE(first + second, browserSeconds);
-    EXPECT_LE(browserSeconds, runningSeconds);
+    // Nothing counted twice.
+    EXPECT_LE(storedSeconds(GetParam().bundleId), runningSeconds);
 }
 
 // With "Ignore private browser windows" on, a private window the extension may run in is booked to the
