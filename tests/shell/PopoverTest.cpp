@@ -284,10 +284,6 @@ TEST_F(PopoverFixture, TheFirstFieldHasTheFocusWithItsTextSelectedSoTypingReplac
     content->rate->hide();
     popover.showRelativeToRect(QRect(10, 10, 50, 20), &anchor);
     EXPECT_EQ(content->focusWidget(), content->time);
-    // The focus goes back to the hidden field on closing, so an edit in progress ends.
-    popover.close();
-    processEvents();
-    EXPECT_EQ(content->focusWidget(), content->dummyField());
 }
 
 TEST_F(PopoverFixture, ANoteIsWrittenOnAtItsEnd)

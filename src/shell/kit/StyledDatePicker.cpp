@@ -281,7 +281,7 @@ void StyledDatePicker::typeDigit(int digit, const QList<NumberSpan>& spans)
         else
             pastTheLast = true;
     }
-    show(run, spans, pastTheLast);
+    showTyped(run, spans, pastTheLast);
 }
 
 void StyledDatePicker::moveToNextNumber(const QList<NumberSpan>& spans)
@@ -294,7 +294,7 @@ void StyledDatePicker::moveToNextNumber(const QList<NumberSpan>& spans)
     const bool last = run.number + 1 >= spans.size();
     if (!last)
         ++run.number;
-    show(run, spans, last);
+    showTyped(run, spans, last);
 }
 
 void StyledDatePicker::erase(bool before, const QList<NumberSpan>& spans)
@@ -303,7 +303,7 @@ void StyledDatePicker::erase(bool before, const QList<NumberSpan>& spans)
     const bool wholeSelected = edit->hasSelectedText() && edit->selectedText().size() == edit->text().size();
     if (wholeSelected) {
         m_run.reset();
-        show(runAtCaret(spans), spans, false);
+        showTyped(runAtCaret(spans), spans, false);
         return;
     }
     const bool continues = m_run && !edit->hasSelectedText() && edit->cursorPosition() == m_run->cursor;
@@ -314,7 +314,7 @@ void StyledDatePicker::erase(bool before, const QList<NumberSpan>& spans)
         const Bounds bounds = *boundsOf(section);
         run.values[run.number] = run.typed.isEmpty() ? clearedNumber(section, run.values[run.number])
                                                      : std::clamp(run.typed.toInt(), bounds.lowest, bounds.highest);
-        show(run, spans, false);
+        showTyped(run, spans, false);
         return;
     }
     const int position = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
@@ -325,10 +325,10 @@ void StyledDatePicker::erase(bool before, const QList<NumberSpan>& spans)
     run.number = *number;
     run.typed.clear();
     run.values[*number] = clearedNumber(sectionAt(*number), run.values[*number]);
-    show(run, spans, false);
+    showTyped(run, spans, false);
 }
 
-void StyledDatePicker::show(TypingRun run, const QList<NumberSpan>& spans, bool pastTheLast)
+void StyledDatePicker::showTyped(TypingRun run, const QList<NumberSpan>& spans, bool pastTheLast)
 {
     const QDateTime shown = dateTime();
     int year = shown.date().year();

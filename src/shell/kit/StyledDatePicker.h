@@ -65,7 +65,7 @@ private:
     void typeDigit(int digit, const QList<NumberSpan>& spans);
     void moveToNextNumber(const QList<NumberSpan>& spans);
     void erase(bool before, const QList<NumberSpan>& spans);
-    void show(TypingRun run, const QList<NumberSpan>& spans, bool pastTheLast);
+    void showTyped(TypingRun run, const QList<NumberSpan>& spans, bool pastTheLast);
 
     bool m_showsTime = false;
     std::optional<TypingRun> m_run;
