@@ -66,12 +66,18 @@ template <typename Popover> std::unique_ptr<QWidget> popoverPage(std::unique_ptr
     return backdrop({popover.release()});
 }
 
-// The pane on the screen with the alert popover opened by its button.
+// The pane on the screen, on the section's background.
+std::unique_ptr<QWidget> alertsPaneOnScreen()
+{
+    return backdrop({alertsPane().release()});
+}
+
+// The alert popover opened by the pane's button.
 AlertEditingPopoverController& openNewAlert(QWidget& page)
 {
-    auto& pane = static_cast<AlertsController&>(page);
-    pane.addAlertBtn()->click();
-    return *pane.alertEditingPopoverController();
+    auto* pane = page.findChild<AlertsController*>();
+    pane->addAlertBtn()->click();
+    return *pane->alertEditingPopoverController();
 }
 
 } // namespace
@@ -84,18 +90,18 @@ GALLERY_PAGES(alerts)
         pane->tableView()->sortByColumn(AlertsViewModel::daysColumn, Qt::AscendingOrder);
         return pane;
     });
-    gallery.addOnScreen(QStringLiteral("alerts-onscreen-new-alert-typed"), alertsPane, [](QWidget& page) {
+    gallery.addOnScreen(QStringLiteral("alerts-onscreen-new-alert-typed"), alertsPaneOnScreen, [](QWidget& page) {
         openNewAlert(page);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("00:05"));
     });
-    gallery.addOnScreen(QStringLiteral("alerts-onscreen-edit-alert-typed"), alertsPane, [](QWidget& page) {
-        auto& pane = static_cast<AlertsController&>(page);
-        pane.tableView()->selectRow(0);
-        StyledDatePicker* threshold = pane.alertEditingPopoverController()->alertTreshold();
+    gallery.addOnScreen(QStringLiteral("alerts-onscreen-edit-alert-typed"), alertsPaneOnScreen, [](QWidget& page) {
+        auto* pane = page.findChild<AlertsController*>();
+        pane->tableView()->selectRow(0);
+        StyledDatePicker* threshold = pane->alertEditingPopoverController()->alertTreshold();
         QTest::keyClick(threshold, Qt::Key_Home);
         QTest::keyClicks(threshold, QStringLiteral("0005"));
     });
-    gallery.addOnScreen(QStringLiteral("alerts-onscreen-category-list"), alertsPane,
+    gallery.addOnScreen(QStringLiteral("alerts-onscreen-category-list"), alertsPaneOnScreen,
                         [](QWidget& page) { openNewAlert(page).categoryController()->categoryPopup()->showPopup(); });
     gallery.add(QStringLiteral("alerts-popover-new-alert"), [] {
         auto popover = std::make_unique<AlertEditingPopoverController>();

@@ -46,13 +46,13 @@ Model& cleanupModel()
     return *fixture.model;
 }
 
-// The pane on the screen with one of its lists open.
+// The pane on the screen, on the section's background, with one of its lists open.
 template <typename Pane>
 void addOnScreenList(Gallery& gallery, const QString& name, StyledCombobox* (Pane::*box)() const)
 {
     gallery.addOnScreen(
-        name, [] { return settingsPane<Pane>(2); },
-        [box](QWidget& pane) { (static_cast<Pane&>(pane).*box)()->showPopup(); });
+        name, [] { return backdrop({settingsPane<Pane>(2).release()}); },
+        [box](QWidget& page) { (page.findChild<Pane*>()->*box)()->showPopup(); });
 }
 
 } // namespace
