@@ -33,6 +33,7 @@
 #include "shell/MessageBoxDialogs.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
+#include "timesheet/ManualTimeController.h"
 #include "timesheet/ManualTimeViewModel.h"
 #include "timesheet/ManualTimeWindowController.h"
 
@@ -397,10 +398,10 @@ void AppDelegate::onIdleStateChanged()
     });
     m_lastManualTimeDecision = static_cast<int>(decision);
     if (decision == ManualTimeOffer::Decision::offer)
-        offerManualTime(inputs.lastIdleDuration);
+        offerManualTime();
 }
 
-void AppDelegate::offerManualTime(qint64 idleSeconds)
+void AppDelegate::offerManualTime()
 {
     if (!m_model || !m_model->state())
         return;
@@ -416,7 +417,10 @@ void AppDelegate::offerManualTime(qint64 idleSeconds)
                          : std::make_unique<ManualTimeViewModel>(*m_model);
     if (!m_manualTimeWindowController->setupWithViewModel(std::move(viewModel)))
         return;
-    Log::info(QStringLiteral("Offering manual time after %1 idle minutes").arg(idleSeconds / 60));
+    // The stretch the window offers, not the idle time that led to it: the first minutes without
+    // input were still tracked.
+    const qint64 offered = m_manualTimeWindowController->manualTimeController()->selectedDuration();
+    Log::info(QStringLiteral("Offering manual time for %1").arg(TimeTools::localizedDurationStringFor(offered, 4)));
     m_model->state()->uiState().setLastManualTimeWindowDisplay(m_clock.now());
     m_manualTimeWindowController->show();
     m_manualTimeWindowController->raise();

@@ -115,8 +115,8 @@ public:
 
 private:
     // Opens the manual-time window once the offer after idle time was decided, when there is a
-    // stretch to book.
-    void offerManualTime(qint64 idleSeconds);
+    // stretch to book; the log says how long a stretch the window offers.
+    void offerManualTime();
     // The cleanup window, made once with its view model over the Model, shown in front.
     void showCleanupWindow();
     void createUserNotifier(ModelServices& modelServices);

@@ -12,6 +12,7 @@
 #include "app/window/WindowController.h"
 #include "core/Localizer.h"
 #include "core/State.h"
+#include "core/TimeTools.h"
 #include "platform/FreedesktopNotifier.h"
 #include "settings/AlertManager.h"
 #include "settings/ExportManager.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -279,6 +281,7 @@ TEST_F(AppDelegateFixture, AfterALongIdleTimeTheManualTimeWindowOpensAtMostOnceA
     ASSERT_FALSE(state.idle());
     ASSERT_EQ(state.lastIdleDuration(), 20 * 60);
 
+    LogCapture log;
     fixture.center.post(Notifications::idleStateChanged);
     EXPECT_EQ(*delegate->lastManualTimeDecision(), static_cast<int>(ManualTimeOffer::Decision::offer));
     ManualTimeWindowController* window = delegate->manualTimeWindowController();
@@ -288,6 +291,10 @@ TEST_F(AppDelegateFixture, AfterALongIdleTimeTheManualTimeWindowOpensAtMostOnceA
     const TimeRange offered = window->manualTimeController()->viewModel()->timeRange();
     EXPECT_EQ(offered.end, fixture.clock.now() - 10);
     EXPECT_LT(offered.start, offered.end);
+    // The log names the stretch the window offers, as the window shows it, not the idle time.
+    const QString shown = window->manualTimeController()->titleField()->text();
+    EXPECT_EQ(shown, TimeTools::localizedDurationStringFor(offered.end - offered.start, 4));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("Offering manual time for ") + shown)) << log.text();
 
     window->close();
     fixture.clock.advance(30);
