@@ -388,7 +388,7 @@ TEST_F(AppDelegateFixture, TheAlertEngineTellsTheDesktopWithItsSound)
     EXPECT_EQ(service.calls[0].summary, QStringLiteral("Distracting time"));
     EXPECT_EQ(service.calls[0].body, QStringLiteral("More than 2h today"));
     const QString sound = service.calls[0].hints.value(QStringLiteral("sound-file")).toString();
-    EXPECT_TRUE(sound.endsWith(QStringLiteral("/share/zentalo/sad-alert.mp3"))) << sound.toStdString();
+    EXPECT_TRUE(sound.endsWith(QStringLiteral("/share/zentalo/sad-alert.ogg"))) << sound.toStdString();
     EXPECT_TRUE(QFileInfo(sound).isFile());
     EXPECT_EQ(fixture.settingsFile.settings().value(QStringLiteral("usedAlertsDayTimestamp")).toLongLong(),
               fixture.clock.now());
