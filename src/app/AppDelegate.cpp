@@ -3,6 +3,7 @@
 #include "app/AboutWindowController.h"
 #include "app/ConsoleWindowController.h"
 #include "app/ConsoleWindowViewModel.h"
+#include "app/HelpPage.h"
 #include "app/ManualTimeOffer.h"
 #include "app/NoticeAlert.h"
 #include "app/QuitConfirmation.h"
@@ -42,6 +43,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
@@ -433,11 +435,14 @@ void AppDelegate::onAboutMenu()
     bringToFront(*m_aboutWindowController);
 }
 
-QUrl AppDelegate::helpPage(const QString& programDirectory)
+QUrl AppDelegate::helpPage(const QString& programDirectory, const QString& pageFolder)
 {
     const std::optional<QString> readme = InstalledData::find(QString::fromLatin1(helpFileName), programDirectory);
     if (!readme)
         return {};
+    if (const std::optional<QString> page =
+            HelpPage::write(*readme, pageFolder, Localizer::text(QStringLiteral("menubar.help"))))
+        return QUrl::fromLocalFile(*page);
     QUrl page = QUrl::fromLocalFile(*readme);
     page.setFragment(QString::fromLatin1(helpSection));
     return page;
@@ -445,14 +450,16 @@ QUrl AppDelegate::helpPage(const QString& programDirectory)
 
 void AppDelegate::onHelpMenu()
 {
-    const QUrl page = helpPage(QCoreApplication::applicationDirPath());
+    const QString pageFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Zentalo");
+    const QUrl page = helpPage(QCoreApplication::applicationDirPath(), pageFolder);
     if (page.isEmpty()) {
         Log::error(
-            QStringLiteral("~x~> Help: %1 is not installed beside the program").arg(QString::fromLatin1(helpFileName)));
+            QStringLiteral("Help: %1 is not installed beside the program").arg(QString::fromLatin1(helpFileName)));
         return;
     }
     if (!m_services.openUrl(page))
-        Log::error(QStringLiteral("~x~> Help: nothing opened %1").arg(page.toString()));
+        Log::error(QStringLiteral("Help: nothing opened %1").arg(page.toString()));
 }
 
 void AppDelegate::onViewMenu(int tag)

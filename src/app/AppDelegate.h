@@ -86,9 +86,10 @@ public:
     void showConsoleWindow();
     void onIdleStateChanged();
 
-    // The README's section for users, installed with the program (beside it or in ../share/zentalo);
-    // empty when it is missing.
-    static QUrl helpPage(const QString& programDirectory);
+    // Help's page: the part for users of the README installed with the program (beside it or in
+    // ../share/zentalo), made into a web page in the folder; the README itself, at its section for
+    // users, when the page cannot be written; empty when the README is missing.
+    static QUrl helpPage(const QString& programDirectory, const QString& pageFolder);
 
     // Main-menu commands.
     void onAboutMenu();

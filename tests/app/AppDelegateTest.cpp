@@ -207,19 +207,35 @@ TEST_F(AppDelegateFixture, MainMenuCarriesTheCommandsAndTheViewMenu)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->actions().size(), delegate->windowController()->viewMenuActions().size());
 
-    // Help opens the README installed with the program, at its section for users.
+    // Help opens a web page made from the README installed with the program: its part for users.
     delegate->onHelpMenu();
     ASSERT_EQ(openedUrls.size(), 1);
     EXPECT_TRUE(openedUrls[0].isLocalFile());
-    EXPECT_TRUE(QFile::exists(openedUrls[0].toLocalFile())) << openedUrls[0].toString().toStdString();
-    EXPECT_EQ(openedUrls[0].fileName(), QStringLiteral("README.md"));
-    EXPECT_EQ(openedUrls[0].fragment(), QStringLiteral("using-zentalo"));
+    EXPECT_EQ(openedUrls[0].fileName(), QStringLiteral("Help.html"));
+    QFile page(openedUrls[0].toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << openedUrls[0].toString().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("What works today")));
 }
 
 TEST(AppDelegateHelp, WithoutAnInstalledReadmeThereIsNoHelpPage)
 {
     const QTemporaryDir empty;
-    EXPECT_TRUE(AppDelegate::helpPage(empty.path()).isEmpty());
+    EXPECT_TRUE(AppDelegate::helpPage(empty.path(), empty.filePath(QStringLiteral("cache"))).isEmpty());
+}
+
+TEST(AppDelegateHelp, WhereThePageCannotBeWrittenTheReadmeOpensAtItsSectionForUsers)
+{
+    QTemporaryDir folder;
+    QFile blocker(folder.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    LogCapture log;
+    const QUrl page =
+        AppDelegate::helpPage(QCoreApplication::applicationDirPath(), folder.filePath(QStringLiteral("file/cache")));
+    EXPECT_TRUE(page.isLocalFile());
+    EXPECT_EQ(page.fileName(), QStringLiteral("README.md"));
+    EXPECT_EQ(page.fragment(), QStringLiteral("using-zentalo"));
+    EXPECT_FALSE(log.lines().isEmpty());
 }
 
 TEST_F(AppDelegateFixture, ReopenShowsTheHiddenWindow)
