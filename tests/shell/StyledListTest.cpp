@@ -1,15 +1,20 @@
 // The lists that open from the styled pop-up buttons and combo boxes, on a light and on a dark
 // desktop palette: opaque everywhere (a see-through list shows black on a desktop without a
-// compositor) and the theme's dark text on the control fill.
+// compositor) and the theme's dark text on the control fill. The text fields the same: the program's
+// light fill under its dark text whatever the desktop theme.
 #include "KitTestSupport.h"
 #include "TestNames.h"
 
 #include "shell/kit/StyledCombobox.h"
+#include "shell/kit/StyledDatePicker.h"
 #include "shell/kit/StyledPopUpButton.h"
+#include "shell/kit/StyledTextField.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -80,5 +85,62 @@ INSTANTIATE_TEST_SUITE_P(Cases, StyledListTest,
                                            ListCase{"PopUpButtonOnALightDesktop", false, false},
                                            ListCase{"PopUpButtonOnADarkDesktop", false, true}),
                          TestNames::ByName{});
+
+struct TextControlCase {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+class StyledTextControlTest : public ::testing::TestWithParam<TextControlCase> {};
+
+TEST_P(StyledTextControlTest, TheThemesTextOnTheControlFillOnADarkDesktop)
+{
+    const ScopedDesktopPalette desktop(darkDesktopPalette());
+    QWidget page;
+    QPalette pagePalette = page.palette();
+    pagePalette.setColor(QPalette::Window, Qt::red);
+    page.setPalette(pagePalette);
+    const std::unique_ptr<QWidget> control = GetParam().make();
+    control->setParent(&page);
+    control->resize(200, 24);
+    page.show();
+    const QImage image = renderWidget(*control);
+    // Right of the short text, left of any arrow: the fill.
+    EXPECT_TRUE(colorNear(image.pixelColor(140, 12), ThemeManager::sharedInstance().uiItemBackground()));
+    // Text or placeholder, clearly darker than the fill.
+    int darkText = 0;
+    for (int y = 2; y < 22; ++y)
+        for (int x = 2; x < 100; ++x)
+            darkText += image.pixelColor(x, y).lightness() < 170 ? 1 : 0;
+    EXPECT_GT(darkText, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StyledTextControlTest,
+    ::testing::Values(TextControlCase{"TextField",
+                                      [] {
+                                          auto field = std::make_unique<StyledTextField>();
+                                          field->setText(QStringLiteral("Design"));
+                                          return std::unique_ptr<QWidget>(std::move(field));
+                                      }},
+                      TextControlCase{"PlaceholderOfAnEmptyTextField",
+                                      [] {
+                                          auto field = std::make_unique<StyledTextField>();
+                                          field->setPlaceholderText(QStringLiteral("Name"));
+                                          return std::unique_ptr<QWidget>(std::move(field));
+                                      }},
+                      TextControlCase{"ComboBox",
+                                      [] {
+                                          auto box = std::make_unique<StyledCombobox>();
+                                          box->addItems({QStringLiteral("Design"), QStringLiteral("Meetings")});
+                                          return std::unique_ptr<QWidget>(std::move(box));
+                                      }},
+                      TextControlCase{"DateField",
+                                      [] {
+                                          auto date = std::make_unique<StyledDatePicker>();
+                                          date->setDateTime(QDateTime(QDate(2026, 3, 7), QTime(9, 5)));
+                                          return std::unique_ptr<QWidget>(std::move(date));
+                                      }}),
+    TestNames::ByName{});
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "shell/kit/KitPainting.h"
 #include "shell/kit/StyledList.h"
-#include "shell/kit/ThemeManager.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -22,16 +22,11 @@ StyledCombobox::StyledCombobox(QWidget* parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     setFont(KitPainting::controlFont(titleSize));
     StyledList::style(*this);
-    // Only the editor is see-through, over the frame this control paints: the box hands its own
-    // palette on to the window of its list, which must stay opaque.
-    QPalette editorPalette = this->palette();
-    editorPalette.setColor(QPalette::Base, Qt::transparent);
-    editorPalette.setColor(QPalette::Text, ThemeManager::sharedInstance().generalText());
     QLineEdit* editor = lineEdit();
     editor->setFrame(false);
     editor->setTextMargins(0, 0, 0, 0);
-    editor->setPalette(editorPalette);
     editor->setAutoFillBackground(false);
+    styleEditor();
     connect(editor, &QLineEdit::editingFinished, this, [this] {
         if (onComboboxTextChanged)
             onComboboxTextChanged();
@@ -71,9 +66,23 @@ void StyledCombobox::showEvent(QShowEvent* event)
     placeEditor();
 }
 
+void StyledCombobox::styleEditor()
+{
+    // Only the editor is see-through, over the frame this control paints: the box hands its own
+    // palette on to the window of its list, which must stay opaque.
+    QPalette editorPalette = KitPainting::controlPalette(palette());
+    editorPalette.setColor(QPalette::Base, Qt::transparent);
+    if (QLineEdit* editor = lineEdit())
+        editor->setPalette(editorPalette);
+}
+
 void StyledCombobox::changeEvent(QEvent* event)
 {
     QComboBox::changeEvent(event);
+    // The box gives the editor its own palette whenever its palette changes (as when it is put
+    // into a window): the desktop's, dark on a dark theme.
+    if (event->type() == QEvent::PaletteChange)
+        styleEditor();
     placeEditor();
 }
 

@@ -1,14 +1,13 @@
 #include "shell/kit/StyledTextField.h"
 
 #include "shell/kit/KitPainting.h"
-#include "shell/kit/ThemeManager.h"
 
 StyledTextField::StyledTextField(QWidget* parent) : QLineEdit(parent)
 {
     setFont(KitPainting::controlFont(13));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Text, ThemeManager::sharedInstance().generalText());
-    setPalette(palette);
+    // The control's own colours whatever the desktop theme: a dark theme's field fill would
+    // otherwise lie under the dark text.
+    setPalette(KitPainting::controlPalette(palette()));
 }
 
 ClickthroughTextField::ClickthroughTextField(QWidget* parent) : StyledTextField(parent)
