@@ -351,7 +351,7 @@ void AppDelegate::applicationWillBecomeActive()
 
 void AppDelegate::applicationWillTerminate()
 {
-    if (m_model && m_model->isTracking() && !m_model->saveCache())
+    if (m_model && m_model->isTracking() && !m_model->stopTracking())
         Log::error(QStringLiteral("Some tracked time could not be written before quitting"));
 }
 
