@@ -126,9 +126,9 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!modelServices.invoiceGeneratorFactory)
         modelServices.invoiceGeneratorFactory = &InvoiceGenerator::create;
     if (!modelServices.exportEngineFactory)
-        modelServices.exportEngineFactory = [clock = modelServices.clock](DatabaseManager& database, Cache& cache,
-                                                                          QSettings& settings) {
-            return std::make_unique<ExportManager>(database, cache, settings, *clock);
+        modelServices.exportEngineFactory = [clock = modelServices.clock, notifier = modelServices.userNotifier](
+                                                DatabaseManager& database, Cache& cache, QSettings& settings) {
+            return std::make_unique<ExportManager>(database, cache, settings, *clock, notifier);
         };
     m_model = std::make_unique<Model>(m_settings, std::move(modelServices));
 

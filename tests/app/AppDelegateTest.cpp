@@ -481,3 +481,53 @@ TEST_F(AppDelegateFixture, TheModelRunsTheRealExportEngineOnTheInjectedClock)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
               QStringList{QStringLiteral("%1_%2.json").arg(started).arg(ExportConfiguration::machineIdHash())});
 }
+
+// The delegate's export engine tells the desktop's notification service, once, that the scheduled
+// files can no longer be written (the folder's drive went away: a regular file stands where the
+// folder's parent was), and once when they are written again.
+TEST_F(AppDelegateFixture, AFailingScheduledExportIsToldOnceAndItsRecoveryOnce)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    TestNotificationService service;
+    ASSERT_TRUE(service.registerOn(bus.connect(QStringLiteral("notification-service"))));
+    ModelServices services = fixture.services();
+    services.userNotifier = nullptr;
+    services.exportEngineFactory = nullptr;
+    auto delegate = launchWith(std::move(services), 30, true, bus.connect(QStringLiteral("zentalo")));
+    Model& model = *delegate->model();
+    ASSERT_NE(dynamic_cast<ExportManager*>(model.exportManager()), nullptr);
+
+    QTemporaryDir home;
+    const QString drive = home.filePath(QStringLiteral("drive"));
+    const QString folder = home.filePath(QStringLiteral("drive/exports"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(model.exportManager()
+                    ->exportConfig(*ExportConfiguration::create(folder, ExportConfiguration::csvFormat, false,
+                                                                QString(), ExportConfiguration::totalsMode,
+                                                                TimeRange{0, 0, 11, 0, 86399}, 600, -1))
+                    .done);
+    ASSERT_TRUE(QDir().rename(drive, drive + QStringLiteral(".away")));
+    QFile standIn(drive);
+    ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
+    standIn.close();
+    for (int check = 0; check < 4; ++check) {
+        fixture.clock.advance(check == 0 ? 600 : 60);
+        model.refreshTodayDynamicTotals();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&service] { return !service.calls.empty(); }, 20000));
+
+    ASSERT_TRUE(QFile::remove(drive));
+    ASSERT_TRUE(QDir().rename(drive + QStringLiteral(".away"), drive));
+    fixture.clock.advance(60);
+    model.refreshTodayDynamicTotals();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+    // Messages on one connection arrive in order: a second failure notice would come before this one.
+    ASSERT_TRUE(QTest::qWaitFor([&service] { return service.calls.size() >= 2; }, 20000));
+    ASSERT_EQ(service.calls.size(), 2u);
+    EXPECT_EQ(service.calls[0].summary, Localizer::text(QStringLiteral("notifications.export-failed.title")));
+    EXPECT_EQ(service.calls[0].body, Localizer::text(QStringLiteral("notifications.export-failed.text")).arg(folder));
+    EXPECT_EQ(service.calls[1].summary, Localizer::text(QStringLiteral("notifications.export-works-again.title")));
+    EXPECT_EQ(service.calls[1].body,
+              Localizer::text(QStringLiteral("notifications.export-works-again.text")).arg(folder));
+}
