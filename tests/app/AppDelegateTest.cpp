@@ -72,6 +72,17 @@ protected:
         services.userNotifier = nullptr;
         return launchWith(std::move(services), 30, true, bus);
     }
+    // A delegate that tells a notification service, made on the bus, through the desktop notifier it
+    // makes itself; adjust leaves further services to the delegate.
+    std::unique_ptr<AppDelegate> launchWithServiceOn(PrivateSessionBus& bus, TestNotificationService& service,
+                                                     const std::function<void(ModelServices&)>& adjust)
+    {
+        EXPECT_TRUE(service.registerOn(bus.connect(QStringLiteral("notification-service"))));
+        ModelServices services = fixture.services();
+        services.userNotifier = nullptr;
+        adjust(services);
+        return launchWith(std::move(services), 30, true, bus.connect(QStringLiteral("zentalo")));
+    }
     // A pause that ends at the next tick of the settings store, which tells the user.
     void endAPause(AppDelegate& delegate)
     {
@@ -360,11 +371,8 @@ TEST_F(AppDelegateFixture, TheAlertEngineTellsTheDesktopWithItsSound)
     PrivateSessionBus bus;
     ASSERT_TRUE(bus.isRunning());
     TestNotificationService service;
-    ASSERT_TRUE(service.registerOn(bus.connect(QStringLiteral("notification-service"))));
-    ModelServices services = fixture.services();
-    services.userNotifier = nullptr;
-    services.alertEngineFactory = nullptr;
-    auto delegate = launchWith(std::move(services), 30, true, bus.connect(QStringLiteral("zentalo")));
+    auto delegate =
+        launchWithServiceOn(bus, service, [](ModelServices& services) { services.alertEngineFactory = nullptr; });
     Model& model = *delegate->model();
     ASSERT_NE(dynamic_cast<AlertManager*>(model.alertManager()), nullptr);
     ASSERT_EQ(model.findAlertsAndReminders().alerts.size(), 2);
@@ -490,11 +498,8 @@ TEST_F(AppDelegateFixture, AFailingScheduledExportIsToldOnceAndItsRecoveryOnce)
     PrivateSessionBus bus;
     ASSERT_TRUE(bus.isRunning());
     TestNotificationService service;
-    ASSERT_TRUE(service.registerOn(bus.connect(QStringLiteral("notification-service"))));
-    ModelServices services = fixture.services();
-    services.userNotifier = nullptr;
-    services.exportEngineFactory = nullptr;
-    auto delegate = launchWith(std::move(services), 30, true, bus.connect(QStringLiteral("zentalo")));
+    auto delegate =
+        launchWithServiceOn(bus, service, [](ModelServices& services) { services.exportEngineFactory = nullptr; });
     Model& model = *delegate->model();
     ASSERT_NE(dynamic_cast<ExportManager*>(model.exportManager()), nullptr);
 
