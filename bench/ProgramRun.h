@@ -7,6 +7,7 @@
 #include "core/database/DatabaseManager.h"
 #include "core/database/DatabasePaths.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,11 +17,24 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 #include <random>
 #include <vector>
 
 class ProgramRun {
 public:
+    // The program a benchmark runs: its first argument, else the one built next to the benchmark
+    // (../src/zentalo); empty, with a line on stderr, when there is none.
+    static QString programFrom(const QStringList& arguments)
+    {
+        const QString program =
+            arguments.value(1, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/zentalo")));
+        if (QFile::exists(program))
+            return program;
+        std::fprintf(stderr, "no program at %s\n", qPrintable(program));
+        return QString();
+    }
+
     ProgramRun(const QString& program, const QString& display) : m_program(program), m_display(display) {}
 
     bool start()

@@ -127,14 +127,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    const QString program =
-        arguments.value(1, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/zentalo")));
+    const QString program = ProgramRun::programFrom(arguments);
     const int seconds = arguments.value(2, QStringLiteral("60")).toInt();
     const int launches = arguments.value(3, QStringLiteral("3")).toInt();
-    if (!QFile::exists(program)) {
-        std::fprintf(stderr, "no program at %s\n", qPrintable(program));
+    if (program.isEmpty())
         return 1;
-    }
     XvfbServer server;
     if (!server.start()) {
         std::fprintf(stderr, "Xvfb did not start\n");

@@ -11,8 +11,7 @@
 // "<signal>_loss_ms_max=" and "<signal>_loss_ms_mean=" for "sigkill" and "sigterm".
 #include "ProgramRun.h"
 #include "StoredHistory.h"
-#include "X11Harness.h"
-#include "XvfbServer.h"
+#include "X11Desktop.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -40,27 +39,23 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    const QString program =
-        arguments.value(1, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/zentalo")));
+    const QString program = ProgramRun::programFrom(arguments);
     const int stops = arguments.value(2, QStringLiteral("12")).toInt();
-    if (!QFile::exists(program)) {
-        std::fprintf(stderr, "no program at %s\n", qPrintable(program));
+    if (program.isEmpty())
         return 1;
-    }
-    XvfbServer server;
-    if (!server.start()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    X11Desktop desktop;
+    const bool opened = desktop.open(1, [](int) {
+        X11Harness::WindowSpec editor;
+        editor.instance = QStringLiteral("benchloss");
+        editor.className = QStringLiteral("Benchloss");
+        editor.pid = uint32_t(QCoreApplication::applicationPid());
+        editor.utf8Title = QStringLiteral("notes.txt");
+        return editor;
+    });
+    if (!opened)
         return 1;
-    }
-    X11Harness harness(server.display());
-    X11Harness::WindowSpec editor;
-    editor.instance = QStringLiteral("benchloss");
-    editor.className = QStringLiteral("Benchloss");
-    editor.pid = uint32_t(QCoreApplication::applicationPid());
-    editor.utf8Title = QStringLiteral("notes.txt");
-    const xcb_window_t front = harness.createWindow(editor);
-    harness.setStacking({front});
-    harness.setActiveWindow(front);
+    X11Harness& harness = desktop.harness();
+    const xcb_window_t front = desktop.windows().front();
 
     // Tracking time before each stop, spread over more than one pass interval.
     std::mt19937 random(20260310);
@@ -69,7 +64,7 @@ int main(int argc, char** argv)
         std::vector<qint64> losses;
         for (int stop = 0; stop < stops; ++stop) {
             // A fresh profile each time: the last stored span is this run's.
-            ProgramRun run(program, server.display());
+            ProgramRun run(program, desktop.display());
             if (!run.start() || run.startedInMs(30000) < 0) {
                 std::fprintf(stderr, "the program did not start\n");
                 return 1;
