@@ -76,7 +76,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "the program did not end on %s\n", way.name);
                 return 1;
             }
-            const StoredSpans stored = StoredSpans::read(run.userDatabasePath(), QStringLiteral("benchloss"));
+            const StoredHistory::Spans stored =
+                StoredHistory::spansOf(run.userDatabasePath(), QStringLiteral("benchloss"));
             if (stored.end <= 0) {
                 std::fprintf(stderr, "nothing stored for the window\n");
                 return 1;

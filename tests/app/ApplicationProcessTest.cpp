@@ -26,11 +26,10 @@ protected:
     }
 
     // The history stored for the application of the given window class.
-    StoredSpans storedSpans(const QString& bundleId)
+    StoredHistory::Spans storedSpans(const QString& bundleId)
     {
-        return StoredSpans::read(QDir(programFolder()).filePath(QStringLiteral("UserDatabase.sqlite")), bundleId);
+        return StoredHistory::spansOf(QDir(programFolder()).filePath(QStringLiteral("UserDatabase.sqlite")), bundleId);
     }
-    qint64 storedSeconds(const QString& bundleId) { return storedSpans(bundleId).seconds; }
 
     // The window the program tracks, in front for the whole test.
     void putEditorInFront()
@@ -197,7 +196,7 @@ protected:
     // The editor's time is booked up to the stop, and not past the end of the program.
     void expectBookedUpTo(qint64 stopMs, qint64 endedMs)
     {
-        const StoredSpans stored = storedSpans(QStringLiteral("harnesseditor"));
+        const StoredHistory::Spans stored = storedSpans(QStringLiteral("harnesseditor"));
         EXPECT_GE(stored.seconds, 6) << logText().toStdString();
         EXPECT_GE(stored.end * 1000, stopMs - 200)
             << "the last stored span ends " << stopMs - stored.end * 1000 << " ms before the stop\n"
