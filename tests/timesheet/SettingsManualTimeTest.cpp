@@ -18,6 +18,7 @@
 #include "timesheet/SettingsManualTimeViewModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QMimeData>
 #include <QTableView>
 #include <QTest>
