@@ -2,7 +2,9 @@
 #include "ModelBuilder.h"
 #include "ModelFixture.h"
 #include "PrivateSessionBus.h"
+#include "TestNames.h"
 
+#include "BrokenFolder.h"
 #include "FakeDialogs.h"
 #include "ModelBuilder.h"
 #include "app/AboutWindowController.h"
@@ -514,9 +516,16 @@ TEST_F(AppDelegateFixture, TheModelRunsTheRealExportEngineOnTheInjectedClock)
 }
 
 // The delegate's export engine tells the desktop's notification service, once, that the scheduled
-// files can no longer be written (the folder's drive went away: a regular file stands where the
-// folder's parent was), and once when they are written again.
-TEST_F(AppDelegateFixture, AFailingScheduledExportIsToldOnceAndItsRecoveryOnce)
+// files can no longer be written, and once when they are written again; the file written before the
+// failure stays as it was.
+struct ExportFolderCase {
+    const char* name;
+    Breakage how;
+};
+
+class AppDelegateExportFailure : public AppDelegateFixture, public ::testing::WithParamInterface<ExportFolderCase> {};
+
+TEST_P(AppDelegateExportFailure, IsToldOnceAndItsRecoveryOnce)
 {
     PrivateSessionBus bus;
     ASSERT_TRUE(bus.isRunning());
@@ -535,21 +544,35 @@ TEST_F(AppDelegateFixture, AFailingScheduledExportIsToldOnceAndItsRecoveryOnce)
                                                                 QString(), ExportConfiguration::totalsMode,
                                                                 TimeRange{0, 0, 11, 0, 86399}, 600, -1))
                     .done);
-    ASSERT_TRUE(QDir().rename(drive, drive + QStringLiteral(".away")));
-    QFile standIn(drive);
-    ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
-    standIn.close();
+    fixture.clock.advance(600);
+    model.refreshTodayDynamicTotals();
+    const QStringList earlier = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(earlier.size(), 1);
+    QFile earlierFile(QDir(folder).filePath(earlier.front()));
+    ASSERT_TRUE(earlierFile.open(QIODevice::ReadOnly));
+    const QByteArray earlierBytes = earlierFile.readAll();
+    earlierFile.close();
+    ASSERT_FALSE(earlierBytes.isEmpty());
+
+    BrokenFolder broken(GetParam().how, drive, folder);
+    const bool applied = broken.apply();
+    if (!applied && GetParam().how == Breakage::readOnly)
+        GTEST_SKIP() << "the folder cannot be made read-only on this file system";
+    ASSERT_TRUE(applied);
     for (int check = 0; check < 4; ++check) {
         fixture.clock.advance(check == 0 ? 600 : 60);
         model.refreshTodayDynamicTotals();
     }
     ASSERT_TRUE(QTest::qWaitFor([&service] { return !service.calls.empty(); }, 20000));
 
-    ASSERT_TRUE(QFile::remove(drive));
-    ASSERT_TRUE(QDir().rename(drive + QStringLiteral(".away"), drive));
+    ASSERT_TRUE(broken.mend());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), earlier);
+    ASSERT_TRUE(earlierFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlierFile.readAll(), earlierBytes);
+    earlierFile.close();
     fixture.clock.advance(60);
     model.refreshTodayDynamicTotals();
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
     // Messages on one connection arrive in order: a second failure notice would come before this one.
     ASSERT_TRUE(QTest::qWaitFor([&service] { return service.calls.size() >= 2; }, 20000));
     ASSERT_EQ(service.calls.size(), 2u);
@@ -559,3 +582,8 @@ TEST_F(AppDelegateFixture, AFailingScheduledExportIsToldOnceAndItsRecoveryOnce)
     EXPECT_EQ(service.calls[1].body,
               Localizer::text(QStringLiteral("notifications.export-works-again.text")).arg(folder));
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, AppDelegateExportFailure,
+                         ::testing::Values(ExportFolderCase{"DriveGone", Breakage::driveGone},
+                                           ExportFolderCase{"ReadOnly", Breakage::readOnly}),
+                         TestNames::ByName());
