@@ -9,19 +9,13 @@
 // The program defaults to the one built next to this benchmark (../src/zentalo). The last lines are
 // "idle_cpu_percent_window_open=", "idle_cpu_percent_window_closed=", "rss_mb=", "first_start_ms=" and
 // "year_start_ms=".
-#include "FakeClock.h"
+#include "ProgramRun.h"
 #include "X11Harness.h"
 #include "XvfbServer.h"
-#include "YearOfHistory.h"
-#include "core/database/DatabaseManager.h"
-#include "core/database/DatabasePaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -76,100 +70,6 @@ double residentMegabytes(qint64 pid)
     }
     return -1;
 }
-
-class Run {
-public:
-    Run(const QString& program, const QString& display) : m_program(program), m_display(display) {}
-
-    bool start()
-    {
-        for (const char* folder : {"config", "data", "cache", "runtime"})
-            QDir().mkpath(m_home.filePath(QString::fromLatin1(folder)));
-        QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_display);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("HOME"), m_home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        environment.remove(QStringLiteral("ZENTALO_PASS_INTERVAL_MS"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(m_program, QStringList());
-        return m_process.waitForStarted(10000);
-    }
-
-    // The "Started in" figure of this launch once the program logged it; -1 when it did not within the
-    // time. Launches on the same profile add their lines to the same log.
-    qint64 startedInMs(int timeoutMs)
-    {
-        static const QRegularExpression line(QStringLiteral("Started in (\\d+) ms"));
-        for (int waited = 0; waited < timeoutMs; waited += 100) {
-            QList<QRegularExpressionMatch> matches;
-            for (QRegularExpressionMatch match : line.globalMatch(logText()))
-                matches.append(match);
-            if (matches.size() > m_startsLogged) {
-                m_startsLogged = int(matches.size());
-                return matches.last().captured(1).toLongLong();
-            }
-            QThread::msleep(100);
-        }
-        return -1;
-    }
-
-    qint64 pid() const { return m_process.processId(); }
-
-    // The profile's user database filled with a year of history up to now, as a long-time user has it.
-    bool fillWithAYearOfHistory()
-    {
-        const QString folder = m_home.filePath(QStringLiteral("data/Zentalo"));
-        QDir().mkpath(folder);
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        FakeClock clock(now * 1000);
-        DatabaseManager manager(std::make_unique<DatabaseConnection>(QStringLiteral(ZENTALO_BUILT_CONFIGDB),
-                                                                     DatabaseConnection::OpenMode::ReadOnly),
-                                std::make_unique<DatabaseConnection>(DatabasePaths::userDatabasePath(folder)), {},
-                                QStringList(), clock);
-        if (!manager.isReady())
-            return false;
-        std::mt19937 random(YearOfHistory::seed);
-        const std::vector<YearOfHistory::Span> spans = YearOfHistory::makeHistory(now, random);
-        return YearOfHistory::addCatalogue(manager.userDatabase(), random) &&
-               YearOfHistory::storeHistory(manager.userDatabase(), *manager.historyTables(), spans);
-    }
-
-    void stop()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-private:
-    QString logText() const
-    {
-        QString text;
-        const QDir logs(m_home.filePath(QStringLiteral("data/Zentalo/Logs")));
-        for (const QString& name : logs.entryList(QDir::Files, QDir::Name)) {
-            QFile file(logs.filePath(name));
-            if (file.open(QIODevice::ReadOnly))
-                text += QString::fromUtf8(file.readAll());
-        }
-        return text;
-    }
-
-    QString m_program;
-    QString m_display;
-    QTemporaryDir m_home;
-    QProcess m_process;
-    int m_startsLogged = 0;
-};
 
 // The mapped top-level windows of the process.
 std::vector<xcb_window_t> windowsOf(X11Harness& harness, qint64 pid)
@@ -227,14 +127,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    const QString program =
-        arguments.value(1, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/zentalo")));
+    const QString program = ProgramRun::programFrom(arguments);
     const int seconds = arguments.value(2, QStringLiteral("60")).toInt();
     const int launches = arguments.value(3, QStringLiteral("3")).toInt();
-    if (!QFile::exists(program)) {
-        std::fprintf(stderr, "no program at %s\n", qPrintable(program));
+    if (program.isEmpty())
         return 1;
-    }
     XvfbServer server;
     if (!server.start()) {
         std::fprintf(stderr, "Xvfb did not start\n");
@@ -253,7 +150,7 @@ int main(int argc, char** argv)
     // First launches, each on an empty profile.
     std::vector<qint64> starts;
     for (int launch = 0; launch < launches; ++launch) {
-        Run run(program, server.display());
+        ProgramRun run(program, server.display());
         if (!run.start())
             return 1;
         starts.push_back(run.startedInMs(30000));
@@ -264,7 +161,7 @@ int main(int argc, char** argv)
     // Launches on a profile with a year of history: the first one, then the ones after it.
     std::vector<qint64> yearStarts;
     {
-        Run yearRun(program, server.display());
+        ProgramRun yearRun(program, server.display());
         if (!yearRun.fillWithAYearOfHistory()) {
             std::fprintf(stderr, "can't fill a year of history\n");
             return 1;
@@ -278,7 +175,7 @@ int main(int argc, char** argv)
         }
     }
 
-    Run run(program, server.display());
+    ProgramRun run(program, server.display());
     if (!run.start() || run.startedInMs(30000) < 0) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;

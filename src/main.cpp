@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     }
 
     // Termination, interruption, hang-up and the end of the session all quit through the event loop,
-    // so the buffered history is written on the way out.
+    // so the time tracked up to that moment is booked and written on the way out.
     UnixSignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &UnixSignalWatcher::received, &app, [](int signalNumber) {
         Log::info(QStringLiteral("Quitting on signal %1").arg(signalNumber));
@@ -92,8 +92,8 @@ int main(int argc, char** argv)
         shutdownWatcher.release();
         QCoreApplication::quit();
     });
-    // Qt ends the process at once when the display goes away (the end of an X11 session); the buffered
-    // history is written on the way out all the same.
+    // Qt ends the process at once when the display goes away (the end of an X11 session); the time
+    // tracked up to that moment is booked and written on the way out all the same.
     std::optional<ExitFlush> exitFlush;
     QTimer::singleShot(0, &delegate, [&delegate, &sinceStart, &exitFlush] {
         delegate.applicationDidFinishLaunching();

@@ -129,9 +129,9 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!modelServices.invoiceGeneratorFactory)
         modelServices.invoiceGeneratorFactory = &InvoiceGenerator::create;
     if (!modelServices.exportEngineFactory)
-        modelServices.exportEngineFactory = [clock = modelServices.clock](DatabaseManager& database, Cache& cache,
-                                                                          QSettings& settings) {
-            return std::make_unique<ExportManager>(database, cache, settings, *clock);
+        modelServices.exportEngineFactory = [clock = modelServices.clock, notifier = modelServices.userNotifier](
+                                                DatabaseManager& database, Cache& cache, QSettings& settings) {
+            return std::make_unique<ExportManager>(database, cache, settings, *clock, notifier);
         };
     m_model = std::make_unique<Model>(m_settings, std::move(modelServices));
 
@@ -354,7 +354,7 @@ void AppDelegate::applicationWillBecomeActive()
 
 void AppDelegate::applicationWillTerminate()
 {
-    if (m_model && m_model->isTracking() && !m_model->saveCache())
+    if (m_model && m_model->isTracking() && !m_model->stopTracking())
         Log::error(QStringLiteral("Some tracked time could not be written before quitting"));
 }
 

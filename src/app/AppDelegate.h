@@ -78,7 +78,8 @@ public:
     // the user asks to see it, so the main window comes up in front whatever else is open.
     void onLaunchedAgain();
     void applicationWillBecomeActive();
-    // Writes the buffered history before the process ends.
+    // The process ends: books the time tracked since the last pass up to this moment and writes the
+    // buffered history.
     void applicationWillTerminate();
 
     // Notification handlers.

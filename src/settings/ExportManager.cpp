@@ -16,8 +16,9 @@
 #include <QLocale>
 #include <QTimeZone>
 
-ExportManager::ExportManager(DatabaseManager& database, Cache& cache, QSettings& settings, const Clock& clock)
-    : m_database(database), m_cache(cache), m_settings(settings), m_clock(clock)
+ExportManager::ExportManager(DatabaseManager& database, Cache& cache, QSettings& settings, const Clock& clock,
+                             std::shared_ptr<UserNotifier> userNotifier)
+    : m_database(database), m_cache(cache), m_settings(settings), m_clock(clock), m_notice(std::move(userNotifier))
 {
 }
 
@@ -39,15 +40,18 @@ void ExportManager::checkScheduledExport()
                        .arg(last)
                        .arg(now - 1)
                        .arg(result.failure));
+        m_notice.failed(config->path());
         return;
     }
     m_database.saveScheduledExportTime();
+    m_notice.written(config->path());
 }
 
 ExportResult ExportManager::exportConfig(const ExportConfiguration& config)
 {
     if (!config.isScheduled())
         return selectAndSaveToFile(config);
+    m_notice.forget();
     config.saveToSettings(m_settings);
     // Reading first makes the row the time is written to.
     m_database.lastScheduledExportTime();
@@ -57,6 +61,7 @@ ExportResult ExportManager::exportConfig(const ExportConfiguration& config)
 
 void ExportManager::stopScheduledExport()
 {
+    m_notice.forget();
     ExportConfiguration::deleteFromSettings(m_settings);
 }
 

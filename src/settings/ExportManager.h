@@ -1,6 +1,9 @@
 #pragma once
 
+#include "settings/ScheduledExportNotice.h"
 #include "tracking/ModelEngines.h"
+
+#include <memory>
 
 class Cache;
 class Clock;
@@ -12,11 +15,13 @@ class QSettings;
 // the job's interval has passed since the last one, covering everything since that file: the time
 // the program was not running and the checks that failed are in it. Only a written file moves the
 // time of the last file (kept in the user database), so a failed file is tried again at the next
-// check. Files replace what was there all at once or not at all.
+// check. Files replace what was there all at once or not at all. The user is told when scheduled
+// files stop being written and when they are written again (ScheduledExportNotice).
 class ExportManager final : public ExportEngine {
 public:
-    // All four must outlive the engine.
-    ExportManager(DatabaseManager& database, Cache& cache, QSettings& settings, const Clock& clock);
+    // All four must outlive the engine. Without a notifier failures go to the log only.
+    ExportManager(DatabaseManager& database, Cache& cache, QSettings& settings, const Clock& clock,
+                  std::shared_ptr<UserNotifier> userNotifier = nullptr);
 
     void checkScheduledExport() override;
     // A scheduled job is stored and the time of the last file set to now; a one-time job is written.
@@ -38,4 +43,5 @@ private:
     Cache& m_cache;
     QSettings& m_settings;
     const Clock& m_clock;
+    ScheduledExportNotice m_notice;
 };

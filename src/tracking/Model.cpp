@@ -236,6 +236,13 @@ bool Model::saveCache()
     return m_cache ? m_cache->dumpToDatabase() : false;
 }
 
+bool Model::stopTracking()
+{
+    if (m_observer)
+        m_observer->stop();
+    return saveCache();
+}
+
 int Model::productivityRank() const
 {
     if (!m_state)

@@ -181,6 +181,9 @@ public:
     TotalsSnapshot calcIndividualTotalsSnapshot(const TimeRange& range, qint64 timeFrameLength) const;
     // Writes the buffered history to the database; true when nothing is left unwritten.
     bool saveCache();
+    // The program stops: the tracker books the seconds since its last pass (Observer::stop) and
+    // passes no more, and the buffered history is written. True when nothing is left unwritten.
+    bool stopTracking();
     // 0, 1 or 2: how well today goes by the figure the menu-bar item shows.
     int productivityRank() const;
 

@@ -128,6 +128,19 @@ void Observer::recordTime()
     m_prevRecordTimestamp = now;
 }
 
+void Observer::stop()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    m_timer.stop();
+    disconnect(&m_workspace, &Workspace::applicationActivated, this, &Observer::appDidChange);
+    // Nothing is credited during a pause: the user asked not to be tracked now.
+    if (m_clock.now() >= m_state.privateModeEndTime())
+        recordTime();
+    m_state.setCurrentRecord(std::nullopt);
+}
+
 void Observer::harvestAppInfo()
 {
     m_state.setCurrentRecord(std::nullopt);

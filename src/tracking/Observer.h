@@ -73,6 +73,11 @@ public:
     void resetTimer();
     void recordTime();
     void harvestAppInfo();
+    // The program stops: a last crediting up to this moment, by the pass's rules (nothing while idle,
+    // nothing across a gap of 30 s or more) and nothing during a pause. Afterwards no pass runs and no
+    // record is current, so a second call credits nothing.
+    void stop();
+    bool isStopped() const { return m_stopped; }
 
     // The first rule of the target type (project or container) that one of this pass's captured texts
     // satisfies, in the rules' order.
@@ -120,6 +125,7 @@ private:
     QHash<QString, QString> m_javaAppsNameCache;
     // The last process whose path could not be read; its reason is logged once, not on every pass.
     mutable qint64 m_unreadableProcess = 0;
+    bool m_stopped = false;
     CapturedTexts m_capturedTexts;
     LogCallback m_logCallback;
 };

@@ -2,7 +2,9 @@
 #include "ModelBuilder.h"
 #include "ModelFixture.h"
 #include "PrivateSessionBus.h"
+#include "TestNames.h"
 
+#include "BrokenFolder.h"
 #include "FakeDialogs.h"
 #include "ModelBuilder.h"
 #include "app/AboutWindowController.h"
@@ -73,6 +75,17 @@ protected:
         ModelServices services = fixture.services();
         services.userNotifier = nullptr;
         return launchWith(std::move(services), 30, true, bus);
+    }
+    // A delegate that tells a notification service, made on the bus, through the desktop notifier it
+    // makes itself; adjust leaves further services to the delegate.
+    std::unique_ptr<AppDelegate> launchWithServiceOn(PrivateSessionBus& bus, TestNotificationService& service,
+                                                     const std::function<void(ModelServices&)>& adjust)
+    {
+        EXPECT_TRUE(service.registerOn(bus.connect(QStringLiteral("notification-service"))));
+        ModelServices services = fixture.services();
+        services.userNotifier = nullptr;
+        adjust(services);
+        return launchWith(std::move(services), 30, true, bus.connect(QStringLiteral("zentalo")));
     }
     // A pause that ends at the next tick of the settings store, which tells the user.
     void endAPause(AppDelegate& delegate)
@@ -383,11 +396,8 @@ TEST_F(AppDelegateFixture, TheAlertEngineTellsTheDesktopWithItsSound)
     PrivateSessionBus bus;
     ASSERT_TRUE(bus.isRunning());
     TestNotificationService service;
-    ASSERT_TRUE(service.registerOn(bus.connect(QStringLiteral("notification-service"))));
-    ModelServices services = fixture.services();
-    services.userNotifier = nullptr;
-    services.alertEngineFactory = nullptr;
-    auto delegate = launchWith(std::move(services), 30, true, bus.connect(QStringLiteral("zentalo")));
+    auto delegate =
+        launchWithServiceOn(bus, service, [](ModelServices& services) { services.alertEngineFactory = nullptr; });
     Model& model = *delegate->model();
     ASSERT_NE(dynamic_cast<AlertManager*>(model.alertManager()), nullptr);
     ASSERT_EQ(model.findAlertsAndReminders().alerts.size(), 2);
@@ -504,3 +514,76 @@ TEST_F(AppDelegateFixture, TheModelRunsTheRealExportEngineOnTheInjectedClock)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
               QStringList{QStringLiteral("%1_%2.json").arg(started).arg(ExportConfiguration::machineIdHash())});
 }
+
+// The delegate's export engine tells the desktop's notification service, once, that the scheduled
+// files can no longer be written, and once when they are written again; the file written before the
+// failure stays as it was.
+struct ExportFolderCase {
+    const char* name;
+    Breakage how;
+};
+
+class AppDelegateExportFailure : public AppDelegateFixture, public ::testing::WithParamInterface<ExportFolderCase> {};
+
+TEST_P(AppDelegateExportFailure, IsToldOnceAndItsRecoveryOnce)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    TestNotificationService service;
+    auto delegate =
+        launchWithServiceOn(bus, service, [](ModelServices& services) { services.exportEngineFactory = nullptr; });
+    Model& model = *delegate->model();
+    ASSERT_NE(dynamic_cast<ExportManager*>(model.exportManager()), nullptr);
+
+    QTemporaryDir home;
+    const QString drive = home.filePath(QStringLiteral("drive"));
+    const QString folder = home.filePath(QStringLiteral("drive/exports"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(model.exportManager()
+                    ->exportConfig(*ExportConfiguration::create(folder, ExportConfiguration::csvFormat, false,
+                                                                QString(), ExportConfiguration::totalsMode,
+                                                                TimeRange{0, 0, 11, 0, 86399}, 600, -1))
+                    .done);
+    fixture.clock.advance(600);
+    model.refreshTodayDynamicTotals();
+    const QStringList earlier = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(earlier.size(), 1);
+    QFile earlierFile(QDir(folder).filePath(earlier.front()));
+    ASSERT_TRUE(earlierFile.open(QIODevice::ReadOnly));
+    const QByteArray earlierBytes = earlierFile.readAll();
+    earlierFile.close();
+    ASSERT_FALSE(earlierBytes.isEmpty());
+
+    BrokenFolder broken(GetParam().how, drive, folder);
+    const bool applied = broken.apply();
+    if (!applied && GetParam().how == Breakage::readOnly)
+        GTEST_SKIP() << "the folder cannot be made read-only on this file system";
+    ASSERT_TRUE(applied);
+    for (int check = 0; check < 4; ++check) {
+        fixture.clock.advance(check == 0 ? 600 : 60);
+        model.refreshTodayDynamicTotals();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&service] { return !service.calls.empty(); }, 20000));
+
+    ASSERT_TRUE(broken.mend());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), earlier);
+    ASSERT_TRUE(earlierFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlierFile.readAll(), earlierBytes);
+    earlierFile.close();
+    fixture.clock.advance(60);
+    model.refreshTodayDynamicTotals();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+    // Messages on one connection arrive in order: a second failure notice would come before this one.
+    ASSERT_TRUE(QTest::qWaitFor([&service] { return service.calls.size() >= 2; }, 20000));
+    ASSERT_EQ(service.calls.size(), 2u);
+    EXPECT_EQ(service.calls[0].summary, Localizer::text(QStringLiteral("notifications.export-failed.title")));
+    EXPECT_EQ(service.calls[0].body, Localizer::text(QStringLiteral("notifications.export-failed.text")).arg(folder));
+    EXPECT_EQ(service.calls[1].summary, Localizer::text(QStringLiteral("notifications.export-works-again.title")));
+    EXPECT_EQ(service.calls[1].body,
+              Localizer::text(QStringLiteral("notifications.export-works-again.text")).arg(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, AppDelegateExportFailure,
+                         ::testing::Values(ExportFolderCase{"DriveGone", Breakage::driveGone},
+                                           ExportFolderCase{"ReadOnly", Breakage::readOnly}),
+                         TestNames::ByName());

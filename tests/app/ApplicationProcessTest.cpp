@@ -1,11 +1,15 @@
-// The real program under a private X server: it tracks a window the harness keeps in front, writes
-// that time when it is terminated, and a second launch hands over to the running copy.
+// The real program under a private X server: it tracks a window the harness keeps in front, books and
+// writes that time up to the moment it is stopped, and a second launch hands over to the running copy.
 #include "PrivateSessionBus.h"
 #include "ProgramUnderX11.h"
+#include "StoredHistory.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -14,11 +18,17 @@ protected:
     void SetUp() override
     {
         ProgramUnderX11::SetUp();
-        // Passes every quarter second: the seconds since the last pass, which an exit cannot credit, stay few.
+        // Passes every quarter second, so a test need not wait long for the first ones.
         environment.insert(QStringLiteral("ZENTALO_PASS_INTERVAL_MS"), QStringLiteral("250"));
         // The program asks the system bus for a shutdown delay lock: never the real one's.
         environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
                            QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-system-bus")));
+    }
+
+    // The history stored for the application of the given window class.
+    StoredHistory::Spans storedSpans(const QString& bundleId)
+    {
+        return StoredHistory::spansOf(QDir(programFolder()).filePath(QStringLiteral("UserDatabase.sqlite")), bundleId);
     }
 
     // The window the program tracks, in front for the whole test.
@@ -143,4 +153,86 @@ TEST_F(ApplicationProcessTest, AnAnnouncedShutdownWritesTheTrackedSecondsFirst)
     const qint64 seconds = storedSeconds(QStringLiteral("harnesseditor"));
     EXPECT_GE(seconds, 6) << logText().toStdString();
     EXPECT_LE(seconds, 14);
+}
+
+namespace {
+
+// An orderly stop books the time up to the moment of stopping. The passes run at their usual 3.05 s,
+// so seconds since the last pass that the stop did not book would show.
+class ApplicationStopTest : public ApplicationProcessTest {
+protected:
+    void SetUp() override
+    {
+        ApplicationProcessTest::SetUp();
+        environment.insert(QStringLiteral("ZENTALO_PASS_INTERVAL_MS"), QStringLiteral("3050"));
+    }
+
+    // The program, started with the editor in front, after it tracked the editor for a while.
+    std::unique_ptr<QProcess> launchAndTrack()
+    {
+        putEditorInFront();
+        std::unique_ptr<QProcess> program = launch();
+        EXPECT_TRUE(program->waitForStarted(5000));
+        EXPECT_TRUE(waitForLog(QStringLiteral("Passes every 3050 ms"), 15000)) << program->readAll().toStdString();
+        EXPECT_TRUE(waitForLog(QStringLiteral("Started in"), 15000)) << program->readAll().toStdString();
+        putEditorInFront();
+        QTest::qWait(10000);
+        return program;
+    }
+
+    // Waits until the wall clock is at most 0.15 s past a whole second and gives that moment in
+    // milliseconds. History is kept in whole seconds: stopping there, the last stored span ends less
+    // than 0.2 s before the stop when the stop booked its time, and as early as the last pass when not.
+    static qint64 justAfterAWholeSecond()
+    {
+        for (;;) {
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            if (now % 1000 <= 150)
+                return now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100 - now % 1000));
+        }
+    }
+
+    // The editor's time is booked up to the stop, and not past the end of the program.
+    void expectBookedUpTo(qint64 stopMs, qint64 endedMs)
+    {
+        const StoredHistory::Spans stored = storedSpans(QStringLiteral("harnesseditor"));
+        EXPECT_GE(stored.seconds, 6) << logText().toStdString();
+        EXPECT_GE(stored.end * 1000, stopMs - 200)
+            << "the last stored span ends " << stopMs - stored.end * 1000 << " ms before the stop\n"
+            << logText().toStdString();
+        EXPECT_LE(stored.end * 1000, endedMs);
+    }
+};
+
+} // namespace
+
+TEST_F(ApplicationStopTest, TerminationBooksTheSecondsUpToTheSignal)
+{
+    std::unique_ptr<QProcess> program = launchAndTrack();
+    ASSERT_EQ(program->state(), QProcess::Running);
+
+    const qint64 stopMs = justAfterAWholeSecond();
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(15000));
+    const qint64 endedMs = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_TRUE(logText().contains(QStringLiteral("Quitting on signal 15")));
+    expectBookedUpTo(stopMs, endedMs);
+}
+
+// The X server goes away with the editor still in front (its client still connected): Qt ends the
+// process at once, and the seconds up to then are booked all the same.
+TEST_F(ApplicationStopTest, LosingTheDisplayBooksTheSecondsUpToTheLoss)
+{
+    std::unique_ptr<QProcess> program = launchAndTrack();
+    ASSERT_EQ(program->state(), QProcess::Running);
+
+    const qint64 stopMs = justAfterAWholeSecond();
+    server.stop();
+    harness.reset();
+    ASSERT_TRUE(program->waitForFinished(15000));
+    const qint64 endedMs = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_TRUE(logText().contains(QStringLiteral("writing the tracked time first"))) << logText().toStdString();
+    expectBookedUpTo(stopMs, endedMs);
 }

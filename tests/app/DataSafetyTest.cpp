@@ -1,6 +1,7 @@
 // What keeps the user's data private and single-handed: one copy per data folder, owner-only
 // settings and log files, and the question asked about a damaged database.
 #include "FakeDialogs.h"
+#include "TestNames.h"
 
 #include "app/DataFolderLock.h"
 #include "app/ExitFlush.h"
@@ -199,3 +200,37 @@ TEST(ExitFlushDeathTest, AnOrdinaryEndRunsNothing)
 }
 
 } // namespace
+
+// Qt warns that the display connection broke right before its exit(); the flush runs at that warning,
+// while everything it uses is whole. Any other warning leaves it to the exit.
+struct WarningCase {
+    const char* name;
+    const char* warning;
+    // 3: the file was written before the exit; 1: not yet.
+    int exitCode;
+};
+
+class ExitFlushWarningDeathTest : public ::testing::TestWithParam<WarningCase> {};
+
+TEST_P(ExitFlushWarningDeathTest, OnlyTheBrokenDisplayWarningWritesBeforeTheExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir folder;
+    const MarkerPath marker(folder);
+    const char* warning = GetParam().warning;
+    EXPECT_EXIT(
+        {
+            const ExitFlush flush(marker.writer());
+            qWarning("%s", warning);
+            std::exit(QFileInfo::exists(marker.path) ? 3 : 1);
+        },
+        ::testing::ExitedWithCode(GetParam().exitCode), "");
+    // At the exit at the latest.
+    EXPECT_TRUE(QFileInfo::exists(marker.path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Warnings, ExitFlushWarningDeathTest,
+    ::testing::Values(WarningCase{"BrokenDisplay", "The X11 connection broke (error 1). Did the X11 server die?", 3},
+                      WarningCase{"OtherWarning", "QXcbConnection: XCB error: 3 (BadWindow)", 1}),
+    TestNames::ByName());

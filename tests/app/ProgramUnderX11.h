@@ -3,6 +3,7 @@
 // The real program started as a separate process under a private X server, with a home folder of its
 // own (settings, data, runtime folder), and what it logged.
 #include "../platform/X11Fixture.h"
+#include "StoredHistory.h"
 
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseCursor.h"
@@ -90,12 +91,7 @@ protected:
                                       DatabaseConnection::OpenMode::ReadOnly);
         if (!connection.open())
             return seconds;
-        QStringList tables;
-        DatabaseCursor index = connection.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                               "AND name LIKE 'z_HistoryLog_%'"));
-        while (index.next())
-            tables.append(index.textValue(0).value_or(QString()));
-        for (const QString& table : tables) {
+        for (const QString& table : StoredHistory::monthTables(connection)) {
             DatabaseCursor sums = connection.query(
                 QStringLiteral("SELECT a.title, SUM(h.duration) FROM \"%1\" h JOIN Activities a ON a._id = "
                                "h.activity_id JOIN Apps p ON p._id = a.app_id WHERE p.bundle = ? GROUP BY a._id")

@@ -16,9 +16,10 @@
 
 #include <gtest/gtest.h>
 
-// A Model over a temporary database whose export engine is the real one, on the fixture's clock, with
-// a temporary folder to export into. The engine's database and history buffer are kept, so a test
-// can read the time of the last scheduled file and buffer tracked seconds as the tracker does.
+// A Model over a temporary database whose export engine is the real one, on the fixture's clock and
+// recording notifier, with a temporary folder to export into. The engine's database and history
+// buffer are kept, so a test can read the time of the last scheduled file and buffer tracked seconds
+// as the tracker does.
 class ExportFixture : public ModelFixture {
 public:
     // 09:00 on the fixture's day (Tuesday 10 March 2026, Berlin).
@@ -35,7 +36,7 @@ public:
         made.exportEngineFactory = [this](DatabaseManager& database, Cache& cache, QSettings& settings) {
             this->database = &database;
             this->cache = &cache;
-            return std::make_unique<ExportManager>(database, cache, settings, clock);
+            return std::make_unique<ExportManager>(database, cache, settings, clock, notifier);
         };
         return start(std::move(made));
     }

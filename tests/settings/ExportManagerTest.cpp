@@ -1,6 +1,7 @@
 // The export engine writes files that other tools read: every file here is read back with a reader of
 // its own (QJsonDocument, an RFC 4180 reader) and compared field by field with the day the test built.
 #include "ExportFixture.h"
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "ScopedLocale.h"
 
@@ -11,9 +12,6 @@
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -314,27 +312,6 @@ TEST_F(ExportManagerTest, JsonIntoAFolderThatIsGoneIsRefusedWithALogLine)
         log.lines(),
         QStringList{QStringLiteral("~x~> Can't save JSON to disk because directory doesn't exist: %1").arg(gone)});
 }
-
-// Lets the process write files only up to a size, as a full disk would stop it.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limited = m_previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int);
-};
 
 struct FailedWriteCase {
     const char* name;

@@ -1,9 +1,12 @@
 // The scheduled export as the Model runs it: the Model's minute check (refreshTodayDynamicTotals) on
 // the fixture's clock, a real database for the time of the last file, real files read back.
+#include "BrokenFolder.h"
 #include "ExportFixture.h"
 #include "LogCapture.h"
 #include "ScopedLocale.h"
+#include "TestNames.h"
 
+#include "core/Localizer.h"
 #include "core/database/DatabaseManager.h"
 #include "tracking/Cache.h"
 
@@ -22,11 +25,13 @@ class ExportScheduleTest : public ::testing::Test, public ExportFixture {
 protected:
     void SetUp() override { ASSERT_EQ(model->startupProblem(), Model::StartupProblem::none); }
 
-    // A job of all content into the export folder, named by start time and machine hash.
+    // A job of all content into the folder (the export folder when none), named by start time and
+    // machine hash.
     ExportConfiguration job(qint64 repeatInterval, qint64 format = ExportConfiguration::jsonFormat,
-                            qint64 mode = ExportConfiguration::totalsAndHistoryMode)
+                            qint64 mode = ExportConfiguration::totalsAndHistoryMode, const QString& folder = {})
     {
-        return *ExportConfiguration::create(exportFolder.path(), format, false, QStringLiteral("Desk"), mode,
+        return *ExportConfiguration::create(folder.isEmpty() ? exportFolder.path() : folder, format, false,
+                                            QStringLiteral("Desk"), mode,
                                             TimeRange{0, 0, DisplayPeriod::customRange, 0, 86399}, repeatInterval, -1);
     }
     QString plainName(qint64 start, const QString& extension = QStringLiteral("json")) const
@@ -118,6 +123,120 @@ TEST_F(ExportScheduleTest, AFailedFileIsLoggedAndTriedAgainAtTheNextCheckWithThe
     const QJsonObject info = readJson(exportPath(plainName(started))).value(QStringLiteral("info")).toObject();
     EXPECT_EQ(info.value(QStringLiteral("end_time")).toInteger(), started + 659);
     EXPECT_EQ(database->lastScheduledExportTime(), started + 660);
+}
+
+struct BrokenFolderCase {
+    const char* name;
+    Breakage how;
+};
+
+class ExportScheduleFailureTest : public ExportScheduleTest, public ::testing::WithParamInterface<BrokenFolderCase> {
+protected:
+    QString drive() const { return exportPath(QStringLiteral("drive")); }
+    QString folder() const { return exportPath(QStringLiteral("drive/exports")); }
+    // Every entry in the folder, hidden ones (a temporary file left behind) too.
+    QStringList folderEntries() const
+    {
+        return QDir(folder()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                        QDir::Name);
+    }
+    QStringList messageTitles() const
+    {
+        QStringList titles;
+        for (const RecordingUserNotifier::Message& message : notifier->messages)
+            titles.append(message.title);
+        return titles;
+    }
+};
+
+TEST_P(ExportScheduleFailureTest, TheUserIsToldOnceAtTheFirstFailureAndOnceWhenItWorksAgain)
+{
+    const BrokenFolderCase& breakage = GetParam();
+    const QString failedTitle = Localizer::text(QStringLiteral("notifications.export-failed.title"));
+    const QString worksTitle = Localizer::text(QStringLiteral("notifications.export-works-again.title"));
+    ASSERT_FALSE(failedTitle.isEmpty());
+    ASSERT_FALSE(worksTitle.isEmpty());
+
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const qint64 started = clock.now();
+    ASSERT_TRUE(engine()
+                    .exportConfig(
+                        job(600, ExportConfiguration::jsonFormat, ExportConfiguration::totalsAndHistoryMode, folder()))
+                    .done);
+    clock.advance(600);
+    minuteCheck();
+    const QString earlier = plainName(started);
+    ASSERT_EQ(folderEntries(), QStringList{earlier});
+    const QByteArray earlierBytes = contents(QDir(folder()).filePath(earlier));
+    ASSERT_FALSE(earlierBytes.isEmpty());
+    EXPECT_TRUE(notifier->messages.empty());
+
+    BrokenFolder broken(breakage.how, drive(), folder());
+    const bool applied = broken.apply();
+    if (!applied && breakage.how == Breakage::readOnly)
+        GTEST_SKIP() << "the folder cannot be made read-only on this file system";
+    ASSERT_TRUE(applied);
+    // The first failing check tells the user what failed and where; the checks after it only log.
+    clock.advance(600);
+    minuteCheck();
+    ASSERT_EQ(messageTitles(), QStringList{failedTitle});
+    EXPECT_TRUE(notifier->messages[0].text.contains(folder())) << notifier->messages[0].text.toStdString();
+    for (int minute = 0; minute < 3; ++minute) {
+        clock.advance(60);
+        minuteCheck();
+    }
+    EXPECT_EQ(messageTitles(), QStringList{failedTitle});
+    EXPECT_EQ(database->lastScheduledExportTime(), started + 600);
+    ASSERT_TRUE(broken.mend());
+    // The earlier file is whole, and no part of a new one was left.
+    EXPECT_EQ(folderEntries(), QStringList{earlier});
+    EXPECT_EQ(contents(QDir(folder()).filePath(earlier)), earlierBytes);
+
+    // The folder takes files again: the next file covers the failed checks too, and the user hears it once.
+    clock.advance(60);
+    minuteCheck();
+    const QString next = plainName(started + 600);
+    EXPECT_EQ(folderEntries(), (QStringList{earlier, next}));
+    EXPECT_EQ(readJson(QDir(folder()).filePath(next))
+                  .value(QStringLiteral("info"))
+                  .toObject()
+                  .value(QStringLiteral("end_time"))
+                  .toInteger(),
+              started + 600 + 840 - 1);
+    ASSERT_EQ(messageTitles(), (QStringList{failedTitle, worksTitle}));
+    EXPECT_TRUE(notifier->messages[1].text.contains(folder())) << notifier->messages[1].text.toStdString();
+    EXPECT_EQ(contents(QDir(folder()).filePath(earlier)), earlierBytes);
+
+    clock.advance(600);
+    minuteCheck();
+    EXPECT_EQ(folderEntries().size(), 3);
+    EXPECT_EQ(notifier->messages.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ExportScheduleFailureTest,
+                         ::testing::Values(BrokenFolderCase{"DriveGone", Breakage::driveGone},
+                                           BrokenFolderCase{"ReadOnly", Breakage::readOnly},
+                                           BrokenFolderCase{"Full", Breakage::full}),
+                         TestNames::ByName());
+
+// A job stopped while it failed is over: the first file of a new job has nothing to be told about.
+TEST_F(ExportScheduleTest, AStoppedJobsFailureIsForgotten)
+{
+    const QString gone = exportPath(QStringLiteral("gone"));
+    ASSERT_TRUE(
+        engine()
+            .exportConfig(job(600, ExportConfiguration::jsonFormat, ExportConfiguration::totalsAndHistoryMode, gone))
+            .done);
+    clock.advance(600);
+    minuteCheck();
+    ASSERT_EQ(notifier->messages.size(), 1u);
+
+    engine().stopScheduledExport();
+    ASSERT_TRUE(engine().exportConfig(job(600)).done);
+    clock.advance(600);
+    minuteCheck();
+    EXPECT_EQ(exportedFiles().size(), 1);
+    EXPECT_EQ(notifier->messages.size(), 1u);
 }
 
 TEST_F(ExportScheduleTest, TheLastMinuteOfTrackingIsInTheFile)
