@@ -18,6 +18,6 @@ public:
 
     // None when the file is in place; otherwise why not.
     static std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes);
-    // The same for content written piece by piece as it is made.
+    // The same for content written bit by bit as it is made.
     static std::optional<QString> writeAtomically(const QString& path, const ContentWriter& write);
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-// Written out in pieces of about this size.
+// Written out in chunks of about this size.
 constexpr std::size_t bufferBytes = 256 * 1024;
 constexpr qsizetype indentBlanks = 4;
 

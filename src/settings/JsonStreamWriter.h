@@ -10,9 +10,9 @@
 
 class QIODevice;
 
-// Writes a JSON document to a device part by part, byte for byte as QJsonDocument::toJson writes the
+// Writes a JSON document to a device as it is made, byte for byte as QJsonDocument::toJson writes the
 // whole document (compact, or indented by four blanks with a line break at the end), so that a large
-// document never has to be held in memory. Small parts are given whole as objects; large ones are
+// document never has to be held in memory. Small values are given whole as objects; large ones are
 // written member by member. The caller gives an object's members in the order QJsonObject keeps them:
 // by key, as QString compares them.
 class JsonStreamWriter {

@@ -52,7 +52,7 @@ protected:
                 .arg(start + 60)));
     }
 
-    // The document as QJsonDocument builds it whole from the export's parts.
+    // The document as QJsonDocument builds it whole from the export's members.
     QByteArray builtDocument(const ExportConfiguration& config)
     {
         QJsonObject document{{QStringLiteral("info"), ExportJson::info(config)}};
