@@ -42,7 +42,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <random>
+#include <optional>
 #include <vector>
 
 #include <malloc.h>
@@ -122,16 +122,10 @@ int main(int argc, char* argv[])
         return 1;
     DatabaseManager& manager = bench.manager();
     DatabaseConnection& database = bench.database();
-    std::mt19937 random(seed);
-    if (!addCatalogue(database, random)) {
-        std::fprintf(stderr, "can't fill the catalogue: %s\n", qPrintable(database.lastErrorMessage()));
+    const std::optional<std::vector<Span>> filled = fillYear(database, *manager.historyTables(), bench.now());
+    if (!filled)
         return 1;
-    }
-    const std::vector<Span> spans = makeHistory(bench.now(), random);
-    if (!storeHistory(database, *manager.historyTables(), spans)) {
-        std::fprintf(stderr, "can't store the history: %s\n", qPrintable(database.lastErrorMessage()));
-        return 1;
-    }
+    const std::vector<Span>& spans = *filled;
 
     QTemporaryDir folder;
     QSettings settings(folder.filePath(QStringLiteral("Zentalo.conf")), QSettings::IniFormat);

@@ -30,7 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <random>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -99,16 +99,10 @@ int main(int argc, char* argv[])
     const FakeClock& clock = bench.clock();
     DatabaseManager& manager = bench.manager();
     DatabaseConnection& database = bench.database();
-    std::mt19937 random(seed);
-    if (!addCatalogue(database, random)) {
-        std::fprintf(stderr, "can't fill the catalogue: %s\n", qPrintable(database.lastErrorMessage()));
+    const std::optional<std::vector<Span>> filled = fillYear(database, *manager.historyTables(), bench.now());
+    if (!filled)
         return 1;
-    }
-    const std::vector<Span> spans = makeHistory(bench.now(), random);
-    if (!storeHistory(database, *manager.historyTables(), spans)) {
-        std::fprintf(stderr, "can't store the history: %s\n", qPrintable(database.lastErrorMessage()));
-        return 1;
-    }
+    const std::vector<Span>& spans = *filled;
 
     const std::map<qint64, QString> periods{{DisplayPeriod::today, QStringLiteral("day")},
                                             {DisplayPeriod::last7Days, QStringLiteral("week")},
