@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -156,6 +158,24 @@ inline double medianMs(const std::function<qint64()>& work, qint64& result)
     }
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];
+}
+
+// The catalogue, then the year of spans up to `now`, from the fixed seed: the database the totals and
+// export benchmarks read. The spans stored, or none with a line on stderr.
+inline std::optional<std::vector<Span>> fillYear(DatabaseConnection& database, DatabaseHistoryTables& tables,
+                                                 qint64 now)
+{
+    std::mt19937 random(seed);
+    if (!addCatalogue(database, random)) {
+        std::fprintf(stderr, "can't fill the catalogue: %s\n", qPrintable(database.lastErrorMessage()));
+        return std::nullopt;
+    }
+    std::vector<Span> spans = makeHistory(now, random);
+    if (!storeHistory(database, tables, spans)) {
+        std::fprintf(stderr, "can't store the history: %s\n", qPrintable(database.lastErrorMessage()));
+        return std::nullopt;
+    }
+    return spans;
 }
 
 } // namespace YearOfHistory

@@ -1,39 +1,63 @@
-// Times the totals query over a generated year of history against the cheapest SQL that reads the same
-// rows: one statement summing the durations by activity over the same monthly tables.
+// Times the totals query over a generated year of history against what it cannot do without: reading
+// the rows. The floor is the query's own statements (one per monthly table, in time order), stepped
+// through every row with nothing done per row. The earlier floor, one statement summing the durations by
+// activity, is printed beside it: it groups and sorts every row, so it is slower than the query itself
+// and no lower bound.
 //
 // Prints, in this order:
 //   spans=<n>
 //   day_ms=<x> week_ms=<x> month_ms=<x> year_ms=<x>
-//   floor_year_ms=<x>
-//   year_ratio=<year_ms / floor_year_ms>
+//   stepped_floor_year_ms=<x> grouped_floor_year_ms=<x>
+//   year_ratio=<year_ms / stepped_floor_year_ms> grouped_year_ratio=<year_ms / grouped_floor_year_ms>
 // Each figure is the median of several runs after one warm-up run. The history is made from a fixed
 // seed in a temporary folder, so every run of the program reads the same database.
 //
-// For a profiler: "totals_bench --only <day|week|month|year|floor>" runs just that query a few times
-// and prints nothing.
+// For a profiler: "totals_bench --only <day|week|month|year|floor|grouped>" runs just that query a few
+// times and prints nothing.
 
 #include "core/TimeTools.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseManager.h"
 #include "core/database/DatabaseTools.h"
+#include "core/database/HistoryRangeQuery.h"
 
 #include "BenchDatabase.h"
 #include "YearOfHistory.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
-#include <random>
+#include <optional>
 #include <vector>
 
 namespace {
 
 using namespace YearOfHistory;
 
-// The floor: one statement summing the durations by activity over the tables, nothing else done.
-qint64 floorSum(DatabaseConnection& database, const QStringList& tables, const TimeRange& range)
+// The floor: the totals query's statement for each table, stepped through its rows; answers the number
+// of rows.
+qint64 steppedRows(DatabaseConnection& database, const QStringList& tables, const TimeRange& range)
+{
+    qint64 rows = 0;
+    for (const QString& table : tables) {
+        const QByteArray sql = HistoryRangeQuery::spanSelection(table).toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database.handle(), sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+            return -1;
+        sqlite3_bind_int64(statement, 1, range.start);
+        sqlite3_bind_int64(statement, 2, range.end);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            ++rows;
+        sqlite3_finalize(statement);
+    }
+    return rows;
+}
+
+// The earlier floor: one statement summing the durations by activity over the tables.
+qint64 groupedSum(DatabaseConnection& database, const QStringList& tables, const TimeRange& range)
 {
     QStringList parts;
     for (const QString& table : tables)
@@ -75,16 +99,10 @@ int main(int argc, char* argv[])
     const FakeClock& clock = bench.clock();
     DatabaseManager& manager = bench.manager();
     DatabaseConnection& database = bench.database();
-    std::mt19937 random(seed);
-    if (!addCatalogue(database, random)) {
-        std::fprintf(stderr, "can't fill the catalogue: %s\n", qPrintable(database.lastErrorMessage()));
+    const std::optional<std::vector<Span>> filled = fillYear(database, *manager.historyTables(), bench.now());
+    if (!filled)
         return 1;
-    }
-    const std::vector<Span> spans = makeHistory(bench.now(), random);
-    if (!storeHistory(database, *manager.historyTables(), spans)) {
-        std::fprintf(stderr, "can't store the history: %s\n", qPrintable(database.lastErrorMessage()));
-        return 1;
-    }
+    const std::vector<Span>& spans = *filled;
 
     const std::map<qint64, QString> periods{{DisplayPeriod::today, QStringLiteral("day")},
                                             {DisplayPeriod::last7Days, QStringLiteral("week")},
@@ -100,7 +118,9 @@ int main(int argc, char* argv[])
                 if (name == only)
                     manager.findHistoryTotalsFor(range, TimeTools::timeFrameForRange(range));
                 else if (only == QStringLiteral("floor") && period == DisplayPeriod::last365Days)
-                    floorSum(database, manager.historyTables()->tableNamesForTimeRange(range), range);
+                    steppedRows(database, manager.historyTables()->tableNamesForTimeRange(range), range);
+                else if (only == QStringLiteral("grouped") && period == DisplayPeriod::last365Days)
+                    groupedSum(database, manager.historyTables()->tableNamesForTimeRange(range), range);
             }
         }
         return 0;
@@ -120,19 +140,29 @@ int main(int argc, char* argv[])
         }
     }
     const QStringList yearTables = manager.historyTables()->tableNamesForTimeRange(year);
-    qint64 floorSeconds = 0;
-    const double floorMs = medianMs([&] { return floorSum(database, yearTables, year); }, floorSeconds);
-    if (floorSeconds != yearSeconds) {
-        std::fprintf(stderr, "the year's totals (%lld s) differ from the floor's sum (%lld s)\n",
-                     static_cast<long long>(yearSeconds), static_cast<long long>(floorSeconds));
+    qint64 groupedSeconds = 0;
+    const double groupedMs = medianMs([&] { return groupedSum(database, yearTables, year); }, groupedSeconds);
+    if (groupedSeconds != yearSeconds) {
+        std::fprintf(stderr, "the year's totals (%lld s) differ from the grouped floor's sum (%lld s)\n",
+                     static_cast<long long>(yearSeconds), static_cast<long long>(groupedSeconds));
+        return 1;
+    }
+    const auto yearRows = std::count_if(spans.cbegin(), spans.cend(), [&year](const Span& span) {
+        return span.start >= year.start && span.start < year.end;
+    });
+    qint64 steppedRowCount = 0;
+    const double steppedMs = medianMs([&] { return steppedRows(database, yearTables, year); }, steppedRowCount);
+    if (steppedRowCount != yearRows) {
+        std::fprintf(stderr, "the floor stepped %lld rows, the year has %lld\n",
+                     static_cast<long long>(steppedRowCount), static_cast<long long>(yearRows));
         return 1;
     }
 
+    const double yearMs = figures[DisplayPeriod::last365Days];
     std::printf("spans=%zu\n", spans.size());
     std::printf("day_ms=%.2f week_ms=%.2f month_ms=%.2f year_ms=%.2f\n", figures[DisplayPeriod::today],
-                figures[DisplayPeriod::last7Days], figures[DisplayPeriod::last30Days],
-                figures[DisplayPeriod::last365Days]);
-    std::printf("floor_year_ms=%.2f\n", floorMs);
-    std::printf("year_ratio=%.2f\n", figures[DisplayPeriod::last365Days] / floorMs);
+                figures[DisplayPeriod::last7Days], figures[DisplayPeriod::last30Days], yearMs);
+    std::printf("stepped_floor_year_ms=%.2f grouped_floor_year_ms=%.2f\n", steppedMs, groupedMs);
+    std::printf("year_ratio=%.2f grouped_year_ratio=%.2f\n", yearMs / steppedMs, yearMs / groupedMs);
     return 0;
 }

@@ -164,10 +164,13 @@ void AppDelegate::applicationDidFinishLaunching()
             item->setToolTip(Localizer::text(QStringLiteral("app.name")) + QLatin1Char('\n') + notTracking);
     }
     observeNotifications();
-    // The database is checked once the window is up, so the check does not hold up the start.
+    // Once the window is up: the question about damage found as the database was opened, or else the
+    // look for missing history.
     connect(m_model.get(), &Model::storageIssueFound, this, &AppDelegate::askAboutStorage, Qt::QueuedConnection);
     QTimer::singleShot(0, this, [this] {
-        if (m_model)
+        if (m_model && m_model->storageIssue())
+            askAboutStorage();
+        else if (m_model)
             m_model->inspectStorage();
     });
 }

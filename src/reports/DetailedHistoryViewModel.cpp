@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -39,24 +40,40 @@ int compareTexts(const QString& a, const QString& b)
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-// Sorts stably by the rules, the first rule deciding first, so rows the rules leave equal keep the
-// order they came in.
+// Rows that lack a key (a name, a place in the categories' order) come after every row that has it,
+// whichever way the rule runs, and are equal among themselves (the next rule, then the order they came
+// in, decides). Were they equal to every other row, the order would not be a strict weak ordering,
+// and the sort's result would be undefined. None when both have the key.
+std::optional<DetailedRowOrder> compareMissingLast(bool aMissing, bool bMissing)
+{
+    if (!aMissing && !bMissing)
+        return std::nullopt;
+    return DetailedRowOrder{compareValues(aMissing, bMissing), false};
+}
+
+// Whether a comes before b under the rules, the first rule deciding first.
+template <typename Row, typename Compare>
+bool sortsBefore(const Row& a, const Row& b, const QList<DetailedSortRule>& rules, Compare compare)
+{
+    for (const DetailedSortRule& rule : rules) {
+        const DetailedRowOrder result = compare(a, b, rule);
+        if (result.order != 0)
+            return rule.ascending || !result.reversible ? result.order < 0 : result.order > 0;
+    }
+    return false;
+}
+
+// Sorts stably by the rules, so rows the rules leave equal keep the order they came in.
 template <typename Row, typename Compare>
 void sortByRules(QList<Row>& rows, const QList<DetailedSortRule>& rules, Compare compare)
 {
     if (rules.isEmpty())
         return;
-    std::stable_sort(rows.begin(), rows.end(), [&rules, &compare](const Row& a, const Row& b) {
-        for (const DetailedSortRule& rule : rules) {
-            const int result = compare(a, b, rule);
-            if (result != 0)
-                return rule.ascending ? result < 0 : result > 0;
-        }
-        return false;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&rules, &compare](const Row& a, const Row& b) { return sortsBefore(a, b, rules, compare); });
 }
 
-int compareCategories(const CategoryRecord& a, const CategoryRecord& b, const DetailedSortRule& rule)
+DetailedRowOrder compareCategories(const CategoryRecord& a, const CategoryRecord& b, const DetailedSortRule& rule)
 {
     switch (rule.key) {
     case Key::totalDuration:
@@ -70,13 +87,13 @@ int compareCategories(const CategoryRecord& a, const CategoryRecord& b, const De
     }
 }
 
-int compareIgnored(const ActivityRecord& a, const ActivityRecord& b, const DetailedSortRule& rule)
+DetailedRowOrder compareIgnored(const ActivityRecord& a, const ActivityRecord& b, const DetailedSortRule& rule)
 {
     switch (rule.key) {
     case Key::name:
-        // An item without a name compares equal to every other.
-        if (a.title().text().isEmpty() || b.title().text().isEmpty())
-            return 0;
+        if (const std::optional<DetailedRowOrder> missing =
+                compareMissingLast(a.title().text().isEmpty(), b.title().text().isEmpty()))
+            return *missing;
         return compareTexts(a.title().text(), b.title().text());
     case Key::categoryId:
         return compareValues(a.categoryId(), b.categoryId());
@@ -123,7 +140,7 @@ QString DetailedSortRule::keyPath() const
 DetailedHistoryViewModel::DetailedHistoryViewModel(Model& model, QObject* parent) : CommonTableViewModel(model, parent)
 {
     // The categories' alphabetical order, numbered once: a category made later has no number and
-    // sorts equal to every other.
+    // sorts after every numbered one.
     QList<CategoryRecord> byName = model.findAllCategories().values();
     std::stable_sort(byName.begin(), byName.end(), [](const CategoryRecord& a, const CategoryRecord& b) {
         return a.displayName().value_or(QString()) < b.displayName().value_or(QString());
@@ -231,12 +248,20 @@ void DetailedHistoryViewModel::refilterTotalsRows(const TotalsSnapshot& totals)
     if (m_tableMode == ignoredMode) {
         m_top.clear();
         m_ignored = model().findIgnoredActivitiesAndApps();
-        sortByRules(m_ignored, m_currentSortDescriptors, compareIgnored);
+        std::stable_sort(m_ignored.begin(), m_ignored.end(), [this](const ActivityRecord& a, const ActivityRecord& b) {
+            return ignoredRowSortsBefore(a, b, m_currentSortDescriptors);
+        });
     } else {
         m_top.removeIf([](const TotalHistoryRecord& row) { return isIgnoredWithApp(row.activityRecord()); });
         sortTotalsRows();
     }
     applySearch();
+}
+
+bool DetailedHistoryViewModel::ignoredRowSortsBefore(const ActivityRecord& a, const ActivityRecord& b,
+                                                     const QList<DetailedSortRule>& rules)
+{
+    return sortsBefore(a, b, rules, compareIgnored);
 }
 
 void DetailedHistoryViewModel::sortTotalsRows()
@@ -247,8 +272,8 @@ void DetailedHistoryViewModel::sortTotalsRows()
                 });
 }
 
-int DetailedHistoryViewModel::compareTotals(const TotalHistoryRecord& a, const TotalHistoryRecord& b,
-                                            const DetailedSortRule& rule) const
+DetailedRowOrder DetailedHistoryViewModel::compareTotals(const TotalHistoryRecord& a, const TotalHistoryRecord& b,
+                                                         const DetailedSortRule& rule) const
 {
     switch (rule.key) {
     case Key::allDurations:
@@ -258,8 +283,9 @@ int DetailedHistoryViewModel::compareTotals(const TotalHistoryRecord& a, const T
     case Key::categoryOrder: {
         const auto x = m_categoryOrder.constFind(a.activityRecord().categoryId());
         const auto y = m_categoryOrder.constFind(b.activityRecord().categoryId());
-        if (x == m_categoryOrder.cend() || y == m_categoryOrder.cend())
-            return 0;
+        if (const std::optional<DetailedRowOrder> missing =
+                compareMissingLast(x == m_categoryOrder.cend(), y == m_categoryOrder.cend()))
+            return *missing;
         return compareValues(*x, *y);
     }
     default:

@@ -50,6 +50,16 @@ struct DetailedSortRule {
     friend bool operator==(const DetailedSortRule&, const DetailedSortRule&) = default;
 };
 
+// How two rows compare under one rule: below 0 when the first comes first while the rule ascends. An
+// order that is not reversible stands whichever way the rule runs: a row without the rule's key comes
+// last either way.
+struct DetailedRowOrder {
+    // NOLINT: a plain comparison result is a reversible order.
+    DetailedRowOrder(int order, bool reversible = true) : order(order), reversible(reversible) {}
+    int order;
+    bool reversible;
+};
+
 // The model behind the detailed history table. For the report period the report screens share (the
 // settings' remembered time range) it has the Model rebuild the period totals, takes the rows of one
 // of five modes, filters them by productivity, by one application's windows (drill-down) and by
@@ -108,6 +118,11 @@ public:
     // Applied at the next refilter, the first rule deciding first.
     void setSortDescriptors(const QList<DetailedSortRule>& rules) { m_currentSortDescriptors = rules; }
     const QList<DetailedSortRule>& currentSortDescriptors() const { return m_currentSortDescriptors; }
+    // The order of the ignored mode's rows: whether a comes before b under the rules. A strict weak
+    // ordering, as a sort needs: rows without a name come after every named one whichever way the rule
+    // runs and are equal among themselves, and the sort keeps such rows in the order they came.
+    static bool ignoredRowSortsBefore(const ActivityRecord& a, const ActivityRecord& b,
+                                      const QList<DetailedSortRule>& rules);
 
     qint64 recordsCount() const;
     DetailedTableRowViewModel dataForRow(int row);
@@ -161,7 +176,8 @@ private:
     DetailedTableRowViewModel totalsRowData(const TotalHistoryRecord& row);
     DetailedTableRowViewModel categoryRowData(const CategoryRecord& category);
     DetailedTableRowViewModel ignoredRowData(const ActivityRecord& activity);
-    int compareTotals(const TotalHistoryRecord& a, const TotalHistoryRecord& b, const DetailedSortRule& rule) const;
+    DetailedRowOrder compareTotals(const TotalHistoryRecord& a, const TotalHistoryRecord& b,
+                                   const DetailedSortRule& rule) const;
 
     qint64 m_tableMode = activitiesMode;
     bool m_showProductive = true;

@@ -4,6 +4,15 @@
 
 std::optional<QString> ExportFile::writeAtomically(const QString& path, const QByteArray& bytes)
 {
+    return writeAtomically(path, [&bytes](QIODevice& device) -> std::optional<qint64> {
+        if (device.write(bytes) != bytes.size())
+            return std::nullopt;
+        return bytes.size();
+    });
+}
+
+std::optional<QString> ExportFile::writeAtomically(const QString& path, const ContentWriter& write)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
@@ -11,12 +20,13 @@ std::optional<QString> ExportFile::writeAtomically(const QString& path, const QB
         file.cancelWriting();
         return error;
     };
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    const std::optional<qint64> written = write(file);
+    if (!written || !file.flush())
         return cancel(file.errorString());
     // A full disk or a file size limit can stop a write part way without an error being reported:
     // only a file that holds every byte may replace the previous one.
-    if (file.size() != bytes.size())
-        return cancel(QStringLiteral("Only %1 of %2 bytes could be written.").arg(file.size()).arg(bytes.size()));
+    if (file.size() != *written)
+        return cancel(QStringLiteral("Only %1 of %2 bytes could be written.").arg(file.size()).arg(*written));
     if (!file.commit())
         return file.errorString();
     return std::nullopt;

@@ -3,13 +3,21 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class QIODevice;
 
 // Writes an export file all at once: the bytes go to a temporary file beside it, which replaces the
 // file only once everything is written. A failure (no such folder, no room, no permission) leaves
 // whatever was there before, never a truncated export.
 class ExportFile {
 public:
+    // Puts the content into the device; answers how many bytes it wrote, none when a write failed.
+    using ContentWriter = std::function<std::optional<qint64>(QIODevice& device)>;
+
     // None when the file is in place; otherwise why not.
     static std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes);
+    // The same for content written bit by bit as it is made.
+    static std::optional<QString> writeAtomically(const QString& path, const ContentWriter& write);
 };

@@ -3,6 +3,8 @@
 #include "core/Log.h"
 #include "core/database/DatabaseHistory.h"
 #include "core/database/DatabaseManager.h"
+#include "settings/ExportLogSpool.h"
+#include "settings/JsonStreamWriter.h"
 
 #include <QJsonArray>
 
@@ -15,24 +17,36 @@ QString orNoName(const QString& text)
 
 } // namespace
 
-std::optional<QJsonObject> ExportJson::documentForConfig(const ExportConfiguration& config, DatabaseManager& database)
+bool ExportJson::hasContentFor(const ExportConfiguration& config)
 {
-    QJsonObject document{{QStringLiteral("info"), info(config)}};
     switch (config.mode()) {
     case ExportConfiguration::totalsMode:
-        document.insert(QStringLiteral("totals"), totals(config, database));
-        return document;
     case ExportConfiguration::historyMode:
-        document.insert(QStringLiteral("history"), history(config, database));
-        return document;
     case ExportConfiguration::totalsAndHistoryMode:
-        document.insert(QStringLiteral("totals"), totals(config, database));
-        document.insert(QStringLiteral("history"), history(config, database));
-        return document;
+        return true;
     default:
         Log::error(QStringLiteral("No JSON content for export mode %1").arg(config.mode()));
-        return std::nullopt;
+        return false;
     }
+}
+
+bool ExportJson::write(const ExportConfiguration& config, DatabaseManager& database, JsonStreamWriter& json)
+{
+    const qint64 mode = config.mode();
+    json.beginObject();
+    if (mode == ExportConfiguration::historyMode || mode == ExportConfiguration::totalsAndHistoryMode) {
+        json.key(QLatin1String("history"));
+        if (!writeHistory(config, database, json))
+            return false;
+    }
+    json.key(QLatin1String("info"));
+    json.object(info(config));
+    if (mode == ExportConfiguration::totalsMode || mode == ExportConfiguration::totalsAndHistoryMode) {
+        json.key(QLatin1String("totals"));
+        json.object(totals(config, database));
+    }
+    json.endObject();
+    return true;
 }
 
 QJsonObject ExportJson::info(const ExportConfiguration& config)
@@ -69,8 +83,50 @@ QJsonObject ExportJson::totals(const ExportConfiguration& config, DatabaseManage
             {QStringLiteral("activity_top"), activities}};
 }
 
-QJsonObject ExportJson::history(const ExportConfiguration& config, DatabaseManager& database)
+bool ExportJson::writeHistory(const ExportConfiguration& config, DatabaseManager& database, JsonStreamWriter& json)
 {
     DatabaseHistory* store = database.history();
-    return store ? QJsonObject::fromVariantMap(store->selectHistoryForTimeRange(config.timeRange())) : QJsonObject();
+    if (!store) {
+        json.object(QJsonObject());
+        return true;
+    }
+    // What the log refers to comes before it (its keys sort first): the spans read for it are kept
+    // aside and written after it, or, without room for them, read a second time.
+    HistoryExportSelection selection = store->exportSelection();
+    const TimeRange range = config.timeRange();
+    ExportLogSpool spool;
+    const bool spooled = spool.open();
+    const HistoryExportSelection::References references = selection.references(
+        range, spooled ? [&spool](const HistoryExportSelection::LogEntry& entry) { spool.append(entry); }
+                       : std::function<void(const HistoryExportSelection::LogEntry&)>());
+    json.beginObject();
+    json.key(QLatin1String("activities"));
+    json.object(QJsonObject::fromVariantMap(references.activities));
+    json.key(QLatin1String("apps"));
+    json.object(QJsonObject::fromVariantMap(references.apps));
+    json.key(QLatin1String("categories"));
+    json.object(QJsonObject::fromVariantMap(references.categories));
+    json.key(QLatin1String("log"));
+    json.beginArray();
+    const auto writeEntry = [&json](const HistoryExportSelection::LogEntry& entry) {
+        json.beginObject();
+        json.key(QLatin1String("activity_id"));
+        json.integer(entry.activityId);
+        json.key(QLatin1String("duration"));
+        json.integer(entry.duration);
+        json.key(QLatin1String("project_id"));
+        json.integer(entry.projectId);
+        json.key(QLatin1String("start_time"));
+        json.integer(entry.startTime);
+        json.endObject();
+    };
+    if (!spooled)
+        selection.forEachLogEntry(range, writeEntry);
+    else if (!spool.forEach(writeEntry))
+        return false;
+    json.endArray();
+    json.key(QLatin1String("projects"));
+    json.object(QJsonObject::fromVariantMap(references.projects));
+    json.endObject();
+    return true;
 }

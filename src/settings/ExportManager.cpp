@@ -7,6 +7,7 @@
 #include "settings/ExportCsv.h"
 #include "settings/ExportFile.h"
 #include "settings/ExportJson.h"
+#include "settings/JsonStreamWriter.h"
 #include "tracking/Cache.h"
 
 #include <QDateTime>
@@ -112,12 +113,18 @@ ExportResult ExportManager::saveJson(const ExportConfiguration& config, const QS
         Log::error(QStringLiteral("Can't save JSON to disk because directory doesn't exist: %1").arg(folder));
         return ExportResult::failed(QStringLiteral("The folder %1 does not exist.").arg(folder));
     }
-    const std::optional<QJsonObject> document = ExportJson::documentForConfig(config, m_database);
-    if (!document)
+    if (!ExportJson::hasContentFor(config))
         return ExportResult::failed(QStringLiteral("JSON exports have no content of mode %1.").arg(config.mode()));
     const QJsonDocument::JsonFormat format =
         config.fileFormat() == ExportConfiguration::prettyJsonFormat ? QJsonDocument::Indented : QJsonDocument::Compact;
-    if (const auto error = ExportFile::writeAtomically(path, QJsonDocument(*document).toJson(format))) {
+    // Written as it is read: a year of history is tens of megabytes of text.
+    const auto write = [this, &config, format](QIODevice& device) -> std::optional<qint64> {
+        JsonStreamWriter json(device, format);
+        if (!ExportJson::write(config, m_database, json) || !json.finish())
+            return std::nullopt;
+        return json.bytesWritten();
+    };
+    if (const auto error = ExportFile::writeAtomically(path, write)) {
         Log::error(QStringLiteral("Can't save JSON to disk: %1 (%2)").arg(*error, path));
         return ExportResult::failed(*error);
     }

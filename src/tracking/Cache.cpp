@@ -27,7 +27,10 @@ template <typename Record> bool isStored(const std::optional<Record>& record)
 
 Cache::Cache(DatabaseManager& dbManager, Nexador& locator, QObject* parent) : QObject(parent), m_dbManager(dbManager)
 {
-    if (DatabaseApps* apps = m_dbManager.apps())
+    // A database found damaged at start is closed before the cache is made: nothing is added to it,
+    // and the wrapper is read once the user chose another database (databaseReplaced).
+    DatabaseApps* apps = m_dbManager.apps();
+    if (apps && m_dbManager.userDatabase().isOpen())
         m_containerWrapper = apps->findOrAddContainerWrapper();
     loadCategories();
     if (!locator.registerMethod<ReqCategoryRecord>(&Cache::onCategoryRecordRequest, this))

@@ -48,12 +48,16 @@ Model::Model(QSettings& settings, ModelServices services, QObject* parent)
     createState(services);
     if (createDatabaseManager(services.configDatabasePath)) {
         watchForDamage();
+        // Damage found as the file was opened is handled before anything reads it, so that it is told
+        // once and the tracker starts only on the database the user chooses.
+        if (const std::optional<QString>& damage = m_dbManager->openDamage())
+            handleDamage(*damage);
         createTracking(services);
     }
     m_currencyManager = std::make_unique<CurrencyManager>();
     if (services.invoiceGeneratorFactory)
         m_invoiceGenerator = services.invoiceGeneratorFactory(*m_currencyManager);
-    if (m_startupProblem == StartupProblem::none)
+    if (m_startupProblem == StartupProblem::none && !m_storageIssue)
         seedFirstLaunchDefaults();
     m_registeredAtLocator = m_locator.registerMethod<ReqSharedState>(&Model::onSharedStateRequest, this);
     if (!m_registeredAtLocator)
@@ -143,6 +147,8 @@ bool Model::createDatabaseManager(const QString& configDatabasePath)
         Log::error(QStringLiteral("Storage is not available; tracking is not started"));
         return false;
     }
+    if (m_dbManager->openDamage())
+        return true;
     // A browser tracked before counts as told about the extension, unless the notice is known to be
     // still due (it was never shown).
     SavedUIState& uiState = m_state->uiState();
@@ -160,6 +166,7 @@ void Model::createTracking(ModelServices& services)
     m_cache = std::make_unique<Cache>(*m_dbManager, m_locator);
     // A commit that costs no sync makes it cheap to write every pass: a killed process loses nothing.
     m_cache->setWriteEveryCredit(m_dbManager->usesWriteAheadLog());
+    m_cache->holdWrites(m_storageIssue.has_value());
     m_trackingCache = std::make_unique<TrackingCacheAdapter<Cache>>(*m_cache);
     if (m_platform.isComplete()) {
         m_workspace = std::make_unique<Workspace>(*m_platform.windows, *m_platform.identity);
@@ -183,7 +190,8 @@ void Model::createTracking(ModelServices& services)
 
 void Model::startObserver()
 {
-    if (m_observer || !m_titleCapture || !m_workspace)
+    // Not while the user database awaits the user's choice: resuming on the chosen one starts it.
+    if (m_observer || m_storageIssue || !m_titleCapture || !m_workspace)
         return;
     ObserverServices observerServices;
     observerServices.workspace = m_workspace.get();
@@ -212,7 +220,8 @@ void Model::refreshTodayDynamicTotals()
     m_center.post(Notifications::todayTotalsUpdated);
     if (m_alertManager)
         m_alertManager->refresh();
-    if (m_exportManager)
+    // The export reads the user database itself: not while it awaits the user's choice.
+    if (m_exportManager && readyDatabase())
         m_exportManager->checkScheduledExport();
 }
 

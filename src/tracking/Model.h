@@ -124,14 +124,15 @@ public:
     // True while the tracker runs.
     bool isTracking() const { return m_observer != nullptr; }
 
-    // The user database's health. A damaged file (found by the check at start, or by any statement
-    // later) is moved aside under a dated name and never deleted; a database without history beside a
-    // periodic backup with history (an emptied or deleted file) is left in place. Either way the user
-    // is asked how to go on (storageIssueFound, once per issue): until then tracking is paused and the
-    // spans not yet written are kept, and they are written into the database chosen.
+    // The user database's health. A damaged file (found by SQLite's quick check as the database is
+    // opened, before its schema is read, or by any statement later) is moved aside under a dated name
+    // and never deleted; a database without history beside a periodic backup with history (an emptied or
+    // deleted file) is left in place. Either way the user is asked how to go on (storageIssueFound, once
+    // per issue; damage found as the Model is made is there before anyone listens, as storageIssue()):
+    // until then tracking is paused and the spans not yet written are kept, and they are written into
+    // the database chosen.
     //
-    // The check at start: SQLite's quick check, then whether history went missing. The application
-    // runs it right after its window is up.
+    // The look at start for history gone missing. The application runs it right after its window is up.
     void inspectStorage();
     // What is wrong until the user chose; none while the database is sound.
     const std::optional<StorageIssue>& storageIssue() const { return m_storageIssue; }

@@ -44,17 +44,9 @@ void Model::onDamageFound(const QString& finding)
 
 void Model::inspectStorage()
 {
+    // The file itself was checked as it was opened (DatabaseManager).
     if (!m_dbManager || !m_dbManager->isReady() || m_storageIssue)
         return;
-    const StorageCheck check = StorageHealth::quickCheck(m_dbManager->userDatabase());
-    if (check.isDamaged()) {
-        handleDamage(check.finding);
-        return;
-    }
-    if (!check.isSound()) {
-        Log::warn(QStringLiteral("The user database could not be checked: %1").arg(check.finding));
-        return;
-    }
     if (std::optional<StorageIssue> missing = findMissingHistory())
         raiseStorageIssue(std::move(*missing));
 }
@@ -101,7 +93,7 @@ void Model::handleDamage(const QString& finding)
                                  QDateTime::fromSecsSinceEpoch(m_clock.now()));
     if (DatabaseFiles::moveWithCompanions(path, keptAside)) {
         issue.keptAsidePath = keptAside;
-        Log::error(QStringLiteral("The damaged database is kept as %1; it is never deleted").arg(keptAside));
+        Log::info(QStringLiteral("The damaged database is kept as %1; it is never deleted").arg(keptAside));
     } else {
         Log::error(QStringLiteral("The damaged database could not be moved aside; it stays at %1").arg(path));
     }
@@ -131,7 +123,8 @@ std::optional<RestorableBackup> Model::findRestorableBackup(QStringList& damaged
                       .arg(found.path, dateText(found.written), dateText(found.latestSpanStart)));
         return found;
     }
-    Log::error(QStringLiteral("No backup passes the integrity check"));
+    // A damaged backup was logged as such; having none at all is no failure.
+    Log::info(QStringLiteral("No backup passes the integrity check"));
     return std::nullopt;
 }
 
@@ -143,7 +136,7 @@ void Model::raiseStorageIssue(StorageIssue issue)
         m_state->setCurrentRecord(std::nullopt);
     if (m_cache)
         m_cache->holdWrites(true);
-    Log::error(QStringLiteral("Tracking is paused until the user chooses how to go on"));
+    Log::info(QStringLiteral("Tracking is paused until the user chooses how to go on"));
     emit storageIssueFound();
 }
 

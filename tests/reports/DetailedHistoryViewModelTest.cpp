@@ -332,6 +332,90 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{"ignored by category id", 5, 3, false, {"news.example", "Viewer", "#release"}}),
     [](const auto& info) { return testName(info.param.name); });
 
+// The ignored mode's order over rows some of which have no name: a strict weak ordering (never before
+// itself, never both ways, before and equal both transitive), whatever the rules, with the nameless
+// rows last whichever way the name rule runs.
+struct IgnoredOrderCase {
+    const char* name;
+    QList<DetailedSortRule> rules;
+    // The rows' names after a stable sort of the rows below, "" for a row without a name, each with
+    // its category id.
+    QStringList expected;
+};
+
+class IgnoredOrderTest : public ::testing::TestWithParam<IgnoredOrderCase> {
+protected:
+    static ActivityRecord row(int id, const QString& name, int categoryId)
+    {
+        Title title = *Title::titleWithText(QStringLiteral("x"), TitleSource::windowTitle);
+        title.setText(name);
+        return ActivityRecord(id, title, std::nullopt, categoryId, true);
+    }
+    // As the ignored mode gets them: applications, then activities, each by id.
+    static QList<ActivityRecord> rows()
+    {
+        return {row(-1, QStringLiteral("beta"), 5),
+                row(-1, QString(), 9),
+                row(3, QStringLiteral("Alpha"), 9),
+                row(4, QString(), 5),
+                row(5, QStringLiteral("alpha"), 5),
+                row(6, QStringLiteral("Gamma"), 9),
+                row(7, QString(), 9)};
+    }
+    bool before(const ActivityRecord& a, const ActivityRecord& b) const
+    {
+        return DetailedHistoryViewModel::ignoredRowSortsBefore(a, b, GetParam().rules);
+    }
+    bool equal(const ActivityRecord& a, const ActivityRecord& b) const { return !before(a, b) && !before(b, a); }
+    static QString label(const ActivityRecord& row)
+    {
+        return QStringLiteral("%1/%2").arg(row.title().text()).arg(row.categoryId());
+    }
+};
+
+TEST_P(IgnoredOrderTest, IsAStrictWeakOrderingWithNamelessRowsLast)
+{
+    const QList<ActivityRecord> all = rows();
+    for (const ActivityRecord& a : all) {
+        EXPECT_FALSE(before(a, a)) << label(a).toStdString();
+        for (const ActivityRecord& b : all) {
+            EXPECT_FALSE(before(a, b) && before(b, a)) << label(a).toStdString() << " " << label(b).toStdString();
+            for (const ActivityRecord& c : all) {
+                const std::string three =
+                    label(a).toStdString() + " " + label(b).toStdString() + " " + label(c).toStdString();
+                if (before(a, b) && before(b, c))
+                    EXPECT_TRUE(before(a, c)) << three;
+                if (equal(a, b) && equal(b, c))
+                    EXPECT_TRUE(equal(a, c)) << three;
+            }
+        }
+    }
+    QList<ActivityRecord> sorted = all;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [this](const ActivityRecord& a, const ActivityRecord& b) { return before(a, b); });
+    QStringList order;
+    for (const ActivityRecord& row : sorted)
+        order.append(label(row));
+    EXPECT_EQ(order, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, IgnoredOrderTest,
+    ::testing::Values(
+        IgnoredOrderCase{"by name",
+                         {{DetailedSortRule::Key::name, true}},
+                         {"Alpha/9", "alpha/5", "beta/5", "Gamma/9", "/9", "/5", "/9"}},
+        IgnoredOrderCase{"by name reversed",
+                         {{DetailedSortRule::Key::name, false}},
+                         {"Gamma/9", "beta/5", "Alpha/9", "alpha/5", "/9", "/5", "/9"}},
+        IgnoredOrderCase{"by category then name",
+                         {{DetailedSortRule::Key::categoryId, false}, {DetailedSortRule::Key::name, true}},
+                         {"Alpha/9", "Gamma/9", "/9", "/9", "alpha/5", "beta/5", "/5"}},
+        IgnoredOrderCase{"by name then category",
+                         {{DetailedSortRule::Key::name, true}, {DetailedSortRule::Key::categoryId, false}},
+                         {"Alpha/9", "alpha/5", "beta/5", "Gamma/9", "/9", "/9", "/5"}}),
+    [](const auto& info) { return testName(info.param.name); });
+
 TEST_F(DetailedHistoryViewModelTest, RowsTheRulesLeaveEqualAlwaysComeInTheSameOrder)
 {
     // Three applications of the same seconds: the rule by seconds cannot tell them apart.
@@ -488,18 +572,24 @@ TEST_F(DetailedHistoryViewModelTest, EditsReachTheModelAndTheTotalsAreRebuilt)
                 QStringLiteral("Reading"));
 }
 
-TEST_F(DetailedHistoryViewModelTest, ACategoryMadeLaterSortsEqualToEveryOther)
+TEST_F(DetailedHistoryViewModelTest, ACategoryMadeLaterSortsAfterEveryNumberedOne)
 {
     model->overwriteCategoryRecord(
         std::nullopt, CategoryRecord(-1, QStringLiteral("aaa"), QStringLiteral("Aaa"), 1, true, false, false));
-    const ActivityRecord refiled(notes->databaseId(), notes->title(), notes->app(), builder.categoryId("aaa"), false);
-    model->overwriteActivityRecord(notes, refiled);
+    fileApplication(*notes, builder.categoryId("aaa"));
     viewModel.changeTableMode(DetailedHistoryViewModel::activitiesMode);
-    viewModel.setSortDescriptors({viewModel.sortDescriptorForColumn(3)});
+    // "Aaa" would come first by name, but it has no place in the order numbered before it was made: its
+    // rows come last whichever way the rule runs; rows of one category stay largest first.
+    DetailedSortRule byCategory = viewModel.sortDescriptorForColumn(3);
+    viewModel.setSortDescriptors({byCategory});
     viewModel.changeTimeRange(today());
-    // "Aaa" would come first by name, but it has no place in the order: Notes stays where the
-    // largest-first order put it.
-    EXPECT_EQ(rowTitles(viewModel).mid(0, 2), (QStringList{"Editor", "Notes"}));
+    EXPECT_EQ(rowTitles(viewModel),
+              (QStringList{"Editor", "#release", "news.example", "café.example", "Viewer", "Notes"}));
+    byCategory.ascending = false;
+    viewModel.setSortDescriptors({byCategory});
+    viewModel.refilterData();
+    EXPECT_EQ(rowTitles(viewModel),
+              (QStringList{"café.example", "Viewer", "news.example", "#release", "Editor", "Notes"}));
 }
 
 } // namespace

@@ -184,16 +184,42 @@ TEST_F(CleanupTest, AFailedBackupRemovesNothingAndLeavesTheProgramUsable)
     EXPECT_TRUE(window->close());
 }
 
-TEST_F(CleanupTest, AFailedRemovalOfActivitiesEndsTheCleanupToo)
+TEST_F(CleanupTest, ActivitiesThatCannotGoAreLoggedAndTheCleanupFinishes)
 {
     storeHistory();
     ASSERT_TRUE(refuse(QStringLiteral("DELETE"), QStringLiteral("Activities")));
     const auto window = makeWindow();
     dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    LogCapture log;
+    window->removeBtn()->click();
+    waitUntilDone(*window);
+    EXPECT_FALSE(window->viewModel()->lastCleanupFailed());
+    EXPECT_EQ(logLines(*window).last(), QStringLiteral("Cleanup completed, you can use Zentalo now."));
+    EXPECT_EQ(tables(QStringLiteral("z_HistoryLog_2024_5")), 0);
+    // Kept, and so are their applications.
+    EXPECT_EQ(activities(QStringLiteral("may window")), 1);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT count(*) FROM Apps WHERE bundle='org.example.may';")), 1);
+    EXPECT_EQ(log.lines().filter(QStringLiteral("~x~> Can't cleanup activity record")).size(), 2) << log.text();
+    EXPECT_FALSE(model->state()->isInPrivateMode());
+}
+
+TEST_F(CleanupTest, AFailedCommitEndsTheCleanupAndLeavesTheProgramUsable)
+{
+    storeHistory();
+    // A deferred foreign-key violation is only found by the commit.
+    ASSERT_TRUE(runOnUserDatabase(
+        QStringLiteral("CREATE TABLE CommitBlocker(ref INTEGER REFERENCES Categories(_id) DEFERRABLE INITIALLY "
+                       "DEFERRED);"
+                       "CREATE TRIGGER block_commit AFTER DELETE ON Activities BEGIN INSERT INTO CommitBlocker(ref) "
+                       "VALUES(-99); END;")));
+    const auto window = makeWindow();
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
     window->removeBtn()->click();
     waitUntilDone(*window);
     EXPECT_TRUE(window->viewModel()->lastCleanupFailed());
+    EXPECT_EQ(logLines(*window).last(), QStringLiteral("Failed to remove old activities."));
     EXPECT_EQ(tables(QStringLiteral("z_HistoryLog_2024_5")), 0);
+    EXPECT_EQ(activities(QStringLiteral("may window")), 1);
     EXPECT_FALSE(model->state()->isInPrivateMode());
     EXPECT_TRUE(window->close());
 }
@@ -209,6 +235,55 @@ TEST_F(CleanupTest, TheWindowCannotBeClosedWhileCleaning)
     EXPECT_TRUE(window->isVisible());
     waitUntilDone(*window);
     EXPECT_TRUE(window->close());
+}
+
+// A profile first launched before the oldest month the cleanup keeps: the wrapper applications, the
+// default containers with their rules and the manual activities made at that launch were never used
+// since, and still everything old goes while they stay.
+class OldProfileCleanupTest : public CleanupTest {
+protected:
+    void SetUp() override
+    {
+        clock.setNow(at(2024, 4, 2));
+        CleanupTest::SetUp();
+        clock.setNow(startTime);
+    }
+    qint64 userMadeRows()
+    {
+        return countRows(QStringLiteral("SELECT (SELECT count(*) FROM Activities WHERE source IN (888, 999)) + "
+                                        "(SELECT count(*) FROM ManualActivities) + (SELECT count(*) FROM Rules);"));
+    }
+    qint64 wrappers()
+    {
+        return countRows(QStringLiteral("SELECT count(*) FROM Apps WHERE bundle IN "
+                                        "('com.pelinor.zentalo.containerwrapper', "
+                                        "'com.pelinor.zentalo.manualactivitywrapper') AND latest_use=%1;")
+                             .arg(at(2024, 4, 2)));
+    }
+};
+
+TEST_F(OldProfileCleanupTest, FinishesRemovingTheOldAndKeepsTheWrappersAndWhatTheyHold)
+{
+    storeHistory();
+    ASSERT_EQ(wrappers(), 2);
+    const qint64 userMade = userMadeRows();
+    ASSERT_GT(userMade, 0);
+    const auto window = makeWindow();
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    LogCapture log;
+    window->removeBtn()->click();
+    waitUntilDone(*window);
+
+    EXPECT_FALSE(window->viewModel()->lastCleanupFailed());
+    EXPECT_EQ(logLines(*window).last(), QStringLiteral("Cleanup completed, you can use Zentalo now."));
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("~x~> ")).isEmpty()) << log.text();
+    EXPECT_EQ(tables(QStringLiteral("z_HistoryLog_2024_5")), 0);
+    EXPECT_EQ(activities(QStringLiteral("may window")), 0);
+    EXPECT_EQ(activities(QStringLiteral("june window")), 0);
+    EXPECT_EQ(activities(QStringLiteral("today window")), 1);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT count(*) FROM Apps WHERE bundle LIKE 'org.example.%';")), 1);
+    EXPECT_EQ(wrappers(), 2);
+    EXPECT_EQ(userMadeRows(), userMade);
 }
 
 TEST(CleanupChunks, AtMostAHundredStepsOfNearlyEqualSize)

@@ -624,8 +624,9 @@ TEST_F(ModelEditsTest, MaintenanceStepsAndQueriesReachTheStores)
     EXPECT_TRUE(model->findActivityIdsOlderThan(startTime + 60).isEmpty());
     EXPECT_TRUE(model->cleanupActivitiesByIds({}));
     EXPECT_TRUE(model->cleanupAppsByIds({}));
-    const QSet<int> oldApps = model->findAppIdsOlderThan(startTime + 60);
-    EXPECT_TRUE(oldApps.contains(model->findOrAddManualActivityWrapper()->databaseId()));
+    // The manual activities' wrapper never ages either.
+    EXPECT_FALSE(
+        model->findAppIdsOlderThan(startTime + 60).contains(model->findOrAddManualActivityWrapper()->databaseId()));
 }
 
 } // namespace

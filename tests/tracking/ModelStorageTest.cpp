@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -157,12 +158,13 @@ TEST_P(DamagedAtStartTest, IsKeptAsideAndTheBackupRestored)
     ASSERT_TRUE(StorageFaults::damageFile(userDatabasePath(), GetParam()));
     const QByteArray damaged = contentOf(userDatabasePath());
 
-    start();
-    QSignalSpy found(model.get(), &Model::storageIssueFound);
     LogCapture log;
-    model->inspectStorage();
+    start();
+    // Found as the database is opened, before anything reads it: told in one error line.
     ASSERT_TRUE(model->storageIssue());
-    EXPECT_EQ(found.count(), 1);
+    const QStringList errors = log.lines().filter(QRegularExpression(QStringLiteral("^~x~> ")));
+    ASSERT_EQ(errors.size(), 1) << log.text();
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("~x~> The user database is damaged: "))) << log.text();
     const StorageIssue issue = *model->storageIssue();
     EXPECT_EQ(issue.kind, StorageIssue::Kind::damaged);
     EXPECT_FALSE(issue.finding.isEmpty());
@@ -176,9 +178,10 @@ TEST_P(DamagedAtStartTest, IsKeptAsideAndTheBackupRestored)
     const QString logged = log.lines().join(QLatin1Char('\n'));
     EXPECT_TRUE(logged.contains(QStringLiteral("damaged"))) << logged.toStdString();
     EXPECT_TRUE(logged.contains(issue.keptAsidePath)) << logged.toStdString();
-    // Found once: another check finds nothing new.
+    // Found once: the look after the window is up finds nothing new.
+    QSignalSpy found(model.get(), &Model::storageIssueFound);
     model->inspectStorage();
-    EXPECT_EQ(found.count(), 1);
+    EXPECT_EQ(found.count(), 0);
 
     ASSERT_TRUE(model->restoreBackup());
     EXPECT_FALSE(model->storageIssue());

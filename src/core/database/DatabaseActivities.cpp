@@ -10,6 +10,7 @@
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseTools.h"
 #include "core/database/DatabaseTransaction.h"
+#include "core/records/RuleRecord.h"
 
 #include <QStringList>
 
@@ -337,8 +338,12 @@ bool DatabaseActivities::removeActivity(const std::optional<ActivityRecord>& act
 
 QSet<int> DatabaseActivities::findActivityIdsOlderThan(qint64 time)
 {
-    return m_lastUse.idsLastUsedBy(time, QStringLiteral("source NOT IN (:container, :manual)"),
-                                   {TitleSource::container, TitleSource::manualActivity});
+    // Rules refer to their container by id without a foreign key.
+    return m_lastUse.idsLastUsedBy(
+        time,
+        QStringLiteral("source NOT IN (:container, :manual) AND _id NOT IN (SELECT target_id FROM Rules WHERE "
+                       "target_type=:container_target)"),
+        {TitleSource::container, TitleSource::manualActivity, RuleTargetType::container});
 }
 
 bool DatabaseActivities::cleanupActivitiesByIds(const QList<int>& activityIds)

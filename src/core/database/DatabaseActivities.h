@@ -71,9 +71,11 @@ public:
     // Deletes the activity with its history (and a manual activity's position), all or nothing.
     bool removeActivity(const std::optional<ActivityRecord>& activity);
 
-    // Ids of the activities last used at or before the time; containers and manual activities never.
+    // Ids of the activities last used at or before the time that nothing refers to any more (no
+    // history span, manual-activity position or rule); containers and manual activities never.
     QSet<int> findActivityIdsOlderThan(qint64 time);
-    // Deletes the rows, all or none; true for an empty collection.
+    // Deletes the rows in one transaction; a row that cannot go is logged and kept. False only when
+    // the transaction fails (nothing goes); true for an empty collection.
     bool cleanupActivitiesByIds(const QList<int>& activityIds);
     // Sets the last use of each activity to now.
     void updateLastUseTimes(const QList<int>& activityIds);

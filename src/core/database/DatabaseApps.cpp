@@ -202,7 +202,11 @@ bool DatabaseApps::removeApp(const AppRecord& app)
 
 QSet<int> DatabaseApps::findAppIdsOlderThan(qint64 time)
 {
-    return m_lastUse.idsLastUsedBy(time);
+    // The wrappers are made once, at the first launch, and never stamped as used: they own the
+    // containers and manual activities, and go only with the profile.
+    return m_lastUse.idsLastUsedBy(
+        time, QStringLiteral("bundle NOT IN (:container_wrapper, :manual_wrapper)"),
+        {QString::fromLatin1(containerWrapperBundle), QString::fromLatin1(manualActivityWrapperBundle)});
 }
 
 bool DatabaseApps::cleanupAppByIds(const QList<int>& appIds)

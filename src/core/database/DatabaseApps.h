@@ -47,9 +47,11 @@ public:
     // Single applications are not removed; always false, nothing changes.
     bool removeApp(const AppRecord& app);
 
-    // Ids of the applications last used at or before the time.
+    // Ids of the applications last used at or before the time that nothing refers to any more (no
+    // activity is theirs); the container and manual-activity wrappers never.
     QSet<int> findAppIdsOlderThan(qint64 time);
-    // Deletes the rows, all or none; true for an empty collection.
+    // Deletes the rows in one transaction; a row that cannot go is logged and kept. False only when
+    // the transaction fails (nothing goes); true for an empty collection.
     bool cleanupAppByIds(const QList<int>& appIds);
     // Sets the last use of each application to now.
     void updateLastUseTimes(const QList<int>& appIds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TimeRange.h"
+#include "core/database/HistoryExportSelection.h"
 #include "core/records/SingleHistoryRecord.h"
 
 #include <QList>
@@ -110,6 +111,8 @@ public:
     // The raw history of the range for the export: {"log": [...], "activities": {...}, "apps": {...},
     // "categories": {...}, "projects": {...}}.
     QVariantMap selectHistoryForTimeRange(const TimeRange& range);
+    // The same selection for an export written as it is read, without the whole log in memory.
+    HistoryExportSelection exportSelection();
 
 private:
     struct BatchState;

@@ -220,5 +220,10 @@ std::optional<qint64> DatabaseHistory::nearestProjectSpan(int projectId, qint64 
 
 QVariantMap DatabaseHistory::selectHistoryForTimeRange(const TimeRange& range)
 {
-    return HistoryExportSelection(m_database, m_historyTables, m_categories).select(range);
+    return exportSelection().select(range);
+}
+
+HistoryExportSelection DatabaseHistory::exportSelection()
+{
+    return HistoryExportSelection(m_database, m_historyTables, m_categories);
 }

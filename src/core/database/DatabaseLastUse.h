@@ -8,22 +8,27 @@
 class DatabaseConnection;
 
 // What the stores of applications and activities share: rows that note when they were last used, are
-// found by that time and removed together when cleanup asks.
+// found by that time and removed in chunks when cleanup asks.
 class DatabaseLastUse {
 public:
     // `table` is the table's name ("Apps"), `record` what one row is called in log lines ("app").
     DatabaseLastUse(DatabaseConnection& database, QString table, QString record);
 
-    // The ids of the rows last used at or before the time; `condition` narrows them further (an SQL
+    // The ids of the rows last used at or before the time that no row of another table refers to
+    // through a foreign key (such a row could not be removed); `condition` narrows them further (an SQL
     // condition with ":name" parameters taken from `values` after the time).
     QSet<int> idsLastUsedBy(qint64 time, const QString& condition = {}, const QVariantList& values = {}) const;
-    // Removes the rows, all or none: a row that cannot go (still referred to) keeps every one. True when
-    // they are gone (also for no ids).
+    // Removes the rows in one transaction. A row that cannot go (still referred to) is logged and kept
+    // while the others go. False only when the transaction fails as a whole: then none of them goes.
+    // True for no ids.
     bool removeRows(const QList<int>& ids) const;
     // Stamps the rows as used at the time, in one transaction; rows that cannot be stamped are logged.
     void stampLastUse(const QList<int>& ids, qint64 time) const;
 
 private:
+    // " AND _id NOT IN (...)" for every column of another table that refers to this one.
+    QString notReferencedCondition() const;
+
     DatabaseConnection& m_database;
     QString m_table;
     QString m_record;

@@ -19,6 +19,7 @@
 #include "core/database/DatabaseRules.h"
 #include "core/database/DatabaseSchema.h"
 #include "core/database/DatabaseTotals.h"
+#include "core/database/StorageHealth.h"
 
 #include <QFileInfo>
 
@@ -40,7 +41,16 @@ DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatab
         !openWithForeignKeys(*m_userDatabase, QStringLiteral("Failed to open user database: %1")))
         return;
 
-    switchUserDatabaseToWriteAheadLog();
+    // Checked before anything reads or changes it: on a damaged file every table and category of the
+    // schema check would fail on its own.
+    const StorageCheck check = StorageHealth::quickCheck(*m_userDatabase);
+    if (check.isDamaged()) {
+        m_openDamage = check.finding;
+    } else {
+        if (!check.isSound())
+            Log::warn(QStringLiteral("The user database could not be checked: %1").arg(check.finding));
+        switchUserDatabaseToWriteAheadLog();
+    }
     m_bookkeeping = std::make_unique<DatabaseBookkeeping>(*m_userDatabase, m_clock);
     m_backups = std::make_unique<DatabaseBackups>(*m_userDatabase, *m_bookkeeping, std::move(backupSettings), m_clock);
     m_historyTables = std::make_unique<DatabaseHistoryTables>(*m_userDatabase, m_clock);
@@ -59,7 +69,8 @@ DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatab
     m_alerts = std::make_unique<DatabaseAlerts>(*m_userDatabase);
     m_invoices = std::make_unique<DatabaseInvoices>(*m_userDatabase, m_clock);
     m_totals = std::make_unique<DatabaseTotals>(*m_userDatabase, *m_historyTables, *m_categories, m_clock);
-    checkUserTables();
+    if (!m_openDamage)
+        checkUserTables();
 }
 
 DatabaseManager::~DatabaseManager()
@@ -96,6 +107,7 @@ bool DatabaseManager::reopenDatabase()
     m_userDatabase->close();
     if (openWithForeignKeys(*m_userDatabase, QStringLiteral("Failed to reopen user database: %1"))) {
         m_openError.clear();
+        m_openDamage.reset();
         switchUserDatabaseToWriteAheadLog();
         return true;
     }

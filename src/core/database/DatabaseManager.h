@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class Clock;
 class DatabaseActivities;
@@ -26,10 +27,12 @@ class DatabaseTotals;
 class NotificationCenter;
 
 // Holds the two databases (the shipped read-only configuration database and the user database) and the
-// table stores every other part goes through. Construction opens both, switches foreign keys on and
-// brings the user schema up to date. When a database cannot be opened the manager has no stores,
-// isReady() is false and openError() says why, so start-up can tell the user instead of tracking
-// into nothing.
+// table stores every other part goes through. Construction opens both, switches foreign keys on, checks
+// the user database's file and brings the user schema up to date. When a database cannot be opened the
+// manager has no stores, isReady() is false and openError() says why, so start-up can tell the user
+// instead of tracking into nothing. A user database found damaged is left as it is (openDamage() says
+// what the check found): the schema is not touched, so the damage is told once rather than by every
+// statement that fails on it.
 class DatabaseManager {
 public:
     DatabaseManager(std::unique_ptr<DatabaseConnection> configDatabase,
@@ -42,6 +45,9 @@ public:
     bool isReady() const { return m_historyTables != nullptr; }
     // Why the databases are not usable; empty while they are.
     const QString& openError() const { return m_openError; }
+    // What the check of the user database's file found when it was opened; none when it was sound or
+    // could not be checked.
+    const std::optional<QString>& openDamage() const { return m_openDamage; }
 
     DatabaseConnection& configDatabase() const { return *m_configDatabase; }
     DatabaseConnection& userDatabase() const { return *m_userDatabase; }
@@ -99,6 +105,7 @@ private:
     QStringList m_customAppBundles;
     const Clock& m_clock;
     QString m_openError;
+    std::optional<QString> m_openDamage;
     bool m_writeAheadLog = false;
 
     std::unique_ptr<DatabaseBookkeeping> m_bookkeeping;

@@ -56,9 +56,9 @@ bool Savepoint::release()
     if (!m_active)
         return false;
     if (!m_database.execute(QStringLiteral("RELEASE SAVEPOINT %1;").arg(m_name))) {
-        const QString reason = m_database.lastErrorMessage();
+        m_releaseFailure = m_database.lastErrorMessage();
         rollback();
-        Log::error(QStringLiteral("Can't release savepoint %1: %2").arg(m_name, reason));
+        Log::error(QStringLiteral("Can't release savepoint %1: %2").arg(m_name, m_releaseFailure));
         return false;
     }
     m_active = false;

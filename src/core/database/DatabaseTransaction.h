@@ -34,11 +34,15 @@ public:
     bool isActive() const { return m_active; }
     // Keeps the changes made since the savepoint began.
     bool release();
+    // Why release() failed (SQLite's words, gone from the connection once the savepoint is rolled
+    // back); empty while it did not.
+    const QString& releaseFailure() const { return m_releaseFailure; }
     // Undoes the changes made since the savepoint began and ends it.
     void rollback();
 
 private:
     DatabaseConnection& m_database;
     QString m_name;
+    QString m_releaseFailure;
     bool m_active = false;
 };

@@ -15,26 +15,55 @@ HistoryExportSelection::HistoryExportSelection(DatabaseConnection& userDatabase,
 
 QVariantMap HistoryExportSelection::select(const TimeRange& range)
 {
-    m_log.clear();
-    m_activities.clear();
-    m_apps.clear();
-    m_categories.clear();
-    m_projects.clear();
-    addCategories();
-    HistoryRangeQuery(m_database, m_historyTables).forEachSpan(range, [this](const DatabaseCursor& span) {
-        const qint64 activityId = span.int64Value(QStringLiteral("activity_id"));
-        addActivity(activityId);
-        const qint64 projectId = addProject(span);
-        m_log.append(QVariantMap{{QStringLiteral("activity_id"), activityId},
-                                 {QStringLiteral("start_time"), span.int64Value(QStringLiteral("start_time"))},
-                                 {QStringLiteral("project_id"), projectId},
-                                 {QStringLiteral("duration"), span.int64Value(QStringLiteral("duration"))}});
+    reset();
+    QVariantList log;
+    forEachLogEntry(range, [this, &log](const LogEntry& entry) {
+        addReferences(entry);
+        log.append(QVariantMap{{QStringLiteral("activity_id"), entry.activityId},
+                               {QStringLiteral("start_time"), entry.startTime},
+                               {QStringLiteral("project_id"), entry.projectId},
+                               {QStringLiteral("duration"), entry.duration}});
     });
-    return {{QStringLiteral("log"), m_log},
-            {QStringLiteral("activities"), m_activities},
-            {QStringLiteral("apps"), m_apps},
-            {QStringLiteral("categories"), m_categories},
-            {QStringLiteral("projects"), m_projects}};
+    return {{QStringLiteral("log"), log},
+            {QStringLiteral("activities"), m_references.activities},
+            {QStringLiteral("apps"), m_references.apps},
+            {QStringLiteral("categories"), m_references.categories},
+            {QStringLiteral("projects"), m_references.projects}};
+}
+
+HistoryExportSelection::References
+HistoryExportSelection::references(const TimeRange& range, const std::function<void(const LogEntry&)>& visitor)
+{
+    reset();
+    forEachLogEntry(range, [this, &visitor](const LogEntry& entry) {
+        addReferences(entry);
+        if (visitor)
+            visitor(entry);
+    });
+    return m_references;
+}
+
+void HistoryExportSelection::forEachLogEntry(const TimeRange& range,
+                                             const std::function<void(const LogEntry&)>& visitor)
+{
+    LogEntry entry;
+    HistoryRangeQuery(m_database, m_historyTables)
+        .forEachSpan(range, [&entry, &visitor](const HistoryRangeQuery::Span& span) {
+            entry.activityId = span.activityId;
+            entry.startTime = span.startTime;
+            entry.projectId = span.projectId.value_or(-1);
+            entry.duration = span.duration;
+            visitor(entry);
+        });
+}
+
+void HistoryExportSelection::reset()
+{
+    m_references = References();
+    m_activitiesMet.clear();
+    m_appsMet.clear();
+    m_projectsMet.clear();
+    addCategories();
 }
 
 void HistoryExportSelection::addCategories()
@@ -42,16 +71,23 @@ void HistoryExportSelection::addCategories()
     // Hidden categories too: spans of their activities are exported like any other.
     const QMap<int, CategoryRecord> categories = m_categoryStore.findCategories();
     for (const CategoryRecord& category : categories)
-        m_categories.insert(QString::number(category.databaseId()),
-                            QVariantMap{{QStringLiteral("name"), category.displayName().value_or(QString())},
-                                        {QStringLiteral("productivity"), category.productivity()}});
+        m_references.categories.insert(QString::number(category.databaseId()),
+                                       QVariantMap{{QStringLiteral("name"), category.displayName().value_or(QString())},
+                                                   {QStringLiteral("productivity"), category.productivity()}});
+}
+
+void HistoryExportSelection::addReferences(const LogEntry& entry)
+{
+    addActivity(entry.activityId);
+    if (entry.projectId != -1)
+        addProject(entry.projectId);
 }
 
 void HistoryExportSelection::addActivity(qint64 activityId)
 {
-    const QString key = QString::number(activityId);
-    if (m_activities.contains(key))
+    if (m_activitiesMet.contains(activityId))
         return;
+    m_activitiesMet.insert(activityId);
     DatabaseCursor row =
         m_database.query(QStringLiteral("SELECT * FROM Activities WHERE _id=:id LIMIT 1;"), {activityId});
     if (!row.next()) {
@@ -60,8 +96,8 @@ void HistoryExportSelection::addActivity(qint64 activityId)
     }
     const qint64 appId = row.int64Value(QStringLiteral("app_id"));
     addApp(appId);
-    m_activities.insert(
-        key,
+    m_references.activities.insert(
+        QString::number(activityId),
         QVariantMap{
             {QStringLiteral("title"), row.textValue(QStringLiteral("title")).value_or(QString())},
             {QStringLiteral("app_id"), appId},
@@ -72,36 +108,34 @@ void HistoryExportSelection::addActivity(qint64 activityId)
 
 void HistoryExportSelection::addApp(qint64 appId)
 {
-    const QString key = QString::number(appId);
-    if (m_apps.contains(key))
+    if (m_appsMet.contains(appId))
         return;
+    m_appsMet.insert(appId);
     DatabaseCursor row = m_database.query(QStringLiteral("SELECT * FROM Apps WHERE _id=:id LIMIT 1;"), {appId});
     if (!row.next()) {
         Log::error(QStringLiteral("Can't find app by id! (export)"));
         return;
     }
-    m_apps.insert(
-        key, QVariantMap{{QStringLiteral("bundle"), row.textValue(QStringLiteral("bundle")).value_or(QString())},
-                         {QStringLiteral("name"), row.textValue(QStringLiteral("localized_name")).value_or(QString())},
-                         {QStringLiteral("category_id"), row.int64Value(QStringLiteral("category_id"))}});
+    m_references.apps.insert(
+        QString::number(appId),
+        QVariantMap{{QStringLiteral("bundle"), row.textValue(QStringLiteral("bundle")).value_or(QString())},
+                    {QStringLiteral("name"), row.textValue(QStringLiteral("localized_name")).value_or(QString())},
+                    {QStringLiteral("category_id"), row.int64Value(QStringLiteral("category_id"))}});
 }
 
-qint64 HistoryExportSelection::addProject(const DatabaseCursor& span)
+void HistoryExportSelection::addProject(qint64 projectId)
 {
-    if (span.isNull(QStringLiteral("project_id")))
-        return -1;
-    const qint64 projectId = span.int64Value(QStringLiteral("project_id"));
-    const QString key = QString::number(projectId);
-    if (m_projects.contains(key))
-        return projectId;
+    if (m_projectsMet.contains(projectId))
+        return;
+    m_projectsMet.insert(projectId);
     DatabaseCursor row = m_database.query(QStringLiteral("SELECT * FROM Projects WHERE _id=:id LIMIT 1;"), {projectId});
     if (!row.next()) {
         Log::error(QStringLiteral("Can't find project by id! (export)"));
-        return projectId;
+        return;
     }
-    m_projects.insert(
-        key, QVariantMap{{QStringLiteral("title"), row.textValue(QStringLiteral("title")).value_or(QString())},
-                         {QStringLiteral("is_archived"), row.int64Value(QStringLiteral("is_archived"))},
-                         {QStringLiteral("color"), row.textValue(QStringLiteral("hex_color")).value_or(QString())}});
-    return projectId;
+    m_references.projects.insert(
+        QString::number(projectId),
+        QVariantMap{{QStringLiteral("title"), row.textValue(QStringLiteral("title")).value_or(QString())},
+                    {QStringLiteral("is_archived"), row.int64Value(QStringLiteral("is_archived"))},
+                    {QStringLiteral("color"), row.textValue(QStringLiteral("hex_color")).value_or(QString())}});
 }

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseCursor.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseTools.h"
 #include "core/database/HoursOfDayFilter.h"
@@ -24,9 +25,21 @@ bool HistoryRangeQuery::forEachSpan(const TimeRange& range, const SpanVisitor& v
     HoursOfDayFilter hours(range);
     for (const QString& table : m_historyTables.tableNamesForTimeRange(range)) {
         DatabaseCursor spans = m_database.query(spanSelection(table), {range.start, range.end});
+        // Found once per table rather than by name for every span.
+        const int activityColumn = spans.columnIndex(QStringLiteral("activity_id"));
+        const int startColumn = spans.columnIndex(QStringLiteral("start_time"));
+        const int durationColumn = spans.columnIndex(QStringLiteral("duration"));
+        const int projectColumn = spans.columnIndex(QStringLiteral("project_id"));
+        Span span;
         while (spans.next()) {
-            if (hours.accepts(spans.int64Value(QStringLiteral("start_time"))))
-                visitor(spans);
+            span.startTime = spans.int64Value(startColumn);
+            if (!hours.accepts(span.startTime))
+                continue;
+            span.activityId = spans.int64Value(activityColumn);
+            span.duration = spans.int64Value(durationColumn);
+            span.projectId =
+                spans.isNull(projectColumn) ? std::nullopt : std::optional<qint64>(spans.int64Value(projectColumn));
+            visitor(span);
         }
         if (spans.failed()) {
             Log::error(QStringLiteral("Can't read history table %1: %2").arg(table, m_database.lastErrorMessage()));

@@ -5,9 +5,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class DatabaseConnection;
-class DatabaseCursor;
 class DatabaseHistoryTables;
 
 // Reads the spans of the monthly history tables that start inside a range, with the one convention every
@@ -15,7 +15,15 @@ class DatabaseHistoryTables;
 // on a boundary counts on exactly one side of it.
 class HistoryRangeQuery {
 public:
-    using SpanVisitor = std::function<void(const DatabaseCursor& span)>;
+    // One stored span.
+    struct Span {
+        qint64 activityId = 0;
+        qint64 startTime = 0;
+        qint64 duration = 0;
+        // None for a span of no project (NULL).
+        std::optional<qint64> projectId;
+    };
+    using SpanVisitor = std::function<void(const Span& span)>;
 
     HistoryRangeQuery(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables);
 

@@ -265,26 +265,6 @@ TEST_F(DatabaseActivitiesTest, AgeingLeavesContainersAndManualActivitiesOut)
     EXPECT_EQ(activities().findActivityIdsOlderThan(8999), QSet<int>{old.databaseId()});
 }
 
-TEST_F(DatabaseActivitiesTest, CleanupIsAllOrNothing)
-{
-    EXPECT_TRUE(activities().cleanupActivitiesByIds({}));
-    const AppRecord app = addApp(QStringLiteral("org.example.app"));
-    const ActivityRecord unused = addActivity(app, QStringLiteral("Unused"), TitleSource::windowTitle);
-    const ActivityRecord used = addActivity(app, QStringLiteral("Used"), TitleSource::windowTitle);
-    addHistory(used, 1'704'103'200);
-    const QStringList before = contentDump();
-    LogCapture log;
-    EXPECT_FALSE(activities().cleanupActivitiesByIds({unused.databaseId(), used.databaseId()}));
-    EXPECT_EQ(contentDump(), before);
-    EXPECT_FALSE(user().isInTransaction());
-    EXPECT_TRUE(log.lines().first().startsWith(
-        QStringLiteral("~x~> Can't cleanup activity record %1: FOREIGN KEY").arg(used.databaseId())));
-    EXPECT_TRUE(log.lines().contains(
-        QStringLiteral("~x~> Activities cleanup transaction failed: FOREIGN KEY constraint failed")));
-    EXPECT_TRUE(activities().cleanupActivitiesByIds({unused.databaseId()}));
-    EXPECT_EQ(rowCount(QStringLiteral("Activities")), 1);
-}
-
 TEST_F(DatabaseActivitiesTest, CategoriesForActivityIds)
 {
     const AppRecord app =

@@ -168,28 +168,6 @@ TEST_F(DatabaseAppsTest, LastUseTimesAndAgeing)
     EXPECT_EQ(apps().findAppIdsOlderThan(5000), (QSet<int>{old.databaseId(), recent.databaseId()}));
 }
 
-TEST_F(DatabaseAppsTest, CleanupIsAllOrNothing)
-{
-    EXPECT_TRUE(apps().cleanupAppByIds({}));
-    const AppRecord unused = addApp(QStringLiteral("org.example.unused"));
-    const AppRecord used = addApp(QStringLiteral("org.example.used"));
-    addActivity(used, QStringLiteral("Window"), TitleSource::windowTitle);
-    const QStringList before = contentDump();
-
-    // The second application still has an activity: its delete fails and the first comes back.
-    LogCapture log;
-    EXPECT_FALSE(apps().cleanupAppByIds({unused.databaseId(), used.databaseId()}));
-    EXPECT_EQ(contentDump(), before);
-    EXPECT_TRUE(log.lines().first().startsWith(
-        QStringLiteral("~x~> Can't cleanup app record %1: FOREIGN KEY").arg(used.databaseId())));
-    EXPECT_TRUE(
-        log.lines().contains(QStringLiteral("~x~> Apps cleanup transaction failed: FOREIGN KEY constraint failed")));
-    EXPECT_FALSE(user().isInTransaction());
-
-    EXPECT_TRUE(apps().cleanupAppByIds({unused.databaseId()}));
-    EXPECT_FALSE(apps().findAppByDatabaseId(unused.databaseId()));
-}
-
 TEST_F(DatabaseAppsTest, ExtensionBasedBrowsersAreNoticed)
 {
     EXPECT_EQ(DatabaseApps::extensionBasedBrowsers().size(), 6);

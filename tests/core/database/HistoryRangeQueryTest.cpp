@@ -82,8 +82,8 @@ protected:
     QList<qint64> startsIn(const TimeRange& range)
     {
         QList<qint64> starts;
-        HistoryRangeQuery(user(), tables()).forEachSpan(range, [&starts](const DatabaseCursor& span) {
-            starts.append(span.int64Value(QStringLiteral("start_time")));
+        HistoryRangeQuery(user(), tables()).forEachSpan(range, [&starts](const HistoryRangeQuery::Span& span) {
+            starts.append(span.startTime);
         });
         return starts;
     }

@@ -2,6 +2,7 @@
 // failed write of history gives back to its caller.
 #include "HistoryTestSupport.h"
 
+#include "LogCapture.h"
 #include "StorageFaults.h"
 #include "TestSupport.h"
 #include "core/database/DatabaseFiles.h"
@@ -90,6 +91,24 @@ TEST_P(DamagedFileTest, IsFoundByTheQuickCheckAndReportedOnce)
     EXPECT_TRUE(DatabaseConnection::isDamage(damaged.lastErrorCode())) << damaged.lastErrorCode();
     EXPECT_TRUE(DatabaseConnection::isStorageFailure(damaged.lastErrorCode()));
     EXPECT_FALSE(reports.isEmpty());
+}
+
+TEST_P(DamagedFileTest, IsOpenedWithoutTouchingItsSchemaAndTheDamageToldOnce)
+{
+    storeTwoMonths();
+    manager->closeUserDatabase();
+    ASSERT_TRUE(StorageFaults::damageFile(fixture.userPath(), GetParam()));
+    const QByteArray damaged = contentOf(fixture.userPath());
+
+    LogCapture log;
+    const std::unique_ptr<DatabaseManager> reopened = fixture.openManager();
+    EXPECT_TRUE(reopened->isReady());
+    ASSERT_TRUE(reopened->openDamage().has_value());
+    EXPECT_FALSE(reopened->openDamage()->isEmpty());
+    // Not a line per table or category the schema check would have failed on: the Model tells it.
+    EXPECT_TRUE(log.lines().isEmpty()) << log.text();
+    reopened->closeUserDatabase();
+    EXPECT_EQ(contentOf(fixture.userPath()), damaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(StorageHealthTest, DamagedFileTest,
