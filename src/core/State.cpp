@@ -482,16 +482,15 @@ qint64 State::lastIdleDuration() const
 bool State::canObserveThisDayAndTime() const
 {
     const qint64 now = m_clock.now();
-    // Asked on every pass: the zone is looked up once and the moments are placed in it directly.
-    const QTimeZone zone = TimeTools::systemZone();
-    const qint64 seconds = TimeTools::secondsFromDayStart(QDateTime::fromSecsSinceEpoch(now, zone), zone);
+    // The observed hours are read off the local clock, also on a day the clocks change.
+    const qint64 seconds = QDateTime::fromSecsSinceEpoch(now, Qt::LocalTime).time().msecsSinceStartOfDay() / 1000;
     // The last observed minute counts whole.
     if (seconds < m_hoursToObserve.start || seconds > m_hoursToObserve.end + 59)
         return false;
-    // Before the day start the user's day is still the previous calendar day.
-    const qint64 day = seconds < m_dayStartTime ? now - TimeTools::secondsPerDay : now;
-    return WeekdayTools::dayIsOn(m_daysToObserve,
-                                 WeekdayTools::weekdayOf(QDateTime::fromSecsSinceEpoch(day, zone).date()));
+    // The user's day decides: before the day start it is still the day before. Asked on every pass,
+    // the day is worked out once.
+    const TimeTools::UserDay day = m_observedDays.holding(now, m_dayStartTime);
+    return WeekdayTools::dayIsOn(m_daysToObserve, WeekdayTools::weekdayOf(day.date));
 }
 
 void State::setIsInPrivateMode(bool on)

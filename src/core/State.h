@@ -5,6 +5,7 @@
 #include "core/LoginItem.h"
 #include "core/SavedUIState.h"
 #include "core/TimeRange.h"
+#include "core/UserDayCache.h"
 #include "core/records/SingleHistoryRecord.h"
 
 #include "core/BuildInfo.h"
@@ -288,6 +289,7 @@ private:
     int m_dayStartTime = 18000;
     QVariantMap m_daysToObserve;
     TimeRange m_hoursToObserve{0, 86399, 10, 0, 86399};
+    mutable UserDayCache m_observedDays;
     bool m_trackUrls = true;
     bool m_ignorePrivateBrowsers = false;
     bool m_trackYoutube = true;
