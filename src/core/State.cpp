@@ -89,6 +89,8 @@ State::State(QSettings& settings, StateServices services, QObject* parent)
     }
     if (m_daysToObserve.isEmpty())
         changeDayToObserve(1, true);
+    else if (!observesAnyDay())
+        refuseUnobservedWeek();
 
     readObservedHours();
 
@@ -161,8 +163,9 @@ void State::readObservedHours()
         return;
     const std::optional<qint64> start = SettingsValues::toInteger(m_settings.value(hoursToObserveStartKey));
     const std::optional<qint64> end = SettingsValues::toInteger(m_settings.value(hoursToObserveEndKey));
-    // Hours outside the day, or an end before the start, would leave no moment to observe.
-    if (!start || !end || *start < 0 || *end > secondsPerDay || *start > *end) {
+    // Hours outside the day, or an end before the start, would leave no moment to observe; an end at
+    // the start, a single minute of each day.
+    if (!start || !end || *start < 0 || *end > secondsPerDay || *start >= *end) {
         Log::warn(QStringLiteral("Settings %1 and %2 hold \"%3\" and \"%4\", which are no observed hours; "
                                  "observing the whole day")
                       .arg(hoursToObserveStartKey, hoursToObserveEndKey,
@@ -171,6 +174,29 @@ void State::readObservedHours()
         return;
     }
     m_hoursToObserve = TimeRange{*start, *end, observedHoursPeriod(*start, *end), 0, wholeDay};
+}
+
+bool State::observesAnyDay() const
+{
+    for (int day = 1; day <= WeekdayTools::daysInWeek; ++day) {
+        if (WeekdayTools::dayIsOn(m_daysToObserve, day))
+            return true;
+    }
+    return false;
+}
+
+// A week without an observed day would stop all tracking for good: the stored days are refused like
+// any other value that cannot be used, and every day is observed.
+void State::refuseUnobservedWeek()
+{
+    QStringList stored;
+    for (auto day = m_daysToObserve.cbegin(); day != m_daysToObserve.cend(); ++day)
+        stored << QStringLiteral("%1=%2").arg(day.key(), day.value().toString());
+    Log::warn(QStringLiteral("Setting %1 holds \"%2\", which observes no day; observing every day")
+                  .arg(daysToObserveKey, stored.join(QLatin1Char(' '))));
+    m_daysToObserve.clear();
+    for (int day = 1; day <= WeekdayTools::daysInWeek; ++day)
+        m_daysToObserve.insert(QString::number(day), true);
 }
 
 // Older versions kept the menu-bar text as two flags; they are folded into the mode and the result

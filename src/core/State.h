@@ -253,6 +253,8 @@ private:
     // The stored whole number when it lies in [lowest, highest]; else the fallback (logged).
     int readInt(const QString& key, int fallback, qint64 lowest, qint64 highest) const;
     void readObservedHours();
+    bool observesAnyDay() const;
+    void refuseUnobservedWeek();
     void readMenuBarTextMode();
     void deliverPauseEnded();
     bool isReleaseBuild() const;
