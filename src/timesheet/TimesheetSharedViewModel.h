@@ -29,15 +29,14 @@
 class TimesheetSharedViewModel : public CommonTableViewModel {
     Q_OBJECT
 public:
-    static constexpr int hoursPerDay = 24;
     static constexpr qint64 hourLength = 3600;
 
     explicit TimesheetSharedViewModel(Model& model, QObject* parent = nullptr);
 
     // Stores the range as the displayed day (the report period shared by the report screens).
     void changeTimeRange(const TimeRange& range);
-    // The displayed day: the stored report period when it spans at most 86400 s, else today (a
-    // week or month chosen on another screen is left stored as it is).
+    // The displayed day: the stored report period when it spans at most a day (25 hours on the day the
+    // clocks go back), else today (a week or month chosen on another screen is left stored as it is).
     TimeRange currentTimeRange() const;
     // The user's day-start shift in seconds after midnight.
     qint64 dayStartTime() const;
@@ -49,7 +48,8 @@ public:
     // The refresh every tab runs: dayOrToday(range) becomes the displayed day and is reloaded.
     // Answers the day shown.
     TimeRange loadDay(const TimeRange& range);
-    // Rebuilds the 24 hourly totals of the displayed day and the project tables.
+    // Rebuilds the hourly totals of the displayed day (24 of them; 23 or 25 on a day the clocks
+    // change) and the project tables.
     void reloadData();
 
     // Gives the project (-1: no project) to every history record lying wholly inside one of the
