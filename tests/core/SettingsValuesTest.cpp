@@ -35,6 +35,21 @@ QVariant intOf(int value)
     return QVariant(value);
 }
 
+// The store as it reads a settings file at the fixed "now".
+struct StoreReading {
+    explicit StoreReading(SettingsFile& file)
+    {
+        StateServices services;
+        services.clock = &clock;
+        services.notificationCenter = &center;
+        state = std::make_unique<State>(file.settings(), std::move(services));
+    }
+
+    FakeClock clock{now * 1000};
+    NotificationCenter center;
+    std::unique_ptr<State> state;
+};
+
 class BadSettingsValueTest : public ::testing::TestWithParam<BadValueCase> {
 protected:
     State& start()
@@ -118,14 +133,9 @@ TEST(StoredSettingsTest, ObservedHoursOutsideTheDayObserveTheWholeDay)
         file.settings().setValue(QStringLiteral("hoursToObserveStart"), start);
         file.settings().setValue(QStringLiteral("hoursToObserveEnd"), end);
         file.reopen();
-        FakeClock clock(now * 1000);
-        NotificationCenter center;
-        StateServices services;
-        services.clock = &clock;
-        services.notificationCenter = &center;
         LogCapture log;
-        const State state(file.settings(), std::move(services));
-        EXPECT_EQ(state.hoursToObserve(), (TimeRange{0, 86399, 10, 0, 86399}));
+        const StoreReading reading(file);
+        EXPECT_EQ(reading.state->hoursToObserve(), (TimeRange{0, 86399, 10, 0, 86399}));
         EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("hoursToObserveStart")));
     }
 }
@@ -148,13 +158,9 @@ TEST_P(UnobservedWeekTest, IsRefusedWithOneLogLineAndEveryDayIsObserved)
     for (auto entry = row.stored.cbegin(); entry != row.stored.cend(); ++entry)
         file.settings().setValue(entry.key(), entry.value());
     file.reopen();
-    FakeClock clock(now * 1000);
-    NotificationCenter center;
-    StateServices services;
-    services.clock = &clock;
-    services.notificationCenter = &center;
     LogCapture log;
-    const State state(file.settings(), std::move(services));
+    const StoreReading reading(file);
+    const State& state = *reading.state;
 
     EXPECT_EQ(state.hoursToObserve(), (TimeRange{0, 86399, 10, 0, 86399}));
     for (int day = 1; day <= 7; ++day)

@@ -404,41 +404,54 @@ TEST_F(StateTest, BeforeTheDayStartThePreviousDayDecides)
     EXPECT_FALSE(s.canObserveThisDayAndTime());
 }
 
-TEST_F(StateTest, OnTheDaysTheClocksChangeTheDayBeginsAtTheDayStartOnTheClock)
+// Whether tracking may run at moments of 2026 in Berlin, by the local clock.
+struct ObservedMoment {
+    int month, dayOfMonth, hour, minute;
+    bool observed;
+};
+
+class StateObservedMomentsTest : public StateTest {
+protected:
+    void expectObserved(const State& s, std::initializer_list<ObservedMoment> moments)
+    {
+        for (const ObservedMoment& c : moments) {
+            clock.setNow(TestSupport::localTime(2026, c.month, c.dayOfMonth, c.hour, c.minute));
+            EXPECT_EQ(s.canObserveThisDayAndTime(), c.observed)
+                << c.month << "/" << c.dayOfMonth << " " << c.hour << ":" << c.minute;
+        }
+    }
+};
+
+TEST_F(StateObservedMomentsTest, OnTheDaysTheClocksChangeTheDayBeginsAtTheDayStartOnTheClock)
 {
     // Berlin, 29 March 2026: 02:00 becomes 03:00. With the day starting at 05:00, 04:59 summer time
     // is still Saturday (weekday 7) and 05:00 Sunday (weekday 1); on 25 October, when 03:00 becomes
     // 02:00, 04:30 winter time is still Saturday.
     State& s = start();
     s.changeDayToObserve(1, false);
-    const struct {
-        int month, dayOfMonth, hour, minute;
-        bool observed;
-    } cases[] = {{3, 29, 4, 59, true}, {3, 29, 5, 0, false},  {3, 29, 5, 30, false}, {3, 30, 0, 30, false},
-                 {3, 30, 5, 0, true},  {10, 25, 4, 30, true}, {10, 25, 5, 0, false}};
-    for (const auto& c : cases) {
-        clock.setNow(TestSupport::localTime(2026, c.month, c.dayOfMonth, c.hour, c.minute));
-        EXPECT_EQ(s.canObserveThisDayAndTime(), c.observed)
-            << c.month << "/" << c.dayOfMonth << " " << c.hour << ":" << c.minute;
-    }
+    expectObserved(s, {{3, 29, 4, 59, true},
+                       {3, 29, 5, 0, false},
+                       {3, 29, 5, 30, false},
+                       {3, 30, 0, 30, false},
+                       {3, 30, 5, 0, true},
+                       {10, 25, 4, 30, true},
+                       {10, 25, 5, 0, false}});
 }
 
-TEST_F(StateTest, ObservedHoursAreReadOffTheClockOnTheDaysItChanges)
+TEST_F(StateObservedMomentsTest, ObservedHoursAreReadOffTheClockOnTheDaysItChanges)
 {
     // 09:00 to 17:00 by the clock, also on the 25-hour day when 03:00 becomes 02:00 (16:30 is then
     // 17.5 hours after midnight) and on the 23-hour day when 02:00 becomes 03:00.
     State& s = start();
     s.setHoursToObserve(TimeRange{32400, 61200, 11, 0, 86399});
-    const struct {
-        int month, dayOfMonth, hour, minute;
-        bool observed;
-    } cases[] = {{10, 25, 8, 30, false}, {10, 25, 9, 0, true}, {10, 25, 16, 30, true}, {10, 25, 17, 1, false},
-                 {3, 29, 8, 59, false},  {3, 29, 9, 0, true},  {3, 29, 17, 0, true},   {3, 29, 17, 30, false}};
-    for (const auto& c : cases) {
-        clock.setNow(TestSupport::localTime(2026, c.month, c.dayOfMonth, c.hour, c.minute));
-        EXPECT_EQ(s.canObserveThisDayAndTime(), c.observed)
-            << c.month << "/" << c.dayOfMonth << " " << c.hour << ":" << c.minute;
-    }
+    expectObserved(s, {{10, 25, 8, 30, false},
+                       {10, 25, 9, 0, true},
+                       {10, 25, 16, 30, true},
+                       {10, 25, 17, 1, false},
+                       {3, 29, 8, 59, false},
+                       {3, 29, 9, 0, true},
+                       {3, 29, 17, 0, true},
+                       {3, 29, 17, 30, false}});
 }
 
 TEST_F(StateTest, TheLastObservedMinuteCountsWhole)
