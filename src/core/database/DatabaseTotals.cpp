@@ -535,11 +535,13 @@ private:
     int m_lastNode = -1;
 };
 
-// Frames of the user's days from the range's start until they cover its end, at least one.
+// Frames of the user's days from the range's start until they cover its end, at least one. A range
+// that does not begin at a day start (or without a day-start time) has days from its own time of day.
 QList<qint64> dayFrameLengths(const TimeRange& range, std::optional<qint64> dayStartShift)
 {
-    const QDateTime first = QDateTime::fromSecsSinceEpoch(range.start, Qt::LocalTime);
-    const qint64 shift = dayStartShift.value_or(first.time().msecsSinceStartOfDay() / 1000);
+    qint64 shift = QDateTime::fromSecsSinceEpoch(range.start, Qt::LocalTime).time().msecsSinceStartOfDay() / 1000;
+    if (dayStartShift && TimeTools::userDayStartTimeStamp(range.start, *dayStartShift) == range.start)
+        shift = *dayStartShift;
     const TimeTools::UserDay firstDay = TimeTools::userDayHolding(range.start, shift);
     QList<qint64> lengths;
     QDate day = firstDay.date;

@@ -238,6 +238,14 @@ INSTANTIATE_TEST_SUITE_P(
             "FallBackFromTheStartsTimeOfDay", 10, 19, std::nullopt, {day, day, day, day, day, day + hour, day}}),
     TestNames::ByName{});
 
+TEST(DatabaseTotalsFrames, ARangeThatDoesNotBeginAtADayStartHasDaysFromItsOwnTimeOfDay)
+{
+    // A week from midnight, asked with the day starting at 05:00: seven days from midnight.
+    const TimeRange week{localTime(2026, 10, 19), localTime(2026, 10, 26) - 1, DisplayPeriod::customRange, 0, 86399};
+    EXPECT_EQ(DatabaseTotals::frameLengthsFor(week, day, 18000),
+              (QList<qint64>{day, day, day, day, day, day, day + hour}));
+}
+
 TEST(DatabaseTotalsFrames, ADayStartInsideTheSpringGapKeepsItsTimeOnTheDaysAfter)
 {
     // A week from Saturday 28 March with the day starting at 02:30: Sunday's day begins at 03:00
@@ -247,6 +255,11 @@ TEST(DatabaseTotalsFrames, ADayStartInsideTheSpringGapKeepsItsTimeOnTheDaysAfter
     const TimeRange week{start, localTime(2026, 4, 4, 2, 30) - 1, DisplayPeriod::customRange, 0, 86399};
     const QList<qint64> lengths = DatabaseTotals::frameLengthsFor(week, day, halfPastTwo);
     EXPECT_EQ(lengths, (QList<qint64>{day - 1800, day - 1800, day, day, day, day, day}));
+    // From Sunday itself, which begins at 03:00: the days after still begin at 02:30.
+    const TimeRange fromSunday{localTime(2026, 3, 29, 3), localTime(2026, 4, 5, 2, 30) - 1, DisplayPeriod::customRange,
+                               0, 86399};
+    EXPECT_EQ(DatabaseTotals::frameLengthsFor(fromSunday, day, halfPastTwo),
+              (QList<qint64>{day - 1800, day, day, day, day, day, day}));
 }
 
 TEST_F(DatabaseTotalsTest, DayInHoursHasTwentyFourFramesWithSpansAndDayFrameHasNone)
