@@ -1,6 +1,6 @@
 // The shared day model of the timesheet section on a real Model: the displayed day, its hourly
-// totals (24, or 23 or 25 on the days the clocks change), the project tables, the moves and deletions of history ranges
-// and their confirmations.
+// totals (24, or 23 or 25 on the days the clocks change), the project tables, the moves and
+// deletions of history ranges and their confirmations.
 #include "LogCapture.h"
 #include "TestNames.h"
 #include "TimesheetFixture.h"
