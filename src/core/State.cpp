@@ -42,6 +42,13 @@ qint64 observedHoursPeriod(qint64 start, qint64 end)
     return length == 86399 || length == 86400 ? 10 : 11;
 }
 
+// Hours outside the day, or an end before the start, would leave no moment to observe; an end at
+// the start, a single minute of each day.
+bool areObservableHours(qint64 start, qint64 end)
+{
+    return start >= 0 && end <= secondsPerDay && start < end;
+}
+
 } // namespace
 
 State::State(QSettings& settings, StateServices services, QObject* parent)
@@ -163,9 +170,7 @@ void State::readObservedHours()
         return;
     const std::optional<qint64> start = SettingsValues::toInteger(m_settings.value(hoursToObserveStartKey));
     const std::optional<qint64> end = SettingsValues::toInteger(m_settings.value(hoursToObserveEndKey));
-    // Hours outside the day, or an end before the start, would leave no moment to observe; an end at
-    // the start, a single minute of each day.
-    if (!start || !end || *start < 0 || *end > secondsPerDay || *start >= *end) {
+    if (!start || !end || !areObservableHours(*start, *end)) {
         Log::warn(QStringLiteral("Settings %1 and %2 hold \"%3\" and \"%4\", which are no observed hours; "
                                  "observing the whole day")
                       .arg(hoursToObserveStartKey, hoursToObserveEndKey,
@@ -327,14 +332,23 @@ void State::changeDayToObserve(int weekday, bool enabled)
     emit settingChanged(daysToObserveKey);
 }
 
-void State::setHoursToObserve(const TimeRange& range)
+bool State::setHoursToObserve(const TimeRange& range)
 {
+    if (!areObservableHours(range.start, range.end)) {
+        Log::warn(QStringLiteral("Observed hours %1 to %2 leave no time to observe; keeping %3 to %4")
+                      .arg(range.start)
+                      .arg(range.end)
+                      .arg(m_hoursToObserve.start)
+                      .arg(m_hoursToObserve.end));
+        return false;
+    }
     m_hoursToObserve = range;
     post(Notifications::observingSettingsChanged);
     m_settings.setValue(hoursToObserveStartKey, range.start);
     m_settings.setValue(hoursToObserveEndKey, range.end);
     m_settings.sync();
     emit settingChanged(QStringLiteral("hoursToObserve"));
+    return true;
 }
 
 void State::setTrackUrls(bool on)

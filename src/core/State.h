@@ -140,7 +140,9 @@ public:
     void changeDayToObserve(int weekday, bool enabled);
     // start and end are seconds after local midnight; only they are stored.
     TimeRange hoursToObserve() const { return m_hoursToObserve; }
-    void setHoursToObserve(const TimeRange& range);
+    // Hours that leave no time to observe (an end at or before the start, or outside the day) are
+    // refused with a log line and change nothing.
+    bool setHoursToObserve(const TimeRange& range);
     bool trackUrls() const { return m_trackUrls; }
     void setTrackUrls(bool on);
     bool ignorePrivateBrowsers() const { return m_ignorePrivateBrowsers; }

@@ -1,7 +1,9 @@
 #include "FakeClock.h"
 #include "FakeHttpClient.h"
 #include "FakeLoginItem.h"
+#include "LogCapture.h"
 #include "SettingsFile.h"
+#include "TestNames.h"
 #include "TestSupport.h"
 
 #include "RecordingUserNotifier.h"
@@ -317,6 +319,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, StateObservedHoursTest,
                          [](const ::testing::TestParamInfo<ObservedHoursCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Hours that leave no time to observe would stop tracking all day without a word; the store keeps
+// the hours it has and says why.
+struct RefusedHoursCase {
+    const char* name;
+    qint64 start, end;
+};
+
+class StateRefusedHoursTest : public StateTest, public ::testing::WithParamInterface<RefusedHoursCase> {};
+
+TEST_P(StateRefusedHoursTest, KeepTheHoursBeforeWithOneLogLine)
+{
+    const RefusedHoursCase& c = GetParam();
+    State& s = start();
+    ASSERT_TRUE(s.setHoursToObserve(TimeRange{32400, 61200, 11, 0, 86399}));
+    QSignalSpy posted(&center, &NotificationCenter::posted);
+    LogCapture log;
+    EXPECT_FALSE(s.setHoursToObserve(TimeRange{c.start, c.end, 11, 0, 86399}));
+    EXPECT_EQ(s.hoursToObserve(), (TimeRange{32400, 61200, 11, 0, 86399}));
+    EXPECT_EQ(posted.count(), 0);
+    EXPECT_EQ(file.onDisk(QStringLiteral("hoursToObserveStart")).toLongLong(), 32400);
+    EXPECT_EQ(file.onDisk(QStringLiteral("hoursToObserveEnd")).toLongLong(), 61200);
+    const QStringList lines = log.lines().filter(QStringLiteral("Observed hours"));
+    ASSERT_EQ(lines.size(), 1) << log.text();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("%1 to %2").arg(c.start).arg(c.end))) << log.text();
+    clock.setNow(TestSupport::localTime(2025, 3, 4, 12));
+    EXPECT_TRUE(s.canObserveThisDayAndTime());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hours, StateRefusedHoursTest,
+                         ::testing::Values(RefusedHoursCase{"EndAtTheStart", 32400, 32400},
+                                           RefusedHoursCase{"BothAtMidnight", 0, 0},
+                                           RefusedHoursCase{"EndBeforeTheStart", 36000, 35400},
+                                           RefusedHoursCase{"StartBeforeMidnight", -600, 61200},
+                                           RefusedHoursCase{"EndAfterTheDay", 32400, 86401}),
+                         TestNames::ByName{});
 
 TEST_F(StateTest, ObservedHoursKeepOnlyStartAndEnd)
 {
