@@ -109,7 +109,7 @@ TEST(TimeTools, AUserDayLastsUntilTheNextOneBegins)
 
 // The day start on the days the clocks change, in a zone that moves them at 02:00 (Berlin: forward
 // on 29 March, back at 03:00 on 25 October), one that moves them at 02:00 local time on other dates
-// (New York: 8 March and 1 November) and one without a change (Kolkata, on the same dates), with
+// (New York: 8 March and 1 November) and one without a change (Kolkata, on all four dates), with
 // day starts at midnight, inside the spring gap (02:30), at 05:00 and late in the evening.
 struct DayStartCase {
     const char* name;
@@ -205,7 +205,15 @@ INSTANTIATE_TEST_SUITE_P(
         DayStartCase{"Kolkata_October25_Midnight", "Asia/Kolkata", 10, 25, midnight, 10, 24, 18, 30, hours24, hours24},
         DayStartCase{"Kolkata_October25_0230", "Asia/Kolkata", 10, 25, inTheGap, 10, 24, 21, 0, hours24, hours24},
         DayStartCase{"Kolkata_October25_0500", "Asia/Kolkata", 10, 25, five, 10, 24, 23, 30, hours24, hours24},
-        DayStartCase{"Kolkata_October25_2300", "Asia/Kolkata", 10, 25, late, 10, 25, 17, 30, hours24, hours24}),
+        DayStartCase{"Kolkata_October25_2300", "Asia/Kolkata", 10, 25, late, 10, 25, 17, 30, hours24, hours24},
+        DayStartCase{"Kolkata_March8_Midnight", "Asia/Kolkata", 3, 8, midnight, 3, 7, 18, 30, hours24, hours24},
+        DayStartCase{"Kolkata_March8_0230", "Asia/Kolkata", 3, 8, inTheGap, 3, 7, 21, 0, hours24, hours24},
+        DayStartCase{"Kolkata_March8_0500", "Asia/Kolkata", 3, 8, five, 3, 7, 23, 30, hours24, hours24},
+        DayStartCase{"Kolkata_March8_2300", "Asia/Kolkata", 3, 8, late, 3, 8, 17, 30, hours24, hours24},
+        DayStartCase{"Kolkata_November1_Midnight", "Asia/Kolkata", 11, 1, midnight, 10, 31, 18, 30, hours24, hours24},
+        DayStartCase{"Kolkata_November1_0230", "Asia/Kolkata", 11, 1, inTheGap, 10, 31, 21, 0, hours24, hours24},
+        DayStartCase{"Kolkata_November1_0500", "Asia/Kolkata", 11, 1, five, 10, 31, 23, 30, hours24, hours24},
+        DayStartCase{"Kolkata_November1_2300", "Asia/Kolkata", 11, 1, late, 11, 1, 17, 30, hours24, hours24}),
     TestNames::ByName{});
 
 TEST(TimeTools, TheFirstShowingOfARepeatedDayStartStillBelongsToTheDayBefore)
