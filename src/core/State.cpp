@@ -42,6 +42,13 @@ qint64 observedHoursPeriod(qint64 start, qint64 end)
     return length == 86399 || length == 86400 ? 10 : 11;
 }
 
+// Hours outside the day, or an end before the start, would leave no moment to observe; an end at
+// the start, a single minute of each day.
+bool areObservableHours(qint64 start, qint64 end)
+{
+    return start >= 0 && end <= secondsPerDay && start < end;
+}
+
 } // namespace
 
 State::State(QSettings& settings, StateServices services, QObject* parent)
@@ -89,6 +96,8 @@ State::State(QSettings& settings, StateServices services, QObject* parent)
     }
     if (m_daysToObserve.isEmpty())
         changeDayToObserve(1, true);
+    else if (!observesAnyDay())
+        refuseUnobservedWeek();
 
     readObservedHours();
 
@@ -161,8 +170,7 @@ void State::readObservedHours()
         return;
     const std::optional<qint64> start = SettingsValues::toInteger(m_settings.value(hoursToObserveStartKey));
     const std::optional<qint64> end = SettingsValues::toInteger(m_settings.value(hoursToObserveEndKey));
-    // Hours outside the day, or an end before the start, would leave no moment to observe.
-    if (!start || !end || *start < 0 || *end > secondsPerDay || *start > *end) {
+    if (!start || !end || !areObservableHours(*start, *end)) {
         Log::warn(QStringLiteral("Settings %1 and %2 hold \"%3\" and \"%4\", which are no observed hours; "
                                  "observing the whole day")
                       .arg(hoursToObserveStartKey, hoursToObserveEndKey,
@@ -171,6 +179,29 @@ void State::readObservedHours()
         return;
     }
     m_hoursToObserve = TimeRange{*start, *end, observedHoursPeriod(*start, *end), 0, wholeDay};
+}
+
+bool State::observesAnyDay() const
+{
+    for (int day = 1; day <= WeekdayTools::daysInWeek; ++day) {
+        if (WeekdayTools::dayIsOn(m_daysToObserve, day))
+            return true;
+    }
+    return false;
+}
+
+// A week without an observed day would stop all tracking for good: the stored days are refused like
+// any other value that cannot be used, and every day is observed.
+void State::refuseUnobservedWeek()
+{
+    QStringList stored;
+    for (auto day = m_daysToObserve.cbegin(); day != m_daysToObserve.cend(); ++day)
+        stored << QStringLiteral("%1=%2").arg(day.key(), day.value().toString());
+    Log::warn(QStringLiteral("Setting %1 holds \"%2\", which observes no day; observing every day")
+                  .arg(daysToObserveKey, stored.join(QLatin1Char(' '))));
+    m_daysToObserve.clear();
+    for (int day = 1; day <= WeekdayTools::daysInWeek; ++day)
+        m_daysToObserve.insert(QString::number(day), true);
 }
 
 // Older versions kept the menu-bar text as two flags; they are folded into the mode and the result
@@ -301,14 +332,23 @@ void State::changeDayToObserve(int weekday, bool enabled)
     emit settingChanged(daysToObserveKey);
 }
 
-void State::setHoursToObserve(const TimeRange& range)
+bool State::setHoursToObserve(const TimeRange& range)
 {
+    if (!areObservableHours(range.start, range.end)) {
+        Log::warn(QStringLiteral("Observed hours %1 to %2 leave no time to observe; keeping %3 to %4")
+                      .arg(range.start)
+                      .arg(range.end)
+                      .arg(m_hoursToObserve.start)
+                      .arg(m_hoursToObserve.end));
+        return false;
+    }
     m_hoursToObserve = range;
     post(Notifications::observingSettingsChanged);
     m_settings.setValue(hoursToObserveStartKey, range.start);
     m_settings.setValue(hoursToObserveEndKey, range.end);
     m_settings.sync();
     emit settingChanged(QStringLiteral("hoursToObserve"));
+    return true;
 }
 
 void State::setTrackUrls(bool on)
@@ -482,16 +522,15 @@ qint64 State::lastIdleDuration() const
 bool State::canObserveThisDayAndTime() const
 {
     const qint64 now = m_clock.now();
-    // Asked on every pass: the zone is looked up once and the moments are placed in it directly.
-    const QTimeZone zone = TimeTools::systemZone();
-    const qint64 seconds = TimeTools::secondsFromDayStart(QDateTime::fromSecsSinceEpoch(now, zone), zone);
+    // The observed hours are read off the local clock, also on a day the clocks change.
+    const qint64 seconds = QDateTime::fromSecsSinceEpoch(now, Qt::LocalTime).time().msecsSinceStartOfDay() / 1000;
     // The last observed minute counts whole.
     if (seconds < m_hoursToObserve.start || seconds > m_hoursToObserve.end + 59)
         return false;
-    // Before the day start the user's day is still the previous calendar day.
-    const qint64 day = seconds < m_dayStartTime ? now - TimeTools::secondsPerDay : now;
-    return WeekdayTools::dayIsOn(m_daysToObserve,
-                                 WeekdayTools::weekdayOf(QDateTime::fromSecsSinceEpoch(day, zone).date()));
+    // The user's day decides: before the day start it is still the day before. Asked on every pass,
+    // the day is worked out once.
+    const TimeTools::UserDay day = m_observedDays.holding(now, m_dayStartTime);
+    return WeekdayTools::dayIsOn(m_daysToObserve, WeekdayTools::weekdayOf(day.date));
 }
 
 void State::setIsInPrivateMode(bool on)

@@ -5,6 +5,7 @@
 #include "core/LoginItem.h"
 #include "core/SavedUIState.h"
 #include "core/TimeRange.h"
+#include "core/UserDayCache.h"
 #include "core/records/SingleHistoryRecord.h"
 
 #include "core/BuildInfo.h"
@@ -139,7 +140,9 @@ public:
     void changeDayToObserve(int weekday, bool enabled);
     // start and end are seconds after local midnight; only they are stored.
     TimeRange hoursToObserve() const { return m_hoursToObserve; }
-    void setHoursToObserve(const TimeRange& range);
+    // Hours that leave no time to observe (an end at or before the start, or outside the day) are
+    // refused with a log line and change nothing.
+    bool setHoursToObserve(const TimeRange& range);
     bool trackUrls() const { return m_trackUrls; }
     void setTrackUrls(bool on);
     bool ignorePrivateBrowsers() const { return m_ignorePrivateBrowsers; }
@@ -252,6 +255,8 @@ private:
     // The stored whole number when it lies in [lowest, highest]; else the fallback (logged).
     int readInt(const QString& key, int fallback, qint64 lowest, qint64 highest) const;
     void readObservedHours();
+    bool observesAnyDay() const;
+    void refuseUnobservedWeek();
     void readMenuBarTextMode();
     void deliverPauseEnded();
     bool isReleaseBuild() const;
@@ -288,6 +293,7 @@ private:
     int m_dayStartTime = 18000;
     QVariantMap m_daysToObserve;
     TimeRange m_hoursToObserve{0, 86399, 10, 0, 86399};
+    mutable UserDayCache m_observedDays;
     bool m_trackUrls = true;
     bool m_ignorePrivateBrowsers = false;
     bool m_trackYoutube = true;

@@ -20,16 +20,31 @@ QDateTime localDateTime(qint64 timestamp)
     return QDateTime::fromSecsSinceEpoch(timestamp, Qt::LocalTime);
 }
 
-qint64 localMidnight(const QDate& day)
+// Seconds the local clock is ahead of UTC at the moment.
+qint64 localOffsetAt(qint64 timestamp)
 {
-    return day.startOfDay(Qt::LocalTime).toSecsSinceEpoch();
+    return localDateTime(timestamp).offsetFromUtc();
 }
 
-// A range of whole days from a first calendar day at the shift.
+// The first moment at which the local clock shows the reading or a later one, searched between a
+// moment that shows an earlier reading and one that shows a later one.
+qint64 firstMomentShowingAfter(qint64 reading, qint64 earlier, qint64 later)
+{
+    while (later - earlier > 1) {
+        const qint64 middle = earlier + (later - earlier) / 2;
+        if (middle + localOffsetAt(middle) < reading)
+            earlier = middle;
+        else
+            later = middle;
+    }
+    return later;
+}
+
+// The range of a number of whole user days from a first calendar day.
 TimeRange rangeOfDays(const QDate& firstDay, qint64 days, qint64 shift, qint64 period)
 {
-    const qint64 start = localMidnight(firstDay) + shift;
-    return TimeRange{start, start + days * TimeTools::secondsPerDay - 1, period, 0, lastSecondOfDay};
+    const qint64 start = TimeTools::userDayStart(firstDay, shift);
+    return TimeRange{start, TimeTools::userDayStart(firstDay.addDays(days), shift) - 1, period, 0, lastSecondOfDay};
 }
 
 QDate firstOfMonth(const QDate& day)
@@ -75,25 +90,58 @@ qint64 TimeTools::midnightTimestampFromComponents(const QDate& components, const
     return components.startOfDay(zone).toSecsSinceEpoch();
 }
 
+qint64 TimeTools::userDayStart(const QDate& day, qint64 shift)
+{
+    // The clock reading wanted, counted like Unix seconds of a zone without offset. A moment t shows
+    // it when t plus the offset in force at t equals it. Such moments lie within 14 hours of the
+    // reading, so the offsets in force a day before and a day after it are the only candidates: no zone
+    // changes its clocks twice within two days.
+    const qint64 reading = QDate(1970, 1, 1).daysTo(day) * secondsPerDay + shift;
+    const qint64 offsetBefore = localOffsetAt(reading - secondsPerDay);
+    const qint64 offsetAfter = localOffsetAt(reading + secondsPerDay);
+    const qint64 withOffsetBefore = reading - offsetBefore;
+    const qint64 withOffsetAfter = reading - offsetAfter;
+    const bool shownBefore = localOffsetAt(withOffsetBefore) == offsetBefore;
+    const bool shownAfter = localOffsetAt(withOffsetAfter) == offsetAfter;
+    if (shownBefore && shownAfter)
+        return qMax(withOffsetBefore, withOffsetAfter);
+    if (shownBefore)
+        return withOffsetBefore;
+    if (shownAfter)
+        return withOffsetAfter;
+    // The clocks skip the reading: the day begins where they land.
+    return firstMomentShowingAfter(reading, qMin(withOffsetBefore, withOffsetAfter),
+                                   qMax(withOffsetBefore, withOffsetAfter));
+}
+
 TimeTools::UserDay TimeTools::userDayHolding(qint64 timestamp, qint64 shift)
 {
-    QDate day = localDateTime(timestamp).date();
-    // The calendar day before, not the moment 86400 s earlier: after a 23-hour day that moment
-    // still lies two days back.
-    if (timestamp - localMidnight(day) < shift)
-        day = day.addDays(-1);
-    const qint64 start = localMidnight(day) + shift;
-    return UserDay{start, localMidnight(day.addDays(1)) + shift - start};
+    const QDate calendarDay = localDateTime(timestamp).date();
+    const qint64 calendarDayStart = userDayStart(calendarDay, shift);
+    if (timestamp >= calendarDayStart)
+        return UserDay{calendarDayStart, userDayStart(calendarDay.addDays(1), shift) - calendarDayStart, calendarDay};
+    // Before the day start the user's day is still the one of the calendar day before.
+    const QDate dayBefore = calendarDay.addDays(-1);
+    const qint64 start = userDayStart(dayBefore, shift);
+    return UserDay{start, calendarDayStart - start, dayBefore};
 }
 
 qint64 TimeTools::userDayStartTimeStamp(qint64 timestamp, qint64 shift)
 {
-    return userDayHolding(timestamp, shift).start;
+    const QDate calendarDay = localDateTime(timestamp).date();
+    const qint64 calendarDayStart = userDayStart(calendarDay, shift);
+    return timestamp >= calendarDayStart ? calendarDayStart : userDayStart(calendarDay.addDays(-1), shift);
 }
 
 qint64 TimeTools::userDayStartTimeStamp(const QDateTime& date, qint64 shift)
 {
     return userDayStartTimeStamp(date.toSecsSinceEpoch(), shift);
+}
+
+qint64 TimeTools::userDayLengthFrom(qint64 dayStart, qint64 shift)
+{
+    const UserDay day = userDayHolding(dayStart, shift);
+    return day.start == dayStart ? day.length : secondsPerDay;
 }
 
 QTimeZone TimeTools::systemZone()
@@ -159,12 +207,12 @@ TimeRange TimeTools::rangeFromDisplayPeriod(qint64 period, qint64 dayStartShift,
     case DisplayPeriod::last7Days:
     case DisplayPeriod::last30Days:
     case DisplayPeriod::last365Days: {
-        const qint64 dayStart = userDayStartTimeStamp(now, dayStartShift);
-        const qint64 daysBefore = period == DisplayPeriod::today        ? 0
-                                  : period == DisplayPeriod::last7Days  ? 6
-                                  : period == DisplayPeriod::last30Days ? 29
-                                                                        : 364;
-        return TimeRange{dayStart - daysBefore * secondsPerDay, dayStart + lastSecondOfDay, period, 0, lastSecondOfDay};
+        const qint64 days = period == DisplayPeriod::today        ? 1
+                            : period == DisplayPeriod::last7Days  ? 7
+                            : period == DisplayPeriod::last30Days ? 30
+                                                                  : 365;
+        const QDate userToday = userDayHolding(now, dayStartShift).date;
+        return rangeOfDays(userToday.addDays(1 - days), days, dayStartShift, period);
     }
     default:
         Log::error(QStringLiteral("Wrong display period: %1").arg(period));
@@ -175,8 +223,29 @@ TimeRange TimeTools::rangeFromDisplayPeriod(qint64 period, qint64 dayStartShift,
 TimeRange TimeTools::rangeFromAdjacentMonthFor(const TimeRange& range, qint64 dayStartShift, bool isNextMonth)
 {
     const QDate day = localDateTime(range.start).date().addMonths(isNextMonth ? 1 : -1);
-    const qint64 start = localMidnight(day) + dayStartShift;
-    return TimeRange::withBounds(start, start + day.daysInMonth() * secondsPerDay - 1);
+    const TimeRange month = rangeOfDays(day, day.daysInMonth(), dayStartShift, DisplayPeriod::customRange);
+    return TimeRange::withBounds(month.start, month.end);
+}
+
+std::optional<TimeRange> TimeTools::adjacentWholeDays(const TimeRange& range, qint64 dayStartShift, bool isNext)
+{
+    const UserDay first = userDayHolding(range.start, dayStartShift);
+    if (first.start != range.start)
+        return std::nullopt;
+    const UserDay afterEnd = userDayHolding(range.end + 1, dayStartShift);
+    const UserDay atEnd = userDayHolding(range.end, dayStartShift);
+    const bool endsAtLastSecond = afterEnd.start == range.end + 1;
+    if (!endsAtLastSecond && atEnd.start != range.end)
+        return std::nullopt;
+    const QDate dayAfter = endsAtLastSecond ? afterEnd.date : atEnd.date;
+    const qint64 days = first.date.daysTo(dayAfter);
+    if (days < 1)
+        return std::nullopt;
+    const qint64 step = isNext ? days : -days;
+    TimeRange moved = range;
+    moved.start = userDayStart(first.date.addDays(step), dayStartShift);
+    moved.end = userDayStart(dayAfter.addDays(step), dayStartShift) - (endsAtLastSecond ? 1 : 0);
+    return moved;
 }
 
 bool TimeTools::rangeIsMonth(const TimeRange& range)
@@ -206,7 +275,7 @@ bool TimeTools::timeRangeIsEqualTo(const TimeRange& a, const TimeRange& b)
 qint64 TimeTools::timeFrameForRange(const TimeRange& range)
 {
     const qint64 span = range.end - range.start;
-    if (span <= secondsPerDay)
+    if (span <= longestDay)
         return secondsPerHour;
     if (span <= 32 * secondsPerDay)
         return secondsPerDay;
@@ -218,7 +287,8 @@ qint64 TimeTools::timeFrameForRange(const TimeRange& range)
 qint64 TimeTools::periodFromRangeStarting(qint64 start, qint64 end, qint64 dayStartShift, const Clock& clock)
 {
     const auto hasBounds = [&](const TimeRange& range) { return range.start == start && range.end == end; };
-    if (end - start < secondsPerDay)
+    // One user day, of 23, 24 or 25 hours.
+    if (end - start < longestDay)
         return hasBounds(rangeFromDisplayPeriod(DisplayPeriod::today, dayStartShift, clock)) ? DisplayPeriod::today
                                                                                              : DisplayPeriod::customDay;
     for (qint64 period = DisplayPeriod::thisWeek; period <= DisplayPeriod::last365Days; ++period) {

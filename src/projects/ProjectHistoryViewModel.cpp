@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/State.h"
 #include "core/TimeTools.h"
+#include "core/UserDayCache.h"
 #include "tracking/Model.h"
 
 #include <QDate>
@@ -109,9 +110,11 @@ void ProjectHistoryViewModel::reloadData()
     InvoicedRangeCursor cursor(invoiced);
     DayRowsBuilder all;
     DayRowsBuilder uninvoiced;
+    // The groups come in time order: each day is worked out once.
+    UserDayCache days;
     for (const ProjectTotals& group : model().findGroupedDurationsForProjectId(m_projectId, groupFrameLength)) {
         const qint64 moment = group.startTime();
-        const TimeTools::UserDay day = TimeTools::userDayHolding(moment, dayStart);
+        const TimeTools::UserDay day = days.holding(moment, dayStart);
         all.add(group, day);
         if (!cursor.isInvoiced(moment))
             uninvoiced.add(group, day);

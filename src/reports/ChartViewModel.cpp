@@ -35,6 +35,12 @@ QString framePeriodText(qint64 startTime, qint64 frameLength, qsizetype frameCou
     return QLocale(QLocale::English).toString(start, pattern);
 }
 
+// Hour frames that make one day: 24, or 23 or 25 on a day the clocks change.
+bool isOneDayOfHours(qsizetype frameCount, qint64 frameLength)
+{
+    return frameLength == hourFrame && frameCount >= hoursOfADay - 1 && frameCount <= hoursOfADay + 1;
+}
+
 // The bars of a day shown by hours that stay on the chart: 12 hours from the first hour with time
 // (the morning's 06:00 to 17:00 frames when no hour has time, the last 12 when the time starts after
 // the 11th), or every hour from the first to the last with time when they are further apart.
@@ -45,7 +51,7 @@ QList<ChartRecord> hoursWindow(const QList<ChartRecord>& records, int firstWithT
     if (firstWithTime < 0)
         from = 6;
     else if (firstWithTime > 11)
-        from = hoursOfADay - hoursShown;
+        from = int(records.size()) - hoursShown;
     else if (lastWithTime - firstWithTime >= hoursShown)
         count = lastWithTime - firstWithTime + 1;
     return records.mid(from, count);
@@ -142,7 +148,7 @@ void ChartViewModel::updateTotals()
                 record.distY *= factor;
             }
         }
-    } else if (frames.size() == hoursOfADay && frameLength == hourFrame) {
+    } else if (isOneDayOfHours(frames.size(), frameLength)) {
         m_plotData = hoursWindow(m_plotData, firstWithTime, lastWithTime);
     }
 }

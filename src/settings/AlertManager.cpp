@@ -14,7 +14,6 @@
 #include "settings/WebhookRequest.h"
 #include "tracking/Model.h"
 
-#include <QDateTime>
 #include <QSet>
 
 // The bookkeeping of one refresh, loaded at its start and written as things fire.
@@ -62,14 +61,8 @@ void AlertManager::addDefaultAlerts()
 AlertManager::UserDay AlertManager::currentUserDay(qint64 now) const
 {
     const qint64 dayStartShift = m_model.state() ? m_model.state()->dayStartTime() : 0;
-    QDate date = QDateTime::fromSecsSinceEpoch(now).date();
-    qint64 midnight = date.startOfDay().toSecsSinceEpoch();
-    if (now - midnight < dayStartShift) {
-        // Before the day start the user's day is still yesterday.
-        date = QDateTime::fromSecsSinceEpoch(now - TimeTools::secondsPerDay).date();
-        midnight = date.startOfDay().toSecsSinceEpoch();
-    }
-    return {midnight + dayStartShift, WeekdayTools::weekdayOf(date)};
+    const TimeTools::UserDay day = TimeTools::userDayHolding(now, dayStartShift);
+    return {day.start, WeekdayTools::weekdayOf(day.date)};
 }
 
 bool AlertManager::maskAllows(const QString& daysMask, int weekday)

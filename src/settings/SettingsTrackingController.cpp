@@ -149,6 +149,8 @@ void SettingsTrackingController::onHoursRangeWasUpdated()
     State* state = m_viewModel ? m_viewModel->state() : nullptr;
     if (!state)
         return;
-    state->setHoursToObserve(
-        TimeRange::withBounds(m_hoursRangeSelector->leftTime(), m_hoursRangeSelector->rightTime()));
+    // Handles that meet or cross observe nothing: they go back to the hours kept.
+    if (!state->setHoursToObserve(
+            TimeRange::withBounds(m_hoursRangeSelector->leftTime(), m_hoursRangeSelector->rightTime())))
+        updateViews();
 }

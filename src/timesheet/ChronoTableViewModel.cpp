@@ -1,6 +1,7 @@
 #include "timesheet/ChronoTableViewModel.h"
 
 #include "core/Clock.h"
+#include "core/TimeTools.h"
 #include "core/Title.h"
 #include "shell/kit/ThemeManager.h"
 #include "timesheet/ManualTimeViewModel.h"
@@ -122,7 +123,8 @@ void ChronoTableViewModel::refilterData()
     if (!m_searchFilter.isEmpty())
         return;
     if (m_rowData.empty()) {
-        m_rowData.emplace_back(ChronoTableRowViewModel::idle(lastEnd, 86400));
+        m_rowData.emplace_back(
+            ChronoTableRowViewModel::idle(lastEnd, TimeTools::userDayLengthFrom(day.start, m_shared->dayStartTime())));
         return;
     }
     const qint64 end = std::min(clock().now(), day.end);

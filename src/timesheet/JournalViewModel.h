@@ -38,7 +38,7 @@ public:
     // Remembers (or forgets) an expanded block or minute by its key; activity items are ignored.
     void setItem(const Item& item, bool expanded);
 
-    // The displayed day: the stored report period when it spans at most 86400 s, else today.
+    // The displayed day: the stored report period when it spans at most a day, else today.
     TimeRange currentTimeRange() const;
     qint64 dayStartTime() const;
 

@@ -202,9 +202,8 @@ TimeRange ProjectManagerViewModel::showDayHolding(qint64 time)
 {
     if (time == -1 || !shared())
         return emptyRange();
-    const qint64 dayStart = TimeTools::userDayStartTimeStamp(time, shared()->dayStartTime());
-    const TimeRange day{dayStart, dayStart + TimeTools::secondsPerDay, DisplayPeriod::customDay, 0,
-                        TimeTools::secondsPerDay - 1};
+    const TimeTools::UserDay userDay = TimeTools::userDayHolding(time, shared()->dayStartTime());
+    const TimeRange day{userDay.start, userDay.nextStart(), DisplayPeriod::customDay, 0, TimeTools::secondsPerDay - 1};
     shared()->changeTimeRange(day);
     return day;
 }

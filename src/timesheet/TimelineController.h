@@ -24,12 +24,13 @@ class StyledPopUpButton;
 class TimelineRowViewModel;
 class TimelineTrackingTableView;
 
-// The timeline tab: the displayed day as 24 hour rows of minute strips with the hours' notes, and
-// beside it the day's chronological list. The user selects time by clicking or dragging over the
-// strips or by selecting rows of the list, and each selection is shown by the other; the Assign
-// button gives the selected list rows to the project chosen in the pop-up. A search text narrows
-// the list and, while it is typed, the strips take no gestures. The tab refreshes when it appears,
-// when the section asks and every 180 s from its first showing on.
+// The timeline tab: the displayed day as hour rows of minute strips (24, or 23 or 25 on a day the
+// clocks change) with the hours' notes, and beside it the day's chronological list. The user
+// selects time by clicking or dragging over the strips or by selecting rows of the list, and each
+// selection is shown by the other; the Assign button gives the selected list rows to the project
+// chosen in the pop-up. A search text narrows the list and, while it is typed, the strips take no
+// gestures. The tab refreshes when it appears, when the section asks and every 180 s from its first
+// showing on.
 class TimelineController : public QWidget, public KeepsViewModel<TimelineViewModel> {
     Q_OBJECT
 public:

@@ -133,13 +133,12 @@ void TimesheetController::switchToTimestamp(qint64 timestamp)
         Log::error(QStringLiteral("Timesheet asked for a day without its root view model"));
         return;
     }
-    TimeRange day{timestamp, timestamp + TimeTools::secondsPerDay, DisplayPeriod::customDay, 0,
-                  TimeTools::secondsPerDay - 1};
-    if (!TimeTools::isValidTimeRange(day, root->clock())) {
-        const State* state = root->model().state();
-        day = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today,
-                                                state ? state->dayStartTime() : defaultDayStartTime, root->clock());
-    }
+    const State* state = root->model().state();
+    const qint64 dayStartShift = state ? state->dayStartTime() : defaultDayStartTime;
+    TimeRange day{timestamp, timestamp + TimeTools::userDayLengthFrom(timestamp, dayStartShift),
+                  DisplayPeriod::customDay, 0, TimeTools::secondsPerDay - 1};
+    if (!TimeTools::isValidTimeRange(day, root->clock()))
+        day = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, dayStartShift, root->clock());
     if (m_shared)
         m_shared->changeTimeRange(day);
     else

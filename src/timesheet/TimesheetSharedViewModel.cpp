@@ -36,7 +36,7 @@ TimeRange TimesheetSharedViewModel::currentTimeRange() const
 {
     const State* state = model().state();
     const TimeRange stored = state ? state->uiState().timeRange() : TimeRange{0, 0, 0, 0, 0};
-    if (stored.end - stored.start <= TimeTools::secondsPerDay)
+    if (stored.end - stored.start <= TimeTools::longestDay)
         return stored;
     return todayRange();
 }
@@ -72,9 +72,11 @@ void TimesheetSharedViewModel::reloadData()
 {
     m_totalsSnapshotsForEachHour.clear();
     const qint64 dayStart = currentTimeRange().start;
-    for (int hour = 0; hour < hoursPerDay; ++hour) {
-        const qint64 start = dayStart + hourLength * hour;
-        const TimeRange range{start, start + hourLength, DisplayPeriod::customRange, 0, TimeTools::secondsPerDay - 1};
+    const qint64 dayEnd = dayStart + TimeTools::userDayLengthFrom(dayStart, dayStartTime());
+    for (qint64 start = dayStart; start < dayEnd; start += hourLength) {
+        // Where the clocks change by half an hour, the last hour of the day is half an hour long.
+        const TimeRange range{start, qMin(start + hourLength, dayEnd), DisplayPeriod::customRange, 0,
+                              TimeTools::secondsPerDay - 1};
         m_totalsSnapshotsForEachHour.append(model().calcIndividualTotalsSnapshot(range, hourLength));
     }
 

@@ -14,10 +14,10 @@
 
 #include <optional>
 
-// The day every tab of the timesheet section shows, and what the tabs share about it: its 24
-// hourly totals, the project tables, and the operations that move history ranges to a project or
-// delete them, with the alerts that confirm them. The section makes one and hands it to every tab's
-// view model; it lives as long as the section.
+// The day every tab of the timesheet section shows, and what the tabs share about it: its hourly
+// totals (24, or 23 or 25 on a day the clocks change), the project tables, and the operations that
+// move history ranges to a project or delete them, with the alerts that confirm them. The section
+// makes one and hands it to every tab's view model; it lives as long as the section.
 //
 // The day itself is the report period of SavedUIState, the one the other report screens use too.
 // Every tab refreshes the same way: loadDay(currentTimeRange()) (or the day the user picked), show
@@ -29,15 +29,14 @@
 class TimesheetSharedViewModel : public CommonTableViewModel {
     Q_OBJECT
 public:
-    static constexpr int hoursPerDay = 24;
     static constexpr qint64 hourLength = 3600;
 
     explicit TimesheetSharedViewModel(Model& model, QObject* parent = nullptr);
 
     // Stores the range as the displayed day (the report period shared by the report screens).
     void changeTimeRange(const TimeRange& range);
-    // The displayed day: the stored report period when it spans at most 86400 s, else today (a
-    // week or month chosen on another screen is left stored as it is).
+    // The displayed day: the stored report period when it spans at most a day (25 hours on the day the
+    // clocks go back), else today (a week or month chosen on another screen is left stored as it is).
     TimeRange currentTimeRange() const;
     // The user's day-start shift in seconds after midnight.
     qint64 dayStartTime() const;
@@ -49,7 +48,8 @@ public:
     // The refresh every tab runs: dayOrToday(range) becomes the displayed day and is reloaded.
     // Answers the day shown.
     TimeRange loadDay(const TimeRange& range);
-    // Rebuilds the 24 hourly totals of the displayed day and the project tables.
+    // Rebuilds the hourly totals of the displayed day (24 of them; 23 or 25 on a day the clocks
+    // change) and the project tables.
     void reloadData();
 
     // Gives the project (-1: no project) to every history record lying wholly inside one of the
@@ -75,8 +75,9 @@ public:
     // For a selection that holds time of other projects than the target (at least one id).
     Alert createReassignAlertForProject(int projectId, const QList<int>& overlappedProjects) const;
 
-    // Exactly 24 after a reload, element k covering [day start + 3600 k, day start + 3600 (k + 1)),
-    // also on days whose clock is moved; empty before the first reload.
+    // One per hour of the day after a reload (23 or 25 on a day the clocks change), element k
+    // covering [day start + 3600 k, day start + 3600 (k + 1)) and the last ending where the next day
+    // begins; empty before the first reload.
     const QList<TotalsSnapshot>& totalsSnapshotsForEachHour() const { return m_totalsSnapshotsForEachHour; }
     // Active projects in the order the projects list shows them.
     const QList<ProjectRecord>& activeProjects() const { return m_activeProjects; }

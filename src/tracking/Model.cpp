@@ -237,7 +237,8 @@ TotalsSnapshot Model::calcIndividualTotalsSnapshot(const TimeRange& range, qint6
 {
     if (!readyDatabase())
         return TotalsSnapshot({}, {}, {}, {}, range, timeFrameLength, {}, m_clock);
-    return m_dbManager->findHistoryTotalsFor(range, timeFrameLength);
+    return m_dbManager->findHistoryTotalsFor(range, timeFrameLength,
+                                             m_state ? std::optional<qint64>(m_state->dayStartTime()) : std::nullopt);
 }
 
 bool Model::saveCache()

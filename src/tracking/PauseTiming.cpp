@@ -4,8 +4,6 @@
 #include "core/Localizer.h"
 #include "core/TimeTools.h"
 
-#include <QDateTime>
-
 #include <array>
 
 namespace {
@@ -57,13 +55,7 @@ qint64 PauseTiming::minutesUntilDayEnd(qint64 dayStartShift, const Clock& clock)
     // A shift of a day or more names the same time of day.
     const qint64 shift =
         ((dayStartShift % TimeTools::secondsPerDay) + TimeTools::secondsPerDay) % TimeTools::secondsPerDay;
-    // The user's day starts at local midnight plus the shift in seconds, as every day range is built;
-    // on a day when the clocks change that is not the shift's wall-clock time, and the pause must end
-    // where the next day's range begins.
-    const qint64 dayStart = TimeTools::userDayStartTimeStamp(now, shift);
-    const QDate day = QDateTime::fromSecsSinceEpoch(dayStart - shift).date();
-    const qint64 nextDayStart = day.addDays(1).startOfDay().toSecsSinceEpoch() + shift;
-    return (nextDayStart - now) / 60;
+    return (TimeTools::userDayHolding(now, shift).nextStart() - now) / 60;
 }
 
 qint64 PauseTiming::minutesForChoice(int choice, qint64 dayStartShift, const Clock& clock)

@@ -18,9 +18,8 @@ public:
     static qint64 minutesFromPauseTime(int choice);
     // The localized label of a choice; "<ERROR>" for choice 0, none for an unknown choice.
     static std::optional<QString> nameFromPauseTime(int choice);
-    // Whole minutes from now until the user's next day start: local midnight of the next day plus
-    // dayStartShift seconds, where that day's ranges begin (on a day when the clocks change this is
-    // not the shift's wall-clock time). Right at the day start it is a whole day.
+    // Whole minutes from now until the user's next day begins, when the local clock next shows the
+    // day-start time (dayStartShift seconds after midnight). Right at the day start it is a whole day.
     static qint64 minutesUntilDayEnd(qint64 dayStartShift, const Clock& clock);
     // The minutes a pause of the choice lasts: the time until the day ends for the day-end choice,
     // the table's minutes otherwise.

@@ -3,6 +3,7 @@
 #include "FakeClock.h"
 #include "LogCapture.h"
 #include "SettingsFile.h"
+#include "TestNames.h"
 #include "TestSupport.h"
 
 #include "core/NotificationCenter.h"
@@ -33,6 +34,21 @@ QVariant intOf(int value)
 {
     return QVariant(value);
 }
+
+// The store as it reads a settings file at the fixed "now".
+struct StoreReading {
+    explicit StoreReading(SettingsFile& file)
+    {
+        StateServices services;
+        services.clock = &clock;
+        services.notificationCenter = &center;
+        state = std::make_unique<State>(file.settings(), std::move(services));
+    }
+
+    FakeClock clock{now * 1000};
+    NotificationCenter center;
+    std::unique_ptr<State> state;
+};
 
 class BadSettingsValueTest : public ::testing::TestWithParam<BadValueCase> {
 protected:
@@ -117,17 +133,69 @@ TEST(StoredSettingsTest, ObservedHoursOutsideTheDayObserveTheWholeDay)
         file.settings().setValue(QStringLiteral("hoursToObserveStart"), start);
         file.settings().setValue(QStringLiteral("hoursToObserveEnd"), end);
         file.reopen();
-        FakeClock clock(now * 1000);
-        NotificationCenter center;
-        StateServices services;
-        services.clock = &clock;
-        services.notificationCenter = &center;
         LogCapture log;
-        const State state(file.settings(), std::move(services));
-        EXPECT_EQ(state.hoursToObserve(), (TimeRange{0, 86399, 10, 0, 86399}));
+        const StoreReading reading(file);
+        EXPECT_EQ(reading.state->hoursToObserve(), (TimeRange{0, 86399, 10, 0, 86399}));
         EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("hoursToObserveStart")));
     }
 }
+
+// Settings that would leave no day to observe stop all tracking for good: they are refused like any
+// other value that cannot be used, with one line that names the key and what it holds.
+struct UnobservedWeekCase {
+    const char* name;
+    QVariantMap stored;
+    const char* loggedKey;
+    const char* loggedValue;
+};
+
+class UnobservedWeekTest : public ::testing::TestWithParam<UnobservedWeekCase> {};
+
+TEST_P(UnobservedWeekTest, IsRefusedWithOneLogLineAndEveryDayIsObserved)
+{
+    const UnobservedWeekCase& row = GetParam();
+    SettingsFile file;
+    for (auto entry = row.stored.cbegin(); entry != row.stored.cend(); ++entry)
+        file.settings().setValue(entry.key(), entry.value());
+    file.reopen();
+    LogCapture log;
+    const StoreReading reading(file);
+    const State& state = *reading.state;
+
+    EXPECT_EQ(state.hoursToObserve(), (TimeRange{0, 86399, 10, 0, 86399}));
+    for (int day = 1; day <= 7; ++day)
+        EXPECT_TRUE(state.daysToObserve().value(QString::number(day)).toBool()) << day;
+    EXPECT_TRUE(state.canObserveThisDayAndTime());
+    const QStringList lines = log.lines().filter(QString::fromLatin1(row.loggedKey));
+    ASSERT_EQ(lines.size(), 1) << log.text();
+    EXPECT_TRUE(lines.first().contains(QString::fromLatin1(row.loggedValue))) << lines.first().toStdString();
+    // What the file holds is left for the user to see and mend.
+    for (auto entry = row.stored.cbegin(); entry != row.stored.cend(); ++entry)
+        EXPECT_EQ(file.onDisk(entry.key()).toString(), entry.value().toString()) << entry.key().toStdString();
+}
+
+QVariantMap noWeekday()
+{
+    QVariantMap days;
+    for (int day = 1; day <= 7; ++day)
+        days.insert(QStringLiteral("daysToObserve/%1").arg(day), false);
+    return days;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, UnobservedWeekTest,
+                         ::testing::Values(UnobservedWeekCase{"HoursEndAtMidnightWhereTheyStart",
+                                                              {{QStringLiteral("hoursToObserveStart"), 0},
+                                                               {QStringLiteral("hoursToObserveEnd"), 0}},
+                                                              "hoursToObserveStart",
+                                                              "\"0\" and \"0\""},
+                                           UnobservedWeekCase{"HoursEndAtNineWhereTheyStart",
+                                                              {{QStringLiteral("hoursToObserveStart"), 32400},
+                                                               {QStringLiteral("hoursToObserveEnd"), 32400}},
+                                                              "hoursToObserveEnd",
+                                                              "\"32400\" and \"32400\""},
+                                           UnobservedWeekCase{"NoWeekdayObserved", noWeekday(), "daysToObserve",
+                                                              "1=false"}),
+                         TestNames::ByName{});
 
 TEST(StoredSettingsTest, GoodValuesAreReadAsStoredWithoutALogLine)
 {

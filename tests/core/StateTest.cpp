@@ -1,7 +1,9 @@
 #include "FakeClock.h"
 #include "FakeHttpClient.h"
 #include "FakeLoginItem.h"
+#include "LogCapture.h"
 #include "SettingsFile.h"
+#include "TestNames.h"
 #include "TestSupport.h"
 
 #include "RecordingUserNotifier.h"
@@ -318,6 +320,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, StateObservedHoursTest,
                              return std::string(info.param.name);
                          });
 
+// Hours that leave no time to observe would stop tracking all day without a word; the store keeps
+// the hours it has and says why.
+struct RefusedHoursCase {
+    const char* name;
+    qint64 start, end;
+};
+
+class StateRefusedHoursTest : public StateTest, public ::testing::WithParamInterface<RefusedHoursCase> {};
+
+TEST_P(StateRefusedHoursTest, KeepTheHoursBeforeWithOneLogLine)
+{
+    const RefusedHoursCase& c = GetParam();
+    State& s = start();
+    ASSERT_TRUE(s.setHoursToObserve(TimeRange{32400, 61200, 11, 0, 86399}));
+    QSignalSpy posted(&center, &NotificationCenter::posted);
+    LogCapture log;
+    EXPECT_FALSE(s.setHoursToObserve(TimeRange{c.start, c.end, 11, 0, 86399}));
+    EXPECT_EQ(s.hoursToObserve(), (TimeRange{32400, 61200, 11, 0, 86399}));
+    EXPECT_EQ(posted.count(), 0);
+    EXPECT_EQ(file.onDisk(QStringLiteral("hoursToObserveStart")).toLongLong(), 32400);
+    EXPECT_EQ(file.onDisk(QStringLiteral("hoursToObserveEnd")).toLongLong(), 61200);
+    const QStringList lines = log.lines().filter(QStringLiteral("Observed hours"));
+    ASSERT_EQ(lines.size(), 1) << log.text();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("%1 to %2").arg(c.start).arg(c.end))) << log.text();
+    clock.setNow(TestSupport::localTime(2025, 3, 4, 12));
+    EXPECT_TRUE(s.canObserveThisDayAndTime());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hours, StateRefusedHoursTest,
+                         ::testing::Values(RefusedHoursCase{"EndAtTheStart", 32400, 32400},
+                                           RefusedHoursCase{"BothAtMidnight", 0, 0},
+                                           RefusedHoursCase{"EndBeforeTheStart", 36000, 35400},
+                                           RefusedHoursCase{"StartBeforeMidnight", -600, 61200},
+                                           RefusedHoursCase{"EndAfterTheDay", 32400, 86401}),
+                         TestNames::ByName{});
+
 TEST_F(StateTest, ObservedHoursKeepOnlyStartAndEnd)
 {
     start().setHoursToObserve(TimeRange{32400, 61200, 11, 5, 6});
@@ -402,6 +440,56 @@ TEST_F(StateTest, BeforeTheDayStartThePreviousDayDecides)
     EXPECT_TRUE(s.canObserveThisDayAndTime());
     clock.setNow(TestSupport::localTime(2025, 3, 3, 5));
     EXPECT_FALSE(s.canObserveThisDayAndTime());
+}
+
+// Whether tracking may run at moments of 2026 in Berlin, by the local clock.
+struct ObservedMoment {
+    int month, dayOfMonth, hour, minute;
+    bool observed;
+};
+
+class StateObservedMomentsTest : public StateTest {
+protected:
+    void expectObserved(const State& s, std::initializer_list<ObservedMoment> moments)
+    {
+        for (const ObservedMoment& c : moments) {
+            clock.setNow(TestSupport::localTime(2026, c.month, c.dayOfMonth, c.hour, c.minute));
+            EXPECT_EQ(s.canObserveThisDayAndTime(), c.observed)
+                << c.month << "/" << c.dayOfMonth << " " << c.hour << ":" << c.minute;
+        }
+    }
+};
+
+TEST_F(StateObservedMomentsTest, OnTheDaysTheClocksChangeTheDayBeginsAtTheDayStartOnTheClock)
+{
+    // Berlin, 29 March 2026: 02:00 becomes 03:00. With the day starting at 05:00, 04:59 summer time
+    // is still Saturday (weekday 7) and 05:00 Sunday (weekday 1); on 25 October, when 03:00 becomes
+    // 02:00, 04:30 winter time is still Saturday.
+    State& s = start();
+    s.changeDayToObserve(1, false);
+    expectObserved(s, {{3, 29, 4, 59, true},
+                       {3, 29, 5, 0, false},
+                       {3, 29, 5, 30, false},
+                       {3, 30, 0, 30, false},
+                       {3, 30, 5, 0, true},
+                       {10, 25, 4, 30, true},
+                       {10, 25, 5, 0, false}});
+}
+
+TEST_F(StateObservedMomentsTest, ObservedHoursAreReadOffTheClockOnTheDaysItChanges)
+{
+    // 09:00 to 17:00 by the clock, also on the 25-hour day when 03:00 becomes 02:00 (16:30 is then
+    // 17.5 hours after midnight) and on the 23-hour day when 02:00 becomes 03:00.
+    State& s = start();
+    s.setHoursToObserve(TimeRange{32400, 61200, 11, 0, 86399});
+    expectObserved(s, {{10, 25, 8, 30, false},
+                       {10, 25, 9, 0, true},
+                       {10, 25, 16, 30, true},
+                       {10, 25, 17, 1, false},
+                       {3, 29, 8, 59, false},
+                       {3, 29, 9, 0, true},
+                       {3, 29, 17, 0, true},
+                       {3, 29, 17, 30, false}});
 }
 
 TEST_F(StateTest, TheLastObservedMinuteCountsWhole)

@@ -1,5 +1,6 @@
 #include "FakeClock.h"
 #include "ScopedLocale.h"
+#include "TestNames.h"
 #include "TestSupport.h"
 
 #include "core/Clock.h"
@@ -43,36 +44,39 @@ TEST(TimeTools, TodayFollowsTheDayStartShift)
         {3, 10, 4, 59, localTime(2026, 3, 9, 5)},
         {3, 10, 5, 0, localTime(2026, 3, 10, 5)},
         {3, 10, 23, 59, localTime(2026, 3, 10, 5)},
-        // The shift counts seconds from midnight, so on the days the clocks change the user day
-        // begins an hour off the wall-clock time. Spring forward in Berlin (29 March, 02:00 becomes
-        // 03:00): the day begins at 06:00 summer time.
-        {3, 29, 5, 59, localTime(2026, 3, 28, 5)},
-        {3, 29, 6, 0, localTime(2026, 3, 29, 6)},
-        // Fall back (25 October, 03:00 becomes 02:00 again): the day begins at 04:00 winter time.
-        {10, 25, 3, 59, localTime(2026, 10, 24, 5)},
-        {10, 25, 4, 0, localTime(2026, 10, 25, 4)},
-        {10, 26, 4, 59, localTime(2026, 10, 25, 4)},
+        // On the days the clocks change the user day still begins when the clock shows 05:00.
+        // Spring forward in Berlin (29 March, 02:00 becomes 03:00):
+        {3, 29, 4, 59, localTime(2026, 3, 28, 5)},
+        {3, 29, 5, 0, localTime(2026, 3, 29, 5)},
+        // Fall back (25 October, 03:00 becomes 02:00 again):
+        {10, 25, 4, 59, localTime(2026, 10, 24, 5)},
+        {10, 25, 5, 0, localTime(2026, 10, 25, 5)},
+        {10, 26, 4, 59, localTime(2026, 10, 25, 5)},
         {10, 26, 5, 0, localTime(2026, 10, 26, 5)},
     };
     for (const Case& c : cases) {
         const FakeClock clock = clockAt(2026, c.month, c.dayOfMonth, c.hour, c.minute);
         const TimeRange range = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, shift, clock);
-        EXPECT_EQ(range, wholeDays(c.expectedStart, c.expectedStart + 86399, DisplayPeriod::today))
-            << c.month << "/" << c.dayOfMonth << " " << c.hour << ":" << c.minute;
+        EXPECT_EQ(range.start, c.expectedStart) << c.month << "/" << c.dayOfMonth << " " << c.hour << ":" << c.minute;
+        EXPECT_EQ(range.end + 1, TimeTools::userDayHolding(c.expectedStart, shift).nextStart());
         EXPECT_EQ(TimeTools::userDayStartTimeStamp(clock.now(), shift), c.expectedStart);
     }
-    // A user day is counted as 86400 s even when the wall-clock day is shorter: the one that
-    // holds the spring-forward night ends at 05:59:59 summer time.
+    // Today ends where the next day begins: the day that holds the spring-forward night is 23 hours
+    // long and ends at 04:59:59 summer time, the one that holds the fall-back night 25 hours.
     const TimeRange shortDay = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, shift, clockAt(2026, 3, 28, 12));
-    EXPECT_EQ(shortDay.end, localTime(2026, 3, 29, 5, 59, 59));
+    EXPECT_EQ(shortDay, wholeDays(localTime(2026, 3, 28, 5), localTime(2026, 3, 29, 4, 59, 59), DisplayPeriod::today));
+    EXPECT_EQ(shortDay.end - shortDay.start, 23 * 3600 - 1);
+    const TimeRange longDay = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, shift, clockAt(2026, 10, 24, 12));
+    EXPECT_EQ(longDay, wholeDays(localTime(2026, 10, 24, 5), localTime(2026, 10, 25, 4, 59, 59), DisplayPeriod::today));
+    EXPECT_EQ(longDay.end - longDay.start, 25 * 3600 - 1);
 }
 
 TEST(TimeTools, TheUserDayAfterTheSpringForwardNightBeginsTheDayBefore)
 {
-    // Early on the Monday after the clocks went forward the user's day is still Sunday's, which
-    // began at 06:00 summer time; 86400 s back from that moment would reach Saturday.
-    EXPECT_EQ(TimeTools::userDayStartTimeStamp(localTime(2026, 3, 30, 0, 30), shift), localTime(2026, 3, 29, 6));
-    EXPECT_EQ(TimeTools::userDayStartTimeStamp(localTime(2026, 3, 30, 4, 59), shift), localTime(2026, 3, 29, 6));
+    // Early on the Monday after the clocks went forward the user's day is still Sunday's, which began
+    // at 05:00 summer time; 86400 s back from that moment would reach Saturday.
+    EXPECT_EQ(TimeTools::userDayStartTimeStamp(localTime(2026, 3, 30, 0, 30), shift), localTime(2026, 3, 29, 5));
+    EXPECT_EQ(TimeTools::userDayStartTimeStamp(localTime(2026, 3, 30, 4, 59), shift), localTime(2026, 3, 29, 5));
     EXPECT_EQ(TimeTools::userDayStartTimeStamp(localTime(2026, 3, 30, 5, 0), shift), localTime(2026, 3, 30, 5));
 }
 
@@ -84,20 +88,146 @@ TEST(TimeTools, AUserDayLastsUntilTheNextOneBegins)
     };
     const Case cases[] = {
         {3, 10, 12, localTime(2026, 3, 10, 5), day},
-        {3, 28, 12, localTime(2026, 3, 28, 5), day},
-        // The spring-forward day runs from 06:00 to 05:00 summer time, the fall-back day from 04:00
-        // to 05:00 winter time.
-        {3, 29, 12, localTime(2026, 3, 29, 6), day - 3600},
-        {3, 30, 3, localTime(2026, 3, 29, 6), day - 3600},
-        {10, 25, 12, localTime(2026, 10, 25, 4), day + 3600},
-        {10, 26, 4, localTime(2026, 10, 25, 4), day + 3600},
+        // The Saturday holds the spring-forward night, the Sunday none of it.
+        {3, 28, 12, localTime(2026, 3, 28, 5), day - 3600},
+        {3, 29, 3, localTime(2026, 3, 28, 5), day - 3600},
+        {3, 29, 12, localTime(2026, 3, 29, 5), day},
+        {10, 24, 12, localTime(2026, 10, 24, 5), day + 3600},
+        {10, 25, 4, localTime(2026, 10, 24, 5), day + 3600},
+        {10, 26, 4, localTime(2026, 10, 25, 5), day},
     };
     for (const Case& c : cases) {
         const TimeTools::UserDay userDay =
             TimeTools::userDayHolding(localTime(2026, c.month, c.dayOfMonth, c.hour), shift);
         EXPECT_EQ(userDay.start, c.expectedStart) << c.month << "/" << c.dayOfMonth << " " << c.hour;
         EXPECT_EQ(userDay.length, c.expectedLength) << c.month << "/" << c.dayOfMonth << " " << c.hour;
+        EXPECT_EQ(TimeTools::userDayLengthFrom(c.expectedStart, shift), c.expectedLength);
     }
+    // A moment at which no day begins is taken as the start of a whole day.
+    EXPECT_EQ(TimeTools::userDayLengthFrom(localTime(2026, 10, 24, 12), shift), day);
+}
+
+// The day start on the days the clocks change, in a zone that moves them at 02:00 (Berlin: forward
+// on 29 March, back at 03:00 on 25 October), one that moves them at 02:00 local time on other dates
+// (New York: 8 March and 1 November) and one without a change (Kolkata, on all four dates), with
+// day starts at midnight, inside the spring gap (02:30), at 05:00 and late in the evening.
+struct DayStartCase {
+    const char* name;
+    const char* zone;
+    int month, dayOfMonth;
+    qint64 shift;
+    // The day's first second, as UTC.
+    int utcMonth, utcDay, utcHour, utcMinute;
+    qint64 length, lengthOfDayBefore;
+};
+
+class TimeToolsDayStart : public ::testing::TestWithParam<DayStartCase> {};
+
+TEST_P(TimeToolsDayStart, IsWhenTheLocalClockShowsIt)
+{
+    const DayStartCase& c = GetParam();
+    const TestSupport::ScopedTimeZone zone(c.zone);
+    const QDate date(2026, c.month, c.dayOfMonth);
+    const qint64 start = TestSupport::utcTime(2026, c.utcMonth, c.utcDay, c.utcHour, c.utcMinute);
+    EXPECT_EQ(TimeTools::userDayStart(date, c.shift), start);
+
+    const TimeTools::UserDay userDay = TimeTools::userDayHolding(start, c.shift);
+    EXPECT_EQ(userDay.start, start);
+    EXPECT_EQ(userDay.date, date);
+    EXPECT_EQ(userDay.length, c.length);
+    EXPECT_EQ(TimeTools::userDayHolding(userDay.nextStart() - 1, c.shift).date, date);
+
+    // The second before belongs to the day before, which ends there.
+    const TimeTools::UserDay dayBefore = TimeTools::userDayHolding(start - 1, c.shift);
+    EXPECT_EQ(dayBefore.date, date.addDays(-1));
+    EXPECT_EQ(dayBefore.nextStart(), start);
+    EXPECT_EQ(dayBefore.length, c.lengthOfDayBefore);
+    EXPECT_EQ(TimeTools::userDayStartTimeStamp(start - 1, c.shift), dayBefore.start);
+    EXPECT_EQ(TimeTools::userDayStartTimeStamp(start + 1, c.shift), start);
+}
+
+constexpr qint64 hours23 = 23 * 3600;
+constexpr qint64 hours23AndAHalf = 23 * 3600 + 1800;
+constexpr qint64 hours24 = 24 * 3600;
+constexpr qint64 hours25 = 25 * 3600;
+constexpr qint64 midnight = 0;
+constexpr qint64 inTheGap = 2 * 3600 + 1800;
+constexpr qint64 five = 5 * 3600;
+constexpr qint64 late = 23 * 3600;
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, TimeToolsDayStart,
+    ::testing::Values(
+        // Berlin, an ordinary day (winter time, UTC+1).
+        DayStartCase{"Berlin_Ordinary_Midnight", "Europe/Berlin", 3, 10, midnight, 3, 9, 23, 0, hours24, hours24},
+        DayStartCase{"Berlin_Ordinary_0230", "Europe/Berlin", 3, 10, inTheGap, 3, 10, 1, 30, hours24, hours24},
+        DayStartCase{"Berlin_Ordinary_0500", "Europe/Berlin", 3, 10, five, 3, 10, 4, 0, hours24, hours24},
+        DayStartCase{"Berlin_Ordinary_2300", "Europe/Berlin", 3, 10, late, 3, 10, 22, 0, hours24, hours24},
+        // Berlin, 29 March: the night loses its hour after midnight, so the day that holds 02:00 is
+        // short. 02:30 is never shown: the day begins at 03:00 summer time, and the half hour the
+        // gap takes is missing from the day before and from this one.
+        DayStartCase{"Berlin_Spring_Midnight", "Europe/Berlin", 3, 29, midnight, 3, 28, 23, 0, hours23, hours24},
+        DayStartCase{"Berlin_Spring_0230", "Europe/Berlin", 3, 29, inTheGap, 3, 29, 1, 0, hours23AndAHalf,
+                     hours23AndAHalf},
+        DayStartCase{"Berlin_Spring_0500", "Europe/Berlin", 3, 29, five, 3, 29, 3, 0, hours24, hours23},
+        DayStartCase{"Berlin_Spring_2300", "Europe/Berlin", 3, 29, late, 3, 29, 21, 0, hours24, hours23},
+        // Berlin, 25 October: 02:00 to 03:00 is shown twice; a day starting at 02:30 begins at the
+        // second showing (winter time).
+        DayStartCase{"Berlin_Autumn_Midnight", "Europe/Berlin", 10, 25, midnight, 10, 24, 22, 0, hours25, hours24},
+        DayStartCase{"Berlin_Autumn_0230", "Europe/Berlin", 10, 25, inTheGap, 10, 25, 1, 30, hours24, hours25},
+        DayStartCase{"Berlin_Autumn_0500", "Europe/Berlin", 10, 25, five, 10, 25, 4, 0, hours24, hours25},
+        DayStartCase{"Berlin_Autumn_2300", "Europe/Berlin", 10, 25, late, 10, 25, 22, 0, hours24, hours25},
+        // New York, an ordinary day (already summer time, UTC-4).
+        DayStartCase{"NewYork_Ordinary_Midnight", "America/New_York", 3, 10, midnight, 3, 10, 4, 0, hours24, hours24},
+        DayStartCase{"NewYork_Ordinary_0230", "America/New_York", 3, 10, inTheGap, 3, 10, 6, 30, hours24, hours24},
+        DayStartCase{"NewYork_Ordinary_0500", "America/New_York", 3, 10, five, 3, 10, 9, 0, hours24, hours24},
+        DayStartCase{"NewYork_Ordinary_2300", "America/New_York", 3, 10, late, 3, 11, 3, 0, hours24, hours24},
+        // New York, 8 March: 02:00 becomes 03:00.
+        DayStartCase{"NewYork_Spring_Midnight", "America/New_York", 3, 8, midnight, 3, 8, 5, 0, hours23, hours24},
+        DayStartCase{"NewYork_Spring_0230", "America/New_York", 3, 8, inTheGap, 3, 8, 7, 0, hours23AndAHalf,
+                     hours23AndAHalf},
+        DayStartCase{"NewYork_Spring_0500", "America/New_York", 3, 8, five, 3, 8, 9, 0, hours24, hours23},
+        DayStartCase{"NewYork_Spring_2300", "America/New_York", 3, 8, late, 3, 9, 3, 0, hours24, hours23},
+        // New York, 1 November: 02:00 becomes 01:00; 01:00 to 02:00 is shown twice.
+        DayStartCase{"NewYork_Autumn_Midnight", "America/New_York", 11, 1, midnight, 11, 1, 4, 0, hours25, hours24},
+        DayStartCase{"NewYork_Autumn_0230", "America/New_York", 11, 1, inTheGap, 11, 1, 7, 30, hours24, hours25},
+        DayStartCase{"NewYork_Autumn_0500", "America/New_York", 11, 1, five, 11, 1, 10, 0, hours24, hours25},
+        DayStartCase{"NewYork_Autumn_2300", "America/New_York", 11, 1, late, 11, 2, 4, 0, hours24, hours25},
+        // Kolkata (UTC+5:30) changes nothing on those dates.
+        DayStartCase{"Kolkata_Ordinary_Midnight", "Asia/Kolkata", 3, 10, midnight, 3, 9, 18, 30, hours24, hours24},
+        DayStartCase{"Kolkata_Ordinary_0230", "Asia/Kolkata", 3, 10, inTheGap, 3, 9, 21, 0, hours24, hours24},
+        DayStartCase{"Kolkata_Ordinary_0500", "Asia/Kolkata", 3, 10, five, 3, 9, 23, 30, hours24, hours24},
+        DayStartCase{"Kolkata_Ordinary_2300", "Asia/Kolkata", 3, 10, late, 3, 10, 17, 30, hours24, hours24},
+        DayStartCase{"Kolkata_March29_Midnight", "Asia/Kolkata", 3, 29, midnight, 3, 28, 18, 30, hours24, hours24},
+        DayStartCase{"Kolkata_March29_0230", "Asia/Kolkata", 3, 29, inTheGap, 3, 28, 21, 0, hours24, hours24},
+        DayStartCase{"Kolkata_March29_0500", "Asia/Kolkata", 3, 29, five, 3, 28, 23, 30, hours24, hours24},
+        DayStartCase{"Kolkata_March29_2300", "Asia/Kolkata", 3, 29, late, 3, 29, 17, 30, hours24, hours24},
+        DayStartCase{"Kolkata_October25_Midnight", "Asia/Kolkata", 10, 25, midnight, 10, 24, 18, 30, hours24, hours24},
+        DayStartCase{"Kolkata_October25_0230", "Asia/Kolkata", 10, 25, inTheGap, 10, 24, 21, 0, hours24, hours24},
+        DayStartCase{"Kolkata_October25_0500", "Asia/Kolkata", 10, 25, five, 10, 24, 23, 30, hours24, hours24},
+        DayStartCase{"Kolkata_October25_2300", "Asia/Kolkata", 10, 25, late, 10, 25, 17, 30, hours24, hours24},
+        DayStartCase{"Kolkata_March8_Midnight", "Asia/Kolkata", 3, 8, midnight, 3, 7, 18, 30, hours24, hours24},
+        DayStartCase{"Kolkata_March8_0230", "Asia/Kolkata", 3, 8, inTheGap, 3, 7, 21, 0, hours24, hours24},
+        DayStartCase{"Kolkata_March8_0500", "Asia/Kolkata", 3, 8, five, 3, 7, 23, 30, hours24, hours24},
+        DayStartCase{"Kolkata_March8_2300", "Asia/Kolkata", 3, 8, late, 3, 8, 17, 30, hours24, hours24},
+        DayStartCase{"Kolkata_November1_Midnight", "Asia/Kolkata", 11, 1, midnight, 10, 31, 18, 30, hours24, hours24},
+        DayStartCase{"Kolkata_November1_0230", "Asia/Kolkata", 11, 1, inTheGap, 10, 31, 21, 0, hours24, hours24},
+        DayStartCase{"Kolkata_November1_0500", "Asia/Kolkata", 11, 1, five, 10, 31, 23, 30, hours24, hours24},
+        DayStartCase{"Kolkata_November1_2300", "Asia/Kolkata", 11, 1, late, 11, 1, 17, 30, hours24, hours24}),
+    TestNames::ByName{});
+
+TEST(TimeTools, TheFirstShowingOfARepeatedDayStartStillBelongsToTheDayBefore)
+{
+    // 25 October in Berlin shows 02:30 at 00:30 UTC (summer time) and again at 01:30 UTC (winter
+    // time): the user's day starting at 02:30 begins at the second.
+    const qint64 shift0230 = 2 * 3600 + 1800;
+    const qint64 firstShowing = TestSupport::utcTime(2026, 10, 25, 0, 30);
+    const qint64 secondShowing = TestSupport::utcTime(2026, 10, 25, 1, 30);
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(firstShowing).time(), QTime(2, 30));
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(secondShowing).time(), QTime(2, 30));
+    EXPECT_EQ(TimeTools::userDayHolding(firstShowing, shift0230).date, QDate(2026, 10, 24));
+    EXPECT_EQ(TimeTools::userDayHolding(secondShowing - 1, shift0230).date, QDate(2026, 10, 24));
+    EXPECT_EQ(TimeTools::userDayHolding(secondShowing, shift0230).date, QDate(2026, 10, 25));
 }
 
 TEST(TimeTools, DayStartInAHalfHourZone)
@@ -128,16 +258,17 @@ TEST(TimeTools, MonthAndYearPeriodsTakeThePlainCalendarDate)
               wholeDays(localTime(2026, 4, 1, 5), localTime(2026, 4, 1, 5) + 30 * day - 1, DisplayPeriod::thisMonth));
     EXPECT_EQ(TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, shift, clock).start, localTime(2026, 3, 31, 5));
 
-    // Last month from 31 March is February (28 days); its length ignores the clock change.
+    // Last month from 31 March is February (28 days). March loses the hour the clocks go forward:
+    // it ends when the clock shows 05:00 on 1 April.
     const FakeClock endOfMarch = clockAt(2026, 3, 31, 12);
     EXPECT_EQ(TimeTools::rangeFromDisplayPeriod(DisplayPeriod::lastMonth, shift, endOfMarch),
               wholeDays(localTime(2026, 2, 1, 5), localTime(2026, 2, 1, 5) + 28 * day - 1, DisplayPeriod::lastMonth));
     const TimeRange march = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::thisMonth, shift, endOfMarch);
-    EXPECT_EQ(march.end, localTime(2026, 3, 1, 5) + 31 * day - 1);
-    EXPECT_EQ(march.end, localTime(2026, 4, 1, 5, 59, 59));
+    EXPECT_EQ(march.end, localTime(2026, 3, 1, 5) + 31 * day - 3600 - 1);
+    EXPECT_EQ(march.end, localTime(2026, 4, 1, 4, 59, 59));
 
     EXPECT_EQ(TimeTools::rangeFromDisplayPeriod(DisplayPeriod::thisYear, shift, endOfMarch),
-              wholeDays(localTime(2026, 1, 1, 5), localTime(2026, 1, 1, 5) + 365 * day - 1, DisplayPeriod::thisYear));
+              wholeDays(localTime(2026, 1, 1, 5), localTime(2027, 1, 1, 4, 59, 59), DisplayPeriod::thisYear));
     const TimeRange leapYear = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::thisYear, 0, clockAt(2024, 7, 1));
     EXPECT_EQ(leapYear.end - leapYear.start, 366 * day - 1);
     // January: last month is December of the year before.
@@ -161,6 +292,41 @@ TEST(TimeTools, LastDaysPeriodsEndWithToday)
     }
 }
 
+TEST(TimeTools, LastDaysAcrossAClockChangeAreWholeUserDays)
+{
+    // Seven user days up to Tuesday 31 March: from Wednesday 25 March 05:00 winter time to 1 April
+    // 05:00 summer time, an hour short of seven times 86400 s.
+    const TimeRange week = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::last7Days, shift, clockAt(2026, 3, 31));
+    EXPECT_EQ(week, wholeDays(localTime(2026, 3, 25, 5), localTime(2026, 4, 1, 4, 59, 59), DisplayPeriod::last7Days));
+    EXPECT_EQ(week.end - week.start, 7 * day - 3600 - 1);
+}
+
+TEST(TimeTools, AdjacentWholeDaysKeepTheirBoundsAtDayStarts)
+{
+    const auto previous = [](const TimeRange& range) { return TimeTools::adjacentWholeDays(range, shift, false); };
+    const auto next = [](const TimeRange& range) { return TimeTools::adjacentWholeDays(range, shift, true); };
+    const TimeRange monday = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, shift, clockAt(2026, 3, 30, 12));
+    const TimeRange sunday{localTime(2026, 3, 29, 5), localTime(2026, 3, 30, 4, 59, 59), 1, 0, 86399};
+    const TimeRange saturday{localTime(2026, 3, 28, 5), localTime(2026, 3, 29, 4, 59, 59), 1, 0, 86399};
+    EXPECT_EQ(previous(monday), sunday);
+    EXPECT_EQ(previous(sunday), saturday);
+    EXPECT_EQ(next(saturday), sunday);
+    EXPECT_EQ(next(sunday), (TimeRange{monday.start, monday.end, 1, 0, 86399}));
+
+    // A timesheet day ends at the first second of the next one.
+    const TimeRange sheet{localTime(2026, 3, 29, 5), localTime(2026, 3, 30, 5), 10, 0, 86399};
+    EXPECT_EQ(previous(sheet), (TimeRange{localTime(2026, 3, 28, 5), localTime(2026, 3, 29, 5), 10, 0, 86399}));
+
+    // A week moves by seven days, the hours of its days kept.
+    const TimeRange week{localTime(2026, 3, 23, 5), localTime(2026, 3, 30, 4, 59, 59), 2, 3600, 7200};
+    EXPECT_EQ(next(week), (TimeRange{localTime(2026, 3, 30, 5), localTime(2026, 4, 6, 4, 59, 59), 2, 3600, 7200}));
+
+    // Bounds that are not day starts move by no days.
+    EXPECT_FALSE(previous(TimeRange{localTime(2026, 3, 29, 6), localTime(2026, 3, 30, 4, 59, 59), 11}));
+    EXPECT_FALSE(previous(TimeRange{localTime(2026, 3, 29, 5), localTime(2026, 3, 30, 4), 11}));
+    EXPECT_FALSE(previous(TimeRange{localTime(2026, 3, 29, 5), localTime(2026, 3, 29, 5), 11}));
+}
+
 TEST(TimeTools, WeeksFollowTheLocaleWeekOrder)
 {
     // Sunday 15 March 2026.
@@ -179,11 +345,15 @@ TEST(TimeTools, WeeksFollowTheLocaleWeekOrder)
         EXPECT_EQ(TimeTools::rangeFromDisplayPeriod(DisplayPeriod::thisWeek, shift, sunday),
                   wholeDays(sameSunday, sameSunday + 604799, DisplayPeriod::thisWeek));
     }
-    // The week of the spring-forward Sunday: seven whole 86400-s days from Monday 05:00.
+    // The week of the spring-forward Sunday: seven user days from Monday 05:00 to Monday 05:00, an
+    // hour short; the week before it is a whole one.
     ScopedLocale locale(ScopedLocale::mondayFirst);
     const TimeRange week = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::thisWeek, shift, clockAt(2026, 3, 27));
     EXPECT_EQ(week.start, localTime(2026, 3, 23, 5));
-    EXPECT_EQ(week.end, localTime(2026, 3, 30, 5, 59, 59));
+    EXPECT_EQ(week.end, localTime(2026, 3, 30, 4, 59, 59));
+    EXPECT_EQ(week.end - week.start, 7 * day - 3600 - 1);
+    const TimeRange after = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::lastWeek, shift, clockAt(2026, 3, 31));
+    EXPECT_TRUE(TimeTools::timeRangeIsEqualTo(after, week));
 }
 
 TEST(TimeTools, UnknownPeriodGivesTheZeroRange)
@@ -217,8 +387,17 @@ TEST(TimeTools, TimeFrameForRangeSpans)
         qint64 frame;
     };
     const Case cases[] = {
-        {0, 3600},         {86399, 3600},           {86400, 3600},        {86401, 86400},
-        {32 * day, 86400}, {32 * day + 1, 2678400}, {365 * day, 2678400}, {365 * day + 1, 31536000},
+        {0, 3600},
+        {86399, 3600},
+        {86400, 3600},
+        // A day of 25 hours, on which the clocks go back, is still shown by the hour.
+        {89999, 3600},
+        {90000, 3600},
+        {90001, 86400},
+        {32 * day, 86400},
+        {32 * day + 1, 2678400},
+        {365 * day, 2678400},
+        {365 * day + 1, 31536000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TimeTools::timeFrameForRange(TimeRange{1000, 1000 + c.span}), c.frame) << c.span;
@@ -272,6 +451,9 @@ TEST(TimeTools, AdjacentMonthSteps)
     EXPECT_TRUE(TimeTools::rangeIsMonth(april));
     const TimeRange february = TimeTools::rangeFromAdjacentMonthFor(march, shift, false);
     EXPECT_EQ(february, wholeDays(localTime(2026, 2, 1, 5), localTime(2026, 2, 1, 5) + 28 * day - 1, 11));
+    // Back to March, which ends when the clock shows 05:00 on 1 April, an hour short.
+    EXPECT_EQ(TimeTools::rangeFromAdjacentMonthFor(february, shift, true),
+              wholeDays(localTime(2026, 3, 1, 5), localTime(2026, 4, 1, 4, 59, 59), 11));
     const TimeRange december{localTime(2026, 12, 1), localTime(2026, 12, 31, 23, 59, 59), 11};
     EXPECT_EQ(TimeTools::rangeFromAdjacentMonthFor(december, 0, true).start, localTime(2027, 1, 1));
     // A month back from 31 March is the last day of February, not early March.

@@ -120,31 +120,32 @@ TEST_F(ProjectHistoryTest, UninvoicedRowsLeaveOutWhatInvoicesBill)
     EXPECT_EQ(uninvoiced->totalDurationString(), QStringLiteral("Not invoiced yet: 1h"));
 }
 
-// The clocks change in Berlin on 29 March (02:00 -> 03:00) and 25 October (03:00 -> 02:00). With
-// the shift counted from local midnight, the user day of 29 March runs 06:00 to 05:00 summer time
-// (23 h) and that of 25 October 04:00 to 05:00 winter time (25 h). Each day row must be that day, so
-// that billing the rows bills every second of them, whenever the history is read again.
+// The clocks change in Berlin on 29 March (02:00 -> 03:00) and 25 October (03:00 -> 02:00). The user's
+// day begins when the clock shows 05:00, so the day of 28 March, which holds the first night, runs
+// 23 hours and that of 24 October, which holds the second, 25 hours. Each day row must be that day,
+// so that billing the rows bills every second of them, whenever the history is read again.
 TEST_F(ProjectHistoryTest, DaysAcrossClockChangesAreWholeAndStayBilledOnceInvoiced)
 {
     track(localTime(2026, 3, 28, 20), 3600);
-    track(localTime(2026, 3, 29, 5, 30), 900); // before Sunday's 06:00 start: still Saturday
+    track(localTime(2026, 3, 29, 4, 30), 900); // before Sunday's 05:00 start: still Saturday
+    track(localTime(2026, 3, 29, 5, 30), 900); // after it: Sunday
     track(localTime(2026, 3, 29, 12), 3600);
     track(localTime(2026, 3, 30, 0, 30), 1800); // after midnight: still Sunday
     track(localTime(2026, 3, 30, 5, 30), 1800);
-    track(localTime(2026, 10, 25, 3, 30), 1800); // before the 04:00 start: still Saturday
+    track(localTime(2026, 10, 25, 4, 30), 1800); // winter time, before the 05:00 start: still Saturday
     track(localTime(2026, 10, 25, 12), 3600);
-    track(localTime(2026, 10, 26, 4, 30), 1800); // the 25th hour of Sunday
+    track(localTime(2026, 10, 26, 4, 30), 1800);
 
     const auto all = history(ProjectHistoryViewModel::allTimeMode);
     const Outline outline = outlineOf(all->rows());
     EXPECT_EQ(outline.order, (QStringList{"M", "D", "D", "D", "M", "D", "D"}));
-    EXPECT_EQ(outline.days, (std::vector<DayRow>{{localTime(2026, 3, 28, 5), day, 4500},
-                                                 {localTime(2026, 3, 29, 6), day - 3600, 5400},
+    EXPECT_EQ(outline.days, (std::vector<DayRow>{{localTime(2026, 3, 28, 5), day - 3600, 4500},
+                                                 {localTime(2026, 3, 29, 5), day, 6300},
                                                  {localTime(2026, 3, 30, 5), day, 1800},
-                                                 {localTime(2026, 10, 24, 5), day, 1800},
-                                                 {localTime(2026, 10, 25, 4), day + 3600, 5400}}));
+                                                 {localTime(2026, 10, 24, 5), day + 3600, 1800},
+                                                 {localTime(2026, 10, 25, 5), day, 5400}}));
     EXPECT_EQ(outline.headings,
-              (QStringList{QStringLiteral("Mar 2026 \u2013 3h 15m"), QStringLiteral("Oct 2026 \u2013 2h")}));
+              (QStringList{QStringLiteral("Mar 2026 \u2013 3h 30m"), QStringLiteral("Oct 2026 \u2013 2h")}));
 
     // Bill every day as the invoice window does, from the rows, then read the history again in
     // another season: nothing is left to invoice and every saved range finds its day.

@@ -181,6 +181,41 @@ TEST_F(ChartViewModelTest, HoursAreNamedByTheWallClockOnTheNightTheClocksGoForwa
     EXPECT_EQ(shown.at(9).productiveTime, ReportTexts::durationText(600, false));
 }
 
+TEST_F(ChartViewModelTest, TheTwentyFiveHourDayIsShownByTheHourToItsLastHour)
+{
+    // The user's day of Saturday 24 October 2026 runs from 05:00 summer time to 05:00 winter time,
+    // 25 hours; time late in it keeps the last 12 of them on the chart.
+    const ScopedLocale locale("de_DE");
+    clock.setNow(TestSupport::localTime(2026, 11, 2, 12));
+    const TimeRange longDay{TestSupport::localTime(2026, 10, 24, 5), TestSupport::localTime(2026, 10, 25, 5) - 1,
+                            DisplayPeriod::customDay, 0, 86399};
+    productive(TestSupport::localTime(2026, 10, 24, 20), 600);
+    productive(TestSupport::localTime(2026, 10, 25, 4, 30), 600);
+    const QList<ChartRecord>& shown = bars(longDay);
+    ASSERT_EQ(shown.size(), 12);
+    EXPECT_EQ(shown.first().framePeriod, QStringLiteral("18:00"));
+    EXPECT_EQ(shown.last().framePeriod, QStringLiteral("04:00"));
+    EXPECT_EQ(shown.last().productiveTime, ReportTexts::durationText(600, false));
+}
+
+TEST_F(ChartViewModelTest, AWeekAcrossTheClocksGoingBackHasSevenDayBars)
+{
+    // Monday 19 to Sunday 25 October 2026: Saturday's day is 25 hours long, and every bar is a day
+    // from 05:00.
+    const ScopedLocale locale(ScopedLocale::mondayFirst);
+    clock.setNow(TestSupport::localTime(2026, 10, 25, 12));
+    productive(TestSupport::localTime(2026, 10, 25, 4, 30), 600);
+    productive(TestSupport::localTime(2026, 10, 25, 5, 30), 1200);
+    const TimeRange week = period(DisplayPeriod::thisWeek);
+    ASSERT_EQ(week.end - week.start, 7 * day + hour - 1);
+    const QList<ChartRecord>& shown = bars(week);
+    ASSERT_EQ(shown.size(), 7);
+    EXPECT_EQ(shown.at(5).framePeriod, QStringLiteral("Oct 24 (Sat)"));
+    EXPECT_EQ(shown.at(5).productiveTime, ReportTexts::durationText(600, false));
+    EXPECT_EQ(shown.at(6).framePeriod, QStringLiteral("Oct 25 (Sun)"));
+    EXPECT_EQ(shown.at(6).productiveTime, ReportTexts::durationText(1200, false));
+}
+
 TEST_F(ChartViewModelTest, BetweenEightAndEighteenDaysTheMonthIsNamed)
 {
     const qint64 start = todayStart() - 9 * day;

@@ -41,6 +41,16 @@ const DayCase dayCases[] = {
      "0000010", true},
     {"DaylightSavingMorningIsSunday", "Europe/Berlin", ScopedLocale::mondayFirst, 2026, 3, 29, 6, 30, 18000, "0000001",
      true},
+    // The day begins when the clock shows 05:00, also on the days the clocks change.
+    {"DaylightSavingAtFiveThirtyIsSunday", "Europe/Berlin", ScopedLocale::mondayFirst, 2026, 3, 29, 5, 30, 18000,
+     "0000001", true},
+    {"DaylightSavingAtFiveThirtyIsNotSaturday", "Europe/Berlin", ScopedLocale::mondayFirst, 2026, 3, 29, 5, 30, 18000,
+     "0000010", false},
+    // Sunday 25 October 2026: the clocks go back at 03:00; 04:30 is still Saturday's.
+    {"ClocksBackAtFourThirtyStillSaturday", "Europe/Berlin", ScopedLocale::mondayFirst, 2026, 10, 25, 4, 30, 18000,
+     "0000010", true},
+    {"ClocksBackAtFourThirtyNotYetSunday", "Europe/Berlin", ScopedLocale::mondayFirst, 2026, 10, 25, 4, 30, 18000,
+     "0000001", false},
     {"HalfHourZoneJustBeforeTheDayStart", "Asia/Kolkata", ScopedLocale::mondayFirst, 2026, 3, 10, 4, 59, 18000,
      "1000000", true},
     {"HalfHourZoneAtTheDayStart", "Asia/Kolkata", ScopedLocale::mondayFirst, 2026, 3, 10, 5, 0, 18000, "0100000", true},

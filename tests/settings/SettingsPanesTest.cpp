@@ -417,4 +417,28 @@ TEST_F(SettingsPanesTest, TheHoursRangeIsStoredWithItsPeriod)
     EXPECT_EQ(state().hoursToObserve().period, 10);
 }
 
+TEST_F(SettingsPanesTest, HandlesThatMeetGoBackToTheHoursKept)
+{
+    using Handle = HoursRangeSelection::Handle;
+    SettingsTrackingController& pane = trackingPane();
+    HoursRangeSelectorController& selector = *pane.hoursRangeSelector();
+    // Met by either handle, and crossed through the rounding to the ten-minute grid: the left handle
+    // at 08:50:01 shows 09:00, the right one brought to it 08:50.
+    const std::pair<Handle, qint64> refusedMoves[] = {
+        {Handle::left, 17 * 3600}, {Handle::right, 9 * 3600}, {Handle::right, 9 * 3600 - 599}};
+    selector.onValueChanged(Handle::right, 17 * 3600);
+    selector.onValueChanged(Handle::left, 9 * 3600 - 599);
+    ASSERT_EQ(state().hoursToObserve(), (TimeRange{32400, 61200, 11, 0, 86399}));
+    for (const auto& [handle, position] : refusedMoves) {
+        const int changesBefore = observingChanges;
+        selector.onValueChanged(handle, position);
+        EXPECT_EQ(state().hoursToObserve(), (TimeRange{32400, 61200, 11, 0, 86399})) << position;
+        EXPECT_EQ(stored(QStringLiteral("hoursToObserveStart")).toLongLong(), 32400);
+        EXPECT_EQ(stored(QStringLiteral("hoursToObserveEnd")).toLongLong(), 61200);
+        EXPECT_EQ(observingChanges, changesBefore);
+        EXPECT_EQ(selector.leftTime(), 32400);
+        EXPECT_EQ(selector.rightTime(), 61200);
+    }
+}
+
 } // namespace

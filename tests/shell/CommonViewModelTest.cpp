@@ -46,21 +46,24 @@ TEST_P(ShouldUpdateTotalsTest, FollowsTheRefreshRule)
 
 constexpr qint64 start = now - 100000;
 const TimeRange dayExactly{start, start + 86400, 10, 0, 86399};
-const TimeRange dayAndASecond{start, start + 86401, 11, 0, 86399};
-const TimeRange dayAndASecondOtherPeriod{start, start + 86401, 3, 0, 86399};
+// The day on which the clocks go back, 25 hours long, is a day too.
+const TimeRange longestDay{start, start + 90000 - 1, 1, 0, 86399};
+const TimeRange longerThanADay{start, start + 90001, 11, 0, 86399};
+const TimeRange longerThanADayOtherPeriod{start, start + 90001, 3, 0, 86399};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShouldUpdateTotalsTest,
     ::testing::Values(
         TotalsCase{"EqualRangesOfExactlyADay", dayExactly, dayExactly, 0, true},
-        TotalsCase{"LongerThanADayRebuilt86399SecondsAgo", dayAndASecond, dayAndASecond, 86399, false},
-        TotalsCase{"LongerThanADayRebuilt86400SecondsAgo", dayAndASecond, dayAndASecond, 86400, true},
-        TotalsCase{"OnlyThePeriodDiffers", dayAndASecondOtherPeriod, dayAndASecond, 10, false},
-        TotalsCase{"OnlyThePeriodDiffersADayOld", dayAndASecondOtherPeriod, dayAndASecond, 86400, true},
-        TotalsCase{"DifferentStart", TimeRange{start + 1, start + 86401, 11, 0, 86399}, dayAndASecond, 0, true},
-        TotalsCase{"DifferentEnd", TimeRange{start, start + 86402, 11, 0, 86399}, dayAndASecond, 0, true},
-        TotalsCase{"DifferentHoursStart", TimeRange{start, start + 86401, 11, 3600, 86399}, dayAndASecond, 0, true},
-        TotalsCase{"DifferentHoursEnd", TimeRange{start, start + 86401, 11, 0, 7200}, dayAndASecond, 0, true}),
+        TotalsCase{"EqualRangesOfTheLongestDay", longestDay, longestDay, 0, true},
+        TotalsCase{"LongerThanADayRebuilt86399SecondsAgo", longerThanADay, longerThanADay, 86399, false},
+        TotalsCase{"LongerThanADayRebuilt86400SecondsAgo", longerThanADay, longerThanADay, 86400, true},
+        TotalsCase{"OnlyThePeriodDiffers", longerThanADayOtherPeriod, longerThanADay, 10, false},
+        TotalsCase{"OnlyThePeriodDiffersADayOld", longerThanADayOtherPeriod, longerThanADay, 86400, true},
+        TotalsCase{"DifferentStart", TimeRange{start + 1, start + 90001, 11, 0, 86399}, longerThanADay, 0, true},
+        TotalsCase{"DifferentEnd", TimeRange{start, start + 90002, 11, 0, 86399}, longerThanADay, 0, true},
+        TotalsCase{"DifferentHoursStart", TimeRange{start, start + 90001, 11, 3600, 86399}, longerThanADay, 0, true},
+        TotalsCase{"DifferentHoursEnd", TimeRange{start, start + 90001, 11, 0, 7200}, longerThanADay, 0, true}),
     TestNames::ByName{});
 
 TEST_F(CommonViewModelTest, CategorySelectionStartsFromTheRememberedPicks)
@@ -106,7 +109,7 @@ TEST(CommonViewModel, AModelThatCouldNotStartBreaksNothing)
     EXPECT_TRUE(orphan.categorySelectionViewModel()->categories().isEmpty());
     orphan.saveLastUsedProductivity(1, {});
     // Never rebuilt: a day old.
-    EXPECT_TRUE(orphan.shouldUpdateTotalsFor(dayAndASecond, dayAndASecond));
+    EXPECT_TRUE(orphan.shouldUpdateTotalsFor(longerThanADay, longerThanADay));
 }
 
 TEST(ProjectPopupItems, FirstEntryThenOneDotPerProjectInOrder)

@@ -132,6 +132,47 @@ TEST_F(PeriodSelectionTest, ACalendarPickCoversWholeUserDaysUpTo365)
     EXPECT_EQ(long_.end - long_.start, PeriodSelection::longestPickedSpan);
 }
 
+// Berlin: 02:00 becomes 03:00 on 29 March 2026, 03:00 becomes 02:00 on 25 October. Steps and picks
+// keep to the user's days, which begin when the clock shows 05:00: the day of 28 March is 23 hours
+// long, that of 24 October 25 hours.
+TEST(PeriodSelectionAcrossClockChanges, StepsAndPicksKeepTheDayStart)
+{
+    using TestSupport::localTime;
+    FakeClock clock(localTime(2026, 3, 30, 12) * 1000);
+    const TimeRange monday = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, dayStart, clock);
+    const TimeRange sunday = PeriodSelection::previousRange(monday, dayStart, clock);
+    EXPECT_EQ(sunday, (TimeRange{localTime(2026, 3, 29, 5), localTime(2026, 3, 30, 5) - 1, DisplayPeriod::customDay, 0,
+                                 86399}));
+    const TimeRange saturday = PeriodSelection::previousRange(sunday, dayStart, clock);
+    EXPECT_EQ(saturday, (TimeRange{localTime(2026, 3, 28, 5), localTime(2026, 3, 29, 5) - 1, DisplayPeriod::customDay,
+                                   0, 86399}));
+    EXPECT_EQ(PeriodSelection::nextRange(saturday, dayStart, clock), sunday);
+    EXPECT_EQ(PeriodSelection::nextRange(sunday, dayStart, clock),
+              (TimeRange{monday.start, monday.end, DisplayPeriod::today, 0, 86399}));
+    EXPECT_EQ(PeriodSelection::calendarPick(QDate(2026, 3, 28), QDate(2026, 3, 28), dayStart), saturday);
+
+    // The timesheet's day, which ends at the first second of the next one.
+    const TimeRange sheet{localTime(2026, 3, 29, 5), localTime(2026, 3, 30, 5), DisplayPeriod::customDay, 0, 86399};
+    EXPECT_EQ(PeriodSelection::previousRange(sheet, dayStart, clock),
+              (TimeRange{localTime(2026, 3, 28, 5), localTime(2026, 3, 29, 5), DisplayPeriod::customDay, 0, 86399}));
+
+    // Seven days back from the last seven.
+    const TimeRange lastWeek = PeriodSelection::previousRange(
+        TimeTools::rangeFromDisplayPeriod(DisplayPeriod::last7Days, dayStart, clock), dayStart, clock);
+    EXPECT_EQ(lastWeek, (TimeRange{localTime(2026, 3, 17, 5), localTime(2026, 3, 24, 5) - 1, DisplayPeriod::customRange,
+                                   0, 86399}));
+
+    clock.setNow(localTime(2026, 11, 2, 12));
+    const TimeRange longDay = PeriodSelection::calendarPick(QDate(2026, 10, 24), QDate(2026, 10, 24), dayStart);
+    EXPECT_EQ(longDay, (TimeRange{localTime(2026, 10, 24, 5), localTime(2026, 10, 25, 5) - 1, DisplayPeriod::customDay,
+                                  0, 86399}));
+    EXPECT_EQ(longDay.end - longDay.start, 25 * 3600 - 1);
+    EXPECT_EQ(PeriodSelection::nextRange(longDay, dayStart, clock)->start, localTime(2026, 10, 25, 5));
+    const TimeRange weekend = PeriodSelection::calendarPick(QDate(2026, 10, 24), QDate(2026, 10, 25), dayStart);
+    EXPECT_EQ(weekend.end, localTime(2026, 10, 26, 5) - 1);
+    EXPECT_EQ(weekend.period, DisplayPeriod::customRange);
+}
+
 TEST_F(PeriodSelectionTest, TheCustomEntryNamesTheFirstAndLastDayOfARange)
 {
     EXPECT_EQ(PeriodSelection::customItemTitle(

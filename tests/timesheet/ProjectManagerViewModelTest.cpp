@@ -309,4 +309,16 @@ TEST_F(ProjectManagerViewModelTest, StepsGoToTheProjectsOtherDaysAndStopAtItsFir
     EXPECT_EQ(manager.goToNextProjectDay(client->databaseId()).start, todayStart());
 }
 
+TEST_F(ProjectManagerViewModelTest, StepsLandOnTheWholeUserDayAcrossTheClocksGoingBack)
+{
+    // 04:30 on 25 October 2026 is after the clocks went back and before the 05:00 day start: it
+    // belongs to the day that began at 05:00 summer time on the 24th and lasts 25 hours.
+    clock.setNow(at(11, 2, 12));
+    ASSERT_TRUE(build.historySpan(*editor, at(10, 25, 4, 30), 60, client->databaseId()));
+    showDay(at(10, 27, 5));
+    const TimeRange previous = manager.goToPrevProjectDay(client->databaseId());
+    EXPECT_EQ(previous, (TimeRange{at(10, 24, 5), at(10, 25, 5), DisplayPeriod::customDay, 0, 86399}));
+    EXPECT_EQ(previous.end - previous.start, 25 * 3600);
+}
+
 } // namespace

@@ -100,6 +100,25 @@ TEST_F(TimesheetControllerTest, ADayAskedForBeforeLoadingIsTheFirstDayShown)
     EXPECT_EQ(hours.last().timeRange().end, day.end);
 }
 
+TEST_F(TimesheetControllerTest, ADayAskedForAcrossTheClocksGoingBackHasAllItsTwentyFiveHours)
+{
+    // The project history asks for the user's day of 24 October 2026, which runs from 05:00 summer
+    // time to 05:00 winter time; its last hour holds time.
+    clock.setNow(at(11, 2, 12));
+    ASSERT_TRUE(build.historySpan(*editor, at(10, 24, 9, 0), 60));
+    ASSERT_TRUE(build.historySpan(*editor, at(10, 25, 4, 30), 60));
+    section.switchToTimestamp(at(10, 24, 5));
+    showSection();
+    const TimeRange day{at(10, 24, 5), at(10, 25, 5), DisplayPeriod::customDay, 0, 86399};
+    EXPECT_EQ(day.end - day.start, 25 * 3600);
+    EXPECT_EQ(section.timesheetSharedViewModel()->currentTimeRange(), day);
+    EXPECT_EQ(section.hoursTimesheet()->viewModel()->recordsCount(), 2);
+    const QList<TotalsSnapshot>& hours = section.timesheetSharedViewModel()->totalsSnapshotsForEachHour();
+    ASSERT_EQ(hours.size(), 25);
+    EXPECT_EQ(hours.last().timeRange().end, day.end);
+    EXPECT_EQ(hours.last().allDurationsSum(), 60);
+}
+
 TEST_F(TimesheetControllerTest, ADayAskedForLaterWaitsForTheNextRefresh)
 {
     showSection();

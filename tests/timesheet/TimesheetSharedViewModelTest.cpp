@@ -1,12 +1,15 @@
-// The shared day model of the timesheet section on a real Model: the displayed day, its 24 hourly
-// totals, the project tables, the moves and deletions of history ranges and their confirmations.
+// The shared day model of the timesheet section on a real Model: the displayed day, its hourly
+// totals (24, or 23 or 25 on the days the clocks change), the project tables, the moves and
+// deletions of history ranges and their confirmations.
 #include "LogCapture.h"
+#include "TestNames.h"
 #include "TimesheetFixture.h"
 
 #include "core/Alert.h"
 #include "core/TimeTools.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "shell/ColorConversion.h"
+#include "shell/selectors/PeriodSelection.h"
 
 namespace {
 
@@ -53,22 +56,73 @@ TEST_F(TimesheetSharedTest, ADayGivesTwentyFourHourlySnapshotsFromItsStart)
     EXPECT_EQ(hours.at(23).history().size(), 5);
 }
 
-TEST_F(TimesheetSharedTest, ADayAcrossTheSpringClockChangeStillHasTwentyFourHoursOfSixtyMinutes)
+// In Berlin 02:00 becomes 03:00 on 29 March 2026 and 03:00 becomes 02:00 on 25 October. The user's
+// day from 05:00 on the 28th holds the first night and is 23 hours long, the one from 05:00 on
+// 24 October holds the second and is 25 hours long: each gets one row for each of its hours, the
+// last ending where the next day begins.
+struct ClockChangeDayCase {
+    const char* name;
+    int month, dayOfMonth;
+    qint64 rows;
+    // A span of two minutes, and the row that holds it.
+    int spanMonth, spanDay, spanHour, spanMinute;
+    int row, rowHour;
+};
+
+class TimesheetClockChangeDays : public TimesheetSharedTest,
+                                 public ::testing::WithParamInterface<ClockChangeDayCase> {};
+
+TEST_P(TimesheetClockChangeDays, HaveARowForEachOfTheirHours)
 {
-    // 29 March 2026 in Berlin: 02:00 becomes 03:00, so the day from 05:00 on the 28th is 23 hours
-    // long and its 24th row is the next day's first hour.
-    const qint64 start = at(3, 28, 5);
-    ASSERT_EQ(at(3, 29, 5) - start, 23 * 3600);
-    ASSERT_TRUE(build.historySpan(*editor, at(3, 29, 3, 30), 120));
+    const ClockChangeDayCase& c = GetParam();
+    clock.setNow(at(11, 2, 12));
+    const qint64 start = at(c.month, c.dayOfMonth, 5);
+    const qint64 nextStart = at(c.month, c.dayOfMonth + 1, 5);
+    ASSERT_EQ(nextStart - start, c.rows * 3600);
+    ASSERT_TRUE(build.historySpan(*editor, at(c.spanMonth, c.spanDay, c.spanHour, c.spanMinute), 120));
     shared.changeTimeRange(dayFrom(start));
     shared.reloadData();
     const QList<TotalsSnapshot>& hours = shared.totalsSnapshotsForEachHour();
-    ASSERT_EQ(hours.size(), 24);
-    EXPECT_EQ(hours.at(23).timeRange().start, at(3, 29, 5));
-    EXPECT_EQ(hours.at(23).timeRange().end, start + 86400);
-    // 03:30 summer time is the 21st hour after 05:00 winter time the day before.
-    EXPECT_EQ(hours.at(21).timeRange().start, at(3, 29, 3));
-    EXPECT_EQ(hours.at(21).productiveDurationsSum(), 120);
+    ASSERT_EQ(hours.size(), c.rows);
+    for (qsizetype hour = 0; hour < hours.size(); ++hour)
+        EXPECT_EQ(hours.at(hour).timeRange().start, start + 3600 * hour);
+    EXPECT_EQ(hours.last().timeRange().end, nextStart);
+    EXPECT_EQ(hours.at(c.row).timeRange().start, at(c.spanMonth, c.spanDay, c.rowHour));
+    EXPECT_EQ(hours.at(c.row).productiveDurationsSum(), 120);
+}
+
+INSTANTIATE_TEST_SUITE_P(Berlin, TimesheetClockChangeDays,
+                         ::testing::Values(
+                             // 03:30 summer time is the 21st hour after 05:00 winter time the day before.
+                             ClockChangeDayCase{"SpringForward", 3, 28, 23, 3, 29, 3, 30, 21, 3},
+                             // 04:30 winter time on the 25th is the day's 25th hour.
+                             ClockChangeDayCase{"FallBack", 10, 24, 25, 10, 25, 4, 30, 24, 4}),
+                         TestNames::ByName{});
+
+TEST_F(TimesheetSharedTest, OnAClockChangeDayTheTimesheetShowsThePeriodSelectorsToday)
+{
+    // 04:30 on 25 October, after the clocks went back: the user's day is still Saturday's, which
+    // began at 05:00 summer time and lasts 25 hours.
+    clock.setNow(at(10, 25, 4, 30));
+    ASSERT_TRUE(build.historySpan(*editor, at(10, 24, 5, 0), 60));
+    ASSERT_TRUE(build.historySpan(*browser, at(10, 25, 4, 10), 300));
+    const TimeRange selectorsToday = PeriodSelection::rangeForTag(DisplayPeriod::today, state().dayStartTime(), clock);
+    EXPECT_EQ(selectorsToday, (TimeRange{at(10, 24, 5), at(10, 25, 4, 59, 59), DisplayPeriod::today, 0, 86399}));
+
+    EXPECT_EQ(shared.todayRange(), selectorsToday);
+    EXPECT_EQ(shared.loadDay(TimeRange{}), selectorsToday);
+    EXPECT_EQ(shared.currentTimeRange(), selectorsToday);
+    const QList<TotalsSnapshot>& hours = shared.totalsSnapshotsForEachHour();
+    ASSERT_EQ(hours.size(), 25);
+    EXPECT_EQ(hours.last().timeRange().end, at(10, 25, 5));
+    qint64 timesheetSeconds = 0;
+    for (const TotalsSnapshot& hour : hours)
+        timesheetSeconds += hour.allDurationsSum();
+    EXPECT_EQ(timesheetSeconds, 360);
+    EXPECT_EQ(model->calcIndividualTotalsSnapshot(selectorsToday, 3600).allDurationsSum(), 360);
+    model->refreshTodayDynamicTotals();
+    ASSERT_TRUE(model->todayDynamicTotals());
+    EXPECT_EQ(model->todayDynamicTotals()->allDurationsSum(), 360);
 }
 
 TEST_F(TimesheetSharedTest, TheDisplayedDayIsTheReportPeriodWhenItIsADayAtMost)

@@ -75,8 +75,8 @@ TEST(PauseTimingTest, MinutesUntilDayEndWithAMidnightDayStart)
     EXPECT_EQ(PauseTiming::minutesUntilDayEnd(0, clock), 90);
 }
 
-// The pause ends where the next day's range begins (local midnight plus the shift in seconds), also on
-// a day when the clocks change, where that is not the shift's wall-clock time.
+// The pause ends where the next day's range begins, when the clock shows the day-start time, also on
+// the days the clocks change.
 struct DaylightSavingCase {
     const char* name;
     int month, day, hour, minute;
@@ -97,16 +97,19 @@ TEST_P(PauseUntilDayEndOnDaylightSavingDays, EndsWhereTheNextDayRangeBegins)
     EXPECT_EQ(TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, 18000, atEnd).start, atEnd.now());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PauseTimingTest, PauseUntilDayEndOnDaylightSavingDays,
-    ::testing::Values(
-        // Clocks go forward at 02:00 on 29 March: that day starts at 00:00 + 5 h = 06:00 summer time.
-        DaylightSavingCase{"SpringBeforeTheChange", 3, 29, 1, 0, 240},
-        DaylightSavingCase{"SpringAfterTheChange", 3, 29, 3, 30, 150},
-        // Clocks go back at 03:00 on 25 October: that day starts at 00:00 + 5 h = 04:00 winter time.
-        DaylightSavingCase{"AutumnEveningBefore", 10, 24, 23, 0, 360},
-        DaylightSavingCase{"AutumnAfterTheChange", 10, 25, 3, 30, 30}),
-    [](const ::testing::TestParamInfo<DaylightSavingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PauseTimingTest, PauseUntilDayEndOnDaylightSavingDays,
+                         ::testing::Values(
+                             // Clocks go forward at 02:00 on 29 March: from 01:00 winter time to 05:00 summer time is
+                             // three hours.
+                             DaylightSavingCase{"SpringBeforeTheChange", 3, 29, 1, 0, 180},
+                             DaylightSavingCase{"SpringAfterTheChange", 3, 29, 3, 30, 90},
+                             // Clocks go back at 03:00 on 25 October: from 23:00 summer time to 05:00 winter time is
+                             // seven hours.
+                             DaylightSavingCase{"AutumnEveningBefore", 10, 24, 23, 0, 420},
+                             DaylightSavingCase{"AutumnAfterTheChange", 10, 25, 3, 30, 90}),
+                         [](const ::testing::TestParamInfo<DaylightSavingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(PauseTimingTest, MinutesUntilDayEndInAHalfHourZone)
 {

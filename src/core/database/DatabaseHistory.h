@@ -92,7 +92,7 @@ public:
     // Removes every span that starts after now, from every month table (after the clock went back).
     void removeHistoryFromFuture();
     // Removes the spans lying wholly inside one of the ranges. The ranges belong to one day, sorted by
-    // start; the first decides which month tables are read.
+    // start; the first decides which month tables are read (those of a day from there).
     bool removeHistoryDayRanges(const QList<HistoryDayRange>& ranges);
     // Assigns the spans lying wholly inside one of the ranges to the project (-1: none). 0 is refused.
     bool assignHistoryDayRanges(const QList<HistoryDayRange>& ranges, int projectId);

@@ -4,6 +4,7 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/TimeTools.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseTools.h"
@@ -72,8 +73,9 @@ bool DatabaseHistory::editDayRanges(const QList<HistoryDayRange>& ranges, DayRan
     const bool removing = edit == DayRangeEdit::Remove;
     const QString doing = removing ? QStringLiteral("deleting") : QStringLiteral("assigning");
     const qint64 dayStart = ranges.first().start;
+    // The tables of a day from the first range on, as long as the longest day.
     const QStringList tables = m_historyTables.tableNamesForTimeRange(
-        TimeRange{dayStart, dayStart + 86400, DisplayPeriod::customDay, 0, 86399});
+        TimeRange{dayStart, dayStart + TimeTools::longestDay, DisplayPeriod::customDay, 0, 86399});
     if (tables.size() >= 3) {
         Log::error(QStringLiteral("Wrong table count for range start (%1): %2").arg(doing).arg(dayStart));
         return false;

@@ -172,9 +172,10 @@ void DatabaseManager::saveScheduledExportTime()
         m_bookkeeping->saveScheduledExportTime();
 }
 
-TotalsSnapshot DatabaseManager::findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength)
+TotalsSnapshot DatabaseManager::findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength,
+                                                     std::optional<qint64> dayStartShift)
 {
     if (!m_totals)
         return TotalsSnapshot({}, {}, {}, {}, range, timeFrameLength, {}, m_clock);
-    return m_totals->findHistoryTotalsFor(range, timeFrameLength);
+    return m_totals->findHistoryTotalsFor(range, timeFrameLength, dayStartShift);
 }

@@ -92,9 +92,10 @@ public:
     qint64 lastScheduledExportTime();
     void saveScheduledExportTime();
 
-    // The totals of the range in frames of the given length; a snapshot without time while the
-    // databases are not open.
-    TotalsSnapshot findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength);
+    // The totals of the range in frames of the given length (day frames are the user's days with that
+    // day-start time, see DatabaseTotals); a snapshot without time while the databases are not open.
+    TotalsSnapshot findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength,
+                                        std::optional<qint64> dayStartShift = std::nullopt);
 
 private:
     bool openWithForeignKeys(DatabaseConnection& database, const QString& failureLine);

@@ -21,9 +21,10 @@
 
 namespace {
 
-// Ranges of at most a day in frames of at most an hour keep their single spans.
+// Ranges of at most a day (25 hours on the day the clocks go back) in frames of at most an hour keep
+// their single spans.
 constexpr qint64 detailedFrameLimit = 3600;
-constexpr qint64 detailedRangeLimit = 86400;
+constexpr qint64 detailedRangeLimit = TimeTools::longestDay;
 constexpr int monthsInYear = 12;
 
 bool isKnownProductivity(int productivity)
@@ -534,6 +535,27 @@ private:
     int m_lastNode = -1;
 };
 
+// Frames of the user's days from the range's start until they cover its end, at least one. A range
+// that does not begin at a day start (or without a day-start time) has days from its own time of day.
+QList<qint64> dayFrameLengths(const TimeRange& range, std::optional<qint64> dayStartShift)
+{
+    qint64 shift = QDateTime::fromSecsSinceEpoch(range.start, Qt::LocalTime).time().msecsSinceStartOfDay() / 1000;
+    if (dayStartShift && TimeTools::userDayStartTimeStamp(range.start, *dayStartShift) == range.start)
+        shift = *dayStartShift;
+    const TimeTools::UserDay firstDay = TimeTools::userDayHolding(range.start, shift);
+    QList<qint64> lengths;
+    QDate day = firstDay.date;
+    qint64 start = range.start;
+    qint64 next = firstDay.nextStart();
+    do {
+        lengths.append(next - start);
+        start = next;
+        day = day.addDays(1);
+        next = TimeTools::userDayStart(day.addDays(1), shift);
+    } while (start < range.end);
+    return lengths;
+}
+
 } // namespace
 
 DatabaseTotals::DatabaseTotals(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables,
@@ -542,7 +564,8 @@ DatabaseTotals::DatabaseTotals(DatabaseConnection& userDatabase, DatabaseHistory
 {
 }
 
-QList<qint64> DatabaseTotals::frameLengthsFor(const TimeRange& range, qint64 timeFrameLength)
+QList<qint64> DatabaseTotals::frameLengthsFor(const TimeRange& range, qint64 timeFrameLength,
+                                              std::optional<qint64> dayStartShift)
 {
     QList<qint64> lengths;
     if (range.end < range.start)
@@ -555,6 +578,8 @@ QList<qint64> DatabaseTotals::frameLengthsFor(const TimeRange& range, qint64 tim
     }
     if (timeFrameLength < 1)
         return lengths;
+    if (timeFrameLength == TimeTools::secondsPerDay)
+        return dayFrameLengths(range, dayStartShift);
     // Whole numbers throughout: a rounded quotient could come out one frame short of the range's end.
     const qint64 span = range.end - range.start;
     const qint64 count = std::max<qint64>(1, span / timeFrameLength + (span % timeFrameLength != 0 ? 1 : 0));
@@ -562,9 +587,10 @@ QList<qint64> DatabaseTotals::frameLengthsFor(const TimeRange& range, qint64 tim
     return lengths;
 }
 
-TotalsSnapshot DatabaseTotals::findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength)
+TotalsSnapshot DatabaseTotals::findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength,
+                                                    std::optional<qint64> dayStartShift)
 {
-    const QList<qint64> lengths = frameLengthsFor(range, timeFrameLength);
+    const QList<qint64> lengths = frameLengthsFor(range, timeFrameLength, dayStartShift);
     TotalsQueryRun run(m_database, m_categories, range, timeFrameLength, lengths);
     if (lengths.isEmpty())
         Log::warn(QStringLiteral("No totals for the range %1 to %2 in frames of %3 s")

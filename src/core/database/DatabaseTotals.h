@@ -6,6 +6,8 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <optional>
+
 class Clock;
 class DatabaseCategories;
 class DatabaseConnection;
@@ -23,12 +25,17 @@ public:
     // Spans count when range.start <= start_time < range.end and their local time of day lies in the
     // range's hour interval. A range ending before it starts, or a frame length below 1 (outside the
     // calendar-month frames of this year), gives a snapshot without frames and without time.
-    TotalsSnapshot findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength);
+    TotalsSnapshot findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength,
+                                        std::optional<qint64> dayStartShift = std::nullopt);
 
     // The lengths of the frames the range is cut into: twelve calendar months (system time zone) for
     // this year, else as many frames of the given length as it takes to cover end - start, at least
-    // one. Empty for a range ending before it starts or a length below 1.
-    static QList<qint64> frameLengthsFor(const TimeRange& range, qint64 timeFrameLength);
+    // one. Frames of a day are the user's days (TimeTools), 23 or 25 hours long across a change of
+    // the clocks; without a day-start time, or for a range that does not begin at a day start, they
+    // begin when the local clock shows the range start's time of day. Empty for a range ending before
+    // it starts or a length below 1.
+    static QList<qint64> frameLengthsFor(const TimeRange& range, qint64 timeFrameLength,
+                                         std::optional<qint64> dayStartShift = std::nullopt);
 
 private:
     DatabaseConnection& m_database;

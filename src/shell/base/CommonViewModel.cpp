@@ -18,7 +18,8 @@ bool CommonViewModel::shouldUpdateTotalsFor(const TimeRange& newRange, const Tim
 {
     if (!TimeTools::timeRangeIsEqualTo(newRange, currentTimeRange))
         return true;
-    if (currentTimeRange.end - currentTimeRange.start <= TimeTools::secondsPerDay)
+    // A day is recomputed on every refresh, also one of 25 hours.
+    if (currentTimeRange.end - currentTimeRange.start <= TimeTools::longestDay)
         return true;
     return clock().now() - m_model.lastTotalsUpdate() >= TimeTools::secondsPerDay;
 }

@@ -16,13 +16,20 @@ QString localDateText(qint64 timestamp, const QString& pattern)
     return QLocale().toString(moment, pattern);
 }
 
-// How far a step moves a range: its length, counting its last second. The timesheet's days end at
-// the first second after them; they step by exactly one day, so the day before still starts at the
-// day's start time and not a second earlier.
-qint64 stepLength(const TimeRange& range)
+// A range moved by its own length. A range of whole days moves by its number of days, so it still
+// begins at a day start where a day is 23 or 25 hours long. Any other range moves by its length in
+// seconds, counting its last second; a timesheet day, which ends at the first second after it, by
+// exactly one day.
+TimeRange steppedRange(const TimeRange& range, qint64 dayStartShift, bool forward)
 {
+    if (const std::optional<TimeRange> days = TimeTools::adjacentWholeDays(range, dayStartShift, forward))
+        return *days;
     const qint64 span = range.end - range.start;
-    return span == TimeTools::secondsPerDay ? span : span + 1;
+    const qint64 length = (span == TimeTools::secondsPerDay ? span : span + 1) * (forward ? 1 : -1);
+    TimeRange moved = range;
+    moved.start = range.start + length;
+    moved.end = range.end + length;
+    return moved;
 }
 
 } // namespace
@@ -130,9 +137,9 @@ TimeRange PeriodSelection::previousRange(const TimeRange& range, qint64 dayStart
         result.start = month.start;
         result.end = month.end;
     } else {
-        const qint64 length = stepLength(range);
-        result.start = range.start - length;
-        result.end = range.end - length;
+        const TimeRange moved = steppedRange(range, dayStartShift, false);
+        result.start = moved.start;
+        result.end = moved.end;
     }
     switch (range.period) {
     case DisplayPeriod::today:
@@ -167,9 +174,9 @@ std::optional<TimeRange> PeriodSelection::nextRange(const TimeRange& range, qint
         landedOnLastMonth =
             range.period != DisplayPeriod::lastMonth && result.start == lastMonth.start && result.end == lastMonth.end;
     } else {
-        const qint64 length = stepLength(range);
-        result.start = range.start + length;
-        result.end = range.end + length;
+        const TimeRange moved = steppedRange(range, dayStartShift, true);
+        result.start = moved.start;
+        result.end = moved.end;
     }
     // Never into the future.
     if (result.start > clock.now())
@@ -191,13 +198,11 @@ TimeRange PeriodSelection::calendarPick(const QDate& first, const QDate& last, q
 {
     const QDate from = qMin(first, last);
     const QDate to = qMax(first, last);
-    const qint64 midnight = TimeTools::midnightTimestampFromComponents(from, QTimeZone::systemTimeZone());
-    // Whole days, as every period counts them, also across a change of daylight-saving time.
-    const qint64 interval = from.daysTo(to) * TimeTools::secondsPerDay;
-    qint64 span = interval + 86399;
+    // Whole user days, as every period is made of them.
+    const qint64 start = TimeTools::userDayStart(from, dayStartShift);
+    qint64 span = TimeTools::userDayStart(to.addDays(1), dayStartShift) - 1 - start;
     if (span > 31536000)
         span = longestPickedSpan;
-    const qint64 start = midnight + dayStartShift;
-    const qint64 period = (span == 86399 || span == 86400) ? DisplayPeriod::customDay : DisplayPeriod::customRange;
+    const qint64 period = from == to ? DisplayPeriod::customDay : DisplayPeriod::customRange;
     return TimeRange{start, start + span, period, 0, 86399};
 }

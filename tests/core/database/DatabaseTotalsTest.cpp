@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 
 using TestSupport::localTime;
 using TestSupport::utcTime;
@@ -161,7 +162,17 @@ TEST_P(FrameCountTest, FramesCoverTheRangeInWholeNumbers)
     const TimeRange range{1'700'000'000, 1'700'000'000 + c.span, DisplayPeriod::customRange, 0, 86399};
     const QList<qint64> lengths = DatabaseTotals::frameLengthsFor(range, c.frameLength);
     EXPECT_EQ(lengths.size(), c.frames);
-    EXPECT_TRUE(std::all_of(lengths.cbegin(), lengths.cend(), [&](qint64 l) { return l == c.frameLength; }));
+    if (lengths.isEmpty())
+        return;
+    // Frames of an hour are all one length; frames of a day are days by the clock (200 of them hold
+    // a change of the clocks).
+    for (const qint64 length : lengths)
+        EXPECT_TRUE(c.frameLength == day ? length >= day - hour && length <= day + hour : length == c.frameLength)
+            << length;
+    // Together the frames reach past the range's end, and the last one begins within the range.
+    const qint64 total = std::accumulate(lengths.cbegin(), lengths.cend(), qint64(0));
+    EXPECT_GE(range.start + total, range.end);
+    EXPECT_LE(range.start + total - lengths.last(), range.end);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,6 +204,62 @@ TEST(DatabaseTotalsFrames, ThisYearIsTwelveCalendarMonthsWhateverTheLength)
             total += length;
         EXPECT_EQ(start + total, localTime(2025, 1, 1));
     }
+}
+
+// Frames of a day are the user's days: each begins when the clock shows the day-start time, so the
+// one that holds a change of the clocks is 23 or 25 hours long and the days after it still begin at
+// 05:00.
+struct DayFramesCase {
+    const char* name;
+    int firstMonth, firstDay;
+    std::optional<qint64> dayStartShift;
+    QList<qint64> lengths;
+};
+
+class DayFramesTest : public ::testing::TestWithParam<DayFramesCase> {};
+
+TEST_P(DayFramesTest, AreTheUsersDays)
+{
+    const DayFramesCase& c = GetParam();
+    const qint64 start = localTime(2026, c.firstMonth, c.firstDay, 5);
+    const qint64 end = localTime(2026, c.firstMonth, c.firstDay + 7, 5) - 1;
+    const TimeRange week{start, end, DisplayPeriod::thisWeek, 0, 86399};
+    EXPECT_EQ(DatabaseTotals::frameLengthsFor(week, day, c.dayStartShift), c.lengths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Weeks, DayFramesTest,
+    ::testing::Values(
+        DayFramesCase{"SpringForward", 3, 23, 18000, {day, day, day, day, day, day - hour, day}},
+        DayFramesCase{"FallBack", 10, 19, 18000, {day, day, day, day, day, day + hour, day}},
+        DayFramesCase{"Ordinary", 6, 1, 18000, {day, day, day, day, day, day, day}},
+        // Without a day-start time the clock time of the range's start is taken.
+        DayFramesCase{
+            "FallBackFromTheStartsTimeOfDay", 10, 19, std::nullopt, {day, day, day, day, day, day + hour, day}}),
+    TestNames::ByName{});
+
+TEST(DatabaseTotalsFrames, ARangeThatDoesNotBeginAtADayStartHasDaysFromItsOwnTimeOfDay)
+{
+    // A week from midnight, asked with the day starting at 05:00: seven days from midnight.
+    const TimeRange week{localTime(2026, 10, 19), localTime(2026, 10, 26) - 1, DisplayPeriod::customRange, 0, 86399};
+    EXPECT_EQ(DatabaseTotals::frameLengthsFor(week, day, 18000),
+              (QList<qint64>{day, day, day, day, day, day, day + hour}));
+}
+
+TEST(DatabaseTotalsFrames, ADayStartInsideTheSpringGapKeepsItsTimeOnTheDaysAfter)
+{
+    // A week from Saturday 28 March with the day starting at 02:30: Sunday's day begins at 03:00
+    // summer time, the first moment after the gap, and Monday's at 02:30 again.
+    const qint64 halfPastTwo = 2 * hour + 1800;
+    const qint64 start = localTime(2026, 3, 28, 2, 30);
+    const TimeRange week{start, localTime(2026, 4, 4, 2, 30) - 1, DisplayPeriod::customRange, 0, 86399};
+    const QList<qint64> lengths = DatabaseTotals::frameLengthsFor(week, day, halfPastTwo);
+    EXPECT_EQ(lengths, (QList<qint64>{day - 1800, day - 1800, day, day, day, day, day}));
+    // From Sunday itself, which begins at 03:00: the days after still begin at 02:30.
+    const TimeRange fromSunday{localTime(2026, 3, 29, 3), localTime(2026, 4, 5, 2, 30) - 1, DisplayPeriod::customRange,
+                               0, 86399};
+    EXPECT_EQ(DatabaseTotals::frameLengthsFor(fromSunday, day, halfPastTwo),
+              (QList<qint64>{day - 1800, day, day, day, day, day, day}));
 }
 
 TEST_F(DatabaseTotalsTest, DayInHoursHasTwentyFourFramesWithSpansAndDayFrameHasNone)
