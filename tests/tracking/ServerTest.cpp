@@ -18,7 +18,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -380,8 +382,8 @@ TEST_F(ServerTest, APostWithoutContentLengthIsAnsweredAtOnce)
     EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://now.example"));
 }
 
-// Clients that send a byte now and then hold one thread each, never the reports of others; each is
-// answered 408 once its request has taken too long.
+// Clients that send a byte now and then never hold up the reports of others; each is answered 408 once
+// its request has taken too long.
 TEST_F(ServerTest, TricklingClientsNeverHoldUpAReport)
 {
     std::atomic<bool> stop = false;
@@ -406,6 +408,33 @@ TEST_F(ServerTest, TricklingClientsNeverHoldUpAReport)
     stop = true;
     for (std::thread& trickler : tricklers)
         trickler.join();
+}
+
+// Forty clients that began a request and send no more hold their connections, and a report still gets
+// its answer.
+TEST_F(ServerTest, SlowClientsHoldingConnectionsLeaveRoomForAReport)
+{
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int client = 0; client < 40; ++client) {
+        slow.push_back(std::make_unique<RawClient>(server.port()));
+        ASSERT_TRUE(slow.back()->send("POST /?url=slow&title=slow HTTP/1.1\r\nHo"));
+    }
+    EXPECT_EQ(post("url=https%3A%2F%2Freport.example&title=Report").status, 200);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://report.example"));
+}
+
+// More such clients than the endpoint keeps connections for: the one that has waited longest makes room
+// for each newcomer, so a report is still answered.
+TEST_F(ServerTest, WhenConnectionsRunShortTheLongestWaitingMakesRoom)
+{
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int client = 0; client < 150; ++client) {
+        slow.push_back(std::make_unique<RawClient>(server.port()));
+        ASSERT_TRUE(slow.back()->send("POST /?url=slow&title=slow HTTP/1.1\r\nHo"));
+    }
+    EXPECT_EQ(post("url=https%3A%2F%2Freport.example&title=Report").status, 200);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://report.example"));
+    EXPECT_TRUE(slow.front()->isClosedByServer(5000));
 }
 
 TEST_F(ServerTest, ARequestThatTakesTooLongIsAnswered408AndClosed)
