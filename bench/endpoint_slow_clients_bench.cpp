@@ -5,13 +5,12 @@
 // "reports=", "reports_200=", "report_ms_median=", "report_ms_max=", the slow clients' connections and
 // the answers they got, and exits 1 when a report was not answered 200 within a second.
 #include "FakeClock.h"
+#include "LoopbackClient.h"
 
 #include "tracking/Server.h"
 
 #include <QCoreApplication>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,6 +25,8 @@
 
 namespace {
 
+using namespace LoopbackClient;
+
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int slowClients = 40;
@@ -33,47 +34,6 @@ constexpr std::chrono::milliseconds byteInterval{1000};
 constexpr std::chrono::milliseconds reportInterval{250};
 constexpr std::chrono::milliseconds runTime{12000};
 constexpr std::chrono::milliseconds allowedReportTime{1000};
-
-int connectTo(quint16 port)
-{
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(socket);
-        return -1;
-    }
-    return socket;
-}
-
-std::string host(quint16 port)
-{
-    return "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
-}
-
-// The status of the first answer on the connection, 0 when none came before the server closed or
-// the time was up.
-int readStatus(int socket, std::chrono::milliseconds time)
-{
-    std::string received;
-    const auto deadline = SteadyClock::now() + time;
-    char bytes[4096];
-    while (received.find("\r\n") == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
-        pollfd wanted{socket, POLLIN, 0};
-        if (left <= 0 || ::poll(&wanted, 1, static_cast<int>(left)) <= 0)
-            break;
-        const ssize_t count = ::recv(socket, bytes, sizeof bytes, 0);
-        if (count <= 0)
-            break;
-        received.append(bytes, static_cast<size_t>(count));
-    }
-    if (received.rfind("HTTP/1.1 ", 0) != 0 || received.size() < 12)
-        return 0;
-    return std::atoi(received.substr(9, 3).c_str());
-}
 
 struct SlowClientCounts {
     std::atomic<int> connections = 0;
@@ -110,7 +70,7 @@ void slowClient(quint16 port, const std::atomic<bool>& stop, SlowClientCounts& c
                 std::chrono::duration_cast<std::chrono::milliseconds>(nextByte - SteadyClock::now()).count();
             pollfd wanted{socket, POLLIN, 0};
             if (::poll(&wanted, 1, static_cast<int>(std::max<long long>(0, untilNextByte))) > 0) {
-                const int status = readStatus(socket, std::chrono::milliseconds(100));
+                const int status = readStatus(socket, std::chrono::milliseconds(100), ReadUntil::statusLine);
                 if (status == 408)
                     ++counts.answers408;
                 else if (status == 503)
@@ -140,7 +100,7 @@ ReportOutcome sendReport(quint16 port, int number)
                                     "Origin: chrome-extension://abcdefghijklmnop\r\nConnection: close\r\n"
                                     "Content-Length: 0\r\n\r\n";
         if (::send(socket, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size()))
-            outcome.status = readStatus(socket, std::chrono::milliseconds(5000));
+            outcome.status = readStatus(socket, std::chrono::milliseconds(5000), ReadUntil::statusLine);
         ::close(socket);
     }
     outcome.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
