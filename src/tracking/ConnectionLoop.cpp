@@ -17,6 +17,7 @@ namespace {
 constexpr size_t receiveChunkBytes = 16 * 1024;
 // After the process ran out of file descriptors, accepting rests this long instead of spinning.
 constexpr std::chrono::milliseconds acceptPause{100};
+constexpr std::chrono::milliseconds pollFailurePause{1000};
 
 const char* const continueAnswer = "HTTP/1.1 100 Continue\r\n\r\n";
 
@@ -104,10 +105,14 @@ void ConnectionLoop::run()
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*nearest - now).count();
             timeout = static_cast<int>(std::clamp<long long>(left, 0, 60'000));
         }
-        if (::poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR) {
-            Log::error(
-                QStringLiteral("Web server stops serving: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-            return;
+        if (::poll(polled.data(), polled.size(), timeout) < 0) {
+            if (errno != EINTR) {
+                // Out of memory, most likely: the clients wait, and the loop tries again after a rest.
+                Log::error(QStringLiteral("Web server cannot wait for its clients: %1")
+                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                std::this_thread::sleep_for(pollFailurePause);
+            }
+            continue;
         }
         if (polled.front().revents != 0)
             return;

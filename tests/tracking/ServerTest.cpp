@@ -1,6 +1,7 @@
 #include "tracking/Server.h"
 #include "FakeClock.h"
 #include "LogCapture.h"
+#include "TestNames.h"
 #include "core/Clock.h"
 
 #include <QElapsedTimer>
@@ -410,25 +411,20 @@ TEST_F(ServerTest, TricklingClientsNeverHoldUpAReport)
         trickler.join();
 }
 
-// Forty clients that began a request and send no more hold their connections, and a report still gets
-// its answer.
-TEST_F(ServerTest, SlowClientsHoldingConnectionsLeaveRoomForAReport)
-{
-    std::vector<std::unique_ptr<RawClient>> slow;
-    for (int client = 0; client < 40; ++client) {
-        slow.push_back(std::make_unique<RawClient>(server.port()));
-        ASSERT_TRUE(slow.back()->send("POST /?url=slow&title=slow HTTP/1.1\r\nHo"));
-    }
-    EXPECT_EQ(post("url=https%3A%2F%2Freport.example&title=Report").status, 200);
-    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://report.example"));
-}
+// Clients that began a request and send no more hold their connections, forty of them or more than the
+// endpoint keeps (then the one that has waited longest makes room for each newcomer); a report still
+// gets its answer, and the first of them is closed.
+struct SlowClientsCase {
+    const char* name;
+    int clients;
+};
 
-// More such clients than the endpoint keeps connections for: the one that has waited longest makes room
-// for each newcomer, so a report is still answered.
-TEST_F(ServerTest, WhenConnectionsRunShortTheLongestWaitingMakesRoom)
+class SlowClientsTest : public ServerTest, public ::testing::WithParamInterface<SlowClientsCase> {};
+
+TEST_P(SlowClientsTest, LeaveRoomForAReport)
 {
     std::vector<std::unique_ptr<RawClient>> slow;
-    for (int client = 0; client < 150; ++client) {
+    for (int client = 0; client < GetParam().clients; ++client) {
         slow.push_back(std::make_unique<RawClient>(server.port()));
         ASSERT_TRUE(slow.back()->send("POST /?url=slow&title=slow HTTP/1.1\r\nHo"));
     }
@@ -436,6 +432,10 @@ TEST_F(ServerTest, WhenConnectionsRunShortTheLongestWaitingMakesRoom)
     EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://report.example"));
     EXPECT_TRUE(slow.front()->isClosedByServer(5000));
 }
+
+INSTANTIATE_TEST_SUITE_P(ServerTest, SlowClientsTest,
+                         ::testing::Values(SlowClientsCase{"Forty", 40}, SlowClientsCase{"MoreThanItKeeps", 150}),
+                         TestNames::ByName());
 
 TEST_F(ServerTest, ARequestThatTakesTooLongIsAnswered408AndClosed)
 {

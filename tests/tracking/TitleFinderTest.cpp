@@ -86,27 +86,12 @@ protected:
         state = std::make_unique<State>(*settings, std::move(services));
     }
 
-    TitleFinder& makeFinder(ScriptRunner& runner)
+    TitleFinder& makeFinder(ScriptRunner& runner, AxBackend& accessibility)
     {
         TitleFinderServices services;
-        services.accessibility = &ax;
+        services.accessibility = &accessibility;
         services.windowSource = &windows;
         services.scriptRunner = &runner;
-        services.userNotifier = &notifier;
-        services.clock = &clock;
-        services.serverPort = 0;
-        finder = std::make_unique<TitleFinder>(*state, services);
-        return *finder;
-    }
-    TitleFinder& makeFinder() { return makeFinder(scripts); }
-    // The finder as the X11 desktop feeds it: window titles are all the accessibility layer tells, and
-    // no browser can be scripted.
-    TitleFinder& makeX11Finder()
-    {
-        TitleFinderServices services;
-        services.accessibility = &x11Ax;
-        services.windowSource = &windows;
-        services.scriptRunner = &noScripting;
         services.userNotifier = &notifier;
         services.clock = &clock;
         services.serverPort = 0;
@@ -114,6 +99,11 @@ protected:
         finder = std::make_unique<TitleFinder>(*state, services);
         return *finder;
     }
+    TitleFinder& makeFinder(ScriptRunner& runner) { return makeFinder(runner, ax); }
+    TitleFinder& makeFinder() { return makeFinder(scripts); }
+    // The finder as the X11 desktop feeds it: window titles are all the accessibility layer tells, and
+    // no browser can be scripted.
+    TitleFinder& makeX11Finder() { return makeFinder(noScripting, x11Ax); }
     // Puts the window in front, alone in its application's window list.
     void show(const WindowInfo& window)
     {
