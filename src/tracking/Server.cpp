@@ -401,7 +401,7 @@ TabReport Server::lastTab() const
 void Server::updateURL(const std::optional<QString>& url, const std::optional<QString>& title, bool isPrivate,
                        BrowserFamily family, const QString& userAgent)
 {
-    const qint64 now = m_clock.now();
+    const qint64 now = m_clock.nowMs();
     std::lock_guard lock(m_mutex);
     m_report = {url, title, isPrivate, family, userAgent, now};
 }

@@ -13,7 +13,7 @@ class Clock;
 class ConnectionLoop;
 
 // The last tab a browser extension reported: address, title, private flag, which browser family
-// sent it and when (Unix seconds).
+// sent it and when (milliseconds since the Unix epoch).
 struct TabReport {
     std::optional<QString> url;
     std::optional<QString> title;
@@ -21,7 +21,7 @@ struct TabReport {
     BrowserFamily family = BrowserFamily::none;
     // The sender's User-Agent; within a family it can tell some browsers apart.
     QString userAgent;
-    qint64 receivedAt = 0;
+    qint64 receivedAtMs = 0;
 };
 
 // The local HTTP endpoint browser extensions report their active tab to. Listens on the loopback

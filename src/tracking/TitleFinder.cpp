@@ -103,26 +103,32 @@ std::optional<Title> TitleFinder::findAppActivityTitle(const RunningApplication&
     const std::optional<WindowInfo> focused = m_windowSource.activeWindow();
     const bool focusedIsOwn = focused && focused->processId == application.processId;
     if (focusedIsOwn) {
-        if (std::optional<Title> found = titleFromWindow(application, *focused, behaviour.get()))
+        if (std::optional<Title> found = titleFromWindow(application, *focused, behaviour.get(), true))
             return found;
     }
     // The list holds ordinary application windows only, so every one of them is a candidate.
     const auto windows = m_windowSource.windowList(application.processId);
     if (!windows)
         return std::nullopt;
+    // Without a focused window of its own, the application's topmost window is taken as the one in front.
+    bool inFront = !focusedIsOwn;
     for (const WindowInfo& window : *windows) {
         if (window.processId != application.processId || (focusedIsOwn && window.windowId == focused->windowId))
             continue;
-        if (std::optional<Title> found = titleFromWindow(application, window, behaviour.get()))
+        if (std::optional<Title> found = titleFromWindow(application, window, behaviour.get(), inFront))
             return found;
+        inFront = false;
     }
     return Title::titleWithText(application.localizedName, TitleSource::applicationName);
 }
 
 std::optional<Title> TitleFinder::titleFromWindow(const RunningApplication& application, const WindowInfo& window,
-                                                  const CustomAppBehaviour* behaviour)
+                                                  const CustomAppBehaviour* behaviour, bool inFront)
 {
     const QRectF bounds(window.bounds);
+    m_examinedWindow = ExaminedWindow{window.processId, window.windowId, window.title, inFront};
+    if (inFront)
+        noteWindowInFront(window);
     // The examined window's own title; the title read from an earlier window when the list has none.
     m_activityTitleText = window.title.isEmpty() ? m_originalWindowTitle : std::optional<QString>(window.title);
     if (behaviour) {
@@ -241,6 +247,35 @@ std::optional<Title> TitleFinder::titleFromExtensionFedBrowser(const QString& ap
     return Title::titleWithText(m_activityTitleText.value_or(QString()), TitleSource::windowTitle);
 }
 
+void TitleFinder::noteWindowInFront(const WindowInfo& window)
+{
+    if (m_windowInFront && m_windowInFront->processId == window.processId &&
+        m_windowInFront->windowId == window.windowId)
+        return;
+    m_windowInFront = WindowInFront{window.processId, window.windowId, m_clock.nowMs()};
+}
+
+bool TitleFinder::describesWindowInFront(const TabReport& report) const
+{
+    const qint64 now = m_clock.nowMs();
+    if (now - report.receivedAtMs > reportLifetimeMs)
+        return false;
+    if (!m_examinedWindow)
+        return true;
+    // The extension reports the focused window only: a report says nothing of the browser's other windows.
+    if (!m_examinedWindow->inFront)
+        return false;
+    // Sent since the window came to the front: the extension speaks of this window, even while the window
+    // title still shows the page before.
+    if (m_windowInFront && report.receivedAtMs >= m_windowInFront->sinceMs)
+        return true;
+    // Sent before: about this window only when the window shows the reported page's title. A window the
+    // extension may not see (a private one) gets no report of its own, and must not take the last tab of
+    // the window before it.
+    const QString& windowTitle = m_examinedWindow->title;
+    return windowTitle.isEmpty() || (!isEmpty(report.title) && windowTitle.contains(*report.title));
+}
+
 bool TitleFinder::isReportFrom(const TabReport& report, const BrowserBehaviour& browser) const
 {
     if (report.family != browser.browserFamily())
@@ -260,8 +295,8 @@ std::optional<Title> TitleFinder::customTitleFromBrowserExtensionForAppName(cons
                                                                             const BrowserBehaviour& browser)
 {
     TabReport report = ensureServer(appName).lastTab();
-    // A report from another browser says nothing about this one.
-    if (!isReportFrom(report, browser))
+    // A report from another browser says nothing about this one, nor one about another window.
+    if (!isReportFrom(report, browser) || !describesWindowInFront(report))
         report = TabReport{};
     if (report.isPrivate && m_state->ignorePrivateBrowsers())
         return hidePrivateWindow(appName);

@@ -225,7 +225,7 @@ TEST_F(ServerTest, PostStoresTheQueryParameters)
     EXPECT_EQ(report.url, QStringLiteral("https://example.org/a?b=c"));
     EXPECT_EQ(report.title, QStringLiteral("Café menu"));
     EXPECT_TRUE(report.isPrivate);
-    EXPECT_EQ(report.receivedAt, 1'700'000'000);
+    EXPECT_EQ(report.receivedAtMs, 1'700'000'000'000);
     EXPECT_EQ(server.lastTabUrl(), report.url);
     EXPECT_EQ(server.lastTabTitle(), report.title);
     EXPECT_TRUE(server.lastTabWasPrivate());

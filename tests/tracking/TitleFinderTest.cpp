@@ -676,6 +676,105 @@ TEST_F(TitleFinderTest, TheExtensionNoticeNamesTheExtensionsFolderAndTheReadmeSe
     EXPECT_TRUE(notice().contains(QStringLiteral("in the folder %1.").arg(beside)));
 }
 
+// The extension reports the focused window's tab when the focus or the tab changes and repeats it every
+// 5 s while the browser has the focus; for a window it may not see (a private one) it sends nothing. The
+// last report counts only while it is fresh and speaks of the window in front: sent since that window
+// came to the front, or naming the page its title shows.
+struct ReportAgeCase {
+    const char* name;
+    const char* bundleId;
+    const char* appName;
+    // The window in front when the report is sent.
+    const char* reportedWindowTitle;
+    // How long after the report the pass looks, and at which window.
+    qint64 secondsLater;
+    quint32 windowInFront;
+    const char* titleInFront;
+    std::pair<QString, int> result;
+};
+
+constexpr quint32 reportedWindow = 0x600001;
+constexpr quint32 otherWindow = 0x600002;
+
+const ReportAgeCase reportAgeCases[] = {
+    {"RepeatedInTime", "org.chromium.chromium", "Chromium", "Page - Chromium", 11, reportedWindow, "Page - Chromium",
+     expected(QStringLiteral("page.example"), 222)},
+    {"NoRepeatPastItsLifetime", "org.chromium.chromium", "Chromium", "Page - Chromium", 13, reportedWindow,
+     "Page - Chromium", expected(QStringLiteral("Page - Chromium"), 111)},
+    {"ChromiumPrivateWindowTheExtensionCannotSee", "org.chromium.chromium", "Chromium", "Page - Chromium", 3,
+     otherWindow, "Bank - Chromium", expected(QStringLiteral("Bank - Chromium"), 111)},
+    {"FirefoxPrivateWindowTheExtensionCannotSee", "org.mozilla.firefox", "Firefox", "Page \u2014 Mozilla Firefox", 3,
+     otherWindow, "Bank \u2014 Mozilla Firefox Private Browsing", expected(QStringLiteral("Firefox"), 101)},
+    {"FirefoxPastItsLifetime", "org.mozilla.firefox", "Firefox", "Page \u2014 Mozilla Firefox", 13, reportedWindow,
+     "Page \u2014 Mozilla Firefox", expected(QStringLiteral("Firefox"), 101)},
+    // The extension told of the newly focused window before the pass saw the switch.
+    {"SentJustBeforeTheSwitchWasSeen", "org.chromium.chromium", "Chromium", "Page - Chromium", 1, otherWindow,
+     "Page - Chromium", expected(QStringLiteral("page.example"), 222)},
+};
+
+class ReportAgeTest : public TitleFinderTest, public ::testing::WithParamInterface<ReportAgeCase> {};
+
+TEST_P(ReportAgeTest, OnlyAFreshReportOfTheWindowInFrontCounts)
+{
+    const ReportAgeCase& row = GetParam();
+    TitleFinder& titleFinder = makeX11Finder();
+    const auto front = [this, &row] { return find(QString::fromLatin1(row.bundleId), QString::fromUtf8(row.appName)); };
+    show(browserWindow(pid, reportedWindow, QString::fromUtf8(row.reportedWindowTitle)));
+    front();
+    ASSERT_NE(titleFinder.server(), nullptr);
+    const QByteArray origin =
+        QByteArray(row.bundleId).contains("mozilla") ? "moz-extension://ff" : "chrome-extension://cc";
+    ASSERT_EQ(report(*titleFinder.server(), "url=https%3A%2F%2Fpage.example%2F&title=Page", origin), 200);
+    EXPECT_EQ(front(), expected(QStringLiteral("page.example"), 222));
+
+    clock.advance(row.secondsLater);
+    show(browserWindow(pid, row.windowInFront, QString::fromUtf8(row.titleInFront)));
+    EXPECT_EQ(front(), row.result);
+    if (row.result.second != 222) {
+        EXPECT_EQ(titleFinder.originalUrl(), std::nullopt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleFinderTest, ReportAgeTest, ::testing::ValuesIn(reportAgeCases), TestNames::ByName());
+
+// A report sent since the window came to the front is about it, also while its title still shows the
+// page before; a repeat makes a report fresh again.
+TEST_F(TitleFinderTest, AReportSentSinceTheWindowCameToTheFrontCountsBeforeItsTitleCatchesUp)
+{
+    TitleFinder& titleFinder = makeX11Finder();
+    const auto chromium = [this] { return find(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium")); };
+    show(browserWindow(pid, reportedWindow, QStringLiteral("Old - Chromium")));
+    EXPECT_EQ(chromium(), expected(QStringLiteral("Old - Chromium"), 111));
+    clock.advanceMs(400);
+    ASSERT_EQ(report(*titleFinder.server(), "url=https%3A%2F%2Fpage.example%2F&title=Page", "chrome-extension://cc"),
+              200);
+    EXPECT_EQ(chromium(), expected(QStringLiteral("page.example"), 222));
+
+    clock.advanceMs(TitleFinder::reportLifetimeMs + 1);
+    EXPECT_EQ(chromium(), expected(QStringLiteral("Old - Chromium"), 111));
+    ASSERT_EQ(report(*titleFinder.server(), "url=https%3A%2F%2Fpage.example%2F&title=Page", "chrome-extension://cc"),
+              200);
+    EXPECT_EQ(chromium(), expected(QStringLiteral("page.example"), 222));
+}
+
+// The report tells of the focused window alone: another window of the browser never takes it.
+TEST_F(TitleFinderTest, TheReportIsNotTakenForTheBrowsersOtherWindows)
+{
+    TitleFinder& titleFinder = makeX11Finder();
+    const auto firefox = [this] { return find(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox")); };
+    const WindowInfo normal = browserWindow(pid, reportedWindow, QStringLiteral("Page \u2014 Mozilla Firefox"));
+    show(normal);
+    firefox();
+    ASSERT_EQ(report(*titleFinder.server(), "url=https%3A%2F%2Fpage.example%2F&title=Page", "moz-extension://ff"), 200);
+    clock.advance(3);
+    // A private window in front, the reported one behind it.
+    const WindowInfo hidden = browserWindow(pid, otherWindow, QStringLiteral("Mozilla Firefox Private Browsing"));
+    windows.setWindowList(QList<WindowInfo>{hidden, normal});
+    windows.setActiveWindow(hidden);
+    EXPECT_EQ(firefox(), expected(QStringLiteral("Firefox"), 101));
+    EXPECT_EQ(titleFinder.originalUrl(), std::nullopt);
+}
+
 TEST_F(TitleFinderTest, AChromiumWindowSeenOnItsIncognitoTabStaysPrivateWhileItsOwnerLives)
 {
     makeX11Finder();
