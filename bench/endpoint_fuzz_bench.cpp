@@ -6,7 +6,7 @@
 // then one valid report, which must be recorded. Prints "rss_kb_before=", "rss_kb_after_hostile=",
 // "rss_kb_after_fuzz=", "malformed_requests=", "answered=", "valid_report_recorded=1" and exits 1 when the
 // valid report was not recorded.
-#include "FakeClock.h"
+#include "EndpointForBench.h"
 #include "LoopbackClient.h"
 
 #include "tracking/Server.h"
@@ -177,12 +177,10 @@ std::string malformedRequest(std::mt19937& random, quint16 port)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    FakeClock clock(1'700'000'000'000);
-    Server server(clock, 0);
-    if (!server.isListening()) {
-        std::fprintf(stderr, "the endpoint did not listen\n");
+    EndpointForBench endpoint;
+    if (!endpoint.isListening())
         return 1;
-    }
+    Server& server = *endpoint.server;
     const quint16 port = server.port();
     std::printf("rss_kb_before=%lld\n", static_cast<long long>(residentKilobytes()));
 

@@ -4,7 +4,7 @@
 // extension sends it, goes out every 250 ms on a connection of its own. Prints "slow_clients=",
 // "reports=", "reports_200=", "report_ms_median=", "report_ms_max=", the slow clients' connections and
 // the answers they got, and exits 1 when a report was not answered 200 within a second.
-#include "FakeClock.h"
+#include "EndpointForBench.h"
 #include "LoopbackClient.h"
 
 #include "tracking/Server.h"
@@ -112,12 +112,10 @@ ReportOutcome sendReport(quint16 port, int number)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    FakeClock clock(1'700'000'000'000);
-    Server server(clock, 0);
-    if (!server.isListening()) {
-        std::fprintf(stderr, "the endpoint did not listen\n");
+    EndpointForBench endpoint;
+    if (!endpoint.isListening())
         return 1;
-    }
+    Server& server = *endpoint.server;
     const quint16 port = server.port();
 
     std::atomic<bool> stop = false;
