@@ -1,8 +1,10 @@
 // Prints what title capture costs per tracking pass: the finder over a Chromium-family window
-// (paths, private-window test), a Safari-family window (twenty address-bar walks and folded word
-// searches), an unprofiled window, and the endpoint's decoding of a report value.
+// (paths, private-window test; on X11 the title mark and the extension's report), a Safari-family
+// window (twenty address-bar walks and folded word searches), an unprofiled window, and the endpoint's
+// decoding of a report value.
 #include "FakeAxBackend.h"
 #include "FakeClock.h"
+#include "FakeScriptRunner.h"
 #include "FakeWindowSource.h"
 #include "core/Clock.h"
 #include "core/NotificationCenter.h"
@@ -92,10 +94,18 @@ int main(int argc, char** argv)
     services.clock = &clock;
     services.serverPort = 0;
     TitleFinder finder(state, services);
+    // Where browsers can be scripted, the Chromium family is read from its element tree.
+    FakeScriptRunner scriptable;
+    services.scriptRunner = &scriptable;
+    TitleFinder scriptingFinder(state, services);
 
     const int rounds = 20000;
     windows.setWindowList(QList<WindowInfo>{windowOf(1, QStringLiteral("video"))});
     measure("Chromium window (private test + address)", rounds, [&] {
+        scriptingFinder.findAppActivityTitle(
+            applicationOf(1, QStringLiteral("com.google.chrome"), QStringLiteral("Chrome")));
+    });
+    measure("Chromium window on X11 (title mark, report)", rounds, [&] {
         finder.findAppActivityTitle(applicationOf(1, QStringLiteral("com.google.chrome"), QStringLiteral("Chrome")));
     });
     windows.setWindowList(QList<WindowInfo>{windowOf(2, QStringLiteral("page"))});

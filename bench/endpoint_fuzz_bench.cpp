@@ -6,7 +6,8 @@
 // then one valid report, which must be recorded. Prints "rss_kb_before=", "rss_kb_after_hostile=",
 // "rss_kb_after_fuzz=", "malformed_requests=", "answered=", "valid_report_recorded=1" and exits 1 when the
 // valid report was not recorded.
-#include "FakeClock.h"
+#include "EndpointForBench.h"
+#include "LoopbackClient.h"
 
 #include "tracking/Server.h"
 
@@ -14,9 +15,6 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,6 +27,8 @@
 
 namespace {
 
+using namespace LoopbackClient;
+
 qint64 residentKilobytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -39,20 +39,6 @@ qint64 residentKilobytes()
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
-}
-
-int connectTo(quint16 port)
-{
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(socket);
-        return -1;
-    }
-    return socket;
 }
 
 bool sendAll(int socket, const std::string& bytes)
@@ -70,23 +56,7 @@ bool sendAll(int socket, const std::string& bytes)
 // Reads until the server closes or the time is up; the status of the first answer, 0 for none.
 int readAnswer(int socket, int timeoutMs)
 {
-    std::string received;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    char bytes[16384];
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        pollfd wanted{socket, POLLIN, 0};
-        if (left <= 0 || ::poll(&wanted, 1, static_cast<int>(left)) <= 0)
-            break;
-        const ssize_t count = ::recv(socket, bytes, sizeof bytes, 0);
-        if (count <= 0)
-            break;
-        received.append(bytes, static_cast<size_t>(count));
-    }
-    if (received.rfind("HTTP/1.1 ", 0) != 0 || received.size() < 12)
-        return 0;
-    return std::atoi(received.substr(9, 3).c_str());
+    return readStatus(socket, std::chrono::milliseconds(timeoutMs), ReadUntil::closed);
 }
 
 // Sends the bytes, says it sends no more, and reads the answer.
@@ -100,11 +70,6 @@ int sendAndRead(quint16 port, const std::string& bytes, int timeoutMs = 2000)
     const int status = readAnswer(socket, timeoutMs);
     ::close(socket);
     return status;
-}
-
-std::string host(quint16 port)
-{
-    return "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
 }
 
 // A chunked body of the size, sent in 64 KiB chunks until the server stops taking them.
@@ -212,12 +177,10 @@ std::string malformedRequest(std::mt19937& random, quint16 port)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    FakeClock clock(1'700'000'000'000);
-    Server server(clock, 0);
-    if (!server.isListening()) {
-        std::fprintf(stderr, "the endpoint did not listen\n");
+    EndpointForBench endpoint;
+    if (!endpoint.isListening())
         return 1;
-    }
+    Server& server = *endpoint.server;
     const quint16 port = server.port();
     std::printf("rss_kb_before=%lld\n", static_cast<long long>(residentKilobytes()));
 

@@ -21,4 +21,14 @@ std::optional<QString> find(const QString& fileName, const QString& programDirec
     return std::nullopt;
 }
 
+QString folder(const QString& folderName, const QString& programDirectory)
+{
+    const QStringList places = candidates(folderName, programDirectory);
+    for (const QString& candidate : places) {
+        if (QFileInfo(candidate).isDir())
+            return candidate;
+    }
+    return places.last();
+}
+
 } // namespace InstalledData

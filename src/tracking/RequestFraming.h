@@ -49,6 +49,8 @@ public:
     bool takeContinueRequest();
     // Whether a request has begun: bytes that belong to no finished request are buffered.
     bool isInsideRequest() const { return !m_buffer.empty() || m_phase != Phase::head; }
+    // Whether the end of the head of the request under way (if any) is still to come.
+    bool isReadingHead() const { return m_phase == Phase::head; }
     // Bytes held for the request in progress (for the bound on memory).
     size_t bufferedBytes() const { return m_buffer.size() + m_body.size(); }
 

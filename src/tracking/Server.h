@@ -10,9 +10,10 @@
 #include <optional>
 
 class Clock;
+class ConnectionLoop;
 
 // The last tab a browser extension reported: address, title, private flag, which browser family
-// sent it and when (Unix seconds).
+// sent it and when (milliseconds since the Unix epoch).
 struct TabReport {
     std::optional<QString> url;
     std::optional<QString> title;
@@ -20,19 +21,20 @@ struct TabReport {
     BrowserFamily family = BrowserFamily::none;
     // The sender's User-Agent; within a family it can tell some browsers apart.
     QString userAgent;
-    qint64 receivedAt = 0;
+    qint64 receivedAtMs = 0;
 };
 
 // The local HTTP endpoint browser extensions report their active tab to. Listens on the loopback
-// addresses only (127.0.0.1 and ::1) and keeps the last report. Each connection is served on a
-// thread of its own; every access to the report takes the lock.
+// addresses only (127.0.0.1 and ::1) and keeps the last report. Every connection is served from one
+// thread that never waits for any one client (ConnectionLoop); every access to the report takes the lock.
 //
 // Only browser extensions may report: a request carrying an Origin must come from an extension,
 // and its Host must name a loopback address with our port, so ordinary web pages (also through
 // DNS rebinding) cannot forge tracked pages. Every request is read whole before it is handled and
 // bounded in size however its body is sent (413 past the limit); a request without a body is
-// answered at once; pipelined requests are answered in order; a request must arrive within a few
-// seconds, so clients that trickle bytes hold nothing up.
+// answered at once; pipelined requests are answered in order; a request's head must arrive within a
+// second and the whole request within a few, so clients that trickle bytes hold nothing up and
+// cannot take the connections a report needs.
 class Server {
 public:
     static constexpr quint16 defaultPort = 27272;
@@ -67,14 +69,15 @@ public:
     static std::optional<QString> decodeReportValue(const QByteArray& raw);
 
 private:
-    class Listener;
+    class Router;
 
     const Clock& m_clock;
     quint16 m_port = 0;
     QString m_listenError;
+    bool m_listensOnIpv6 = false;
     mutable std::mutex m_mutex;
     TabReport m_report;
     std::atomic<int> m_refusals = 0;
-    std::unique_ptr<Listener> m_ipv4;
-    std::unique_ptr<Listener> m_ipv6;
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<ConnectionLoop> m_connections;
 };

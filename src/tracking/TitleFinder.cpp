@@ -1,5 +1,6 @@
 #include "tracking/TitleFinder.h"
 
+#include "core/InstalledData.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
 #include "core/State.h"
@@ -10,6 +11,8 @@
 #include "tracking/profiles/OtherBehaviours.h"
 #include "tracking/profiles/SafariBehaviours.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 template <typename Family> bool is(const CustomAppBehaviour& behaviour)
@@ -17,8 +20,8 @@ template <typename Family> bool is(const CustomAppBehaviour& behaviour)
     return dynamic_cast<const Family*>(&behaviour) != nullptr;
 }
 
-// Browsers whose page only their extension can tell.
-bool isExtensionFed(const CustomAppBehaviour& behaviour)
+// Browsers whose page only their extension can tell, wherever they run.
+bool isFedByItsExtensionAlone(const CustomAppBehaviour& behaviour)
 {
     return is<FirefoxCommonBehaviour>(behaviour) || is<YandexBehaviour>(behaviour) || is<VivaldiBehaviour>(behaviour);
 }
@@ -64,7 +67,7 @@ const QStringList internalPageSchemes{QStringLiteral("chrome://"), QStringLitera
 TitleFinder::TitleFinder(State& state, const TitleFinderServices& services)
     : m_state(&state), m_ax(*services.accessibility), m_windowSource(*services.windowSource),
       m_userNotifier(services.userNotifier), m_clock(services.clock ? *services.clock : Clock::system()),
-      m_serverPort(services.serverPort),
+      m_serverPort(services.serverPort), m_programDirectory(services.programDirectory),
       m_appleScripter(*services.scriptRunner), m_appsWithImportantWindowTitles{QStringLiteral("com.panic.coda2")},
       m_appsWithJunkWindowTitles{QStringLiteral("com.apple.notes"), QStringLiteral("com.apple.mail"),
                                  QStringLiteral("com.sublimetext.2"), QStringLiteral("com.sublimetext.3")},
@@ -100,32 +103,45 @@ std::optional<Title> TitleFinder::findAppActivityTitle(const RunningApplication&
     const std::optional<WindowInfo> focused = m_windowSource.activeWindow();
     const bool focusedIsOwn = focused && focused->processId == application.processId;
     if (focusedIsOwn) {
-        if (std::optional<Title> found = titleFromWindow(application, *focused, behaviour.get()))
+        if (std::optional<Title> found = titleFromWindow(application, *focused, behaviour.get(), true))
             return found;
     }
     // The list holds ordinary application windows only, so every one of them is a candidate.
     const auto windows = m_windowSource.windowList(application.processId);
     if (!windows)
         return std::nullopt;
+    // Without a focused window of its own, the application's topmost window is taken as the one in front.
+    bool inFront = !focusedIsOwn;
     for (const WindowInfo& window : *windows) {
         if (window.processId != application.processId || (focusedIsOwn && window.windowId == focused->windowId))
             continue;
-        if (std::optional<Title> found = titleFromWindow(application, window, behaviour.get()))
+        if (std::optional<Title> found = titleFromWindow(application, window, behaviour.get(), inFront))
             return found;
+        inFront = false;
     }
     return Title::titleWithText(application.localizedName, TitleSource::applicationName);
 }
 
 std::optional<Title> TitleFinder::titleFromWindow(const RunningApplication& application, const WindowInfo& window,
-                                                  const CustomAppBehaviour* behaviour)
+                                                  const CustomAppBehaviour* behaviour, bool inFront)
 {
     const QRectF bounds(window.bounds);
+    m_examinedWindow = ExaminedWindow{window.processId, window.windowId, window.title, inFront};
+    if (inFront)
+        noteWindowInFront(window);
     // The examined window's own title; the title read from an earlier window when the list has none.
     m_activityTitleText = window.title.isEmpty() ? m_originalWindowTitle : std::optional<QString>(window.title);
     if (behaviour) {
-        if (m_state->trackUrls() && isExtensionFed(*behaviour))
-            return customTitleFromBrowserExtensionForAppName(application.localizedName,
-                                                             static_cast<const BrowserBehaviour&>(*behaviour));
+        const auto* browser = dynamic_cast<const BrowserBehaviour*>(behaviour);
+        // Noted whatever the settings say: a window seen private stays private once the user asks to
+        // leave private windows out.
+        const bool markedPrivate = browser && isMarkedPrivate(window, *browser);
+        if (browser && m_state->trackUrls()) {
+            if (markedPrivate && m_state->ignorePrivateBrowsers())
+                return hidePrivateWindow(application.localizedName);
+            if (isExtensionFed(*browser))
+                return titleFromExtensionFedBrowser(application.localizedName, *browser);
+        }
         return findCustomTitleIn(application, bounds, *behaviour);
     }
     if (m_appsWithImportantWindowTitles.contains(m_bundleId))
@@ -158,9 +174,12 @@ Server& TitleFinder::ensureServer(const QString& appName)
     }
     if (!m_state->uiState().browserExtensionSuggested() && m_userNotifier) {
         // Marked as given only once the user saw it: a notice nobody showed is given again.
+        const QString programDirectory =
+            m_programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : m_programDirectory;
+        const QString extensionFolder = InstalledData::folder(QStringLiteral("browser-extension"), programDirectory);
         m_userNotifier->deliverNotice(
             Localizer::text(QStringLiteral("notifications.extension-required.title")),
-            Localizer::text(QStringLiteral("notifications.extension-required.text")).arg(appName),
+            Localizer::text(QStringLiteral("notifications.extension-required.text")).arg(appName, extensionFolder),
             [state = m_state](bool shown) {
                 if (shown && state)
                     state->uiState().setBrowserExtensionSuggested(true);
@@ -170,6 +189,91 @@ Server& TitleFinder::ensureServer(const QString& appName)
             });
     }
     return *m_server;
+}
+
+bool TitleFinder::isExtensionFed(const BrowserBehaviour& browser) const
+{
+    return isFedByItsExtensionAlone(browser) || readsItsExtensionForWantOfScripting(browser);
+}
+
+bool TitleFinder::readsItsExtensionForWantOfScripting(const BrowserBehaviour& browser) const
+{
+    return is<ChromeCommonBehaviour>(browser) && !m_appleScripter.isAvailable();
+}
+
+bool TitleFinder::isMarkedPrivate(const WindowInfo& window, const BrowserBehaviour& browser)
+{
+    // Keyed by owner too: a window id comes back for another program's window once its first owner
+    // has gone.
+    const std::pair<qint64, quint32> key{window.processId, window.windowId};
+    if (m_windowsSeenPrivate.contains(key))
+        return true;
+    if (!browser.titleMarksPrivateWindow(window.title))
+        return false;
+    if (window.windowId != 0)
+        m_windowsSeenPrivate.insert(key);
+    return true;
+}
+
+Title TitleFinder::hidePrivateWindow(const QString& appName)
+{
+    // Neither the page nor the window's title may reach the history, the rules or the log.
+    m_originalUrl.reset();
+    m_originalWindowTitle.reset();
+    m_activityTitleText.reset();
+    return privateTabTitleForAppName(appName);
+}
+
+void TitleFinder::noteWindowTitle(const std::optional<QString>& title, bool isBrowser)
+{
+    m_originalWindowTitle = title;
+    m_activityTitleText = m_originalWindowTitle;
+    if (isBrowser && m_activityTitleText)
+        m_activityTitleText = TitleParser::cleanYouTubeTitle(*m_activityTitleText);
+    if (m_activityTitleText == QStringLiteral("Window"))
+        m_activityTitleText.reset();
+}
+
+std::optional<Title> TitleFinder::titleFromExtensionFedBrowser(const QString& appName, const BrowserBehaviour& browser)
+{
+    // What the window shows, for the rules, the console and the domains tracked as window titles.
+    noteWindowTitle(m_activityTitleText, true);
+    if (auto reported = customTitleFromBrowserExtensionForAppName(appName, browser))
+        return reported;
+    // Without a page from its own family's report, a browser that other systems read from its window
+    // keeps its window title; the others their name.
+    if (!readsItsExtensionForWantOfScripting(browser))
+        return std::nullopt;
+    return Title::titleWithText(m_activityTitleText.value_or(QString()), TitleSource::windowTitle);
+}
+
+void TitleFinder::noteWindowInFront(const WindowInfo& window)
+{
+    if (m_windowInFront && m_windowInFront->processId == window.processId &&
+        m_windowInFront->windowId == window.windowId)
+        return;
+    m_windowInFront = WindowInFront{window.processId, window.windowId, m_clock.nowMs()};
+}
+
+bool TitleFinder::describesWindowInFront(const TabReport& report) const
+{
+    const qint64 now = m_clock.nowMs();
+    if (now - report.receivedAtMs > reportLifetimeMs)
+        return false;
+    if (!m_examinedWindow)
+        return true;
+    // The extension reports the focused window only: a report says nothing of the browser's other windows.
+    if (!m_examinedWindow->inFront)
+        return false;
+    // Sent since the window came to the front: the extension speaks of this window, even while the window
+    // title still shows the page before.
+    if (m_windowInFront && report.receivedAtMs >= m_windowInFront->sinceMs)
+        return true;
+    // Sent before: about this window only when the window shows the reported page's title. A window the
+    // extension may not see (a private one) gets no report of its own, and must not take the last tab of
+    // the window before it.
+    const QString& windowTitle = m_examinedWindow->title;
+    return windowTitle.isEmpty() || (!isEmpty(report.title) && windowTitle.contains(*report.title));
 }
 
 bool TitleFinder::isReportFrom(const TabReport& report, const BrowserBehaviour& browser) const
@@ -191,11 +295,11 @@ std::optional<Title> TitleFinder::customTitleFromBrowserExtensionForAppName(cons
                                                                             const BrowserBehaviour& browser)
 {
     TabReport report = ensureServer(appName).lastTab();
-    // A report from another browser says nothing about this one.
-    if (!isReportFrom(report, browser))
+    // A report from another browser says nothing about this one, nor one about another window.
+    if (!isReportFrom(report, browser) || !describesWindowInFront(report))
         report = TabReport{};
     if (report.isPrivate && m_state->ignorePrivateBrowsers())
-        return privateTabTitleForAppName(appName);
+        return hidePrivateWindow(appName);
     m_originalUrl = report.url;
     if (!m_originalUrl)
         return std::nullopt;
@@ -231,16 +335,11 @@ std::optional<Title> TitleFinder::findCustomTitleIn(const RunningApplication& ap
     if (!window)
         return std::nullopt;
 
-    m_originalWindowTitle = m_ax.titleFromContainer(window);
-    m_activityTitleText = m_originalWindowTitle;
-    if (browser && m_activityTitleText)
-        m_activityTitleText = TitleParser::cleanYouTubeTitle(*m_activityTitleText);
-    if (m_activityTitleText == QStringLiteral("Window"))
-        m_activityTitleText.reset();
+    noteWindowTitle(m_ax.titleFromContainer(window), browser != nullptr);
 
     const QString& appName = application.localizedName;
     if (browser && browser->isPrivateWindow(window, m_ax) && m_state->ignorePrivateBrowsers())
-        return privateTabTitleForAppName(appName);
+        return hidePrivateWindow(appName);
     if (is<SlackBehaviour>(behaviour))
         return chooseCustomTitleFromResult(m_originalWindowTitle, behaviour, appName);
 
@@ -256,7 +355,7 @@ std::optional<Title> TitleFinder::findCustomTitleIn(const RunningApplication& ap
         if (!mode) {
             fallback = fallbackForBrowser(*browser, appName);
         } else if (*mode == QLatin1String("incognito")) {
-            fallback = privateTabTitleForAppName(appName);
+            fallback = hidePrivateWindow(appName);
         } else if (m_ax.flag(window, AxAttribute::fullScreen).value_or(false)) {
             const auto url = m_appleScripter.urlForAppBundleId(m_bundleId);
             if (!isEmpty(url))

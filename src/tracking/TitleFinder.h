@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QRectF>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -33,6 +34,9 @@ struct TitleFinderServices {
     const Clock* clock = nullptr;
     // Where the endpoint for browser extensions listens; 0 picks a free port (tests).
     quint16 serverPort = Server::defaultPort;
+    // The folder the program runs from, where its installed data (the browser extension the notice
+    // names) is found; empty: the running program's.
+    QString programDirectory;
 };
 
 // Answers, once per tracking pass, what the frontmost application is working on: a page's domain,
@@ -40,6 +44,11 @@ struct TitleFinderServices {
 // the raw texts it captured on the way for the pass to log and match rules against.
 class TitleFinder {
 public:
+    // How long a browser family's report describes the window in front. Its extension repeats the report
+    // every 5 s while the browser has the focus and sends nothing for a window it may not see (a private
+    // one), so a report older than two repeats and a little is about a window no longer in front.
+    static constexpr qint64 reportLifetimeMs = 12'000;
+
     TitleFinder(State& state, const TitleFinderServices& services);
     ~TitleFinder();
     TitleFinder(const TitleFinder&) = delete;
@@ -70,8 +79,10 @@ public:
 
 private:
     // What one of the application's windows gives: a title, or none to go on with the next window.
+    // inFront: the window the user works in (the focused one, or the topmost when none of the
+    // application's has the focus).
     std::optional<Title> titleFromWindow(const RunningApplication& application, const WindowInfo& window,
-                                         const CustomAppBehaviour* behaviour);
+                                         const CustomAppBehaviour* behaviour, bool inFront);
     // Starts the endpoint on first use and tells the user, once ever, about the extension.
     Server& ensureServer(const QString& appName);
     // The window to read: the focused one, else the one with this frame and title.
@@ -81,6 +92,25 @@ private:
     std::optional<Title> fallbackForBrowser(const BrowserBehaviour& browser, const QString& appName);
     // The report came from this browser's family and carries no other browser's User-Agent mark.
     bool isReportFrom(const TabReport& report, const BrowserBehaviour& browser) const;
+    // Notes when the window came to the front; a window already there keeps its time.
+    void noteWindowInFront(const WindowInfo& window);
+    // The report is fresh and speaks of the window examined: sent since it came to the front, or naming
+    // the page its title shows.
+    bool describesWindowInFront(const TabReport& report) const;
+    // Browsers whose page comes from their extension's report: the Firefox family, Yandex and Vivaldi
+    // everywhere, and the Chromium family where the system offers no browser scripting (X11), as
+    // nothing else tells its page there.
+    bool isExtensionFed(const BrowserBehaviour& browser) const;
+    bool readsItsExtensionForWantOfScripting(const BrowserBehaviour& browser) const;
+    // The report of the browser's own family, else (for the Chromium family) the window title.
+    std::optional<Title> titleFromExtensionFedBrowser(const QString& appName, const BrowserBehaviour& browser);
+    // Whether the window's title shows the browser's private mark now or did earlier in the window's life.
+    bool isMarkedPrivate(const WindowInfo& window, const BrowserBehaviour& browser);
+    // The private-window title, with the page and the window title captured so far forgotten.
+    Title hidePrivateWindow(const QString& appName);
+    // Notes the window's title, and the working text made from it (a browser's without its video
+    // decorations; none for the placeholder "Window").
+    void noteWindowTitle(const std::optional<QString>& title, bool isBrowser);
     std::optional<QString> readPathValue(const AxElementRef& element, const AxPathStep& last,
                                          const CustomAppBehaviour& behaviour);
 
@@ -90,6 +120,7 @@ private:
     UserNotifier* m_userNotifier;
     const Clock& m_clock;
     quint16 m_serverPort;
+    QString m_programDirectory;
     std::unique_ptr<Server> m_server;
     AppleScripter m_appleScripter;
 
@@ -97,6 +128,22 @@ private:
     std::optional<QString> m_activityTitleText;
     bool m_foundSafariDevTools = false;
     QHash<QString, QHash<QString, QString>> m_cachedDocumentPathsByApp;
+    // Browser windows (owner process, window id) once seen with their private mark; only grows, by one
+    // entry per private window opened.
+    QSet<std::pair<qint64, quint32>> m_windowsSeenPrivate;
+    struct ExaminedWindow {
+        qint64 processId = 0;
+        quint32 windowId = 0;
+        QString title;
+        bool inFront = false;
+    };
+    std::optional<ExaminedWindow> m_examinedWindow;
+    struct WindowInFront {
+        qint64 processId = 0;
+        quint32 windowId = 0;
+        qint64 sinceMs = 0;
+    };
+    std::optional<WindowInFront> m_windowInFront;
     const QStringList m_appsWithImportantWindowTitles;
     const QStringList m_appsWithJunkWindowTitles;
     const QStringList m_appsWithJunkDocumentNames;

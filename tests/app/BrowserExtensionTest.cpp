@@ -119,6 +119,9 @@ struct BrowserCase {
     QString bundleId;
     // Fills the profile folder with the extension and the settings, and gives the arguments.
     std::function<QStringList(const BrowserLaunch&)> arguments;
+    // Whether a fresh profile can let the extension into private windows; where it cannot, the
+    // extension sees nothing there and the private-window test has nothing to show.
+    bool extensionRunsInPrivateWindows = true;
 };
 
 QString extensionFolder()
@@ -201,8 +204,34 @@ QStringList firefoxArguments(const BrowserLaunch& launch)
     return arguments;
 }
 
+// A fresh Chromium profile: the unpacked extension loaded from the build tree, every page through the
+// test's proxy (the extension's reports to 127.0.0.1 bypass it, as loopback addresses always do), and
+// nothing that runs on a first start or reaches out on its own. The tests run as root, which Chromium's
+// sandbox refuses.
+QStringList chromiumArguments(const BrowserLaunch& launch)
+{
+    QStringList arguments{QStringLiteral("--no-sandbox"),
+                          QStringLiteral("--user-data-dir=") + launch.profile,
+                          QStringLiteral("--load-extension=") +
+                              QDir(extensionFolder()).filePath(QStringLiteral("chromium")),
+                          QStringLiteral("--disable-features=DisableLoadExtensionCommandLineSwitch"),
+                          QStringLiteral("--no-first-run"),
+                          QStringLiteral("--no-default-browser-check"),
+                          QStringLiteral("--disable-background-networking"),
+                          QStringLiteral("--disable-component-update"),
+                          QStringLiteral("--disable-sync"),
+                          QStringLiteral("--password-store=basic"),
+                          QStringLiteral("--proxy-server=127.0.0.1:%1").arg(launch.proxyPort)};
+    if (launch.privateWindow)
+        arguments.append(QStringLiteral("--incognito"));
+    arguments.append(launch.address);
+    return arguments;
+}
+
 const BrowserCase browserCases[] = {
     {"Firefox", QStringLiteral("firefox-esr"), QStringLiteral("org.mozilla.firefox"), firefoxArguments},
+    // "Allow in Incognito" is kept in the profile's preferences under a checksum, which the test does not forge.
+    {"Chromium", QStringLiteral("chromium"), QStringLiteral("org.chromium.chromium"), chromiumArguments, false},
 };
 
 class BrowserExtensionTest : public ProgramUnderOpenbox, public ::testing::WithParamInterface<BrowserCase> {
@@ -300,6 +329,8 @@ TEST_P(BrowserExtensionTest, ThePageInFrontIsBookedToItsDomainUnderTheBrowser)
 // browser's private time: its page's address and title never reach the history.
 TEST_P(BrowserExtensionTest, APrivateWindowIsBookedAsPrivateWithoutItsPage)
 {
+    if (!GetParam().extensionRunsInPrivateWindows)
+        GTEST_SKIP() << GetParam().name << " cannot let the extension into private windows from a fresh profile";
     QFile settings(home.filePath(QStringLiteral("config/Zentalo/Zentalo.conf")));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));

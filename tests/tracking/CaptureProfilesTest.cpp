@@ -1,5 +1,6 @@
 #include "tracking/profiles/CaptureProfiles.h"
 #include "FakeAxBackend.h"
+#include "TestNames.h"
 #include "tracking/AxTools.h"
 #include "tracking/profiles/ChromeBehaviours.h"
 #include "tracking/profiles/OtherBehaviours.h"
@@ -336,5 +337,47 @@ TEST_F(PrivateWindowTest, ExtensionFedBrowsersAndOperaAreNeverPrivateByWindow)
     EXPECT_FALSE(isPrivate(YandexBehaviour(), window));
     EXPECT_FALSE(isPrivate(VivaldiBehaviour(), window));
 }
+
+// Where no element tree tells (X11), the window title is all there is: Firefox ends every private
+// window's title with its mark, Chromium titles only the page a new incognito window opens with, Edge
+// says "InPrivate"; the other browsers show nothing known.
+struct TitleMarkCase {
+    const char* name;
+    const char* bundleId;
+    const char* windowTitle;
+    bool marked;
+};
+
+const TitleMarkCase titleMarkCases[] = {
+    {"FirefoxPrivatePage", "org.mozilla.firefox", "Bank \u2014 Mozilla Firefox Private Browsing", true},
+    {"FirefoxPrivateNewTab", "org.mozilla.firefox", "Mozilla Firefox Private Browsing", true},
+    {"FirefoxOlderPrivatePage", "org.mozilla.firefox", "Bank - Mozilla Firefox (Private Browsing)", true},
+    {"FirefoxDeveloperPrivatePage", "org.mozilla.firefoxdeveloperedition",
+     "Bank \u2014 Firefox Developer Edition Private Browsing", true},
+    {"FirefoxOrdinaryPage", "org.mozilla.firefox", "Bank \u2014 Mozilla Firefox", false},
+    {"FirefoxPageTitledPrivateBrowsing", "org.mozilla.firefox", "Private Browsing \u2014 Mozilla Firefox", false},
+    {"ChromiumNewIncognitoTab", "org.chromium.chromium", "New Incognito Tab - Chromium", true},
+    {"ChromeNewIncognitoTab", "com.google.chrome", "New Incognito Tab - Google Chrome", true},
+    {"ChromiumOrdinaryPage", "org.chromium.chromium", "Bank - Chromium", false},
+    {"ChromiumFirefoxsMark", "org.chromium.chromium", "Bank - Chromium Private Browsing", false},
+    {"FirefoxChromiumsMark", "org.mozilla.firefox", "New Incognito Tab \u2014 Mozilla Firefox", false},
+    {"EdgeInPrivate", "com.microsoft.edgemac", "Bank - [InPrivate] - Microsoft Edge", true},
+    {"EdgeOrdinaryPage", "com.microsoft.edgemac", "Bank - Microsoft Edge", false},
+    {"OperaAnyTitle", "com.operasoftware.opera", "New Incognito Tab Private Browsing", false},
+    {"VivaldiAnyTitle", "com.vivaldi.vivaldi", "New Incognito Tab Private Browsing", false},
+};
+
+class TitleMarkTest : public ::testing::TestWithParam<TitleMarkCase> {};
+
+TEST_P(TitleMarkTest, TellsAPrivateWindowByItsTitle)
+{
+    const TitleMarkCase& row = GetParam();
+    const auto profile = createCustomAppBehaviours().value(QString::fromLatin1(row.bundleId));
+    const auto* browser = dynamic_cast<const BrowserBehaviour*>(profile.get());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->titleMarksPrivateWindow(QString::fromUtf8(row.windowTitle)), row.marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(CaptureProfiles, TitleMarkTest, ::testing::ValuesIn(titleMarkCases), TestNames::ByName());
 
 } // namespace

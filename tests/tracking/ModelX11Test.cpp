@@ -3,6 +3,7 @@
 // and switches between an editor and a browser while a browser extension reports its tab; the time lands
 // in this month's history table and in today's totals.
 #include "ModelFixture.h"
+#include "TabReportClient.h"
 
 #include "X11Harness.h"
 #include "XvfbServer.h"
@@ -14,8 +15,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QHostAddress>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,24 +24,11 @@ namespace {
 const QString editorTitle = QStringLiteral("*report.md — ~/Documents — Text Editor");
 const QString browserTitle = QStringLiteral("Example Domain — Mozilla Firefox");
 
-// Posts one tab report as the Firefox extension does, its fields in the query; the status of the
-// answer, 0 without one.
+// Posts one tab report as the Firefox extension does; the status of the answer, 0 without one.
 int postTabReport(quint16 port, const QByteArray& query)
 {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(5000))
-        return 0;
-    socket.write("POST /tab?" + query + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
-                 "\r\nConnection: close\r\nOrigin: moz-extension://5f1c-4a2b\r\n"
-                 "User-Agent: Mozilla/5.0 (X11; Linux x86_64; rv:115.0) Gecko/20100101 Firefox/115.0\r\n"
-                 "Content-Length: 0\r\n\r\n");
-    socket.waitForBytesWritten(5000);
-    QByteArray answer;
-    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
-        answer += socket.readAll();
-    answer += socket.readAll();
-    return answer.split(' ').value(1).toInt();
+    return ::postTabReport(port, query, "moz-extension://5f1c-4a2b",
+                           "Mozilla/5.0 (X11; Linux x86_64; rv:115.0) Gecko/20100101 Firefox/115.0");
 }
 
 struct HistoryRow {

@@ -22,7 +22,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -226,7 +228,7 @@ TEST_F(ServerTest, PostStoresTheQueryParameters)
     EXPECT_EQ(report.url, QStringLiteral("https://example.org/a?b=c"));
     EXPECT_EQ(report.title, QStringLiteral("Café menu"));
     EXPECT_TRUE(report.isPrivate);
-    EXPECT_EQ(report.receivedAt, 1'700'000'000);
+    EXPECT_EQ(report.receivedAtMs, 1'700'000'000'000);
     EXPECT_EQ(server.lastTabUrl(), report.url);
     EXPECT_EQ(server.lastTabTitle(), report.title);
     EXPECT_TRUE(server.lastTabWasPrivate());
@@ -384,8 +386,8 @@ TEST_F(ServerTest, APostWithoutContentLengthIsAnsweredAtOnce)
     EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://now.example"));
 }
 
-// Clients that send a byte now and then hold one thread each, never the reports of others; each is
-// answered 408 once its request has taken too long.
+// Clients that send a byte now and then never hold up the reports of others; each is answered 408 once
+// its request has taken too long.
 TEST_F(ServerTest, TricklingClientsNeverHoldUpAReport)
 {
     std::atomic<bool> stop = false;
@@ -411,6 +413,32 @@ TEST_F(ServerTest, TricklingClientsNeverHoldUpAReport)
     for (std::thread& trickler : tricklers)
         trickler.join();
 }
+
+// Clients that began a request and send no more hold their connections, forty of them or more than the
+// endpoint keeps (then the one that has waited longest makes room for each newcomer); a report still
+// gets its answer, and the first of them is closed.
+struct SlowClientsCase {
+    const char* name;
+    int clients;
+};
+
+class SlowClientsTest : public ServerTest, public ::testing::WithParamInterface<SlowClientsCase> {};
+
+TEST_P(SlowClientsTest, LeaveRoomForAReport)
+{
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int client = 0; client < GetParam().clients; ++client) {
+        slow.push_back(std::make_unique<RawClient>(server.port()));
+        ASSERT_TRUE(slow.back()->send("POST /?url=slow&title=slow HTTP/1.1\r\nHo"));
+    }
+    EXPECT_EQ(post("url=https%3A%2F%2Freport.example&title=Report").status, 200);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://report.example"));
+    EXPECT_TRUE(slow.front()->isClosedByServer(5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerTest, SlowClientsTest,
+                         ::testing::Values(SlowClientsCase{"Forty", 40}, SlowClientsCase{"MoreThanItKeeps", 150}),
+                         TestNames::ByName());
 
 TEST_F(ServerTest, ARequestThatTakesTooLongIsAnswered408AndClosed)
 {

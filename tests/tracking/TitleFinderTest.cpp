@@ -5,6 +5,8 @@
 #include "FakeWindowSource.h"
 #include "LogCapture.h"
 #include "RecordingUserNotifier.h"
+#include "TabReportClient.h"
+#include "TestNames.h"
 #include "X11Harness.h"
 #include "XvfbServer.h"
 #include "core/Clock.h"
@@ -16,9 +18,8 @@
 #include "tracking/profiles/CaptureProfiles.h"
 #include "tracking/profiles/OtherBehaviours.h"
 
-#include <QHostAddress>
+#include <QDir>
 #include <QSettings>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,17 +64,7 @@ std::pair<QString, int> expected(const QString& text, int source)
 // Posts one report to the endpoint the way an extension does.
 int report(const Server& server, const QByteArray& query, const QByteArray& origin, const QByteArray& userAgent = {})
 {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, server.port());
-    if (!socket.waitForConnected(5000))
-        return 0;
-    socket.write("POST /?" + query + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.port()) +
-                 "\r\nOrigin: " + origin + "\r\nUser-Agent: " + userAgent +
-                 "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
-    QByteArray answer;
-    while (socket.waitForReadyRead(5000))
-        answer += socket.readAll();
-    return answer.mid(9, 3).toInt();
+    return postTabReport(server.port(), query, origin, userAgent);
 }
 
 class TitleFinderTest : public ::testing::Test {
@@ -95,19 +86,30 @@ protected:
         state = std::make_unique<State>(*settings, std::move(services));
     }
 
-    TitleFinder& makeFinder(ScriptRunner& runner)
+    TitleFinder& makeFinder(ScriptRunner& runner, AxBackend& accessibility)
     {
         TitleFinderServices services;
-        services.accessibility = &ax;
+        services.accessibility = &accessibility;
         services.windowSource = &windows;
         services.scriptRunner = &runner;
         services.userNotifier = &notifier;
         services.clock = &clock;
         services.serverPort = 0;
+        services.programDirectory = programDirectory;
         finder = std::make_unique<TitleFinder>(*state, services);
         return *finder;
     }
+    TitleFinder& makeFinder(ScriptRunner& runner) { return makeFinder(runner, ax); }
     TitleFinder& makeFinder() { return makeFinder(scripts); }
+    // The finder as the X11 desktop feeds it: window titles are all the accessibility layer tells, and
+    // no browser can be scripted.
+    TitleFinder& makeX11Finder() { return makeFinder(noScripting, x11Ax); }
+    // Puts the window in front, alone in its application's window list.
+    void show(const WindowInfo& window)
+    {
+        windows.setWindowList(QList<WindowInfo>{window});
+        windows.setActiveWindow(window);
+    }
 
     void load(const QString& windowsFixture)
     {
@@ -133,6 +135,9 @@ protected:
     FakeAxBackend ax;
     FakeWindowSource windows;
     FakeScriptRunner scripts;
+    X11AxBackend x11Ax{windows};
+    NullScriptRunner noScripting;
+    QString programDirectory = dir.filePath(QStringLiteral("bin"));
     RecordingUserNotifier notifier;
     std::unique_ptr<TitleFinder> finder;
 };
@@ -311,8 +316,8 @@ TEST_F(TitleFinderTest, ExtensionFedBrowsersReadTheEndpointAndTellAboutTheExtens
     ASSERT_NE(titleFinder.server(), nullptr);
     ASSERT_TRUE(titleFinder.server()->isListening());
     ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_EQ(notifier.messages[0].title, QStringLiteral("Browser extension needed"));
-    EXPECT_TRUE(notifier.messages[0].text.contains(QStringLiteral("Firefox")));
+    EXPECT_EQ(notifier.messages[0].title, QStringLiteral("Browser extension needed for websites"));
+    EXPECT_TRUE(notifier.messages[0].text.startsWith(QStringLiteral("To see which websites you visit in Firefox, ")));
     EXPECT_TRUE(state->uiState().browserExtensionSuggested());
 
     const Server& server = *titleFinder.server();
@@ -388,8 +393,9 @@ TEST_F(TitleFinderTest, WithoutScriptingChromiumFallsBackToItsExtensionThenItsWi
 {
     NullScriptRunner none;
     TitleFinder& titleFinder = makeFinder(none);
-    // What the X11 layer gives: a window and its title, nothing below.
+    // What the X11 layer gives: a window and its title, nothing below; the window list has the same title.
     load(QStringLiteral("  AXWindow focused AXTitle=\"Kittens - Google Chrome\"\n"));
+    windows.setWindowList(QList<WindowInfo>{windowOf(pid, QStringLiteral("Kittens - Google Chrome"))});
     EXPECT_EQ(findChrome(), expected(QStringLiteral("Kittens - Google Chrome"), 111));
     ASSERT_NE(titleFinder.server(), nullptr);
 
@@ -582,3 +588,221 @@ TEST_F(TitleFinderTest, AnExtensionNoticeNobodySawIsNotMarkedAsGiven)
     EXPECT_TRUE(notifier.messages.empty());
     EXPECT_FALSE(state->uiState().browserExtensionSuggested());
 }
+
+namespace {
+
+WindowInfo browserWindow(qint64 owner, quint32 windowId, const QString& title)
+{
+    WindowInfo window = windowOf(owner, title);
+    window.windowId = windowId;
+    return window;
+}
+
+// On X11 the Chromium family, like the Firefox family, learns its page from its extension only, and only
+// from a report of its own family; without one it keeps what it gave before: Chromium its window title,
+// Firefox its name.
+struct FamilyCase {
+    const char* name;
+    const char* bundleId;
+    const char* appName;
+    const char* windowTitle;
+    // The origin of the extension that reported last; none when nothing was reported.
+    const char* origin;
+    std::pair<QString, int> result;
+};
+
+const FamilyCase familyCases[] = {
+    {"ChromiumWithoutReport", "org.chromium.chromium", "Chromium", "Kittens - Chromium", nullptr,
+     expected(QStringLiteral("Kittens - Chromium"), 111)},
+    {"ChromiumWithItsReport", "org.chromium.chromium", "Chromium", "Kittens - Chromium", "chrome-extension://cc",
+     expected(QStringLiteral("page.example"), 222)},
+    {"ChromiumWithFirefoxReport", "org.chromium.chromium", "Chromium", "Kittens - Chromium", "moz-extension://ff",
+     expected(QStringLiteral("Kittens - Chromium"), 111)},
+    {"ChromeVideoWithoutReport", "com.google.chrome", "Google Chrome", "(3) Cats - YouTube - Google Chrome", nullptr,
+     expected(QStringLiteral("Cats"), 111)},
+    {"FirefoxWithoutReport", "org.mozilla.firefox", "Firefox", "Fox \u2014 Mozilla Firefox", nullptr,
+     expected(QStringLiteral("Firefox"), 101)},
+    {"FirefoxWithItsReport", "org.mozilla.firefox", "Firefox", "Fox \u2014 Mozilla Firefox", "moz-extension://ff",
+     expected(QStringLiteral("page.example"), 222)},
+    {"FirefoxWithChromiumReport", "org.mozilla.firefox", "Firefox", "Fox \u2014 Mozilla Firefox",
+     "chrome-extension://cc", expected(QStringLiteral("Firefox"), 101)},
+};
+
+class FamilyInFrontTest : public TitleFinderTest, public ::testing::WithParamInterface<FamilyCase> {};
+
+TEST_P(FamilyInFrontTest, OnlyItsOwnFamilysReportCounts)
+{
+    const FamilyCase& row = GetParam();
+    TitleFinder& titleFinder = makeX11Finder();
+    const QString appName = QString::fromUtf8(row.appName);
+    show(browserWindow(pid, 0x500001, QString::fromUtf8(row.windowTitle)));
+    const auto front = [this, &row, &appName] { return find(QString::fromLatin1(row.bundleId), appName); };
+
+    // The first time in front starts the endpoint and tells about the extension, naming the browser.
+    front();
+    ASSERT_NE(titleFinder.server(), nullptr);
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_TRUE(notifier.messages[0].text.contains(QStringLiteral(" in %1, ").arg(appName)));
+    if (row.origin) {
+        ASSERT_EQ(report(*titleFinder.server(), "url=https%3A%2F%2Fpage.example%2F&title=Page", row.origin), 200);
+    }
+    EXPECT_EQ(front(), row.result);
+    // The window's own title is noted whatever the page is.
+    EXPECT_EQ(titleFinder.originalWindowTitle(), QString::fromUtf8(row.windowTitle));
+    EXPECT_EQ(notifier.messages.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleFinderTest, FamilyInFrontTest, ::testing::ValuesIn(familyCases), TestNames::ByName());
+
+TEST_F(TitleFinderTest, TheExtensionNoticeNamesTheExtensionsFolderAndTheReadmeSection)
+{
+    const QString installed = dir.filePath(QStringLiteral("share/zentalo/browser-extension"));
+    const QString beside = programDirectory + QStringLiteral("/browser-extension");
+    const auto notice = [this] {
+        state->uiState().setBrowserExtensionSuggested(false);
+        notifier.messages.clear();
+        makeX11Finder();
+        show(browserWindow(pid, 0x500001, QStringLiteral("Kittens - Chromium")));
+        find(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium"));
+        return notifier.messages.empty() ? QString() : notifier.messages.front().text;
+    };
+    // Where the installed layout puts it, also before it is there (a build without the extension).
+    EXPECT_TRUE(notice().contains(QStringLiteral("in the folder %1.").arg(installed)));
+    ASSERT_TRUE(QDir().mkpath(installed));
+    const QString text = notice();
+    EXPECT_TRUE(text.contains(QStringLiteral("in the folder %1.").arg(installed))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("section \"Websites\""))) << text.toStdString();
+    ASSERT_TRUE(QDir().mkpath(beside));
+    EXPECT_TRUE(notice().contains(QStringLiteral("in the folder %1.").arg(beside)));
+}
+
+// The extension reports the focused window's tab when the focus or the tab changes and repeats it every
+// 5 s while the browser has the focus; for a window it may not see (a private one) it sends nothing. The
+// last report counts only while it is fresh and speaks of the window in front: sent since that window
+// came to the front, or naming the page its title shows.
+struct ReportAgeCase {
+    const char* name;
+    const char* bundleId;
+    const char* appName;
+    // The window in front when the report is sent.
+    const char* reportedWindowTitle;
+    // How long after the report the pass looks, and at which window.
+    qint64 secondsLater;
+    quint32 windowInFront;
+    const char* titleInFront;
+    std::pair<QString, int> result;
+};
+
+constexpr quint32 reportedWindow = 0x600001;
+constexpr quint32 otherWindow = 0x600002;
+
+const ReportAgeCase reportAgeCases[] = {
+    {"RepeatedInTime", "org.chromium.chromium", "Chromium", "Page - Chromium", 11, reportedWindow, "Page - Chromium",
+     expected(QStringLiteral("page.example"), 222)},
+    {"NoRepeatPastItsLifetime", "org.chromium.chromium", "Chromium", "Page - Chromium", 13, reportedWindow,
+     "Page - Chromium", expected(QStringLiteral("Page - Chromium"), 111)},
+    {"ChromiumPrivateWindowTheExtensionCannotSee", "org.chromium.chromium", "Chromium", "Page - Chromium", 3,
+     otherWindow, "Bank - Chromium", expected(QStringLiteral("Bank - Chromium"), 111)},
+    {"FirefoxPrivateWindowTheExtensionCannotSee", "org.mozilla.firefox", "Firefox", "Page \u2014 Mozilla Firefox", 3,
+     otherWindow, "Bank \u2014 Mozilla Firefox Private Browsing", expected(QStringLiteral("Firefox"), 101)},
+    {"FirefoxPastItsLifetime", "org.mozilla.firefox", "Firefox", "Page \u2014 Mozilla Firefox", 13, reportedWindow,
+     "Page \u2014 Mozilla Firefox", expected(QStringLiteral("Firefox"), 101)},
+    // The extension told of the newly focused window before the pass saw the switch.
+    {"SentJustBeforeTheSwitchWasSeen", "org.chromium.chromium", "Chromium", "Page - Chromium", 1, otherWindow,
+     "Page - Chromium", expected(QStringLiteral("page.example"), 222)},
+};
+
+class ReportAgeTest : public TitleFinderTest, public ::testing::WithParamInterface<ReportAgeCase> {};
+
+TEST_P(ReportAgeTest, OnlyAFreshReportOfTheWindowInFrontCounts)
+{
+    const ReportAgeCase& row = GetParam();
+    TitleFinder& titleFinder = makeX11Finder();
+    const auto front = [this, &row] { return find(QString::fromLatin1(row.bundleId), QString::fromUtf8(row.appName)); };
+    show(browserWindow(pid, reportedWindow, QString::fromUtf8(row.reportedWindowTitle)));
+    front();
+    ASSERT_NE(titleFinder.server(), nullptr);
+    const QByteArray origin =
+        QByteArray(row.bundleId).contains("mozilla") ? "moz-extension://ff" : "chrome-extension://cc";
+    ASSERT_EQ(report(*titleFinder.server(), "url=https%3A%2F%2Fpage.example%2F&title=Page", origin), 200);
+    EXPECT_EQ(front(), expected(QStringLiteral("page.example"), 222));
+
+    clock.advance(row.secondsLater);
+    show(browserWindow(pid, row.windowInFront, QString::fromUtf8(row.titleInFront)));
+    EXPECT_EQ(front(), row.result);
+    if (row.result.second != 222) {
+        EXPECT_EQ(titleFinder.originalUrl(), std::nullopt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleFinderTest, ReportAgeTest, ::testing::ValuesIn(reportAgeCases), TestNames::ByName());
+
+// A report sent since the window came to the front is about it, also while its title still shows the
+// page before; a repeat makes a report fresh again.
+TEST_F(TitleFinderTest, AReportSentSinceTheWindowCameToTheFrontCountsBeforeItsTitleCatchesUp)
+{
+    TitleFinder& titleFinder = makeX11Finder();
+    const auto chromium = [this] { return find(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium")); };
+    show(browserWindow(pid, reportedWindow, QStringLiteral("Old - Chromium")));
+    EXPECT_EQ(chromium(), expected(QStringLiteral("Old - Chromium"), 111));
+    clock.advanceMs(400);
+    ASSERT_EQ(report(*titleFinder.server(), "url=https%3A%2F%2Fpage.example%2F&title=Page", "chrome-extension://cc"),
+              200);
+    EXPECT_EQ(chromium(), expected(QStringLiteral("page.example"), 222));
+
+    clock.advanceMs(TitleFinder::reportLifetimeMs + 1);
+    EXPECT_EQ(chromium(), expected(QStringLiteral("Old - Chromium"), 111));
+    ASSERT_EQ(report(*titleFinder.server(), "url=https%3A%2F%2Fpage.example%2F&title=Page", "chrome-extension://cc"),
+              200);
+    EXPECT_EQ(chromium(), expected(QStringLiteral("page.example"), 222));
+}
+
+// The report tells of the focused window alone: another window of the browser never takes it.
+TEST_F(TitleFinderTest, TheReportIsNotTakenForTheBrowsersOtherWindows)
+{
+    TitleFinder& titleFinder = makeX11Finder();
+    const auto firefox = [this] { return find(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox")); };
+    const WindowInfo normal = browserWindow(pid, reportedWindow, QStringLiteral("Page \u2014 Mozilla Firefox"));
+    show(normal);
+    firefox();
+    ASSERT_EQ(report(*titleFinder.server(), "url=https%3A%2F%2Fpage.example%2F&title=Page", "moz-extension://ff"), 200);
+    clock.advance(3);
+    // A private window in front, the reported one behind it.
+    const WindowInfo hidden = browserWindow(pid, otherWindow, QStringLiteral("Mozilla Firefox Private Browsing"));
+    windows.setWindowList(QList<WindowInfo>{hidden, normal});
+    windows.setActiveWindow(hidden);
+    EXPECT_EQ(firefox(), expected(QStringLiteral("Firefox"), 101));
+    EXPECT_EQ(titleFinder.originalUrl(), std::nullopt);
+}
+
+TEST_F(TitleFinderTest, AChromiumWindowSeenOnItsIncognitoTabStaysPrivateWhileItsOwnerLives)
+{
+    makeX11Finder();
+    state->setIgnorePrivateBrowsers(true);
+    const auto chromium = [this] { return find(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium")); };
+    const auto hidden = expected(QStringLiteral("Chromium \u2013 Private"), 111);
+    show(browserWindow(pid, 0x500001, QStringLiteral("New Incognito Tab - Chromium")));
+    EXPECT_EQ(chromium(), hidden);
+    show(browserWindow(pid, 0x500001, QStringLiteral("Bank - Chromium")));
+    EXPECT_EQ(chromium(), hidden);
+    EXPECT_EQ(finder->originalWindowTitle(), std::nullopt);
+    EXPECT_EQ(finder->originalUrl(), std::nullopt);
+
+    // Another window of the browser, and a window of a later browser process that got the same id.
+    show(browserWindow(pid, 0x500002, QStringLiteral("Bank - Chromium")));
+    EXPECT_EQ(chromium(), expected(QStringLiteral("Bank - Chromium"), 111));
+    show(browserWindow(pid + 1, 0x500001, QStringLiteral("Bank - Chromium")));
+    EXPECT_EQ(shown(finder->findAppActivityTitle(
+                  applicationOf(pid + 1, QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium")))),
+              expected(QStringLiteral("Bank - Chromium"), 111));
+
+    // Seen private while the switch was off, it is left out once the switch is on.
+    state->setIgnorePrivateBrowsers(false);
+    show(browserWindow(pid, 0x500003, QStringLiteral("New Incognito Tab - Chromium")));
+    EXPECT_EQ(chromium(), expected(QStringLiteral("New Incognito Tab - Chromium"), 111));
+    state->setIgnorePrivateBrowsers(true);
+    show(browserWindow(pid, 0x500003, QStringLiteral("Shop - Chromium")));
+    EXPECT_EQ(chromium(), hidden);
+}
+
+} // namespace

@@ -4,3 +4,8 @@ bool BrowserBehaviour::isPrivateWindow(const AxElementRef&, const AxTools&) cons
 {
     return false;
 }
+
+bool BrowserBehaviour::titleMarksPrivateWindow(const QString&) const
+{
+    return false;
+}

@@ -40,6 +40,9 @@ class BrowserBehaviour : public CustomAppBehaviour {
 public:
     // window is only read, never kept.
     virtual bool isPrivateWindow(const AxElementRef& window, const AxTools& ax) const;
+    // Whether the window title shows the mark this browser puts on its private windows where no element
+    // tree tells (X11); the base knows of none.
+    virtual bool titleMarksPrivateWindow(const QString& windowTitle) const;
     // Which extension origins report this browser's tabs.
     virtual BrowserFamily browserFamily() const { return BrowserFamily::chromium; }
     // The mark this browser alone puts in its User-Agent, where it has one; browsers of a family

@@ -20,6 +20,7 @@
 #include "platform/ProcessInfo.h"
 #include "platform/PropertyListReader.h"
 #include "platform/ScriptRunner.h"
+#include "platform/X11AxBackend.h"
 #include "tracking/Model.h"
 
 #include <QDateTime>
@@ -96,6 +97,9 @@ private:
 struct FakeDesktop {
     FakeWindowSource* windows = nullptr;
     FakeInputSource* input = nullptr;
+    // Answers as an X11 desktop does: the window title is all the accessibility layer tells, and
+    // browsers and chat applications are named through the shipped window-class table.
+    bool likeX11 = false;
 
     TrackingPlatform makePlatform()
     {
@@ -106,28 +110,46 @@ struct FakeDesktop {
         auto madeInput = std::make_unique<FakeInputSource>();
         input = madeInput.get();
         platform.input = std::move(madeInput);
-        platform.accessibility = std::make_unique<FakeAxBackend>();
+        if (likeX11)
+            platform.accessibility = std::make_unique<X11AxBackend>(*windows);
+        else
+            platform.accessibility = std::make_unique<FakeAxBackend>();
         platform.scripts = std::make_unique<NullScriptRunner>();
         platform.processInfo = std::make_unique<FakeProcessInfo>();
         platform.propertyLists = std::make_unique<NullPropertyListReader>();
-        platform.identity =
-            std::make_unique<ApplicationIdentity>(QHash<QString, QString>(), DesktopEntries(QStringList()));
+        platform.identity = std::make_unique<ApplicationIdentity>(
+            likeX11 ? ApplicationIdentity::loadWindowClassTable(ApplicationIdentity::defaultTablePath())
+                    : QHash<QString, QString>(),
+            DesktopEntries(QStringList()));
         return platform;
+    }
+
+    // A window of the application with its class hint (the instance is the class in lower case unless
+    // given) and its own id.
+    static WindowInfo window(const QString& className, qint64 pid, const QString& title, quint32 windowId,
+                             const QString& instance = {})
+    {
+        WindowInfo made;
+        made.windowId = windowId;
+        made.processId = pid;
+        made.classInstance = instance.isEmpty() ? className.toLower() : instance;
+        made.className = className;
+        made.hasClassHint = true;
+        made.title = title;
+        made.bounds = QRect(0, 0, 800, 600);
+        return made;
+    }
+    // Brings the window to the front, as the window manager would.
+    void activate(const WindowInfo& window)
+    {
+        windows->setWindowList(QList<WindowInfo>{window});
+        windows->activate(window);
     }
 
     // Brings a window of the application to the front, as the window manager would.
     void activate(const QString& className, qint64 pid, const QString& title)
     {
-        WindowInfo window;
-        window.windowId = quint32(pid);
-        window.processId = pid;
-        window.classInstance = className.toLower();
-        window.className = className;
-        window.hasClassHint = true;
-        window.title = title;
-        window.bounds = QRect(0, 0, 800, 600);
-        windows->setWindowList(QList<WindowInfo>{window});
-        windows->activate(window);
+        activate(window(className, pid, title, quint32(pid)));
     }
 };
 

@@ -1,0 +1,222 @@
+// Browser windows on an X11 desktop, through the whole tracker: the window facts as the X11 layers give
+// them (a fake window source, the X11 accessibility answers, the shipped window-class table), the real
+// endpoint for browser extensions and a Model over a temporary database. With the switch that leaves
+// private windows out, neither a private window's title nor its page's address reaches the database or
+// the log; without it they are tracked as any window.
+#include "ModelFixture.h"
+#include "TabReportClient.h"
+#include "TestNames.h"
+
+#include "core/State.h"
+#include "core/database/DatabaseCursor.h"
+#include "core/database/DatabaseHistoryTables.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 browserPid = 7100;
+constexpr qint64 editorPid = 7200;
+constexpr quint32 startWindowId = 0x400003;
+constexpr quint32 privateWindowId = 0x400021;
+constexpr qint64 secondsPerVisit = 15;
+
+const char* const firefoxOrigin = "moz-extension://5f1c-4a2b";
+const char* const chromiumOrigin = "chrome-extension://abcdefghijklmnop";
+const char* const bankReport = "url=https%3A%2F%2Fbank.example%2Flogin&title=Bank+Login";
+
+struct PrivateWindowCase {
+    const char* name;
+    // The browser's window class as Firefox ESR and Chromium set it, and the name Zentalo gives it.
+    const char* windowClass;
+    const char* windowInstance;
+    // The titles the private window shows, one visit each.
+    QStringList titles;
+    // The report the browser's extension sent before the visits; none when empty.
+    QByteArray report;
+    const char* origin;
+    // What the switch must keep out: the page's address and title, the window's title.
+    QStringList secrets;
+    // What is recorded for the window with the switch off.
+    QString recordedWhenTracked;
+};
+
+QString firefoxTitle(const QString& page, const QString& suffix = QStringLiteral(" Private Browsing"))
+{
+    return page + QStringLiteral(" \u2014 Mozilla Firefox") + suffix;
+}
+
+const PrivateWindowCase privateWindowCases[] = {
+    // Firefox ends the title of every private window so (Firefox ESR 153 under xprop).
+    {"FirefoxTitleMark",
+     "firefox-esr",
+     "Navigator",
+     {firefoxTitle(QStringLiteral("Bank Login"))},
+     QByteArray(bankReport) + "&private=false",
+     firefoxOrigin,
+     {QStringLiteral("bank.example"), QStringLiteral("Bank Login")},
+     QStringLiteral("bank.example")},
+    // A Firefox whose title shows no mark (another language): the extension's flag alone tells.
+    {"FirefoxExtensionFlag",
+     "firefox-esr",
+     "Navigator",
+     {firefoxTitle(QStringLiteral("Bank Login"), {})},
+     QByteArray(bankReport) + "&private=true",
+     firefoxOrigin,
+     {QStringLiteral("bank.example"), QStringLiteral("Bank Login")},
+     QStringLiteral("bank.example")},
+    // Chromium marks only the page a new incognito window opens with; the window stays private after.
+    {"ChromiumNewIncognitoTab",
+     "Chromium",
+     "chromium",
+     {QStringLiteral("New Incognito Tab - Chromium"), QStringLiteral("Bank Login - Chromium")},
+     {},
+     chromiumOrigin,
+     {QStringLiteral("Bank Login"), QStringLiteral("New Incognito Tab")},
+     QStringLiteral("Bank Login - Chromium")},
+    {"ChromiumExtensionFlag",
+     "Chromium",
+     "chromium",
+     {QStringLiteral("Bank Login - Chromium")},
+     QByteArray(bankReport) + "&private=true",
+     chromiumOrigin,
+     {QStringLiteral("bank.example"), QStringLiteral("Bank Login")},
+     QStringLiteral("bank.example")},
+};
+
+struct PrivateWindowRun {
+    PrivateWindowCase window;
+    bool leftOut;
+    std::string label;
+};
+
+std::vector<PrivateWindowRun> privateWindowRuns()
+{
+    std::vector<PrivateWindowRun> runs;
+    for (const PrivateWindowCase& window : privateWindowCases) {
+        runs.push_back({window, true, std::string(window.name) + "_LeftOut"});
+        runs.push_back({window, false, std::string(window.name) + "_Tracked"});
+    }
+    return runs;
+}
+
+class BrowserWindowsTest : public ::testing::Test, public ModelFixture {
+protected:
+    void SetUp() override { desktop.likeX11 = true; }
+
+    void startTracking()
+    {
+        start();
+        ASSERT_TRUE(model->isTracking());
+        model->setLogCallback([this](const QString& message, int) { console.append(message); });
+    }
+
+    WindowInfo browserWindow(const char* windowClass, const char* instance, quint32 id, const QString& title) const
+    {
+        return FakeDesktop::window(QString::fromLatin1(windowClass), browserPid, title, id,
+                                   QString::fromLatin1(instance));
+    }
+    // Each visit begins and ends with a switch of application, so each has its pass at both ends.
+    void visit(const WindowInfo& window, qint64 seconds)
+    {
+        desktop.activate(window);
+        clock.advance(seconds);
+        desktop.activate(QStringLiteral("Editor"), editorPid, QStringLiteral("notes.txt"));
+    }
+
+    // The recorded seconds by activity title.
+    QHash<QString, qint64> secondsByTitle()
+    {
+        QHash<QString, qint64> seconds;
+        DatabaseConnection connection(userDatabasePath());
+        if (!connection.open())
+            return seconds;
+        DatabaseCursor cursor = connection.query(
+            QStringLiteral("SELECT Activities.title AS title, SUM(h.duration) AS seconds FROM %1 h JOIN Activities ON "
+                           "Activities._id=h.activity_id GROUP BY Activities.title;")
+                .arg(DatabaseHistoryTables::tableNameForTime(clock.now())));
+        while (cursor.next()) {
+            seconds.insert(cursor.textValue(QStringLiteral("title")).value_or(QString()),
+                           cursor.int64Value(QStringLiteral("seconds")));
+        }
+        return seconds;
+    }
+    // Every byte the database keeps, its write-ahead log included.
+    QByteArray databaseBytes() const
+    {
+        QByteArray bytes;
+        for (const QString& path : {userDatabasePath(), userDatabasePath() + QStringLiteral("-wal")}) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                bytes += file.readAll();
+        }
+        return bytes;
+    }
+
+    QStringList console;
+};
+
+// Without a window title the domain could not be recorded as one: its seconds were lost.
+TEST_F(BrowserWindowsTest, ADomainTrackedByWindowTitleTakesTheExtensionFedBrowsersWindowTitle)
+{
+    settingsFile.settings().setValue(QStringLiteral("trackDomainsAsWindows"),
+                                     QStringList{QStringLiteral("mail.example")});
+    startTracking();
+    const QString inbox = QStringLiteral("Inbox (3) \u2014 Mozilla Firefox");
+    visit(browserWindow("firefox-esr", "Navigator", startWindowId, inbox), 1);
+    ASSERT_NE(model->extensionEndpoint(), nullptr);
+    ASSERT_EQ(postTabReport(model->extensionEndpoint()->port(), "url=https%3A%2F%2Fmail.example%2Finbox&title=Inbox",
+                            firefoxOrigin),
+              200);
+    visit(browserWindow("firefox-esr", "Navigator", startWindowId, inbox), secondsPerVisit);
+    ASSERT_TRUE(model->saveCache());
+    EXPECT_EQ(secondsByTitle().value(inbox), secondsPerVisit);
+}
+
+class PrivateBrowserWindowsTest : public BrowserWindowsTest, public ::testing::WithParamInterface<PrivateWindowRun> {
+protected:
+    WindowInfo browserWindow(const PrivateWindowCase& window, quint32 id, const QString& title) const
+    {
+        return BrowserWindowsTest::browserWindow(window.windowClass, window.windowInstance, id, title);
+    }
+};
+
+TEST_P(PrivateBrowserWindowsTest, AreLeftOutOnlyWhenAsked)
+{
+    const PrivateWindowRun& run = GetParam();
+    const PrivateWindowCase& window = run.window;
+    startTracking();
+    model->state()->setIgnorePrivateBrowsers(run.leftOut);
+
+    // An ordinary window first starts the endpoint; the extension then reports.
+    visit(browserWindow(window, startWindowId, QStringLiteral("Start Page")), 1);
+    ASSERT_NE(model->extensionEndpoint(), nullptr);
+    if (!window.report.isEmpty()) {
+        ASSERT_EQ(postTabReport(model->extensionEndpoint()->port(), window.report, window.origin), 200);
+    }
+    for (const QString& title : window.titles)
+        visit(browserWindow(window, privateWindowId, title), secondsPerVisit);
+    ASSERT_TRUE(model->saveCache());
+
+    const QHash<QString, qint64> seconds = secondsByTitle();
+    const QByteArray stored = databaseBytes();
+    const QString console = this->console.join(QLatin1Char('\n'));
+    if (run.leftOut) {
+        const QString privateTitle = QStringLiteral("%1 \u2013 Private").arg(QString::fromLatin1(window.windowClass));
+        EXPECT_EQ(seconds.value(privateTitle), secondsPerVisit * window.titles.size()) << console.toStdString();
+        for (const QString& secret : window.secrets) {
+            EXPECT_FALSE(stored.contains(secret.toUtf8())) << secret.toStdString();
+            EXPECT_FALSE(console.contains(secret)) << secret.toStdString() << "\n" << console.toStdString();
+        }
+    } else {
+        EXPECT_GE(seconds.value(window.recordedWhenTracked), secondsPerVisit) << console.toStdString();
+        EXPECT_TRUE(stored.contains(window.recordedWhenTracked.toUtf8()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PrivateBrowserWindows, PrivateBrowserWindowsTest, ::testing::ValuesIn(privateWindowRuns()),
+                         TestNames::ByLabel());
+
+} // namespace
