@@ -4,6 +4,9 @@
 #include "core/Log.h"
 #include "tracking/RequestFraming.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QStringDecoder>
 
 #include <httplib.h>
