@@ -36,6 +36,11 @@ function(zentalo_test name folder)
   target_link_libraries(${name} PRIVATE zentalo_test_support ${ARG_DEPS})
   target_precompile_headers(${name} PRIVATE ${ZENTALO_COMMON_PCH} <gtest/gtest.h> <TestPrinters.h>
                             <QtTestChecksOff.h>)
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    # The include check (scripts/check-includes) builds without the precompiled header: every test
+    # still gets the Qt Test guard and the value printers first, as it does through that header.
+    target_compile_options(${name} PRIVATE "SHELL:-include QtTestChecksOff.h" "SHELL:-include TestPrinters.h")
+  endif()
   set_property(GLOBAL APPEND PROPERTY ZENTALO_TEST_PROGRAMS ${name})
   # Table cases are named by their name functions, never by the bytes of their parameters.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES

@@ -39,7 +39,6 @@
 #include "timesheet/ManualTimeWindowController.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
@@ -65,14 +64,6 @@ void bringToFront(QWidget& window)
 }
 
 } // namespace
-
-int AppDelegate::visibleWindowCount()
-{
-    int count = 0;
-    for (const QWidget* widget : QApplication::topLevelWidgets())
-        count += widget->isWindow() && widget->isVisible() && !widget->isMinimized() ? 1 : 0;
-    return count;
-}
 
 AppDelegate::AppDelegate(QSettings& settings, AppDelegateServices services, QObject* parent)
     : QObject(parent), m_settings(settings), m_services(std::move(services)),
@@ -327,20 +318,6 @@ void AppDelegate::observeNotifications()
     }
 }
 
-bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
-{
-    if (!m_windowController)
-        return true;
-    if (hasVisibleWindows) {
-        // With the main window alone it comes forward; with several, the user chose their order.
-        if (visibleWindowCount() == 1)
-            m_windowController->raise();
-    } else {
-        m_windowController->showWindow();
-    }
-    return true;
-}
-
 void AppDelegate::onLaunchedAgain()
 {
     Log::info(QStringLiteral("Another launch asked for the main window"));
@@ -463,14 +440,6 @@ void AppDelegate::onHelpMenu()
     }
     if (!m_services.openUrl(page))
         Log::error(QStringLiteral("Help: nothing opened %1").arg(page.toString()));
-}
-
-void AppDelegate::onViewMenu(int tag)
-{
-    if (!m_windowController)
-        return;
-    m_windowController->showWindow();
-    m_windowController->onMenuItems(tag);
 }
 
 void AppDelegate::onCleanupMenu()

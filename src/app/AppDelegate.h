@@ -63,17 +63,12 @@ struct AppDelegateServices {
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    // The program's windows that are shown and not minimized.
-    static int visibleWindowCount();
-
     // The settings file must outlive the delegate.
     explicit AppDelegate(QSettings& settings, AppDelegateServices services = {}, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     // The start-up sequence.
     void applicationDidFinishLaunching();
-    // Another launch while running: brings the main window forward. Always true.
-    bool applicationShouldHandleReopen(bool hasVisibleWindows);
     // The program was launched again (from the menu, a launcher, the command line) while it runs:
     // the user asks to see it, so the main window comes up in front whatever else is open.
     void onLaunchedAgain();
@@ -95,7 +90,6 @@ public:
     // Main-menu commands.
     void onAboutMenu();
     void onHelpMenu();
-    void onViewMenu(int tag);
     void onCleanupMenu();
     // Asks first; answers whether the program is quitting.
     bool onQuitMenu();

@@ -53,7 +53,6 @@ public:
         Entry entry;
         entry.object = object;
         entry.method = method;
-        entry.requestName = QString::fromLatin1(Request::className);
         entry.call = [weakObject, method](const BaseNexadorRequest& request) -> std::any {
             if (!weakObject)
                 return typename Request::Answer{};
@@ -95,14 +94,10 @@ public:
         return typed ? *typed : typename Request::Answer{};
     }
 
-    // Writes the registrations to the log and gives their number; a diagnostic aid.
-    int logRegistered() const;
-
 private:
     struct Entry {
         QPointer<QObject> object;
         std::any method;
-        QString requestName;
         std::function<std::any(const BaseNexadorRequest&)> call;
         QMetaObject::Connection destroyedConnection;
     };

@@ -10,9 +10,6 @@ struct RgbaColor {
     double blue = 0;
     double alpha = 1;
 
-    // From hue, saturation and brightness, each 0 to 1.
-    static RgbaColor fromHsb(double hue, double saturation, double brightness, double alpha = 1);
-
     friend bool operator==(const RgbaColor&, const RgbaColor&) = default;
 };
 

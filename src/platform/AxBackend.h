@@ -82,7 +82,6 @@ inline const QString scrollArea = QStringLiteral("AXScrollArea");
 inline const QString webArea = QStringLiteral("AXWebArea");
 inline const QString safariAddressAndSearchField = QStringLiteral("AXSafariAddressAndSearchField");
 inline const QString heading = QStringLiteral("AXHeading");
-inline const QString minimizeButtonSubrole = QStringLiteral("AXMinimizeButton");
 } // namespace AxRole
 
 // Access to other applications' user-interface elements. Reads that the system cannot answer

@@ -47,12 +47,6 @@ std::optional<ProjectTotals> ProjectHistoryOutlineModel::dayAt(const QModelIndex
     return std::nullopt;
 }
 
-bool ProjectHistoryOutlineModel::isMonth(const QModelIndex& index) const
-{
-    return index.isValid() && index.internalId() == topLevel && index.row() < m_rows.size() &&
-           std::holds_alternative<ProjectHistoryMonth>(m_rows[index.row()]);
-}
-
 const ProjectTotals* ProjectHistoryOutlineModel::dayOf(const QModelIndex& index) const
 {
     if (!index.isValid())

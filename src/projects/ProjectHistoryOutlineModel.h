@@ -33,7 +33,6 @@ public:
 
     // The day at a top-level index; none for a heading, a category or an index out of range.
     std::optional<ProjectTotals> dayAt(const QModelIndex& index) const;
-    bool isMonth(const QModelIndex& index) const;
     bool isCategory(const QModelIndex& index) const { return index.isValid() && index.internalId() != 0; }
     qsizetype topLevelRowCount() const { return m_rows.size(); }
 

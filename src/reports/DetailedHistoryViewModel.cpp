@@ -114,29 +114,6 @@ QString displayedTitle(const QString& text)
 
 } // namespace
 
-QString DetailedSortRule::keyPath() const
-{
-    switch (key) {
-    case Key::allDurations:
-        return QStringLiteral("time.allDurations");
-    case Key::totalDuration:
-        return QStringLiteral("totalDuration");
-    case Key::name:
-        return QStringLiteral("name");
-    case Key::activityTitle:
-        return QStringLiteral("activityRecord.title.text");
-    case Key::displayName:
-        return QStringLiteral("displayName");
-    case Key::categoryOrder:
-        return QStringLiteral("activityRecord");
-    case Key::productivity:
-        return QStringLiteral("productivity");
-    case Key::categoryId:
-        return QStringLiteral("categoryId");
-    }
-    return {};
-}
-
 DetailedHistoryViewModel::DetailedHistoryViewModel(Model& model, QObject* parent) : CommonTableViewModel(model, parent)
 {
     // The categories' alphabetical order, numbered once: a category made later has no number and

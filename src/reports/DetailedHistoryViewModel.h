@@ -44,9 +44,6 @@ struct DetailedSortRule {
     };
     Key key = Key::allDurations;
     bool ascending = false;
-
-    // The rule's key as the table's columns name it ("time.allDurations", "displayName"...).
-    QString keyPath() const;
     friend bool operator==(const DetailedSortRule&, const DetailedSortRule&) = default;
 };
 

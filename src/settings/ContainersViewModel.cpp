@@ -65,11 +65,6 @@ int ContainersViewModel::rulesCountForContainer(const ActivityRecord& container)
     }));
 }
 
-bool ContainersViewModel::containerNameIsAvailable(const QString& name) const
-{
-    return !nameIsTakenByAnother(name, -1);
-}
-
 bool ContainersViewModel::nameIsTakenByAnother(const QString& name, int databaseId) const
 {
     return std::any_of(m_containers.cbegin(), m_containers.cend(), [&](const ActivityRecord& container) {

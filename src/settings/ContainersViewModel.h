@@ -51,8 +51,6 @@ public:
 
     // The stored rules that file time under the container.
     int rulesCountForContainer(const ActivityRecord& container) const;
-    // False when a listed container has that name, letter case ignored.
-    bool containerNameIsAvailable(const QString& name) const;
 
     // Every category, hidden ones included, as read at the last reload.
     const QMap<int, CategoryRecord>& categories() const { return m_categories; }

@@ -1,7 +1,5 @@
 #include "tracking/AxTools.h"
 
-#include "core/Log.h"
-
 #include <cmath>
 
 namespace {
@@ -149,32 +147,4 @@ bool AxTools::checkIfElement(const AxElementRef& target, const QString& role) co
 {
     const auto actual = text(target, AxAttribute::role);
     return actual && *actual == role;
-}
-
-bool AxTools::windowHasMinimizeButton(const AxElementRef& window) const
-{
-    const auto children = elements(window, AxAttribute::children);
-    if (!children)
-        return false;
-    for (const AxElementRef& child : *children) {
-        if (text(child, AxAttribute::subrole) == AxRole::minimizeButtonSubrole)
-            return true;
-    }
-    return false;
-}
-
-void AxTools::axElementInfo(const AxElementRef& target) const
-{
-    const auto shown = [this, &target](const QString& name) { return text(target, name).value_or(QString()); };
-    const AxRead role = target ? m_backend.attribute(target, AxAttribute::role) : AxRead{{}, AxError::invalidElement};
-    const auto* roleText = std::get_if<QString>(&role.value);
-    Log::info(QStringLiteral("Role: %1").arg(roleText ? *roleText : QString()));
-    if (role.error > 0)
-        Log::info(QStringLiteral("Role Error: %1").arg(role.error));
-    Log::info(QStringLiteral("Subrole: %1").arg(shown(AxAttribute::subrole)));
-    Log::info(QStringLiteral("Label: %1").arg(shown(AxAttribute::description)));
-    Log::info(QStringLiteral("Title: %1").arg(shown(AxAttribute::title)));
-    Log::info(QStringLiteral("Value: %1").arg(shown(AxAttribute::value)));
-    Log::info(QStringLiteral("Type: %1").arg(shown(AxAttribute::roleDescription)));
-    Log::info(QStringLiteral("--------------"));
 }

@@ -27,9 +27,6 @@ public:
     // The element's "AXDescription" when it is a text of at least one character.
     std::optional<QString> labelFromContainer(const AxElementRef& element) const;
     bool checkIfElement(const AxElementRef& element, const QString& role) const;
-    bool windowHasMinimizeButton(const AxElementRef& window) const;
-    // Writes the element's role, subrole, label, title, value and type to the log.
-    void axElementInfo(const AxElementRef& element) const;
 
     // Small typed reads: nothing when the attribute cannot be read or has another kind.
     std::optional<QString> text(const AxElementRef& element, const QString& name) const;

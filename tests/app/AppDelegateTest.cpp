@@ -251,15 +251,6 @@ TEST(AppDelegateHelp, WhereThePageCannotBeWrittenTheReadmeOpensAtItsSectionForUs
     EXPECT_FALSE(log.lines().isEmpty());
 }
 
-TEST_F(AppDelegateFixture, ReopenShowsTheHiddenWindow)
-{
-    auto delegate = launch(2, 30, true);
-    EXPECT_TRUE(delegate->applicationShouldHandleReopen(false));
-    EXPECT_TRUE(delegate->windowController()->isVisible());
-    EXPECT_TRUE(delegate->applicationShouldHandleReopen(true));
-    EXPECT_TRUE(delegate->windowController()->isVisible());
-}
-
 TEST_F(AppDelegateFixture, ALaunchWhileTheConsoleIsOpenShowsTheMainWindow)
 {
     auto delegate = launch(2, 30, true);

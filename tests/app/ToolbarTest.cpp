@@ -47,12 +47,6 @@ TEST(ToolbarButton, EveryIconHasADoubledPictureForSharperScreens)
     }
 }
 
-TEST(ToolbarViewController, PositionsStartAt36AndKeep10Apart)
-{
-    EXPECT_EQ(ToolbarViewController::leftPositions({100, 120, 90, 110, 95}), (QList<int>{36, 146, 276, 376, 496}));
-    EXPECT_EQ(ToolbarViewController::leftPositions({}), QList<int>{});
-}
-
 TEST(ToolbarViewController, ButtonsAreLaidOutByTheirLabels)
 {
     ToolbarViewController toolbar;

@@ -41,6 +41,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 void processEvents()

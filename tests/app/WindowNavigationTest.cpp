@@ -1,5 +1,7 @@
 #include "app/window/WindowNavigation.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 TEST(WindowNavigation, ToolbarIdentifiersPickTheirScreens)

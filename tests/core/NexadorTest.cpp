@@ -1,5 +1,4 @@
 #include "core/Nexador.h"
-#include "LogCapture.h"
 #include "core/Log.h"
 #include "core/NexadorRequests.h"
 
@@ -100,33 +99,9 @@ TEST(Nexador, DestroyedHandlerIsUnregistered)
     ASSERT_TRUE(locator.registerMethod<ReqNumber>(&Answerer::doubled, answerer.get()));
     answerer.reset();
     EXPECT_EQ(locator.request(numberRequest(5)), std::nullopt);
-    EXPECT_EQ(locator.logRegistered(), 0);
     Answerer next;
     EXPECT_TRUE(locator.registerMethod<ReqNumber>(&Answerer::tripled, &next));
     EXPECT_EQ(locator.request(numberRequest(5)), 15);
-}
-
-TEST(Nexador, LogRegisteredWritesOneLinePerClassBetweenRules)
-{
-    Nexador locator;
-    Answerer answerer;
-    locator.registerMethod<ReqSharedState>(&Answerer::onSharedStateRequest, &answerer);
-    locator.registerMethod<ReqNumber>(&Answerer::doubled, &answerer);
-
-    LogCapture log;
-    const int registered = locator.logRegistered();
-
-    EXPECT_EQ(registered, 2);
-    const QStringList lines = log.lines();
-    ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines[0], QStringLiteral("===================="));
-    EXPECT_EQ(lines[1], QStringLiteral("[Registered Objects]"));
-    EXPECT_EQ(lines[2], QStringLiteral("===================="));
-    EXPECT_EQ(lines[5], QStringLiteral("===================="));
-    const QStringList middle = {lines[3], lines[4]};
-    EXPECT_EQ(middle.filter(QStringLiteral(" for ReqSharedState")).size(), 1);
-    EXPECT_EQ(middle.filter(QStringLiteral(" for ReqNumber")).size(), 1);
-    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("<QObject: 0x")));
 }
 
 namespace {

@@ -227,7 +227,7 @@ TEST_F(ProjectHistoryTest, OutlineShowsHeadingsDaysAndCategoriesOnDemand)
 
     ASSERT_EQ(outline.rowCount(), 3);
     const QModelIndex heading = outline.index(0, 0);
-    EXPECT_TRUE(outline.isMonth(heading));
+    EXPECT_FALSE(outline.dayAt(heading));
     EXPECT_TRUE(heading.data(CustomTableRow::GroupRowRole).toBool());
     EXPECT_FALSE(outline.hasChildren(heading));
     EXPECT_EQ(outline.index(0, 1).data().toString(), QString());

@@ -117,8 +117,13 @@ TEST_F(ChartViewModelTest, TheBusiestDayOfAWeekReachesNinetyFive)
 
 TEST_F(ChartViewModelTest, AWeekWithoutTimeIsNotRescaled)
 {
-    for (const ChartRecord& bar : bars(period(DisplayPeriod::thisWeek)))
+    const QList<ChartRecord>& shown = bars(period(DisplayPeriod::thisWeek));
+    ASSERT_EQ(shown.size(), 7);
+    for (const ChartRecord& bar : shown) {
         EXPECT_EQ(bar.prodY, 0);
+        EXPECT_EQ(bar.neutY, 0);
+        EXPECT_EQ(bar.distY, 0);
+    }
 }
 
 TEST_F(ChartViewModelTest, ProductiveShareIsRoundedFromTheSecondsThemselves)

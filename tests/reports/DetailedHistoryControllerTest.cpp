@@ -207,7 +207,7 @@ TEST_F(DetailedHistoryControllerTest, TheColumnSortStaysAmongActivityModesAndRes
 
     chooseMode(DetailedHistoryViewModel::categoriesMode);
     EXPECT_EQ(screen->sortColumn(), DetailedHistoryViewModel::percentColumn);
-    EXPECT_EQ(screen->sortDescriptors().value(0).keyPath(), QStringLiteral("totalDuration"));
+    EXPECT_EQ(screen->sortDescriptors().value(0).key, DetailedSortRule::Key::totalDuration);
     EXPECT_EQ(screen->tableView()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     chooseMode(DetailedHistoryViewModel::activitiesMode);
     EXPECT_EQ(screen->sortDescriptors(), QList<DetailedSortRule>{screen->viewModel()->sortDescriptorForColumn(0)});
@@ -303,10 +303,10 @@ TEST_F(DetailedHistoryControllerTest, DrillingDownFromTheIgnoredItemsSortsTheWin
     showScreen();
     chooseMode(DetailedHistoryViewModel::ignoredMode);
     screen->onViewAppWindowList(QStringLiteral("org.example.Editor"));
-    EXPECT_EQ(screen->sortDescriptors().value(0).keyPath(), QStringLiteral("time.allDurations"));
+    EXPECT_EQ(screen->sortDescriptors().value(0).key, DetailedSortRule::Key::allDurations);
     screen->onBackBtn();
     EXPECT_EQ(mode(), DetailedHistoryViewModel::ignoredMode);
-    EXPECT_EQ(screen->sortDescriptors().value(0).keyPath(), QStringLiteral("name"));
+    EXPECT_EQ(screen->sortDescriptors().value(0).key, DetailedSortRule::Key::name);
 }
 
 TEST_F(DetailedHistoryControllerTest, TheSearchFieldAndTheProductivitySwitchesFilterAsTheyChange)
@@ -335,7 +335,7 @@ TEST_F(DetailedHistoryControllerTest, TheCreateEntryOfAPickerLeadsToTheCategorie
     EXPECT_TRUE(screen->typeSelection()->isVisible());
     EXPECT_FALSE(screen->backBtn()->isVisible());
     EXPECT_TRUE(screen->addCustomCategoryBtn()->isVisible());
-    EXPECT_EQ(screen->sortDescriptors().value(0).keyPath(), QStringLiteral("totalDuration"));
+    EXPECT_EQ(screen->sortDescriptors().value(0).key, DetailedSortRule::Key::totalDuration);
 }
 
 TEST_F(DetailedHistoryControllerTest, TheTableShowsAtMostTenThousandRows)

@@ -260,7 +260,7 @@ struct SortRuleCase {
     const char* name;
     qint64 mode;
     int column;
-    const char* keyPath;
+    DetailedSortRule::Key key;
     bool ascending;
 };
 
@@ -271,24 +271,25 @@ TEST_P(SortRuleTableTest, EachColumnHasItsRule)
     const SortRuleCase& c = GetParam();
     viewModel.changeTableMode(c.mode);
     const DetailedSortRule rule = viewModel.sortDescriptorForColumn(c.column);
-    EXPECT_EQ(rule.keyPath(), QString::fromLatin1(c.keyPath));
+    EXPECT_EQ(rule.key, c.key);
     EXPECT_EQ(rule.ascending, c.ascending);
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, SortRuleTableTest,
-                         ::testing::Values(SortRuleCase{"activities share", 1, 0, "time.allDurations", false},
-                                           SortRuleCase{"uncategorized time", 2, 1, "time.allDurations", false},
-                                           SortRuleCase{"applications title", 4, 2, "activityRecord.title.text", true},
-                                           SortRuleCase{"activities category", 1, 3, "activityRecord", true},
-                                           SortRuleCase{"categories share", 3, 0, "totalDuration", false},
-                                           SortRuleCase{"categories time", 3, 1, "totalDuration", false},
-                                           SortRuleCase{"categories name", 3, 2, "displayName", true},
-                                           SortRuleCase{"categories productivity", 3, 3, "productivity", false},
-                                           SortRuleCase{"ignored share", 5, 0, "name", true},
-                                           SortRuleCase{"ignored time", 5, 1, "name", true},
-                                           SortRuleCase{"ignored title", 5, 2, "name", true},
-                                           SortRuleCase{"ignored category", 5, 3, "categoryId", false}),
-                         [](const auto& info) { return testName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Columns, SortRuleTableTest,
+    ::testing::Values(SortRuleCase{"activities share", 1, 0, DetailedSortRule::Key::allDurations, false},
+                      SortRuleCase{"uncategorized time", 2, 1, DetailedSortRule::Key::allDurations, false},
+                      SortRuleCase{"applications title", 4, 2, DetailedSortRule::Key::activityTitle, true},
+                      SortRuleCase{"activities category", 1, 3, DetailedSortRule::Key::categoryOrder, true},
+                      SortRuleCase{"categories share", 3, 0, DetailedSortRule::Key::totalDuration, false},
+                      SortRuleCase{"categories time", 3, 1, DetailedSortRule::Key::totalDuration, false},
+                      SortRuleCase{"categories name", 3, 2, DetailedSortRule::Key::displayName, true},
+                      SortRuleCase{"categories productivity", 3, 3, DetailedSortRule::Key::productivity, false},
+                      SortRuleCase{"ignored share", 5, 0, DetailedSortRule::Key::name, true},
+                      SortRuleCase{"ignored time", 5, 1, DetailedSortRule::Key::name, true},
+                      SortRuleCase{"ignored title", 5, 2, DetailedSortRule::Key::name, true},
+                      SortRuleCase{"ignored category", 5, 3, DetailedSortRule::Key::categoryId, false}),
+    [](const auto& info) { return testName(info.param.name); });
 
 struct SortCase {
     const char* name;

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 namespace {

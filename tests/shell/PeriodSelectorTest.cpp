@@ -23,6 +23,8 @@
 #include <QListView>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 constexpr qint64 dayStart = 18000;

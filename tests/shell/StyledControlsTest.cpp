@@ -1,5 +1,4 @@
 #include "KitTestSupport.h"
-#include "LogCapture.h"
 
 #include "core/Log.h"
 #include "shell/kit/ClickableImageView.h"
@@ -11,13 +10,11 @@
 #include "shell/kit/StyledSegmentedControl.h"
 #include "shell/kit/StyledTextField.h"
 #include "shell/kit/ThemeManager.h"
-#include "shell/kit/VerticallyCenteredText.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextDocument>
 
 namespace {
 
@@ -60,17 +57,6 @@ TEST(StyledButton, IdentifierPicksTheLocalizedTitleUnlessItSaysNone)
     EXPECT_EQ(button.property("identifier").toString(), QStringLiteral("app.name"));
     button.setIdentifier(QStringLiteral("button.none.app.name"));
     EXPECT_TRUE(button.title().isEmpty());
-}
-
-TEST(StyledButton, StyledTitleIsLoggedAndItsPlainTextUsed)
-{
-    LogCapture log;
-    StyledButton button;
-    QTextDocument title;
-    title.setHtml(QStringLiteral("<b>Bold</b> title"));
-    button.setAttributedTitle(title);
-    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Styled button does not accept attributed titles!")});
-    EXPECT_EQ(button.title(), QStringLiteral("Bold title"));
 }
 
 TEST(StyledButton, BorderInsideTheEdgeAndPressedTint)
@@ -287,10 +273,4 @@ TEST(ClickthroughTextField, NeverTheTargetOfAClick)
     StyledTextField plain(&parent);
     plain.setGeometry(0, 0, 100, 40);
     EXPECT_EQ(parent.childAt(10, 10), &plain);
-}
-
-TEST(VerticallyCenteredText, ShortTextIsCentredTallTextKeepsTheArea)
-{
-    EXPECT_EQ(VerticallyCenteredText::titleRect(QRectF(0, 10, 100, 40), 16), QRectF(0, 22, 100, 16));
-    EXPECT_EQ(VerticallyCenteredText::titleRect(QRectF(0, 10, 100, 40), 50), QRectF(0, 10, 100, 40));
 }

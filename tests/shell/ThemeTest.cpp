@@ -1,5 +1,4 @@
 #include "shell/kit/FrameTools.h"
-#include "shell/kit/PathTools.h"
 #include "shell/kit/TextTools.h"
 #include "shell/kit/ThemeManager.h"
 
@@ -150,44 +149,15 @@ TEST(TextTools, ModifyFontInSubstringChangesTheFirstOccurrenceOnly)
     EXPECT_EQ(text.toHtml(), before);
 }
 
-TEST(FrameTools, SettingOneComponentKeepsTheOthers)
+TEST(FrameTools, SizeComponentsAndAClearBackground)
 {
     QWidget parent;
     QWidget view(&parent);
-    view.setGeometry(10, 20, 30, 40);
-    FrameTools::setFrameWidth(view, 55);
-    EXPECT_EQ(view.geometry(), QRect(10, 20, 55, 40));
-    FrameTools::setFrameX(view, 3);
-    FrameTools::setFrameY(view, 4);
-    FrameTools::setFrameHeight(view, 5);
-    EXPECT_EQ(FrameTools::frameX(view), 3);
-    EXPECT_EQ(FrameTools::frameY(view), 4);
+    view.setGeometry(10, 20, 55, 5);
     EXPECT_EQ(FrameTools::frameWidth(view), 55);
     EXPECT_EQ(FrameTools::frameHeight(view), 5);
 
     FrameTools::applyClearBackground(view);
     EXPECT_FALSE(view.autoFillBackground());
     EXPECT_EQ(view.palette().color(QPalette::Window).alpha(), 0);
-}
-
-TEST(PathTools, OpenOutlinesComeBackClosedOnce)
-{
-    EXPECT_FALSE(PathTools::closedPath({}));
-
-    const std::optional<QPainterPath> triangle = PathTools::closedPath(
-        {PathElement::moveTo({0, 0}), PathElement::lineTo({10, 0}), PathElement::lineTo({0, 10})});
-    ASSERT_TRUE(triangle);
-    // Closing adds the line back to the start.
-    ASSERT_EQ(triangle->elementCount(), 4);
-    EXPECT_EQ(QPointF(triangle->elementAt(3)), QPointF(0, 0));
-
-    const std::optional<QPainterPath> alreadyClosed =
-        PathTools::closedPath({PathElement::moveTo({0, 0}), PathElement::lineTo({10, 0}), PathElement::close()});
-    ASSERT_TRUE(alreadyClosed);
-    EXPECT_EQ(alreadyClosed->elementCount(), 3);
-
-    const std::optional<QPainterPath> curve =
-        PathTools::closedPath({PathElement::moveTo({0, 0}), PathElement::curveTo({5, 5}, {10, 5}, {10, 0})});
-    ASSERT_TRUE(curve);
-    EXPECT_EQ(QPointF(curve->elementAt(curve->elementCount() - 1)), QPointF(0, 0));
 }

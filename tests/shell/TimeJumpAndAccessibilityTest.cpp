@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 // Local times, read once the test zone is in place.

@@ -1,6 +1,5 @@
 #include "tracking/AxTools.h"
 #include "FakeAxBackend.h"
-#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -131,8 +130,6 @@ TEST_F(AxToolsTest, TitlesAndLabelsNeedOneCharacter)
     EXPECT_EQ(tools.labelFromContainer(window(0)), QStringLiteral("label"));
     EXPECT_EQ(tools.titleFromContainer(window(1)), QStringLiteral("T"));
     EXPECT_EQ(tools.labelFromContainer(window(1)), std::nullopt);
-    EXPECT_TRUE(tools.windowHasMinimizeButton(window(0)));
-    EXPECT_FALSE(tools.windowHasMinimizeButton(window(1)));
     EXPECT_EQ(tools.findFocusedAXWindow(tools.createAxApp(pid)), window(0));
     EXPECT_TRUE(tools.checkIfElement(window(1), AxRole::window));
     EXPECT_FALSE(tools.checkIfElement(window(1), QStringLiteral("axwindow")));
@@ -145,23 +142,11 @@ TEST_F(AxToolsTest, ManualAccessibilityIsSetOnTheApplication)
     EXPECT_EQ(backend.writes(), QStringList{QStringLiteral("AXManualAccessibility=true")});
 }
 
-TEST_F(AxToolsTest, ElementInfoWritesTheElementToTheLog)
+TEST_F(AxToolsTest, AChildWithoutARoleMatchesNoRoleStep)
 {
     load(QStringLiteral(
         "app 42\n  AXWindow AXTitle=\"Doc\" AXRoleDescription=\"standard window\"\n    - AXTitle=\"x\"\n"));
-    LogCapture log;
-    tools.axElementInfo(window());
-    EXPECT_EQ(log.lines(),
-              (QStringList{QStringLiteral("Role: AXWindow"), QStringLiteral("Subrole: "), QStringLiteral("Label: "),
-                           QStringLiteral("Title: Doc"), QStringLiteral("Value: "),
-                           QStringLiteral("Type: standard window"), QStringLiteral("--------------")}));
-    const AxElementRef roleless = tools.copyInnerElementFrom(window(), {AxPathStep(AxRole::window)});
-    EXPECT_EQ(roleless, nullptr);
-    const auto children = tools.elements(window(), AxAttribute::children);
-    ASSERT_TRUE(children.has_value());
-    LogCapture second;
-    tools.axElementInfo(children->first());
-    EXPECT_EQ(second.lines().value(1), QStringLiteral("Role Error: 1"));
+    EXPECT_EQ(tools.copyInnerElementFrom(window(), {AxPathStep(AxRole::window)}), nullptr);
 }
 
 TEST(FakeAxBackendFixture, ReportsTheLineThatDoesNotParse)

@@ -15,7 +15,6 @@
 #include "shell/kit/StyledSegmentedControl.h"
 #include "shell/kit/StyledTextField.h"
 #include "shell/kit/TableHolder.h"
-#include "shell/kit/VerticallyCenteredText.h"
 
 #include <QHBoxLayout>
 #include <QStandardItemModel>
@@ -161,11 +160,7 @@ GALLERY_PAGES(kit)
         auto* field = new StyledTextField;
         field->setText(QStringLiteral("A styled text field"));
         field->setFixedWidth(220);
-        auto* centred = new VerticallyCenteredText;
-        centred->setText(QStringLiteral("Centred in a tall area"));
-        centred->setFixedSize(220, 40);
-        centred->setAutoFillBackground(true);
-        return backdrop({field, centred});
+        return backdrop({field});
     });
     gallery.add(QStringLiteral("kit-card-with-table"), [] { return backdrop({tableCard()}); });
     gallery.add(QStringLiteral("kit-color-grid"), [] {

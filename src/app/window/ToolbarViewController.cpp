@@ -28,17 +28,6 @@ int ToolbarViewController::buttonsExtent() const
     return last.left() + last.width() + firstButtonLeft;
 }
 
-QList<int> ToolbarViewController::leftPositions(const QList<int>& widths)
-{
-    QList<int> positions;
-    float left = firstButtonLeft;
-    for (const int width : widths) {
-        positions.append(int(left));
-        left += float(width) + buttonSpacing;
-    }
-    return positions;
-}
-
 void ToolbarViewController::onButtonWasToggled(ToolbarButton* button)
 {
     if (!button)

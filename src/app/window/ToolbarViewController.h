@@ -48,10 +48,6 @@ public:
     // The width that shows every button, with the first button's margin on both sides.
     int buttonsExtent() const;
 
-    // Left edges of buttons of these widths: the first at 36, each next one 10 pixels after the
-    // one before.
-    static QList<int> leftPositions(const QList<int>& widths);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -17,22 +17,6 @@ DatabaseCategories::DatabaseCategories(DatabaseConnection& configDatabase, Datab
 {
 }
 
-const QStringList& DatabaseCategories::builtInKeys()
-{
-    static const QStringList keys = {
-        QStringLiteral("avproduction"), QStringLiteral("design"),        QStringLiteral("development"),
-        QStringLiteral("documents"),    QStringLiteral("finances"),      QStringLiteral("general"),
-        QStringLiteral("management"),   QStringLiteral("reference"),     QStringLiteral("email"),
-        QStringLiteral("files"),        QStringLiteral("food"),          QStringLiteral("health"),
-        QStringLiteral("home"),         QStringLiteral("search"),        QStringLiteral("travel"),
-        QStringLiteral("utilities"),    QStringLiteral("uncategorized"), QStringLiteral("games"),
-        QStringLiteral("leisure"),      QStringLiteral("music"),         QStringLiteral("news"),
-        QStringLiteral("shopping"),     QStringLiteral("social"),        QStringLiteral("sports"),
-        QStringLiteral("videos"),
-    };
-    return keys;
-}
-
 QMap<int, CategoryRecord> DatabaseCategories::findCategories()
 {
     QMap<int, CategoryRecord> categories;
@@ -80,16 +64,6 @@ int DatabaseCategories::categoryUserIdByName(const QString& key)
         return cursor.intValue(QStringLiteral("_id"));
     Log::error(QStringLiteral("Can't find user category id from name: %1").arg(key));
     return -1;
-}
-
-std::optional<QString> DatabaseCategories::categoryNameByUserId(int categoryId)
-{
-    DatabaseCursor cursor =
-        m_userDatabase.query(QStringLiteral("SELECT name FROM Categories WHERE _id=:_id LIMIT 1;"), {categoryId});
-    if (cursor.next())
-        return cursor.textValue(QStringLiteral("name"));
-    Log::error(QStringLiteral("Can't find category name from user category id: %1").arg(categoryId));
-    return std::nullopt;
 }
 
 QString DatabaseCategories::keyFromDisplayName(const QString& displayName)

@@ -23,9 +23,6 @@ public:
 
     DatabaseCategories(DatabaseConnection& configDatabase, DatabaseConnection& userDatabase);
 
-    // The keys of the built-in categories; lookups, defaults and the domain fragments rely on them.
-    static const QStringList& builtInKeys();
-
     // Every category by id, hidden ones included.
     QMap<int, CategoryRecord> findCategories();
     static CategoryRecord categoryRecordFromResult(const DatabaseCursor& row);
@@ -35,7 +32,6 @@ public:
     int categoryUserIdFromConfigId(int configId);
     // The id of the key, compared without regard to letter case; -1 when there is none.
     int categoryUserIdByName(const QString& key);
-    std::optional<QString> categoryNameByUserId(int categoryId);
 
     static QString keyFromDisplayName(const QString& displayName);
 

@@ -140,12 +140,6 @@ bool DatabaseConnection::useWriteAheadLog()
     return execute(QStringLiteral("PRAGMA synchronous=NORMAL;"));
 }
 
-QString DatabaseConnection::journalMode()
-{
-    DatabaseCursor mode = query(QStringLiteral("PRAGMA journal_mode;"));
-    return mode.next() ? mode.textValue(0).value_or(QString()).toLower() : QString();
-}
-
 SqliteStatementHandle DatabaseConnection::prepare(const QString& sql, const QVariantList& values)
 {
     m_errors->clear();

@@ -74,8 +74,6 @@ public:
     // killed process loses no committed transaction; false (the journal left as it was) when the file
     // cannot switch, for example on a file system without shared memory.
     bool useWriteAheadLog();
-    // "wal", "delete"...; empty when it cannot be read.
-    QString journalMode();
 
     bool beginExclusiveTransaction();
     bool commit();

@@ -303,12 +303,6 @@ bool DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& b
     return true;
 }
 
-bool DatabaseHistory::addHistoryRecordWithActivityId(int activityId, qint64 startTime, qint64 duration,
-                                                     std::optional<qint64> projectId, const QString& table)
-{
-    return insertSpan(activityId, startTime, duration, projectId, table).has_value();
-}
-
 std::optional<qint64> DatabaseHistory::insertSpan(int activityId, qint64 startTime, qint64 duration,
                                                   std::optional<qint64> projectId, const QString& table)
 {

@@ -74,9 +74,6 @@ public:
     // none when it was not written.
     bool recordTrackedHistory(const QList<SingleHistoryRecord>& records,
                               const std::optional<WrittenHistoryRow>& written, std::optional<WrittenHistoryRow>& last);
-    // One row into one month table; projectId none for no project.
-    bool addHistoryRecordWithActivityId(int activityId, qint64 startTime, qint64 duration,
-                                        std::optional<qint64> projectId, const QString& table);
     // A span can be written: it has a time, a stored activity, a start of at least 1 and a length of
     // 1 to longestSpan seconds. The first failing check is logged.
     static bool verifyHistoryRecord(const SingleHistoryRecord& record);
@@ -96,8 +93,6 @@ public:
     bool removeHistoryDayRanges(const QList<HistoryDayRange>& ranges);
     // Assigns the spans lying wholly inside one of the ranges to the project (-1: none). 0 is refused.
     bool assignHistoryDayRanges(const QList<HistoryDayRange>& ranges, int projectId);
-    // The earliest time recorded for the month table; 2147483647 when it is not listed.
-    qint64 startForTable(const QString& table);
     // Moves the spans of the activities that lie wholly inside the range from one project to another
     // (-1: none). Refused when both are the same or either is 0.
     bool assignRecords(const QList<int>& activityIds, const TimeRange& range, int fromProject, int toProject);

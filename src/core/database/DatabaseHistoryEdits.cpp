@@ -116,17 +116,6 @@ bool DatabaseHistory::editDayRanges(const QList<HistoryDayRange>& ranges, DayRan
     return savepoint.release();
 }
 
-qint64 DatabaseHistory::startForTable(const QString& table)
-{
-    DatabaseCursor cursor =
-        m_database.query(QStringLiteral("SELECT * FROM HistoryTablesIndex WHERE table_name=:table_name;"), {table});
-    if (!cursor.next()) {
-        Log::error(QStringLiteral("Can't get second table from the tables index!"));
-        return lastStorableTime;
-    }
-    return cursor.int64Value(QStringLiteral("start_date"));
-}
-
 bool DatabaseHistory::assignRecords(const QList<int>& activityIds, const TimeRange& range, int fromProject,
                                     int toProject)
 {

@@ -115,20 +115,6 @@ void addColumn(const ColumnDefinition& column, DatabaseConnection& database)
 
 } // namespace
 
-QStringList DatabaseSchema::fixedTableNames()
-{
-    QStringList names{QString::fromLatin1(categoriesTable.name)};
-    const auto append = [&names](const auto& tables) {
-        for (const TableDefinition& table : tables)
-            names.append(QString::fromLatin1(table.name));
-    };
-    append(catalogueTables);
-    append(bookkeepingAndProjectTables);
-    append(invoicePartAndAlertTables);
-    append(alertPartAndManualTables);
-    return names;
-}
-
 void DatabaseSchema::checkUserTables(DatabaseConnection& userDatabase, DatabaseConnection& configDatabase,
                                      DatabaseHistoryTables& historyTables)
 {

@@ -13,9 +13,6 @@ public:
     static void checkUserTables(DatabaseConnection& userDatabase, DatabaseConnection& configDatabase,
                                 DatabaseHistoryTables& historyTables);
 
-    // The nineteen fixed tables, in creation order.
-    static QStringList fixedTableNames();
-
 private:
     static void copyDefaultCategories(DatabaseConnection& userDatabase, DatabaseConnection& configDatabase);
     static void migrateMonthTables(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables);

@@ -50,12 +50,6 @@ std::optional<DatabaseCursor> DatabaseTools::rowWithId(const QString& table, con
     return cursor;
 }
 
-bool DatabaseTools::checkForeignKeys(DatabaseConnection& database)
-{
-    DatabaseCursor cursor = database.query(QStringLiteral("PRAGMA foreign_keys"));
-    return cursor.next() && cursor.int64Value(0) != 0;
-}
-
 bool DatabaseTools::passesIntegrityCheck(DatabaseConnection& database)
 {
     DatabaseCursor cursor = database.query(QStringLiteral("PRAGMA integrity_check;"));

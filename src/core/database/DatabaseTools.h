@@ -23,8 +23,6 @@ public:
     // by DatabaseConnection::insert), or none.
     static std::optional<DatabaseCursor> rowWithId(const QString& table, const QString& primaryKey, qint64 id,
                                                    DatabaseConnection& database);
-    // True when the connection enforces foreign keys.
-    static bool checkForeignKeys(DatabaseConnection& database);
     // True only when "PRAGMA integrity_check" answers exactly "ok".
     static bool passesIntegrityCheck(DatabaseConnection& database);
 

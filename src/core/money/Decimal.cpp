@@ -5,7 +5,6 @@
 #include <QHashFunctions>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -210,12 +209,6 @@ void Decimal::normalize()
     }
 }
 
-Decimal Decimal::fromMantissa(qint64 mantissa, int scale)
-{
-    const Decimal whole(mantissa);
-    return Decimal(whole.m_negative, whole.m_magnitude, scale);
-}
-
 std::optional<Decimal> Decimal::fromString(QStringView text)
 {
     const QStringView trimmed = text.trimmed();
@@ -339,20 +332,6 @@ Decimal Decimal::rounded(int scale, Rounding rounding) const
     if (m_scale <= scale)
         return *this;
     return Decimal(m_negative, roundMagnitude(m_magnitude, powerOfTen(m_scale - scale), rounding), scale);
-}
-
-std::optional<qint64> Decimal::toInt64() const
-{
-    if (m_scale != 0 || m_magnitude.size() > 3)
-        return std::nullopt;
-    __int128 value = 0;
-    for (size_t i = m_magnitude.size(); i-- > 0;)
-        value = value * limbBase + m_magnitude[i];
-    if (m_negative)
-        value = -value;
-    if (value < std::numeric_limits<qint64>::min() || value > std::numeric_limits<qint64>::max())
-        return std::nullopt;
-    return static_cast<qint64>(value);
 }
 
 std::strong_ordering Decimal::operator<=>(const Decimal& other) const

@@ -29,9 +29,6 @@ public:
     Decimal() = default;
     Decimal(qint64 value); // NOLINT: integers convert implicitly, as they do to any number type
 
-    // mantissa x 10^-scale, for example (1250, 2) is 12.50. A negative scale multiplies.
-    static Decimal fromMantissa(qint64 mantissa, int scale);
-
     // Parses "-12.5", "7", "0.25", ".5" or "5." (surrounding blanks ignored). Anything else, an
     // exponent, a grouping separator, a comma or a plus sign included, gives none.
     static std::optional<Decimal> fromString(QStringView text);
@@ -63,9 +60,6 @@ public:
     Decimal rounded(int scale, Rounding rounding) const;
     // The integer part (rounded toward zero): 0.99 -> 0, -1.5 -> -1.
     Decimal integerPart() const { return rounded(0, Rounding::TowardZero); }
-
-    // The value as a 64-bit integer when it is whole and fits, else none.
-    std::optional<qint64> toInt64() const;
 
     bool operator==(const Decimal& other) const = default;
     std::strong_ordering operator<=>(const Decimal& other) const;

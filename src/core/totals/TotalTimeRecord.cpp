@@ -2,14 +2,7 @@
 
 #include "core/Log.h"
 
-#include <algorithm>
-
 namespace {
-
-qint64 notBelowZero(qint64 value)
-{
-    return std::max<qint64>(value, 0);
-}
 
 void addAll(QHash<int, qint64>& into, const QHash<int, qint64>& from)
 {
@@ -25,18 +18,12 @@ void TotalTimeRecord::addDuration(qint64 seconds, int productivity, int projectI
         switch (productivity) {
         case 1:
             m_productive += seconds;
-            if (fromChildren)
-                m_childProductive += seconds;
             break;
         case 0:
             m_neutral += seconds;
-            if (fromChildren)
-                m_childNeutral += seconds;
             break;
         case -1:
             m_distractive += seconds;
-            if (fromChildren)
-                m_childDistractive += seconds;
             break;
         default:
             Log::error(QStringLiteral("Wrong productivity for time record duration"));
@@ -68,36 +55,7 @@ qint64 TotalTimeRecord::durationForProductivity(int productivity) const
     }
 }
 
-qint64 TotalTimeRecord::productiveDurationWithoutChildren() const
-{
-    return notBelowZero(m_productive - m_childProductive);
-}
-
-qint64 TotalTimeRecord::neutralDurationWithoutChildren() const
-{
-    return notBelowZero(m_neutral - m_childNeutral);
-}
-
-qint64 TotalTimeRecord::distractiveDurationWithoutChildren() const
-{
-    return notBelowZero(m_distractive - m_childDistractive);
-}
-
-qint64 TotalTimeRecord::allDurationsWithoutChildren() const
-{
-    return notBelowZero(allDurations() - (m_childProductive + m_childNeutral + m_childDistractive));
-}
-
 qint64 TotalTimeRecord::durationWithoutChildrenForProject(int projectId) const
 {
     return m_projectDurations.value(projectId, 0) - m_childProjectDurations.value(projectId, 0);
-}
-
-int TotalTimeRecord::leadingProductivity() const
-{
-    if (m_productive > m_neutral && m_productive > m_distractive)
-        return 1;
-    if (m_distractive > m_productive && m_distractive > m_neutral)
-        return -1;
-    return 0;
 }

@@ -20,28 +20,16 @@ public:
     // 0 for a productivity other than 1, 0 or -1.
     qint64 durationForProductivity(int productivity) const;
 
-    // The node's own seconds, never below 0.
-    qint64 productiveDurationWithoutChildren() const;
-    qint64 neutralDurationWithoutChildren() const;
-    qint64 distractiveDurationWithoutChildren() const;
-    qint64 allDurationsWithoutChildren() const;
-
     // Project id -> seconds, children included; -1 collects time of no project.
     const QHash<int, qint64>& projectDurations() const { return m_projectDurations; }
     const QHash<int, qint64>& childProjectDurations() const { return m_childProjectDurations; }
     // The node's own seconds for a project (not clamped).
     qint64 durationWithoutChildrenForProject(int projectId) const;
 
-    // 1 or -1 when that productivity has strictly the most seconds, else 0.
-    int leadingProductivity() const;
-
 private:
     qint64 m_productive = 0;
     qint64 m_neutral = 0;
     qint64 m_distractive = 0;
-    qint64 m_childProductive = 0;
-    qint64 m_childNeutral = 0;
-    qint64 m_childDistractive = 0;
     QHash<int, qint64> m_projectDurations;
     QHash<int, qint64> m_childProjectDurations;
 };

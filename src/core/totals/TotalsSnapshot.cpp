@@ -116,16 +116,6 @@ QList<TotalHistoryRecord> TotalsSnapshot::activitiesTopForProjectId(int projectI
     });
 }
 
-QList<TotalHistoryRecord> TotalsSnapshot::flatActivitiesTopForProjectId(int projectId) const
-{
-    const auto cached = m_flatActivityTops.constFind(projectId);
-    if (cached != m_flatActivityTops.cend())
-        return *cached;
-    const QList<TotalHistoryRecord> top = flatActivitiesTopFrom(m_flatActivities, projectId);
-    m_flatActivityTops.insert(projectId, top);
-    return top;
-}
-
 QList<TotalHistoryRecord> TotalsSnapshot::flatActivitiesTopFrom(const QList<TotalHistoryRecord>& nodes, int projectId)
 {
     return projectTop(nodes, [projectId](const TotalHistoryRecord& node) {

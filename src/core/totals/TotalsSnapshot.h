@@ -43,8 +43,7 @@ public:
                                                                         bool distractive) const;
     // Top nodes with seconds in the project (children included), largest first.
     QList<TotalHistoryRecord> activitiesTopForProjectId(int projectId) const;
-    // Flat nodes with seconds of their own in the project, largest first; cached per project.
-    QList<TotalHistoryRecord> flatActivitiesTopForProjectId(int projectId) const;
+    // Flat nodes with seconds of their own in the project, largest first.
     static QList<TotalHistoryRecord> flatActivitiesTopFrom(const QList<TotalHistoryRecord>& nodes, int projectId);
     // The nodes by total seconds, largest first, equal ones in the fixed order the top lists use.
     static QList<TotalHistoryRecord> sortedByAllDurations(const QList<TotalHistoryRecord>& nodes);
@@ -113,5 +112,4 @@ private:
     mutable qint64 m_sixtyMinNeutralDurationsSum = -1;
     mutable qint64 m_sixtyMinDistractiveDurationsSum = -1;
     mutable qint64 m_lastFocusDuration = -1;
-    mutable QHash<int, QList<TotalHistoryRecord>> m_flatActivityTops;
 };

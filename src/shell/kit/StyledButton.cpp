@@ -1,13 +1,11 @@
 #include "shell/kit/StyledButton.h"
 
 #include "core/Localizer.h"
-#include "core/Log.h"
 #include "shell/kit/KitPainting.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextDocument>
 
 #include <cmath>
 
@@ -45,12 +43,6 @@ void StyledButton::setTitle(const QString& title)
     setAccessibleName(title);
     m_cachedTitle = title;
     renderTitle();
-}
-
-void StyledButton::setAttributedTitle(const QTextDocument& title)
-{
-    Log::error(QStringLiteral("Styled button does not accept attributed titles!"));
-    setTitle(title.toPlainText());
 }
 
 void StyledButton::setWidthPadding(qint64 padding)

@@ -3,8 +3,6 @@
 #include <QAbstractButton>
 #include <QColor>
 
-class QTextDocument;
-
 // A push button in the theme's style: control fill, one-pixel rounded border, centred dark title,
 // a translucent black overlay while pressed and half opacity while disabled. Its width follows the
 // title: title width plus a padding.
@@ -25,8 +23,6 @@ public:
     // The only way to give the button a text; lays the title out again.
     void setTitle(const QString& title);
     QString title() const { return m_cachedTitle; }
-    // Styled titles are not supported: logs an error and uses the plain text.
-    void setAttributedTitle(const QTextDocument& title);
 
     qint64 widthPadding() const { return m_widthPadding; }
     void setWidthPadding(qint64 padding);

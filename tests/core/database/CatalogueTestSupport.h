@@ -28,7 +28,7 @@ protected:
             std::make_unique<DatabaseConnection>(m_fixture.userPath()), BackupSettingsProvider(),
             QStringList{QStringLiteral("com.google.chrome"), QStringLiteral("org.mozilla.firefox")}, m_fixture.clock());
         ASSERT_TRUE(m_manager->isReady()) << m_manager->openError().toStdString();
-        ASSERT_TRUE(DatabaseTools::checkForeignKeys(user()));
+        ASSERT_TRUE(foreignKeysEnforced(user()));
     }
 
     DatabaseCategories& categories() { return *m_manager->categories(); }

@@ -128,13 +128,10 @@ TEST_F(DatabaseCategoriesTest, LookupsByKeyIgnoreLetterCase)
     EXPECT_EQ(uncategorized, 17);
     EXPECT_EQ(categoryId(QStringLiteral("Uncategorized")), uncategorized);
     EXPECT_EQ(categoryId(QStringLiteral("UNCATEGORIZED")), uncategorized);
-    EXPECT_EQ(categories().categoryNameByUserId(uncategorized), QStringLiteral("uncategorized"));
 
     LogCapture log;
     EXPECT_EQ(categoryId(QStringLiteral("nosuchkey")), -1);
-    EXPECT_FALSE(categories().categoryNameByUserId(4242));
-    EXPECT_EQ(log.lines(), (QStringList{QStringLiteral("~x~> Can't find user category id from name: nosuchkey"),
-                                        QStringLiteral("~x~> Can't find category name from user category id: 4242")}));
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Can't find user category id from name: nosuchkey")});
 }
 
 TEST_F(DatabaseCategoriesTest, ConfigIdsMapByKeyAndFallBackToUncategorized)
@@ -289,8 +286,18 @@ TEST_F(DatabaseCategoriesTest, FlagSettersWorkOnBuiltInAndUserCategories)
 
 TEST_F(DatabaseCategoriesTest, EveryBuiltInKeyIsAUserCategoryWithTheConfigurationsId)
 {
-    const QStringList& keys = DatabaseCategories::builtInKeys();
-    EXPECT_EQ(keys.size(), 25);
+    // Lookups, defaults and the domain fragments rely on these keys.
+    const QStringList keys = {
+        QStringLiteral("avproduction"), QStringLiteral("design"),        QStringLiteral("development"),
+        QStringLiteral("documents"),    QStringLiteral("finances"),      QStringLiteral("general"),
+        QStringLiteral("management"),   QStringLiteral("reference"),     QStringLiteral("email"),
+        QStringLiteral("files"),        QStringLiteral("food"),          QStringLiteral("health"),
+        QStringLiteral("home"),         QStringLiteral("search"),        QStringLiteral("travel"),
+        QStringLiteral("utilities"),    QStringLiteral("uncategorized"), QStringLiteral("games"),
+        QStringLiteral("leisure"),      QStringLiteral("music"),         QStringLiteral("news"),
+        QStringLiteral("shopping"),     QStringLiteral("social"),        QStringLiteral("sports"),
+        QStringLiteral("videos"),
+    };
     const QMap<int, CategoryRecord> all = categories().findCategories();
     for (const QString& key : keys) {
         const int id = categoryId(key);

@@ -1,3 +1,5 @@
+#include "DatabaseTestSupport.h"
+
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseTools.h"
 #include "core/database/DatabaseTransaction.h"
@@ -282,9 +284,9 @@ TEST(DatabaseTools, RowCountsRefuseUnsafeNamesAndForeignKeysAreReported)
     EXPECT_EQ(DatabaseTools::countRowsInTable(QStringLiteral("T"), database), 2);
     EXPECT_EQ(DatabaseTools::countRowsInTable(QStringLiteral("T; DROP TABLE T"), database), 0);
     EXPECT_TRUE(database.tableExists(QStringLiteral("T")));
-    EXPECT_FALSE(DatabaseTools::checkForeignKeys(database));
+    EXPECT_FALSE(foreignKeysEnforced(database));
     ASSERT_TRUE(database.execute(QStringLiteral("PRAGMA foreign_keys = ON;")));
-    EXPECT_TRUE(DatabaseTools::checkForeignKeys(database));
+    EXPECT_TRUE(foreignKeysEnforced(database));
 }
 
 } // namespace

@@ -198,12 +198,4 @@ TEST_F(DatabaseHistoryEditsTest, TheNearestSpanOfAProjectIsFoundByItsStartNotByI
     EXPECT_EQ(history->findProjectTimestampAfter(addProject(QStringLiteral("Unused")), 0), -1);
 }
 
-TEST_F(DatabaseHistoryEditsTest, StartForTableReadsTheCatalogue)
-{
-    const qint64 start = utcTime(2026, 3, 10, 9);
-    store({span(*writing, start, 60)});
-    EXPECT_EQ(history->startForTable(QStringLiteral("z_HistoryLog_2026_3")), start);
-    EXPECT_EQ(history->startForTable(QStringLiteral("z_HistoryLog_2026_4")), 2147483647);
-}
-
 } // namespace

@@ -239,9 +239,6 @@ TEST_F(DatabaseHistoryTest, AFailedInsertIsLoggedAndTheRestOfTheBatchIsKept)
     ASSERT_TRUE(
         history->recordActivityHistory({span(*activity, start, 60, 424242), span(*activity, start + 60, 60)}, false));
     EXPECT_EQ(allRows(), (QList<StoredSpan>{{activity->databaseId(), start + 60, 60, std::nullopt}}));
-    EXPECT_FALSE(history->addHistoryRecordWithActivityId(activity->databaseId(), start, 60, std::nullopt,
-                                                         QStringLiteral("Notes; DROP TABLE Notes")));
-    EXPECT_TRUE(user().tableExists(QStringLiteral("Notes")));
 }
 
 } // namespace

@@ -23,13 +23,28 @@ QStringList namesOf(DatabaseConnection& database, const QString& type)
     return names;
 }
 
+// The nineteen fixed tables, in creation order.
 QStringList fixedTables()
 {
-    const QStringList names = DatabaseSchema::fixedTableNames();
-    EXPECT_EQ(names.size(), 19);
-    EXPECT_EQ(names.first(), QStringLiteral("Categories"));
-    EXPECT_EQ(names.last(), QStringLiteral("ManualActivities"));
-    return names;
+    return {QStringLiteral("Categories"),
+            QStringLiteral("Apps"),
+            QStringLiteral("Activities"),
+            QStringLiteral("HistoryTablesIndex"),
+            QStringLiteral("LastScheduledExport"),
+            QStringLiteral("LastBackup"),
+            QStringLiteral("Notes"),
+            QStringLiteral("Projects"),
+            QStringLiteral("Rules"),
+            QStringLiteral("Invoices"),
+            QStringLiteral("InvoiceRanges"),
+            QStringLiteral("InvoiceItems"),
+            QStringLiteral("InvoiceRates"),
+            QStringLiteral("Alerts"),
+            QStringLiteral("AlertWebhooks"),
+            QStringLiteral("AlertWebhookParameters"),
+            QStringLiteral("AlertScripts"),
+            QStringLiteral("Reminders"),
+            QStringLiteral("ManualActivities")};
 }
 
 bool deleteFails(DatabaseConnection& database, const QString& sql)
@@ -181,8 +196,8 @@ TEST(DatabaseSchema, ForeignKeysAreEnforcedAfterOpenAndAfterReopen)
     const auto manager = fixture.openManager();
     ASSERT_TRUE(manager->isReady());
     DatabaseConnection& user = manager->userDatabase();
-    EXPECT_TRUE(DatabaseTools::checkForeignKeys(user));
-    EXPECT_TRUE(DatabaseTools::checkForeignKeys(manager->configDatabase()));
+    EXPECT_TRUE(foreignKeysEnforced(user));
+    EXPECT_TRUE(foreignKeysEnforced(manager->configDatabase()));
     ASSERT_TRUE(user.execute(QStringLiteral(
         "INSERT INTO Apps(_id,bundle,localized_name,category_id,track_windows,show_windows_as_activities,is_ignored,"
         "latest_use) VALUES(1,'code','Code',3,1,0,0,0);")));
@@ -204,7 +219,7 @@ TEST(DatabaseSchema, ForeignKeysAreEnforcedAfterOpenAndAfterReopen)
                                     "show_windows_as_activities,is_ignored,latest_use) VALUES('x','X',999,1,0,0,0);")));
 
     ASSERT_TRUE(manager->reopenDatabase());
-    EXPECT_TRUE(DatabaseTools::checkForeignKeys(user));
+    EXPECT_TRUE(foreignKeysEnforced(user));
     EXPECT_TRUE(deleteFails(user, QStringLiteral("DELETE FROM Projects WHERE _id=1;")));
 }
 

@@ -10,6 +10,13 @@
 
 #include <memory>
 
+// True when the connection enforces foreign keys.
+inline bool foreignKeysEnforced(DatabaseConnection& database)
+{
+    DatabaseCursor cursor = database.query(QStringLiteral("PRAGMA foreign_keys"));
+    return cursor.next() && cursor.int64Value(0) != 0;
+}
+
 // Real databases in a private temporary folder, opened against the configuration database the build made.
 class DatabaseFixture {
 public:

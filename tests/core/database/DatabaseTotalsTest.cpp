@@ -419,7 +419,8 @@ TEST_P(DatabaseTotalsTreeTest, WindowsCountAndListAsTheApplicationsFlagsSay)
     const TotalHistoryRecord* appNode = findNode(roots, QStringLiteral("browser"));
     ASSERT_NE(appNode, nullptr);
     EXPECT_EQ(appNode->time().allDurations(), c.appTotal);
-    EXPECT_EQ(appNode->time().allDurationsWithoutChildren(), 60);
+    // The application's own seconds (no project): the tree keeps them apart from its windows'.
+    EXPECT_EQ(appNode->time().durationWithoutChildrenForProject(-1), 60);
     EXPECT_EQ(titles(appNode->windowRecords()), c.appWindows);
     EXPECT_EQ(appNodeOf(snapshot, QStringLiteral("org.example.browser")).time().allDurations(), c.appTotal);
     // The flat list has one node per activity, whatever the tree shows.
@@ -456,7 +457,7 @@ TEST_F(DatabaseTotalsTest, WindowBeforeItsApplicationMakesTheApplicationNode)
     ASSERT_EQ(roots.size(), 1);
     EXPECT_EQ(roots.at(0).activityRecord().databaseId(), own);
     EXPECT_EQ(roots.at(0).time().allDurations(), 180);
-    EXPECT_EQ(roots.at(0).time().allDurationsWithoutChildren(), 60);
+    EXPECT_EQ(roots.at(0).time().durationWithoutChildrenForProject(-1), 60);
     EXPECT_EQ(titles(roots.at(0).windowRecords()), QStringList{"page"});
     EXPECT_EQ(snapshot.flatActivities().size(), 2);
 }
@@ -586,8 +587,9 @@ TEST_F(DatabaseTotalsTest, ProjectTopsAndEqualTotalsInIdOrder)
     EXPECT_EQ(titles(snapshot.activitiesTopForProductive(true, true, true)),
               (QStringList{"browser", "first.org", "second.org"}));
     EXPECT_EQ(titles(snapshot.activitiesTopForProjectId(client)), (QStringList{"browser", "first.org", "second.org"}));
-    EXPECT_EQ(titles(snapshot.flatActivitiesTopForProjectId(client)), (QStringList{"page", "first.org", "second.org"}));
-    EXPECT_EQ(titles(snapshot.flatActivitiesTopForProjectId(other)), QStringList{"browser"});
+    EXPECT_EQ(titles(TotalsSnapshot::flatActivitiesTopFrom(snapshot.flatActivities(), client)),
+              (QStringList{"page", "first.org", "second.org"}));
+    EXPECT_EQ(titles(TotalsSnapshot::flatActivitiesTopFrom(snapshot.flatActivities(), other)), QStringList{"browser"});
     EXPECT_EQ(snapshot.productivityByTimeFrame().at(9).sumForProjectId(client), 500);
     EXPECT_EQ(snapshot.productivityByTimeFrame().at(9).sumForProjectId(other), 50);
     EXPECT_EQ(snapshot.productivityByTimeFrame().at(9).projectSums().size(), 2);

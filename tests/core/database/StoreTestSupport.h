@@ -15,7 +15,7 @@ protected:
     {
         manager = fixture.openManager();
         ASSERT_TRUE(manager->isReady());
-        ASSERT_TRUE(DatabaseTools::checkForeignKeys(user()));
+        ASSERT_TRUE(foreignKeysEnforced(user()));
     }
 
     DatabaseConnection& user() { return manager->userDatabase(); }

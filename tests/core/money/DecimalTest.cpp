@@ -160,7 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Decimal, EqualityAndOrderIgnoreTrailingZeros)
 {
     EXPECT_EQ(dec("50"), dec("50.00"));
-    EXPECT_EQ(Decimal::fromMantissa(5000, 2), Decimal(50));
     EXPECT_EQ(qHash(dec("50")), qHash(dec("50.000")));
     EXPECT_NE(dec("50"), dec("50.01"));
     EXPECT_LT(dec("-1"), dec("-0.5"));
@@ -201,18 +200,12 @@ TEST(Decimal, MovesThePointExactly)
     EXPECT_EQ(dec("7.5").movePointLeft(2), dec("0.075"));
     EXPECT_EQ(Decimal(150).movePointLeft(2), dec("1.5"));
     EXPECT_EQ(dec("1.5").movePointLeft(-2), Decimal(150));
-    EXPECT_EQ(Decimal::fromMantissa(15, -3), Decimal(15000));
 }
 
 TEST(Decimal, IntegerPartAndConversion)
 {
     EXPECT_EQ(dec("0.99").integerPart(), Decimal(0));
     EXPECT_EQ(dec("-1.5").integerPart(), Decimal(-1));
-    EXPECT_EQ(dec("40.00").toInt64(), 40);
-    EXPECT_EQ(Decimal(std::numeric_limits<qint64>::min()).toInt64(), std::numeric_limits<qint64>::min());
-    EXPECT_EQ(Decimal(std::numeric_limits<qint64>::max()).toInt64(), std::numeric_limits<qint64>::max());
-    EXPECT_FALSE((Decimal(std::numeric_limits<qint64>::max()) + Decimal(1)).toInt64().has_value());
-    EXPECT_FALSE(dec("1.5").toInt64().has_value());
     EXPECT_EQ(Decimal(std::numeric_limits<qint64>::min()).toString(), QStringLiteral("-9223372036854775808"));
 }
 

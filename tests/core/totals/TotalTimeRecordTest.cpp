@@ -15,9 +15,6 @@ TEST(TotalTimeRecord, PositiveSecondsGoToTheProductivityAndEverySecondToTheProje
     EXPECT_EQ(record.neutralDuration(), 20);
     EXPECT_EQ(record.distractiveDuration(), 10);
     EXPECT_EQ(record.allDurations(), 160);
-    EXPECT_EQ(record.productiveDurationWithoutChildren(), 100);
-    EXPECT_EQ(record.distractiveDurationWithoutChildren(), 0);
-    EXPECT_EQ(record.allDurationsWithoutChildren(), 120);
     EXPECT_EQ(record.projectDurations(), (QHash<int, qint64>{{4, 110}, {-1, 50}}));
     EXPECT_EQ(record.durationWithoutChildrenForProject(4), 100);
     EXPECT_EQ(record.durationWithoutChildrenForProject(-1), 20);
@@ -51,15 +48,12 @@ TEST(TotalTimeRecord, WrongProductivityIsLoggedAndReachesOnlyTheProject)
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Wrong productivity for time record duration")});
 }
 
-TEST(TotalTimeRecord, OwnSecondsNeverGoBelowZero)
+TEST(TotalTimeRecord, ProjectOwnSecondsAreNotClamped)
 {
-    // Child sums larger than the totals can only come from inconsistent input; own time is then 0.
+    // Child sums larger than the totals can only come from inconsistent input.
     TotalTimeRecord odd;
     odd.addDuration(50, 0, -1, true);
     odd.addDuration(-100, 0, -1, false);
-    EXPECT_EQ(odd.neutralDurationWithoutChildren(), 0);
-    EXPECT_EQ(odd.allDurationsWithoutChildren(), 0);
-    // Project own time is not clamped.
     EXPECT_EQ(odd.durationWithoutChildrenForProject(-1), -100);
 }
 
@@ -75,20 +69,4 @@ TEST(TotalTimeRecord, ProjectSecondsFromAnotherRecord)
     EXPECT_EQ(a.childProjectDurations(), (QHash<int, qint64>{{8, 7}}));
     EXPECT_EQ(a.productiveDuration(), 10);
     EXPECT_EQ(a.distractiveDuration(), 0);
-}
-
-TEST(TotalTimeRecord, LeadingProductivityNeedsAStrictLead)
-{
-    struct Case {
-        qint64 productive, neutral, distractive;
-        int leading;
-    };
-    const Case cases[] = {{10, 10, 0, 0}, {5, 0, 5, 0}, {0, 3, 4, -1}, {0, 0, 0, 0}, {6, 5, 5, 1}, {1, 2, 1, 0}};
-    for (const Case& c : cases) {
-        TotalTimeRecord record;
-        record.addDuration(c.productive, 1, -1, false);
-        record.addDuration(c.neutral, 0, -1, false);
-        record.addDuration(c.distractive, -1, -1, false);
-        EXPECT_EQ(record.leadingProductivity(), c.leading) << c.productive << "/" << c.neutral << "/" << c.distractive;
-    }
 }

@@ -122,8 +122,8 @@ TEST_F(SnapshotTest, ProjectTopsCountChildrenOnlyInTheTreeList)
     EXPECT_EQ(titles(snapshot->activitiesTopForProjectId(4)), (QStringList{"editor", "clip"}));
     EXPECT_EQ(titles(snapshot->activitiesTopForProjectId(-1)), (QStringList{"Inbox", "editor", "clip"}));
     EXPECT_TRUE(snapshot->activitiesTopForProjectId(99).isEmpty());
-    EXPECT_EQ(titles(snapshot->flatActivitiesTopForProjectId(4)), (QStringList{"editor", "clip"}));
-    EXPECT_EQ(titles(snapshot->flatActivitiesTopForProjectId(4)), (QStringList{"editor", "clip"}));
+    EXPECT_EQ(titles(TotalsSnapshot::flatActivitiesTopFrom(snapshot->flatActivities(), 4)),
+              (QStringList{"editor", "clip"}));
 }
 
 TEST(TotalsSnapshot, ProjectTopIsCutBeforeTheFirstNodeWithoutTime)

@@ -37,8 +37,8 @@ inline InvoiceRecord invoice(const InvoiceSetup& setup)
     record.setupFromInfo(QStringLiteral("Ada Studio\nMain Street 1\n10115 Berlin"),
                          QStringLiteral("Client Ltd\nHarbour Road 7\n20457 Hamburg"), setup.notes);
     record.setupDiscountType(setup.discountType, Decimal(10));
-    record.setupFirstTaxType(setup.firstTaxType, Decimal::fromMantissa(75, 1), setup.firstTaxName);
-    record.setupSecondTaxType(setup.secondTaxType, Decimal::fromMantissa(75, 1), QString());
+    record.setupFirstTaxType(setup.firstTaxType, *Decimal::fromString(u"7.5"), setup.firstTaxName);
+    record.setupSecondTaxType(setup.secondTaxType, *Decimal::fromString(u"7.5"), QString());
     QList<InvoiceItem> items;
     for (int index = 1; index <= setup.itemCount; ++index)
         items.append(InvoiceItem(QStringLiteral("Item %1").arg(index), 5400, Decimal(40), true));
