@@ -1,4 +1,4 @@
-#include "projects/EmptyTableHint.h"
+#include "shell/kit/EmptyTableHint.h"
 
 #include "shell/kit/KitPainting.h"
 #include "shell/kit/ThemeManager.h"
