@@ -3,6 +3,7 @@
 #include "app/AboutWindowController.h"
 #include "app/ConsoleWindowController.h"
 #include "app/ConsoleWindowViewModel.h"
+#include "app/HelpPage.h"
 #include "app/ManualTimeOffer.h"
 #include "app/NoticeAlert.h"
 #include "app/QuitConfirmation.h"
@@ -33,6 +34,7 @@
 #include "shell/MessageBoxDialogs.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
+#include "timesheet/ManualTimeController.h"
 #include "timesheet/ManualTimeViewModel.h"
 #include "timesheet/ManualTimeWindowController.h"
 
@@ -41,6 +43,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
@@ -399,10 +402,10 @@ void AppDelegate::onIdleStateChanged()
     });
     m_lastManualTimeDecision = static_cast<int>(decision);
     if (decision == ManualTimeOffer::Decision::offer)
-        offerManualTime(inputs.lastIdleDuration);
+        offerManualTime();
 }
 
-void AppDelegate::offerManualTime(qint64 idleSeconds)
+void AppDelegate::offerManualTime()
 {
     if (!m_model || !m_model->state())
         return;
@@ -418,7 +421,10 @@ void AppDelegate::offerManualTime(qint64 idleSeconds)
                          : std::make_unique<ManualTimeViewModel>(*m_model);
     if (!m_manualTimeWindowController->setupWithViewModel(std::move(viewModel)))
         return;
-    Log::info(QStringLiteral("Offering manual time after %1 idle minutes").arg(idleSeconds / 60));
+    // The stretch the window offers, not the idle time that led to it: the first minutes without
+    // input were still tracked.
+    const qint64 offered = m_manualTimeWindowController->manualTimeController()->selectedDuration();
+    Log::info(QStringLiteral("Offering manual time for %1").arg(TimeTools::localizedDurationStringFor(offered, 4)));
     m_model->state()->uiState().setLastManualTimeWindowDisplay(m_clock.now());
     m_manualTimeWindowController->show();
     m_manualTimeWindowController->raise();
@@ -431,11 +437,14 @@ void AppDelegate::onAboutMenu()
     bringToFront(*m_aboutWindowController);
 }
 
-QUrl AppDelegate::helpPage(const QString& programDirectory)
+QUrl AppDelegate::helpPage(const QString& programDirectory, const QString& pageFolder)
 {
     const std::optional<QString> readme = InstalledData::find(QString::fromLatin1(helpFileName), programDirectory);
     if (!readme)
         return {};
+    if (const std::optional<QString> page =
+            HelpPage::write(*readme, pageFolder, Localizer::text(QStringLiteral("menubar.help"))))
+        return QUrl::fromLocalFile(*page);
     QUrl page = QUrl::fromLocalFile(*readme);
     page.setFragment(QString::fromLatin1(helpSection));
     return page;
@@ -443,14 +452,16 @@ QUrl AppDelegate::helpPage(const QString& programDirectory)
 
 void AppDelegate::onHelpMenu()
 {
-    const QUrl page = helpPage(QCoreApplication::applicationDirPath());
+    const QString pageFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Zentalo");
+    const QUrl page = helpPage(QCoreApplication::applicationDirPath(), pageFolder);
     if (page.isEmpty()) {
         Log::error(
-            QStringLiteral("~x~> Help: %1 is not installed beside the program").arg(QString::fromLatin1(helpFileName)));
+            QStringLiteral("Help: %1 is not installed beside the program").arg(QString::fromLatin1(helpFileName)));
         return;
     }
     if (!m_services.openUrl(page))
-        Log::error(QStringLiteral("~x~> Help: nothing opened %1").arg(page.toString()));
+        Log::error(QStringLiteral("Help: nothing opened %1").arg(page.toString()));
 }
 
 void AppDelegate::onViewMenu(int tag)

@@ -86,9 +86,10 @@ public:
     void showConsoleWindow();
     void onIdleStateChanged();
 
-    // The README's section for users, installed with the program (beside it or in ../share/zentalo);
-    // empty when it is missing.
-    static QUrl helpPage(const QString& programDirectory);
+    // Help's page: the part for users of the README installed with the program (beside it or in
+    // ../share/zentalo), made into a web page in the folder; the README itself, at its section for
+    // users, when the page cannot be written; empty when the README is missing.
+    static QUrl helpPage(const QString& programDirectory, const QString& pageFolder);
 
     // Main-menu commands.
     void onAboutMenu();
@@ -115,8 +116,8 @@ public:
 
 private:
     // Opens the manual-time window once the offer after idle time was decided, when there is a
-    // stretch to book.
-    void offerManualTime(qint64 idleSeconds);
+    // stretch to book; the log says how long a stretch the window offers.
+    void offerManualTime();
     // The cleanup window, made once with its view model over the Model, shown in front.
     void showCleanupWindow();
     void createUserNotifier(ModelServices& modelServices);

@@ -1,6 +1,7 @@
 #include "core/Localizer.h"
 
 #include "core/Log.h"
+#include "core/PluralRule.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +18,21 @@ static void registerTextResources()
 
 namespace {
 
-QHash<QString, QString> loadTables()
+// The form every counted text has. (A function: texts may be asked for during static initialisation.)
+QString otherForm()
 {
+    return QStringLiteral("other");
+}
+
+struct Tables {
     QHash<QString, QString> texts;
+    // The forms of the counted texts by plural category; their "other" forms are in texts too.
+    QHash<QString, QHash<QString, QString>> countedTexts;
+};
+
+Tables loadTables()
+{
+    Tables tables;
     const QDir folder(QStringLiteral(":/strings"));
     const QStringList files = folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     for (const QString& fileName : files) {
@@ -36,29 +49,53 @@ QHash<QString, QString> loadTables()
             continue;
         }
         const QJsonObject table = document.object();
-        for (auto it = table.begin(); it != table.end(); ++it)
-            texts.insert(it.key(), it.value().toString());
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            if (!it.value().isObject()) {
+                tables.texts.insert(it.key(), it.value().toString());
+                continue;
+            }
+            QHash<QString, QString> forms;
+            const QJsonObject byCategory = it.value().toObject();
+            for (auto form = byCategory.begin(); form != byCategory.end(); ++form)
+                forms.insert(form.key(), form.value().toString());
+            tables.texts.insert(it.key(), forms.value(otherForm()));
+            tables.countedTexts.insert(it.key(), forms);
+        }
     }
-    return texts;
+    return tables;
 }
 
-const QHash<QString, QString>& tables()
+const Tables& tables()
 {
-    static const QHash<QString, QString> texts = [] {
+    static const Tables loaded = [] {
         registerTextResources();
         return loadTables();
     }();
-    return texts;
+    return loaded;
 }
 
 } // namespace
 
 QString Localizer::text(const QString& key)
 {
-    return tables().value(key);
+    return tables().texts.value(key);
+}
+
+QString Localizer::plural(const QString& key, qint64 count)
+{
+    const auto counted = tables().countedTexts.constFind(key);
+    if (counted == tables().countedTexts.cend())
+        return text(key);
+    static const PluralRule rule(QString::fromLatin1(tableLanguage));
+    return counted->value(rule.category(count), counted->value(otherForm()));
+}
+
+QString Localizer::counted(const QString& key, qint64 count)
+{
+    return plural(key, count).arg(count);
 }
 
 bool Localizer::has(const QString& key)
 {
-    return tables().contains(key);
+    return tables().texts.contains(key);
 }

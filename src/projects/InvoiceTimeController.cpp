@@ -231,6 +231,19 @@ InvoiceTimeController::~InvoiceTimeController()
     m_itemsTable->tableView()->setModel(nullptr);
 }
 
+void InvoiceTimeController::setViewModel(InvoiceWindowViewModel* viewModel)
+{
+    // The view model before may be gone already: the connection's handle outlives it.
+    disconnect(m_renamedItems);
+    m_viewModel = viewModel;
+    // The items are read back from the table before they are saved or exported: renamed items must
+    // be in it at once, whether or not this tab is shown.
+    if (m_viewModel) {
+        m_renamedItems = connect(m_viewModel, &InvoiceWindowViewModel::invoiceItemsRenamed, this,
+                                 &InvoiceTimeController::reloadTable);
+    }
+}
+
 QTableView* InvoiceTimeController::invoiceItemsTable() const
 {
     return m_itemsTable->tableView();

@@ -42,7 +42,7 @@ public:
     ~InvoiceTimeController() override;
 
     // The shared view model (owned by the window).
-    void setViewModel(InvoiceWindowViewModel* viewModel) { m_viewModel = viewModel; }
+    void setViewModel(InvoiceWindowViewModel* viewModel);
     // Run at the end of every updateView().
     void setOnItemsChanged(std::function<void()> callback) { m_onItemsChanged = std::move(callback); }
 
@@ -90,6 +90,7 @@ private:
     void reloadTable();
 
     InvoiceWindowViewModel* m_viewModel = nullptr;
+    QMetaObject::Connection m_renamedItems;
     HoursFormatter* m_hoursFormatter;
     OnlyDigitsFormatter* m_rateFormatter;
     QLabel* m_historyHeader;

@@ -35,6 +35,13 @@ qint64 leadingInteger(const QString& text)
     return isNumber ? value : 0;
 }
 
+// A day's item name: the weekday and the date in the language.
+QString dayItemName(const ProjectTotals& day, const QString& languageCode)
+{
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(day.startTime(), QTimeZone::systemTimeZone());
+    return QLocale(languageCode).toString(start, QString::fromLatin1(InvoiceWindowViewModel::dayItemPattern));
+}
+
 qint64 durationOf(const QList<ProjectTotals>& days)
 {
     qint64 total = 0;
@@ -180,7 +187,6 @@ void InvoiceWindowViewModel::autofillItemsFromTotals(const std::optional<QList<P
         ratesByName.insert(item.name().value_or(QString()), item.rate());
     const std::optional<Decimal> mostUsedBefore = InvoiceItem::mostUsedRateAmongItems(previousItems);
     const std::optional<Decimal> defaultRate = findDefaultRate();
-    const QLocale language(m_selectedLanguageCode);
 
     if (m_itemsMode != InvoiceRecord::itemsModeAutomatic) {
         Log::error(QStringLiteral("Wrong invoice items mode for autofill!"));
@@ -188,8 +194,7 @@ void InvoiceWindowViewModel::autofillItemsFromTotals(const std::optional<QList<P
     }
     QList<InvoiceItem> items;
     for (const ProjectTotals& day : *days) {
-        const QDateTime start = QDateTime::fromSecsSinceEpoch(day.startTime(), QTimeZone::systemTimeZone());
-        const QString name = language.toString(start, QString::fromLatin1(dayItemPattern));
+        const QString name = dayItemName(day, m_selectedLanguageCode);
         const auto named = ratesByName.constFind(name);
         const std::optional<Decimal> rate = named != ratesByName.cend() ? std::optional<Decimal>(*named)
                                             : mostUsedBefore            ? mostUsedBefore
@@ -199,6 +204,37 @@ void InvoiceWindowViewModel::autofillItemsFromTotals(const std::optional<QList<P
         items.append(item);
     }
     m_createdInvoiceItems = items;
+}
+
+void InvoiceWindowViewModel::setSelectedLanguageCode(const QString& code)
+{
+    if (code == m_selectedLanguageCode)
+        return;
+    const QString before = m_selectedLanguageCode;
+    m_selectedLanguageCode = code;
+    if (renameDayItems(before))
+        emit invoiceItemsRenamed();
+}
+
+bool InvoiceWindowViewModel::renameDayItems(const QString& languageBefore)
+{
+    // Only day items carry a language: typed items keep what the user wrote.
+    if (!isAutofilling() || isFinalized() || !m_createdInvoiceItems || !m_selectedTotals)
+        return false;
+    QHash<QString, QString> newNames;
+    for (const ProjectTotals& day : *m_selectedTotals)
+        newNames.insert(dayItemName(day, languageBefore), dayItemName(day, m_selectedLanguageCode));
+    bool renamed = false;
+    for (InvoiceItem& item : *m_createdInvoiceItems) {
+        const auto found = newNames.constFind(item.name().value_or(QString()));
+        if (found == newNames.cend() || *found == item.name())
+            continue;
+        InvoiceItem named(*found, item.storedDuration(), item.rate(), item.isManual());
+        named.setPosition(item.position());
+        item = named;
+        renamed = true;
+    }
+    return renamed;
 }
 
 std::optional<Decimal> InvoiceWindowViewModel::findDefaultRate()

@@ -92,14 +92,24 @@ public:
     std::optional<DecimalRounding> decimalHandler() const;
 
     const QString& selectedLanguageCode() const { return m_selectedLanguageCode; }
-    void setSelectedLanguageCode(const QString& code) { m_selectedLanguageCode = code; }
+    // Takes the invoice's language. The items named by their day follow it at once, each keeping its
+    // rate, duration and place, so whatever is exported next is wholly in that language.
+    void setSelectedLanguageCode(const QString& code);
     const QString& selectedCurrencyCode() const { return m_selectedCurrencyCode; }
     void setSelectedCurrencyCode(const QString& code) { m_selectedCurrencyCode = code; }
     bool useCurrencySpace() const { return m_useCurrencySpace; }
     void setUseCurrencySpace(bool useSpace) { m_useCurrencySpace = useSpace; }
 
+signals:
+    // The items took new names (the invoice's language changed): a table that shows them, and from
+    // which they are read back, must take them again.
+    void invoiceItemsRenamed();
+
 private:
     bool inManualMode(const char* operation) const;
+    // Names the items of the selected days, made in the language before, in the invoice's language.
+    // False when no item was renamed.
+    bool renameDayItems(const QString& languageBefore);
 
     std::optional<InvoiceRecord> m_initialInvoiceRecord;
     quint64 m_itemsMode = 0;

@@ -116,8 +116,9 @@ void CategoryEditingPopoverController::updateElementStates()
         m_saveDeleteBtn->setTitle(text("detailed-history.table.categories.popover.add-category.btn"));
     }
     m_saveDeleteBtn->setVisible(showsButton());
+    const int idleMinutes = m_state ? m_state->minutesUntilIdle() : 0;
     m_trackingHint->setText(
-        text("detailed-history.table.categories.popover.idle.hint").arg(m_state ? m_state->minutesUntilIdle() : 0));
+        Localizer::counted(QStringLiteral("detailed-history.table.categories.popover.idle.hint"), idleMinutes));
 }
 
 qint32 CategoryEditingPopoverController::selectedProductivity() const

@@ -715,7 +715,8 @@ void DetailedHistoryController::onMultipleActivitiesAndAppsSettingsChanged(
         return;
     if (!newRecords) {
         if (!confirmDeletion(
-                text("detailed-history.table.activities.delete-multiple.alert.message").arg(oldRecords.size()),
+                Localizer::counted(QStringLiteral("detailed-history.table.activities.delete-multiple.alert.message"),
+                                   oldRecords.size()),
                 text("detailed-history.table.activities.delete-multiple.alert.description")))
             return;
         // Applications are never removed from here, only activities.

@@ -71,9 +71,8 @@ void MultipleActivitiesEditingPopoverController::viewWillAppear()
 {
     m_deletionRequested = false;
     DelayedPopoverController::viewWillAppear();
-    m_activitiesCount->setText(
-        Localizer::text(QStringLiteral("detailed-history.table.activities.multiple-popover.count"))
-            .arg(m_activities.size()));
+    m_activitiesCount->setText(Localizer::counted(
+        QStringLiteral("detailed-history.table.activities.multiple-popover.count"), m_activities.size()));
     m_activitiesTotalTime->setText(
         Localizer::text(QStringLiteral("detailed-history.table.activities.multiple-popover.total"))
             .arg(TimeTools::localizedDurationStringFor(m_totalDuration, 4)));

@@ -25,8 +25,8 @@ struct AlertManagerServices {
     HttpClient* httpClient = nullptr;
     // Runs the scripts; the engine makes a shell runner of its own when none. Must outlive it.
     AlertScriptRunner* scriptRunner = nullptr;
-    // The absolute path of "sad-alert.mp3", the sound of an alert on distracting time; the sound
-    // theme's warning sound when empty.
+    // The absolute path of the sound of an alert on distracting time (negativeSoundFileName); the
+    // sound theme's warning sound when empty.
     QString negativeSoundFile;
     int webhookTimeoutMs = HttpRequest::defaultTimeoutMs;
 };
@@ -45,7 +45,9 @@ struct AlertManagerServices {
 class AlertManager final : public AlertEngine {
 public:
     static constexpr qint64 sixtyMinutes = 3600;
-    static constexpr const char* negativeSoundFileName = "sad-alert.mp3";
+    // The sound of an alert on distracting time, installed beside its MP3 original ("sad-alert.mp3"):
+    // notification services play Ogg Vorbis and WAV files, and no MP3.
+    static constexpr const char* negativeSoundFileName = "sad-alert.ogg";
     // Played for an alert on distracting time when the sound file is missing.
     static constexpr const char* negativeSoundThemeName = "dialog-warning";
 
@@ -75,7 +77,7 @@ public:
     // usual message sound.
     void showNotification(const QString& title, const QString& text, bool isNegative);
 
-    // Where "sad-alert.mp3" was installed with the program in that folder; empty when it is missing.
+    // Where the negative sound was installed with the program in that folder; empty when it is missing.
     static QString installedNegativeSound(const QString& programDirectory);
 
 private:

@@ -26,10 +26,19 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <iterator>
+#include <utility>
+
 namespace {
 
 constexpr int popupWidth = 200;
 constexpr qint64 hoursButtonPadding = 28;
+
+// The units of the scheduled export's interval, in their order in its pop-up.
+constexpr std::pair<const char*, qint64> intervalUnits[] = {
+    {"advanced.export.unit.minutes", ExportViewModel::minutesUnit},
+    {"advanced.export.unit.hours", ExportViewModel::hoursUnit},
+    {"advanced.export.unit.days", ExportViewModel::daysUnit}};
 
 QString text(const char* key)
 {
@@ -229,9 +238,10 @@ QWidget* ExportController::createScheduledHalf()
     m_intervalFormatter = new OnlyDigitsFormatter(m_schExportInterval);
     m_schExportInterval->setValidator(m_intervalFormatter);
     m_schExportIntervalType = fixedWidthPopup(card, 136);
-    m_schExportIntervalType->addItemWithTag(text("advanced.export.unit.minutes"), ExportViewModel::minutesUnit);
-    m_schExportIntervalType->addItemWithTag(text("advanced.export.unit.hours"), ExportViewModel::hoursUnit);
-    m_schExportIntervalType->addItemWithTag(text("advanced.export.unit.days"), ExportViewModel::daysUnit);
+    for (const auto& [key, unit] : intervalUnits)
+        m_schExportIntervalType->addItemWithTag(text(key), unit);
+    // The units follow the number as it is typed: "1 hour", "2 hours".
+    connect(m_schExportInterval, &QLineEdit::textChanged, this, &ExportController::updateIntervalUnits);
     m_schHoursLabel = formLabel("advanced.export.hours.label", card);
     m_schHoursIntervalBtn = titledButton(text("period.hours.all-day"), card);
     m_schHoursPartIntervalBtn = titledButton(text("advanced.export.hours.part-day"), card);
@@ -446,6 +456,16 @@ void ExportController::onScheduledExportTimeBtn(StyledButton* button)
     if (const auto job = viewModel()->scheduledConfig())
         m_schHoursRangePopoverController->setTimeRange(job->timeRange());
     m_schHoursRangePopover->showRelativeToRect(button->rect(), button, CustomPopover::Edge::above);
+}
+
+void ExportController::updateIntervalUnits()
+{
+    const qint64 count =
+        m_intervalFormatter->decimalForString(m_schExportInterval->text()).value_or(QString()).toLongLong();
+    for (int index = 0; index < int(std::size(intervalUnits)); ++index) {
+        m_schExportIntervalType->setItemText(index,
+                                             Localizer::plural(QString::fromLatin1(intervalUnits[index].first), count));
+    }
 }
 
 void ExportController::updateScheduledState()

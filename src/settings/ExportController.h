@@ -69,6 +69,8 @@ public:
     // Each time the pane is shown: the scheduled job's state, the one-time modes and the projects.
     void viewWillAppear();
     void updateScheduledState();
+    // The interval's units in the form the interval's number takes.
+    void updateIntervalUnits();
     // The project pop-up afresh, keeping the chosen project while it is still there.
     void updateProjectPopup();
     // The interval field's number in seconds of its unit.

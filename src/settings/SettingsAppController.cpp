@@ -154,7 +154,8 @@ void SettingsAppController::buildInterface()
     auto* frequencyRow = new QHBoxLayout();
     frequencyRow->addWidget(SettingsControls::formLabel(text("settings.app.backup-frequency"), this));
     frequencyRow->addWidget(m_backupFrequency);
-    frequencyRow->addWidget(SettingsControls::formLabel(text("settings.app.backup-frequency.hours"), this));
+    m_backupFrequencyUnit = SettingsControls::formLabel(text("settings.app.backup-frequency.hours"), this);
+    frequencyRow->addWidget(m_backupFrequencyUnit);
     frequencyRow->addStretch();
     backups->addLayout(frequencyRow);
     form->addWidget(SettingsControls::formLabel(text("settings.app.backups"), this), row, 0, Qt::AlignTop);
@@ -198,6 +199,8 @@ void SettingsAppController::updateViews()
         return;
     m_startOnLogin->setChecked(state->startOnLogin());
     m_backupFrequency->setEditText(QString::number(state->backupFrequencyInHours()));
+    m_backupFrequencyUnit->setText(
+        Localizer::plural(QStringLiteral("settings.app.backup-frequency.hours"), state->backupFrequencyInHours()));
     m_backupPathText->setText(m_viewModel->backupPath());
     m_backupPathText->setToolTip(m_viewModel->backupPath());
 

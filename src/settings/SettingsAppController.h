@@ -53,6 +53,8 @@ public:
     QLabel* backupPathText() const { return m_backupPathText; }
     StyledButton* backupPathBtn() const { return m_backupPathBtn; }
     StyledCombobox* backupFrequency() const { return m_backupFrequency; }
+    // The word after the backup frequency, in the form the number takes.
+    QLabel* backupFrequencyUnit() const { return m_backupFrequencyUnit; }
     QWidget* shortcutRecorderContainer() const { return m_shortcutRecorderContainer; }
     ShortcutRecorder* shortcutRecorder() const { return m_shortcutRecorder; }
 
@@ -79,4 +81,5 @@ private:
     QLabel* m_backupPathText = nullptr;
     StyledButton* m_backupPathBtn = nullptr;
     StyledCombobox* m_backupFrequency = nullptr;
+    QLabel* m_backupFrequencyUnit = nullptr;
 };

@@ -53,7 +53,8 @@ void SettingsTrackingController::buildInterface()
     m_minutesUntilIdle->setFixedWidth(80);
     auto* idleRow = new QHBoxLayout();
     idleRow->addWidget(m_minutesUntilIdle);
-    idleRow->addWidget(SettingsControls::formLabel(text("settings.tracking.idle.minutes"), this));
+    m_minutesUntilIdleUnit = SettingsControls::formLabel(text("settings.tracking.idle.minutes"), this);
+    idleRow->addWidget(m_minutesUntilIdleUnit);
     idleRow->addStretch();
     form->addWidget(SettingsControls::formLabel(text("settings.tracking.idle"), this), 0, 0);
     form->addLayout(idleRow, 0, 1);
@@ -114,6 +115,8 @@ void SettingsTrackingController::updateViews()
     const QSignalBlocker block(m_dayStart);
     SettingsControls::showSeconds(*m_dayStart, state->dayStartTime());
     m_minutesUntilIdle->setEditText(QString::number(state->minutesUntilIdle()));
+    m_minutesUntilIdleUnit->setText(
+        Localizer::plural(QStringLiteral("settings.tracking.idle.minutes"), state->minutesUntilIdle()));
 }
 
 void SettingsTrackingController::onIdleTimeChanged()

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class HoursRangeSelectorController;
+class QLabel;
 class StyledCheckbox;
 class StyledCombobox;
 class StyledDatePicker;
@@ -31,6 +32,8 @@ public:
     void onHoursRangeWasUpdated();
 
     StyledCombobox* minutesUntilIdle() const { return m_minutesUntilIdle; }
+    // The words after the idle minutes, in the form the number takes.
+    QLabel* minutesUntilIdleUnit() const { return m_minutesUntilIdleUnit; }
     StyledDatePicker* dayStart() const { return m_dayStart; }
     const QList<StyledCheckbox*>& days() const { return m_days; }
     HoursRangeSelectorController* hoursRangeSelector() const { return m_hoursRangeSelector; }
@@ -39,6 +42,7 @@ private:
     void buildInterface() override;
 
     StyledCombobox* m_minutesUntilIdle = nullptr;
+    QLabel* m_minutesUntilIdleUnit = nullptr;
     StyledDatePicker* m_dayStart = nullptr;
     QList<StyledCheckbox*> m_days;
     HoursRangeSelectorController* m_hoursRangeSelector = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/Localizer.h"
 #include "settings/SettingsControls.h"
+#include "shell/kit/KitPainting.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/ThemeManager.h"
 
@@ -14,6 +15,8 @@ ShortcutRecorder::ShortcutRecorder(QWidget* parent)
       m_refusal(SettingsControls::hintLabel({}, this))
 {
     m_field->setFixedWidth(160);
+    // The field is a plain line edit: on a dark desktop theme it would be dark with our dark text.
+    m_field->setPalette(KitPainting::controlPalette(m_field->palette()));
     m_field->setToolTip(Localizer::text(QStringLiteral("settings.app.shortcut.tooltip")));
     m_clearButton->setTitle(Localizer::text(QStringLiteral("settings.app.shortcut.clear")));
     m_refusal->setWordWrap(false);

@@ -132,13 +132,17 @@ void ManualTimeController::reloadData()
     updateView();
 }
 
-void ManualTimeController::updateView()
+qint64 ManualTimeController::selectedDuration() const
 {
     const std::optional<SingleTimeRecord> time =
         m_viewModel ? m_viewModel->timeForSelection(m_hoursRangeSelector->leftTime(), m_hoursRangeSelector->rightTime())
                     : std::nullopt;
-    // The length that will be booked: across a clock change it differs from the handles' distance.
-    m_titleField->setText(TimeTools::localizedDurationStringFor(time ? time->duration() : 0, 4));
+    return time ? time->duration() : 0;
+}
+
+void ManualTimeController::updateView()
+{
+    m_titleField->setText(TimeTools::localizedDurationStringFor(selectedDuration(), 4));
     ProjectPopup::fill(*m_projectPopup,
                        m_viewModel ? m_viewModel->createProjectPopupMenu() : QList<ProjectPopupItem>());
     // A refusal was about the stretch chosen before.

@@ -52,6 +52,9 @@ public:
     void selectNextTableRow();
     void selectPreviousTableRow();
 
+    // The length the chosen part of the stretch books (across a clock change it differs from the
+    // handles' distance); 0 without a view model.
+    qint64 selectedDuration() const;
     // The row selected, -1 when none.
     int selectedRow() const;
 

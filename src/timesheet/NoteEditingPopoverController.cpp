@@ -36,13 +36,6 @@ void NoteEditingPopoverController::viewWillAppear()
     m_noteField->setPlainText(m_noteRecord ? m_noteRecord->text() : QString());
 }
 
-void NoteEditingPopoverController::showEvent(QShowEvent* event)
-{
-    DelayedPopoverController::showEvent(event);
-    m_noteField->setFocus(Qt::PopupFocusReason);
-    m_noteField->moveCursor(QTextCursor::End);
-}
-
 bool NoteEditingPopoverController::settingsWereChanged() const
 {
     const QString text = m_noteField->toPlainText();

@@ -37,9 +37,6 @@ public:
     qint64 timestamp() const { return m_timestamp; }
     QPlainTextEdit* noteField() const { return m_noteField; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     std::optional<NoteRecord> m_noteRecord;
     qint64 m_timestamp = 0;

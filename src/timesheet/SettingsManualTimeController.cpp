@@ -107,7 +107,8 @@ QWidget* SettingsManualTimeController::createSettingsControls()
     minutesRow->setSpacing(8);
     minutesRow->addWidget(settingsLabel(text("settings.manual-time.idle-minutes.label"), box));
     minutesRow->addWidget(m_idleMinutes);
-    minutesRow->addWidget(settingsLabel(text("settings.manual-time.idle-minutes.unit"), box));
+    m_idleMinutesUnit = settingsLabel(text("settings.manual-time.idle-minutes.unit"), box);
+    minutesRow->addWidget(m_idleMinutesUnit);
     minutesRow->addStretch(1);
 
     auto* layout = new QVBoxLayout(box);
@@ -127,6 +128,11 @@ QWidget* SettingsManualTimeController::createSettingsControls()
             viewModel()->state()->setShowManualTimeWindowAfterNight(on);
     });
     connect(m_idleMinutes, &QLineEdit::editingFinished, this, &SettingsManualTimeController::onIdleMinutesEdited);
+    // The unit follows the number as it is typed.
+    connect(m_idleMinutes, &QLineEdit::textChanged, this, [this](const QString& typed) {
+        m_idleMinutesUnit->setText(
+            Localizer::plural(QStringLiteral("settings.manual-time.idle-minutes.unit"), typed.toLongLong()));
+    });
     return box;
 }
 

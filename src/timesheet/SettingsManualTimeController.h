@@ -49,6 +49,8 @@ public:
     StyledButton* addManualActivityBtn() const { return m_addManualActivityBtn; }
     StyledCheckbox* showAfterIdleCheckbox() const { return m_showAfterIdle; }
     StyledTextField* idleMinutesField() const { return m_idleMinutes; }
+    // The word after the idle minutes, in the form the number takes.
+    QLabel* idleMinutesUnit() const { return m_idleMinutesUnit; }
     StyledCheckbox* showAfterNightCheckbox() const { return m_showAfterNight; }
     SettingsManualTimeTableModel* tableModel() const { return m_tableModel.get(); }
     ManualActivityEditingPopoverController* manualActivityEditingPopoverController() const
@@ -76,5 +78,6 @@ private:
     StyledButton* m_addManualActivityBtn;
     StyledCheckbox* m_showAfterIdle = nullptr;
     StyledTextField* m_idleMinutes = nullptr;
+    QLabel* m_idleMinutesUnit = nullptr;
     StyledCheckbox* m_showAfterNight = nullptr;
 };

@@ -158,9 +158,9 @@ Alert TimesheetSharedViewModel::createDeleteAlert() const
 Alert TimesheetSharedViewModel::createUnassignAlert(const QList<int>& projectIds) const
 {
     const bool single = projectIds.size() == 1;
-    const QString message = single
-                                ? text("timesheet.unassign.alert.message.single").arg(projectTitle(projectIds.first()))
-                                : text("timesheet.unassign.alert.message.multiple").arg(projectIds.size());
+    const QString message =
+        single ? text("timesheet.unassign.alert.message.single").arg(projectTitle(projectIds.first()))
+               : Localizer::counted(QStringLiteral("timesheet.unassign.alert.message.multiple"), projectIds.size());
     const QString description = single ? text("timesheet.unassign.alert.description.single")
                                        : text("timesheet.unassign.alert.description.multiple");
     return Tools::createProtectiveAlert(message, description, text("timesheet.unassign.alert.unassign"),
@@ -175,7 +175,8 @@ Alert TimesheetSharedViewModel::createReassignAlertForProject(int projectId, con
             .arg(projectTitle(projectId));
     const QString description =
         single ? text("timesheet.reassign.alert.description.single").arg(projectTitle(overlappedProjects.first()))
-               : text("timesheet.reassign.alert.description.multiple").arg(overlappedProjects.size());
+               : Localizer::counted(QStringLiteral("timesheet.reassign.alert.description.multiple"),
+                                    overlappedProjects.size());
     return Tools::createProtectiveAlert(message, description, text("timesheet.reassign.alert.reassign"),
                                         text("common.alert.cancel"));
 }

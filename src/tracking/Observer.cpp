@@ -113,7 +113,11 @@ void Observer::recordTime()
             m_cache.addToHistory(credited, seconds);
             logHistory(credited, seconds);
         }
-    } else if (idle) {
+    } else if (current) {
+        // Idle with a record in hand is the user's own: no input for longer than the limit, or a
+        // locker in front. Without a record the user only counts as idle, however recent the input;
+        // the pass that made no record has said why (a pause, an ignored application), and an idle
+        // time here would contradict it.
         const qint64 idleSeconds = m_state.idleDuration();
         if (idleSeconds > 0) {
             logMessage(

@@ -12,6 +12,7 @@
 #include "app/window/WindowController.h"
 #include "core/Localizer.h"
 #include "core/State.h"
+#include "core/TimeTools.h"
 #include "platform/FreedesktopNotifier.h"
 #include "settings/AlertManager.h"
 #include "settings/ExportManager.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -205,19 +207,35 @@ TEST_F(AppDelegateFixture, MainMenuCarriesTheCommandsAndTheViewMenu)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->actions().size(), delegate->windowController()->viewMenuActions().size());
 
-    // Help opens the README installed with the program, at its section for users.
+    // Help opens a web page made from the README installed with the program: its part for users.
     delegate->onHelpMenu();
     ASSERT_EQ(openedUrls.size(), 1);
     EXPECT_TRUE(openedUrls[0].isLocalFile());
-    EXPECT_TRUE(QFile::exists(openedUrls[0].toLocalFile())) << openedUrls[0].toString().toStdString();
-    EXPECT_EQ(openedUrls[0].fileName(), QStringLiteral("README.md"));
-    EXPECT_EQ(openedUrls[0].fragment(), QStringLiteral("using-zentalo"));
+    EXPECT_EQ(openedUrls[0].fileName(), QStringLiteral("Help.html"));
+    QFile page(openedUrls[0].toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << openedUrls[0].toString().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("What works today")));
 }
 
 TEST(AppDelegateHelp, WithoutAnInstalledReadmeThereIsNoHelpPage)
 {
     const QTemporaryDir empty;
-    EXPECT_TRUE(AppDelegate::helpPage(empty.path()).isEmpty());
+    EXPECT_TRUE(AppDelegate::helpPage(empty.path(), empty.filePath(QStringLiteral("cache"))).isEmpty());
+}
+
+TEST(AppDelegateHelp, WhereThePageCannotBeWrittenTheReadmeOpensAtItsSectionForUsers)
+{
+    QTemporaryDir folder;
+    QFile blocker(folder.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    LogCapture log;
+    const QUrl page =
+        AppDelegate::helpPage(QCoreApplication::applicationDirPath(), folder.filePath(QStringLiteral("file/cache")));
+    EXPECT_TRUE(page.isLocalFile());
+    EXPECT_EQ(page.fileName(), QStringLiteral("README.md"));
+    EXPECT_EQ(page.fragment(), QStringLiteral("using-zentalo"));
+    EXPECT_FALSE(log.lines().isEmpty());
 }
 
 TEST_F(AppDelegateFixture, ReopenShowsTheHiddenWindow)
@@ -279,6 +297,7 @@ TEST_F(AppDelegateFixture, AfterALongIdleTimeTheManualTimeWindowOpensAtMostOnceA
     ASSERT_FALSE(state.idle());
     ASSERT_EQ(state.lastIdleDuration(), 20 * 60);
 
+    LogCapture log;
     fixture.center.post(Notifications::idleStateChanged);
     EXPECT_EQ(*delegate->lastManualTimeDecision(), static_cast<int>(ManualTimeOffer::Decision::offer));
     ManualTimeWindowController* window = delegate->manualTimeWindowController();
@@ -288,6 +307,10 @@ TEST_F(AppDelegateFixture, AfterALongIdleTimeTheManualTimeWindowOpensAtMostOnceA
     const TimeRange offered = window->manualTimeController()->viewModel()->timeRange();
     EXPECT_EQ(offered.end, fixture.clock.now() - 10);
     EXPECT_LT(offered.start, offered.end);
+    // The log names the stretch the window offers, as the window shows it, not the idle time.
+    const QString shown = window->manualTimeController()->titleField()->text();
+    EXPECT_EQ(shown, TimeTools::localizedDurationStringFor(offered.end - offered.start, 4));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("Offering manual time for ") + shown)) << log.text();
 
     window->close();
     fixture.clock.advance(30);
@@ -381,7 +404,7 @@ TEST_F(AppDelegateFixture, TheAlertEngineTellsTheDesktopWithItsSound)
     EXPECT_EQ(service.calls[0].summary, QStringLiteral("Distracting time"));
     EXPECT_EQ(service.calls[0].body, QStringLiteral("More than 2h today"));
     const QString sound = service.calls[0].hints.value(QStringLiteral("sound-file")).toString();
-    EXPECT_TRUE(sound.endsWith(QStringLiteral("/share/zentalo/sad-alert.mp3"))) << sound.toStdString();
+    EXPECT_TRUE(sound.endsWith(QStringLiteral("/share/zentalo/sad-alert.ogg"))) << sound.toStdString();
     EXPECT_TRUE(QFileInfo(sound).isFile());
     EXPECT_EQ(fixture.settingsFile.settings().value(QStringLiteral("usedAlertsDayTimestamp")).toLongLong(),
               fixture.clock.now());

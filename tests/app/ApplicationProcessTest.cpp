@@ -3,9 +3,6 @@
 #include "PrivateSessionBus.h"
 #include "ProgramUnderX11.h"
 
-#include "core/database/DatabaseConnection.h"
-#include "core/database/DatabaseCursor.h"
-
 #include <QElapsedTimer>
 
 #include <csignal>
@@ -22,30 +19,6 @@ protected:
         // The program asks the system bus for a shutdown delay lock: never the real one's.
         environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
                            QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-system-bus")));
-    }
-
-    // Seconds stored for the application of the given window class, all months together.
-    qint64 storedSeconds(const QString& bundleId)
-    {
-        DatabaseConnection connection(QDir(programFolder()).filePath(QStringLiteral("UserDatabase.sqlite")));
-        if (!connection.open())
-            return -1;
-        QStringList tables;
-        DatabaseCursor index = connection.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                               "AND name LIKE 'z_HistoryLog_%'"));
-        while (index.next())
-            tables.append(index.textValue(0).value_or(QString()));
-        qint64 total = 0;
-        for (const QString& table : tables) {
-            DatabaseCursor sum = connection.query(
-                QStringLiteral("SELECT COALESCE(SUM(h.duration), 0) FROM \"%1\" h JOIN Activities a ON a._id = "
-                               "h.activity_id JOIN Apps p ON p._id = a.app_id WHERE p.bundle = ?")
-                    .arg(table),
-                {bundleId});
-            if (sum.next())
-                total += sum.int64Value(0);
-        }
-        return total;
     }
 
     // The window the program tracks, in front for the whole test.

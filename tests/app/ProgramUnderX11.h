@@ -4,14 +4,20 @@
 // own (settings, data, runtime folder), and what it logged.
 #include "../platform/X11Fixture.h"
 
+#include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseCursor.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <numeric>
+#include <optional>
 
 class ProgramUnderX11 : public X11Fixture {
 protected:
@@ -73,6 +79,41 @@ protected:
             QTest::qWait(100);
         }
         return logText().contains(line);
+    }
+
+    // Seconds stored for each activity of an application (by its identifier), all months together, by
+    // the activity's title. Read while the program runs too; empty when there is no database yet.
+    QMap<QString, qint64> secondsByActivity(const QString& bundleId)
+    {
+        QMap<QString, qint64> seconds;
+        DatabaseConnection connection(QDir(programFolder()).filePath(QStringLiteral("UserDatabase.sqlite")),
+                                      DatabaseConnection::OpenMode::ReadOnly);
+        if (!connection.open())
+            return seconds;
+        QStringList tables;
+        DatabaseCursor index = connection.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                               "AND name LIKE 'z_HistoryLog_%'"));
+        while (index.next())
+            tables.append(index.textValue(0).value_or(QString()));
+        for (const QString& table : tables) {
+            DatabaseCursor sums = connection.query(
+                QStringLiteral("SELECT a.title, SUM(h.duration) FROM \"%1\" h JOIN Activities a ON a._id = "
+                               "h.activity_id JOIN Apps p ON p._id = a.app_id WHERE p.bundle = ? GROUP BY a._id")
+                    .arg(table),
+                {bundleId});
+            while (sums.next())
+                seconds[sums.textValue(0).value_or(QString())] += sums.int64Value(1);
+        }
+        return seconds;
+    }
+
+    // Seconds stored for an application, or for one of its activities when its title is given.
+    qint64 storedSeconds(const QString& bundleId, const std::optional<QString>& activityTitle = std::nullopt)
+    {
+        const QMap<QString, qint64> seconds = secondsByActivity(bundleId);
+        if (activityTitle)
+            return seconds.value(*activityTitle);
+        return std::accumulate(seconds.cbegin(), seconds.cend(), qint64(0));
     }
 
     QTemporaryDir home;

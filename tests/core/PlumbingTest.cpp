@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -46,19 +47,19 @@ TEST(Localizer, KnownKeyHasTextAndMissingKeyIsEmpty)
 TEST(Localizer, NoKeyHasTwoDifferentTexts)
 {
     const QDir folder(QStringLiteral(":/strings"));
-    QHash<QString, std::pair<QString, QString>> seen; // key -> (file, text)
+    QHash<QString, std::pair<QString, QJsonValue>> seen; // key -> (file, text or counted forms)
     for (const QString& fileName : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
         QFile file(folder.filePath(fileName));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
         const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
         for (auto it = table.begin(); it != table.end(); ++it) {
-            const QString text = it.value().toString();
             const auto earlier = seen.constFind(it.key());
             if (earlier != seen.constEnd()) {
-                EXPECT_EQ(earlier->second, text) << it.key().toStdString() << " in " << earlier->first.toStdString()
-                                                 << " and " << fileName.toStdString();
+                EXPECT_EQ(earlier->second, it.value())
+                    << it.key().toStdString() << " in " << earlier->first.toStdString() << " and "
+                    << fileName.toStdString();
             }
-            seen.insert(it.key(), {fileName, text});
+            seen.insert(it.key(), {fileName, it.value()});
         }
     }
     EXPECT_TRUE(seen.contains(QStringLiteral("app.name")));

@@ -47,14 +47,14 @@ TEST(FreedesktopNotifier, ASoundGoesAsItsFileOrThemeNameHint)
     QSignalSpy handled(&notifier, &FreedesktopNotifier::handled);
 
     notifier.deliver(QStringLiteral("Alert"), QStringLiteral("Two hours of distraction"),
-                     NotificationSound::file(QStringLiteral("/usr/share/zentalo/sad-alert.mp3")));
+                     NotificationSound::file(QStringLiteral("/usr/share/zentalo/sad-alert.ogg")));
     notifier.deliver(QStringLiteral("Reminder"), QStringLiteral("Stretch"),
                      NotificationSound::themeName(QStringLiteral("bell")));
     ASSERT_TRUE(QTest::qWaitFor([&handled] { return handled.size() == 2; }, 20000));
 
     ASSERT_EQ(service.calls.size(), 2u);
     EXPECT_EQ(service.calls[0].hints,
-              (QVariantMap{{QStringLiteral("sound-file"), QStringLiteral("/usr/share/zentalo/sad-alert.mp3")}}));
+              (QVariantMap{{QStringLiteral("sound-file"), QStringLiteral("/usr/share/zentalo/sad-alert.ogg")}}));
     EXPECT_EQ(service.calls[1].hints, (QVariantMap{{QStringLiteral("sound-name"), QStringLiteral("bell")}}));
 }
 

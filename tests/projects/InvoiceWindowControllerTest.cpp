@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "ModelBuilder.h"
 #include "ModelFixture.h"
+#include "TestNames.h"
 #include "TestPrinters.h"
 #include "TestSupport.h"
 #include "pdf/PdfTools.h"
@@ -525,6 +526,72 @@ TEST_F(InvoiceWindowControllerTest, TheExportedPdfShowsTheNumberAndTheTotal)
     // A project invoice is saved only when the window closes.
     EXPECT_EQ(model->invoicesForProject(projectId).size(), 1);
 }
+
+struct ExportLanguageCase {
+    const char* name;
+    const char* language;
+    // The three days' items as the invoice names them.
+    const char* days[3];
+};
+
+void PrintTo(const ExportLanguageCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class ExportLanguageTest : public InvoiceWindowControllerTest,
+                           public ::testing::WithParamInterface<ExportLanguageCase> {};
+
+// The language is changed on the settings tab and the invoice exported at once, the time tab never
+// shown: the PDF names every day in the new language, and the rate typed for a day stays its own.
+TEST_P(ExportLanguageTest, APdfExportedRightAfterALanguageChangeIsWhollyInThatLanguage)
+{
+    if (!PdfTools::available())
+        GTEST_SKIP() << "poppler tools are not installed";
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(projectId, uninvoicedDays(), InvoiceRecord::itemsModeAutomatic),
+                                        history(projectId)));
+    // Coming to the front makes the days' items, in English, while the settings tab is shown.
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(window.viewModel()->itemsCount(), 3);
+    ASSERT_EQ(window.viewModel()->itemForRow(0)->name(), QStringLiteral("Monday, Mar 2, 2026"));
+    InvoiceItemsTableModel& items = *time().itemsModel();
+    ASSERT_TRUE(items.setData(items.index(2, InvoiceItemsTableModel::rateColumn), QStringLiteral("55.00")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.viewModel()->itemForRow(2)->rate() == money("55"); }));
+    ASSERT_FALSE(time().isVisible());
+
+    const int language = settings().languagePopup()->findData(QString::fromLatin1(GetParam().language),
+                                                              InvoiceSettingsController::identifierRole);
+    ASSERT_GE(language, 0);
+    settings().languagePopup()->setCurrentIndex(language);
+    QTemporaryDir folder;
+    dialogs.queuePath(folder.filePath(QStringLiteral("invoice")));
+    ASSERT_TRUE(window.onExportBtn());
+    EXPECT_FALSE(time().isVisible());
+
+    // Read as a reader of the PDF sees it: one line may hold a day's name or part of it.
+    const QString text = PdfTools::text(folder.filePath(QStringLiteral("invoice.pdf"))).simplified();
+    for (const char* day : GetParam().days)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(day))) << day << " in: " << text.toStdString();
+    for (const char* english : {"Monday", "Tuesday", "Wednesday"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(english))) << english;
+    const InvoiceRecord record = window.createInvoiceFromInput();
+    ASSERT_EQ(record.items().size(), 3);
+    EXPECT_EQ(record.items()[0].name(), QString::fromUtf8(GetParam().days[0]));
+    EXPECT_EQ(record.items()[0].rate(), money("40"));
+    EXPECT_EQ(record.items()[2].rate(), money("55"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InvoiceWindow, ExportLanguageTest,
+    ::testing::Values(
+        ExportLanguageCase{
+            "German", "de_DE", {"Montag, März 2, 2026", "Dienstag, März 3, 2026", "Mittwoch, März 4, 2026"}},
+        ExportLanguageCase{"Japanese", "ja_JP", {"月曜日, 3月 2, 2026", "火曜日, 3月 3, 2026", "水曜日, 3月 4, 2026"}},
+        ExportLanguageCase{
+            "SimplifiedChinese", "zh_Hans_CN", {"星期一, 3月 2, 2026", "星期二, 3月 3, 2026", "星期三, 3月 4, 2026"}}),
+    TestNames::ByName());
 
 TEST_F(InvoiceWindowControllerTest, AnEmptyNumberProposesInvoicePdf)
 {

@@ -1,11 +1,13 @@
 #include "ProjectsTestSupport.h"
 
 #include "ScopedLocale.h"
+#include "TestNames.h"
 #include "projects/InvoiceWindowViewModel.h"
 #include "projects/pdf/InvoiceGenerator.h"
 #include "projects/pdf/InvoiceResources.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -128,15 +130,92 @@ TEST_F(InvoiceWindowTest, AnotherAutofillKeepsTheRatesOfDaysThatKeepTheirNames)
         QList<ProjectTotals>{threeDays[0], threeDays[2], dayTotals(localTime(2026, 3, 5, 5), 600)});
     EXPECT_EQ(ratesOf(editor.invoiceItems()), (QList<Decimal>{rate("60"), rate("45"), rate("60")}));
 
-    // In another language no day keeps its name: every day takes the rate most items had.
+    // Another language renames the days' items, so a day keeps its rate; 3 March, new again, takes
+    // the rate most items had.
     editor.setSelectedLanguageCode(QStringLiteral("de_DE"));
     editor.autofillItemsFromTotals(threeDays);
-    EXPECT_EQ(ratesOf(editor.invoiceItems()), (QList<Decimal>{rate("60"), rate("60"), rate("60")}));
+    EXPECT_EQ(ratesOf(editor.invoiceItems()), (QList<Decimal>{rate("60"), rate("60"), rate("45")}));
     EXPECT_TRUE(namesOf(editor.invoiceItems()).first().startsWith(QStringLiteral("Montag")));
 
     // An empty selection leaves no items.
     editor.autofillItemsFromTotals(QList<ProjectTotals>());
     EXPECT_FALSE(editor.invoiceItems());
+}
+
+namespace {
+
+struct RenameCase {
+    const char* name;
+    const char* language;
+    QStringList names;
+};
+
+void PrintTo(const RenameCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class DayItemRenameTest : public InvoiceWindowTest, public ::testing::WithParamInterface<RenameCase> {};
+
+} // namespace
+
+TEST_P(DayItemRenameTest, ALanguageChangeRenamesTheDayItemsAtOnceAndKeepsEverythingElse)
+{
+    editor.setInitialInvoiceRecord(newInvoice(client.databaseId(), "en_US", InvoiceRecord::itemsModeAutomatic));
+    editor.autofillItemsFromTotals(threeDays);
+    // Read back from the table, as the time tab does after a rate was typed.
+    QList<InvoiceItem> edited = *editor.invoiceItems();
+    edited[1] = InvoiceItem(edited[1].name(), edited[1].storedDuration(), rate("55.50"), true);
+    editor.saveEditedItems(edited);
+    const QList<InvoiceItem> before = *editor.invoiceItems();
+    QSignalSpy renamed(&editor, &InvoiceWindowViewModel::invoiceItemsRenamed);
+
+    editor.setSelectedLanguageCode(QString::fromLatin1(GetParam().language));
+
+    EXPECT_EQ(renamed.size(), 1);
+    const QList<InvoiceItem> after = editor.invoiceItems().value_or(QList<InvoiceItem>());
+    EXPECT_EQ(namesOf(after), GetParam().names);
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype row = 0; row < after.size(); ++row) {
+        EXPECT_EQ(after[row].rate(), before[row].rate()) << row;
+        EXPECT_EQ(after[row].storedDuration(), before[row].storedDuration()) << row;
+        EXPECT_EQ(after[row].position(), before[row].position()) << row;
+        EXPECT_EQ(after[row].isManual(), before[row].isManual()) << row;
+    }
+    // The same language again renames nothing.
+    editor.setSelectedLanguageCode(QString::fromLatin1(GetParam().language));
+    EXPECT_EQ(renamed.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InvoiceWindow, DayItemRenameTest,
+    ::testing::Values(RenameCase{"German",
+                                 "de_DE",
+                                 {QStringLiteral("Montag, März 2, 2026"), QStringLiteral("Dienstag, März 3, 2026"),
+                                  QStringLiteral("Mittwoch, März 4, 2026")}},
+                      RenameCase{"Japanese",
+                                 "ja_JP",
+                                 {QStringLiteral("月曜日, 3月 2, 2026"), QStringLiteral("火曜日, 3月 3, 2026"),
+                                  QStringLiteral("水曜日, 3月 4, 2026")}},
+                      RenameCase{"SimplifiedChinese",
+                                 "zh_Hans_CN",
+                                 {QStringLiteral("星期一, 3月 2, 2026"), QStringLiteral("星期二, 3月 3, 2026"),
+                                  QStringLiteral("星期三, 3月 4, 2026")}}),
+    TestNames::ByName());
+
+TEST_F(InvoiceWindowTest, ALanguageChangeLeavesTypedItemsAsTheyAre)
+{
+    editor.setInitialInvoiceRecord(newInvoice(client.databaseId(), "en_US", InvoiceRecord::itemsModeManual));
+    editor.addManualItemFromTotals(threeDays);
+    const QList<InvoiceItem> typed{InvoiceItem(QStringLiteral("Monday, Mar 2, 2026"), 3600, rate("40"), true),
+                                   InvoiceItem(QStringLiteral("Design"), 1800, rate("40"), true)};
+    editor.saveEditedItems(typed);
+    QSignalSpy renamed(&editor, &InvoiceWindowViewModel::invoiceItemsRenamed);
+
+    editor.setSelectedLanguageCode(QStringLiteral("de_DE"));
+    EXPECT_EQ(renamed.size(), 0);
+    EXPECT_EQ(namesOf(editor.invoiceItems()),
+              (QStringList{QStringLiteral("Monday, Mar 2, 2026"), QStringLiteral("Design")}));
 }
 
 TEST_F(InvoiceWindowTest, ManualItemsStartFromTheSelectedDaysAtTheProjectRate)

@@ -27,8 +27,10 @@
 #include "core/Localizer.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -218,6 +220,28 @@ TEST_F(ProjectsScreenTest, ANewProjectNeedsATitleAndIsAddedOnlyByTheButton)
     // The new project is selected and its panel shown.
     EXPECT_EQ(projects().lastSelectedProjectRow(), 2);
     EXPECT_TRUE(screen.projectsPanel()->isVisible());
+}
+
+TEST_F(ProjectsScreenTest, TypingAtOnceNamesTheNewProjectAndThePopoverOpensBesideItsButton)
+{
+    screen.addBtn()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen.projectEditingPopover()->isShown(); }));
+    EXPECT_EQ(QApplication::focusWidget(), editor()->titleField());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Brochure"));
+    EXPECT_EQ(editor()->titleField()->text(), QStringLiteral("Brochure"));
+    const QRect button(screen.addBtn()->mapToGlobal(QPoint(0, 0)), screen.addBtn()->size());
+    const QRect popover = screen.projectEditingPopover()->geometry();
+    EXPECT_TRUE(popover.left() == button.right() + 1 + CustomPopover::gap ||
+                popover.right() == button.left() - 1 - CustomPopover::gap);
+    EXPECT_TRUE(screen.screen()->availableGeometry().contains(popover));
+    closeOutside(screen.projectEditingPopover(), editor());
+
+    // Editing: the name is selected, so typing replaces it.
+    select(1);
+    openEditor();
+    EXPECT_EQ(QApplication::focusWidget(), editor()->titleField());
+    EXPECT_EQ(editor()->titleField()->selectedText(), QStringLiteral("Website"));
+    closeOutside(screen.projectEditingPopover(), editor());
 }
 
 namespace {

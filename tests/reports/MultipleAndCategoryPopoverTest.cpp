@@ -186,6 +186,20 @@ TEST_F(CategoryPopoverTest, ADefaultCategoryShowsItsNameWithTheSuffixAndNoButton
                   .arg(model->state()->minutesUntilIdle()));
 }
 
+TEST_F(CategoryPopoverTest, TheIdleHintCountsTheMinutesInTheRightForm)
+{
+    model->state()->setMinutesUntilIdle(1);
+    open(category(QStringLiteral("news")));
+    EXPECT_EQ(content->trackingHint()->text(),
+              QStringLiteral("Time in this category counts even after 1 minute without keyboard or mouse use."));
+    ASSERT_TRUE(EditingPopoverStage::close(*popover));
+
+    model->state()->setMinutesUntilIdle(2);
+    open(category(QStringLiteral("news")));
+    EXPECT_EQ(content->trackingHint()->text(),
+              QStringLiteral("Time in this category counts even after 2 minutes without keyboard or mouse use."));
+}
+
 TEST_F(CategoryPopoverTest, AUserCategoryAndANewOneShowTheirButton)
 {
     open(userCategory());

@@ -18,7 +18,7 @@
 // The first-launch defaults are left out unless a test asks for them.
 class AlertEngineFixture : public ModelFixture {
 public:
-    static constexpr const char* soundFile = "/opt/zentalo/share/zentalo/sad-alert.mp3";
+    static constexpr const char* soundFile = "/opt/zentalo/share/zentalo/sad-alert.ogg";
 
     explicit AlertEngineFixture(bool firstLaunch = false)
     {

@@ -2,6 +2,11 @@
 // told when it fires.
 #include "AlertEngineFixture.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 struct FigureCase {
@@ -168,18 +173,81 @@ TEST_F(AlertFiring, WithoutTheSoundFileTheThemesWarningSoundPlays)
     EXPECT_EQ(notifier->messages[0].sound, NotificationSound::themeName(QStringLiteral("dialog-warning")));
 }
 
-TEST(AlertSound, IsInstalledWithTheProgramWhereTheNotifierCanPointAtIt)
+// What a reader of Ogg files sees of one: its first packet (which names the codec), whether the
+// stream ends with its end-of-stream page, and the position (samples) the last page reaches. A
+// file cut short or not made of Ogg pages is not well formed.
+struct OggStream {
+    QByteArray firstPacket;
+    bool wellFormed = false;
+    bool ended = false;
+    qint64 lastGranule = 0;
+};
+
+OggStream readOggStream(const QByteArray& data)
+{
+    constexpr qsizetype headerSize = 27;
+    OggStream stream;
+    qsizetype at = 0;
+    while (at + headerSize <= data.size()) {
+        if (data.mid(at, 4) != "OggS")
+            return stream;
+        const int segments = uchar(data[at + 26]);
+        const qsizetype bodyStart = at + headerSize + segments;
+        if (bodyStart > data.size())
+            return stream;
+        qsizetype bodySize = 0;
+        for (int segment = 0; segment < segments; ++segment)
+            bodySize += uchar(data[at + headerSize + segment]);
+        if (bodyStart + bodySize > data.size())
+            return stream;
+        if (at == 0)
+            stream.firstPacket = data.mid(bodyStart, bodySize);
+        stream.ended = (uchar(data[at + 5]) & 0x04) != 0;
+        qint64 granule = 0;
+        for (int byte = 7; byte >= 0; --byte)
+            granule = (granule << 8) | uchar(data[at + 6 + byte]);
+        stream.lastGranule = granule;
+        at = bodyStart + bodySize;
+    }
+    stream.wellFormed = at == data.size() && at > 0;
+    return stream;
+}
+
+TEST(AlertSound, IsAnOggVorbisFileInstalledWhereTheNotifierCanPointAtIt)
 {
     // The build tree mirrors the installed layout: <build>/tests/.. holds share/zentalo.
     const QString found = AlertManager::installedNegativeSound(QCoreApplication::applicationDirPath());
     ASSERT_FALSE(found.isEmpty());
     EXPECT_TRUE(QFileInfo(found).isAbsolute());
+    EXPECT_EQ(QFileInfo(found).fileName(), QStringLiteral("sad-alert.ogg"));
     QFile file(found);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray head = file.read(3);
-    // An MP3 file: an ID3 tag or an MPEG frame first.
+    const QByteArray data = file.readAll();
+    EXPECT_LT(data.size(), 64 * 1024);
+
+    // Ogg Vorbis, whole: the services that play sound files play this kind (and WAV), not MP3.
+    const OggStream stream = readOggStream(data);
+    ASSERT_TRUE(stream.wellFormed);
+    EXPECT_TRUE(stream.ended);
+    ASSERT_GE(stream.firstPacket.size(), 16);
+    EXPECT_EQ(stream.firstPacket.left(7), QByteArray("\x01vorbis", 7));
+    const int channels = uchar(stream.firstPacket[11]);
+    qint64 sampleRate = 0;
+    for (int byte = 3; byte >= 0; --byte)
+        sampleRate = (sampleRate << 8) | uchar(stream.firstPacket[12 + byte]);
+    EXPECT_GE(channels, 1);
+    ASSERT_GT(sampleRate, 0);
+    // A short sound: more than a click, less than a tune.
+    EXPECT_GT(stream.lastGranule * 1000 / sampleRate, 300);
+    EXPECT_LT(stream.lastGranule * 1000 / sampleRate, 3000);
+
+    // The MP3 it was made from stays beside it.
+    const QString original = QFileInfo(found).dir().filePath(QStringLiteral("sad-alert.mp3"));
+    QFile mp3(original);
+    ASSERT_TRUE(mp3.open(QIODevice::ReadOnly)) << original.toStdString();
+    const QByteArray head = mp3.read(3);
+    // An ID3 tag or an MPEG frame first.
     EXPECT_TRUE(head == "ID3" || (uchar(head[0]) == 0xFF && (uchar(head[1]) & 0xE0) == 0xE0));
-    EXPECT_LT(file.size(), 64 * 1024);
 }
 
 } // namespace

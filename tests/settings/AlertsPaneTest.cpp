@@ -19,9 +19,11 @@
 #include "shell/kit/StyledTextField.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -231,6 +233,55 @@ TEST_F(AlertsPaneTest, TheLastSixtyMinutesPeriodCapsTheThresholdAt59Minutes)
     clickOutside(*pane->alertEditingPopover(), alertPopover());
     EXPECT_EQ(onlyAlert().thresholdSec(), 3540);
     EXPECT_EQ(onlyAlert().periodType(), AlertRecord::periodLastSixtyMinutes);
+}
+
+TEST_F(AlertsPaneTest, ANewAlertOpensBesideItsButtonWithTheThresholdReadyForTyping)
+{
+    makePane();
+    pane->addAlertBtn()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return pane->alertEditingPopover()->isShown(); }));
+    const QRect button(pane->addAlertBtn()->mapToGlobal(QPoint(0, 0)), pane->addAlertBtn()->size());
+    const QRect popover = pane->alertEditingPopover()->geometry();
+    const QRect screen = pane->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(popover));
+    EXPECT_TRUE(popover.left() == button.right() + 1 + CustomPopover::gap ||
+                popover.right() == button.left() - 1 - CustomPopover::gap);
+    // Level with the button, not up over what stands above it, unless the screen's bottom pushes it.
+    EXPECT_EQ(popover.top(), qMin(button.top(), screen.bottom() + 1 - popover.height()));
+
+    ASSERT_EQ(QApplication::focusWidget(), alertPopover().alertTreshold());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("00:05"));
+    EXPECT_EQ(alertPopover().alertTreshold()->time(), QTime(0, 5));
+    alertPopover().saveDeleteAlertBtn()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return pane->tableModel()->rowCount() == 1; }));
+    EXPECT_EQ(onlyAlert().thresholdSec(), 300);
+}
+
+TEST_F(AlertsPaneTest, TheThresholdTypedOverInPlaceIsSavedOnClickingOutside)
+{
+    ASSERT_TRUE(build().productivityAlert(3600, 1));
+    makePane();
+    openAlertRow();
+    StyledDatePicker* threshold = alertPopover().alertTreshold();
+    EXPECT_EQ(QApplication::focusWidget(), threshold);
+    QTest::keyClick(threshold, Qt::Key_Home);
+    QTest::keyClicks(threshold, QStringLiteral("0005"));
+    EXPECT_EQ(threshold->time(), QTime(0, 5));
+    clickOutside(*pane->alertEditingPopover(), alertPopover());
+    EXPECT_EQ(onlyAlert().thresholdSec(), 300);
+}
+
+TEST_F(AlertsPaneTest, ThresholdTypedPastTheLastSixtyMinutesIsHeldAt59Minutes)
+{
+    ASSERT_TRUE(build().productivityAlert(1800, 1, AlertRecord::periodLastSixtyMinutes));
+    makePane();
+    openAlertRow();
+    StyledDatePicker* threshold = alertPopover().alertTreshold();
+    threshold->selectAll();
+    QTest::keyClicks(threshold, QStringLiteral("02:00"));
+    EXPECT_EQ(threshold->time(), QTime(0, 59));
+    clickOutside(*pane->alertEditingPopover(), alertPopover());
+    EXPECT_EQ(onlyAlert().thresholdSec(), 3540);
 }
 
 TEST_F(AlertsPaneTest, ChangingOnlyTheDaysAndClickingOutsideSavesAndLetsTheAlertFireAgain)

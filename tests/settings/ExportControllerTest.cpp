@@ -196,6 +196,26 @@ TEST_F(ExportControllerTest, StartingWithFiveMinutesStartsTenAndLocksTheSettings
               ThemeManager::sharedInstance().generalText());
 }
 
+TEST_F(ExportControllerTest, TheIntervalsUnitsFollowItsNumber)
+{
+    const auto units = [this] {
+        QStringList texts;
+        for (int index = 0; index < pane->schExportIntervalType()->count(); ++index)
+            texts << pane->schExportIntervalType()->itemText(index);
+        return texts;
+    };
+    // A new pane proposes every hour.
+    EXPECT_EQ(pane->schExportInterval()->text(), QStringLiteral("1"));
+    EXPECT_EQ(units(), (QStringList{QStringLiteral("minute"), QStringLiteral("hour"), QStringLiteral("day")}));
+    EXPECT_EQ(pane->schExportIntervalType()->currentText(), QStringLiteral("hour"));
+
+    pane->schExportInterval()->setText(QStringLiteral("12"));
+    EXPECT_EQ(units(), (QStringList{QStringLiteral("minutes"), QStringLiteral("hours"), QStringLiteral("days")}));
+    EXPECT_EQ(pane->schExportIntervalType()->selectedTag(), ExportViewModel::hoursUnit);
+    pane->schExportInterval()->clear();
+    EXPECT_EQ(pane->schExportIntervalType()->currentText(), QStringLiteral("hours"));
+}
+
 struct RunningJobCase {
     const char* name;
     qint64 repeatInterval;

@@ -1,5 +1,7 @@
 // The stored show-window shortcut: what the App pane's recorder stores, and the binder that keeps it
 // grabbed on a private X server and brings up the main window when it is pressed.
+#include "DesktopPalettes.h"
+#include "KitTestSupport.h"
 #include "LogCapture.h"
 #include "ModelFixture.h"
 #include "X11Harness.h"
@@ -11,6 +13,7 @@
 #include "settings/GlobalShortcutSetting.h"
 #include "settings/ShortcutRecorder.h"
 #include "shell/kit/StyledButton.h"
+#include "shell/kit/ThemeManager.h"
 
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -63,6 +66,22 @@ TEST_F(GlobalShortcutTest, TheRecorderShowsARefusalAndKeepsTheShortcutItHad)
     EXPECT_TRUE(recorder.shortcut().isEmpty());
     EXPECT_TRUE(recorder.refusal()->isHidden());
     EXPECT_FALSE(settingsFile.onDiskContains(QStringLiteral("globalShortcutToShow")));
+}
+
+TEST_F(GlobalShortcutTest, TheRecorderFieldIsReadableOnADarkDesktop)
+{
+    const ScopedDesktopPalette desktop(darkDesktopPalette());
+    ShortcutRecorder recorder;
+    recorder.showShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Z")));
+    recorder.resize(300, 30);
+    const QImage image = renderWidget(*recorder.field());
+    EXPECT_TRUE(colorNear(image.pixelColor(image.width() - 4, image.height() / 2),
+                          ThemeManager::sharedInstance().uiItemBackground()));
+    int darkText = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width() / 2; ++x)
+            darkText += image.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+    EXPECT_GT(darkText, 20);
 }
 
 TEST_F(GlobalShortcutTest, PressingTheStoredShortcutAnywhereShowsTheMainWindow)

@@ -331,11 +331,13 @@ TEST_F(SettingsPanesTest, BackupFrequencyIsKeptWithinADay)
     enter(*pane.backupFrequency(), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("backupFrequencyInHours")).toInt(), 1);
     EXPECT_EQ(pane.backupFrequency()->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(pane.backupFrequencyUnit()->text(), QStringLiteral("hour"));
     enter(*pane.backupFrequency(), QStringLiteral("48"));
     EXPECT_EQ(stored(QStringLiteral("backupFrequencyInHours")).toInt(), 24);
     EXPECT_EQ(pane.backupFrequency()->currentText(), QStringLiteral("24"));
     enter(*pane.backupFrequency(), QStringLiteral("6"));
     EXPECT_EQ(stored(QStringLiteral("backupFrequencyInHours")).toInt(), 6);
+    EXPECT_EQ(pane.backupFrequencyUnit()->text(), QStringLiteral("hours"));
 }
 
 TEST_F(SettingsPanesTest, TheBackupFolderIsTheProgramsUntilOneIsChosen)
@@ -358,10 +360,12 @@ TEST_F(SettingsPanesTest, IdleMinutesAreAtLeastOne)
     enter(*pane.minutesUntilIdle(), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("minutesUntilIdle")).toInt(), 1);
     EXPECT_EQ(pane.minutesUntilIdle()->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(pane.minutesUntilIdleUnit()->text(), QStringLiteral("minute without mouse or keyboard input"));
     enter(*pane.minutesUntilIdle(), QStringLiteral("-4"));
     EXPECT_EQ(stored(QStringLiteral("minutesUntilIdle")).toInt(), 1);
     enter(*pane.minutesUntilIdle(), QStringLiteral("240"));
     EXPECT_EQ(stored(QStringLiteral("minutesUntilIdle")).toInt(), 240);
+    EXPECT_EQ(pane.minutesUntilIdleUnit()->text(), QStringLiteral("minutes without mouse or keyboard input"));
 }
 
 TEST_F(SettingsPanesTest, TheDayStartIsStoredWithoutANotification)

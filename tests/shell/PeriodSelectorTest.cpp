@@ -1,3 +1,4 @@
+#include "CalendarClicks.h"
 #include "FakeClock.h"
 #include "ScopedLocale.h"
 #include "SettingsFile.h"
@@ -129,6 +130,19 @@ TEST_F(PeriodSelectionTest, ACalendarPickCoversWholeUserDaysUpTo365)
     EXPECT_EQ(twoDays.period, DisplayPeriod::customRange);
     const TimeRange long_ = PeriodSelection::calendarPick(QDate(2024, 1, 1), QDate(2026, 1, 1), dayStart);
     EXPECT_EQ(long_.end - long_.start, PeriodSelection::longestPickedSpan);
+}
+
+TEST_F(PeriodSelectionTest, TheCustomEntryNamesTheFirstAndLastDayOfARange)
+{
+    EXPECT_EQ(PeriodSelection::customItemTitle(
+                  PeriodSelection::calendarPick(QDate(2026, 3, 5), QDate(2026, 3, 10), dayStart)),
+              QStringLiteral("2026-03-05 \u2013 2026-03-10"));
+    // Days that start at midnight, and a month stepped back to.
+    EXPECT_EQ(PeriodSelection::customItemTitle(PeriodSelection::calendarPick(QDate(2026, 3, 5), QDate(2026, 3, 6), 0)),
+              QStringLiteral("2026-03-05 \u2013 2026-03-06"));
+    EXPECT_EQ(PeriodSelection::customItemTitle(previous(previous(period(DisplayPeriod::thisMonth)))),
+              QStringLiteral("2026-01-01 \u2013 2026-01-31"));
+    EXPECT_EQ(PeriodSelection::customItemTitle(period(DisplayPeriod::thisWeek)), QStringLiteral("Custom\u2026"));
 }
 
 TEST_F(PeriodSelectionTest, TooltipNamesTheDatesAndTheHours)
@@ -289,6 +303,38 @@ TEST_F(PeriodSelectorWidgetTest, TwoCalendarClicksPickTheDaysBetween)
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0], PeriodSelection::calendarPick(QDate(2026, 3, 1), QDate(2026, 3, 5), dayStart));
     EXPECT_EQ(chosen[0].period, DisplayPeriod::customRange);
+}
+
+TEST_F(PeriodSelectorWidgetTest, TheSecondClickedDayClosesTheCalendarAndTheSelectorShowsTheDates)
+{
+    selector.onPopupValueChanged(rowOf(DisplayPeriod::customRange));
+    QCalendarWidget& calendar = *selector.periodPopoverController()->datePicker();
+    ASSERT_TRUE(clickCalendarDay(calendar, QDate(2026, 3, 10)));
+    QApplication::processEvents();
+    EXPECT_TRUE(selector.periodPopover()->isVisible()) << "one day of a range picked: the calendar waits";
+    EXPECT_TRUE(chosen.isEmpty());
+
+    ASSERT_TRUE(clickCalendarDay(calendar, QDate(2026, 3, 5)));
+    EXPECT_FALSE(selector.periodPopover()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !chosen.isEmpty(); }));
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0], PeriodSelection::calendarPick(QDate(2026, 3, 5), QDate(2026, 3, 10), dayStart));
+    EXPECT_EQ(selector.periodPopup()->currentText(), QStringLiteral("2026-03-05 \u2013 2026-03-10"));
+    EXPECT_EQ(selector.periodPopup()->selectedTag(), DisplayPeriod::customRange);
+    // The popup is wide enough for the dates.
+    EXPECT_GE(selector.periodPopup()->sizeHint().width(),
+              selector.periodPopup()->fontMetrics().horizontalAdvance(selector.periodPopup()->currentText()));
+}
+
+TEST_F(PeriodSelectorWidgetTest, InDaysOnlyModeTheClickedDayClosesTheCalendar)
+{
+    selector.setDaysOnlyMode(true);
+    selector.onPopupValueChanged(rowOf(DisplayPeriod::customRange));
+    ASSERT_TRUE(clickCalendarDay(*selector.periodPopoverController()->datePicker(), QDate(2026, 3, 2)));
+    EXPECT_FALSE(selector.periodPopover()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !chosen.isEmpty(); }));
+    EXPECT_EQ(chosen[0], PeriodSelection::calendarPick(QDate(2026, 3, 2), QDate(2026, 3, 2), dayStart));
+    EXPECT_EQ(selector.periodPopup()->currentText(), QStringLiteral("2026-03-02"));
 }
 
 TEST_F(PeriodSelectorWidgetTest, ClosingTheCalendarWithoutAPickChoosesTheSameRangeAgain)

@@ -16,13 +16,17 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
 
 namespace {
 
@@ -110,14 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlacementCase{"BelowCentred", QRect(400, 100, 100, 20), CustomPopover::Edge::below, QPoint(350, 124)},
         PlacementCase{"NoRoomAboveSoBelow", QRect(400, 50, 100, 20), CustomPopover::Edge::above, QPoint(350, 74)},
-        PlacementCase{"RightCentredOnTheAnchor", QRect(300, 300, 100, 20), CustomPopover::Edge::right,
-                      QPoint(404, 260)},
-        PlacementCase{"NoRoomRightSoLeft", QRect(750, 300, 100, 20), CustomPopover::Edge::right, QPoint(546, 260)},
-        PlacementCase{"LeftCentredOnTheAnchor", QRect(300, 300, 100, 20), CustomPopover::Edge::left, QPoint(96, 260)},
-        PlacementCase{"NoRoomLeftSoRight", QRect(100, 300, 100, 20), CustomPopover::Edge::left, QPoint(204, 260)},
+        // Beside the anchor, level with its top: never up over what stands above it.
+        PlacementCase{"RightLevelWithTheAnchor", QRect(300, 300, 100, 20), CustomPopover::Edge::right,
+                      QPoint(404, 300)},
+        PlacementCase{"NoRoomRightSoLeft", QRect(750, 300, 100, 20), CustomPopover::Edge::right, QPoint(546, 300)},
+        PlacementCase{"LeftLevelWithTheAnchor", QRect(300, 300, 100, 20), CustomPopover::Edge::left, QPoint(96, 300)},
+        PlacementCase{"NoRoomLeftSoRight", QRect(100, 300, 100, 20), CustomPopover::Edge::left, QPoint(204, 300)},
         // Room on neither side: the preferred side, pulled back onto the screen.
         PlacementCase{"NoRoomEitherSideKeptOnScreen", QRect(50, 300, 900, 20), CustomPopover::Edge::right,
-                      QPoint(800, 260)},
+                      QPoint(800, 300)},
         PlacementCase{"LeftAtTheBottomKeptOnScreen", QRect(300, 780, 100, 20), CustomPopover::Edge::left,
                       QPoint(96, 700)},
         PlacementCase{"RightAtTheTopKeptOnScreen", QRect(300, 0, 100, 20), CustomPopover::Edge::right, QPoint(404, 0)}),
@@ -219,16 +224,142 @@ TEST_F(PopoverFixture, ClosedWithAButtonIsForgottenOnReopening)
     EXPECT_FALSE(content->wasClosedWithButton());
 }
 
-TEST_F(PopoverFixture, NoVisibleFieldHoldsTheFocusWhenItOpens)
+TEST_F(PopoverFixture, WithoutAFieldNoVisibleWidgetHoldsTheFocusWhenItOpens)
 {
     auto* content = new RecordingContent;
-    auto* field = new QLineEdit(content);
+    auto* layout = new QVBoxLayout(content);
+    auto* button = new QPushButton(QStringLiteral("Add"), content);
+    auto* readOnly = new QLineEdit(QStringLiteral("shown only"), content);
+    readOnly->setReadOnly(true);
+    layout->addWidget(button);
+    layout->addWidget(readOnly);
     CustomPopover popover(content);
-    field->setFocus();
+    button->setFocus();
     popover.showRelativeToRect(QRect(10, 10, 50, 20), &anchor);
     EXPECT_EQ(content->focusWidget(), content->dummyField());
     EXPECT_LT(content->dummyField()->geometry().right(), 0);
 }
+
+// A column of widgets as an editing popover lays them out: the first field that takes typing is
+// the topmost one, or the leftmost of a row, that is shown and enabled.
+class FieldsContent : public RecordingContent {
+public:
+    FieldsContent()
+    {
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(new QLabel(QStringLiteral("Edit Project"), this));
+        hidden->hide();
+        disabled->setEnabled(false);
+        column->addWidget(hidden);
+        column->addWidget(disabled);
+        auto* row = new QHBoxLayout();
+        row->addWidget(new QPushButton(QStringLiteral("Colour"), this));
+        row->addWidget(name);
+        row->addWidget(rate);
+        column->addLayout(row);
+        column->addWidget(time);
+    }
+    QLineEdit* hidden = new QLineEdit(QStringLiteral("hidden"), this);
+    QLineEdit* disabled = new QLineEdit(QStringLiteral("disabled"), this);
+    QLineEdit* name = new QLineEdit(QStringLiteral("Website"), this);
+    QLineEdit* rate = new QLineEdit(QStringLiteral("80"), this);
+    QTimeEdit* time = new QTimeEdit(QTime(1, 0), this);
+};
+
+TEST_F(PopoverFixture, TheFirstFieldHasTheFocusWithItsTextSelectedSoTypingReplacesIt)
+{
+    auto* content = new FieldsContent;
+    CustomPopover popover(content);
+    ASSERT_TRUE(popover.showRelativeToRect(QRect(10, 10, 50, 20), &anchor));
+    EXPECT_EQ(content->firstField(), content->name);
+    EXPECT_EQ(content->focusWidget(), content->name);
+    EXPECT_EQ(content->name->selectedText(), QStringLiteral("Website"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Blog"));
+    EXPECT_EQ(content->name->text(), QStringLiteral("Blog"));
+
+    // Opened again after the first field was hidden: the next one.
+    popover.close();
+    processEvents();
+    content->name->hide();
+    content->rate->hide();
+    popover.showRelativeToRect(QRect(10, 10, 50, 20), &anchor);
+    EXPECT_EQ(content->focusWidget(), content->time);
+}
+
+TEST_F(PopoverFixture, ANoteIsWrittenOnAtItsEnd)
+{
+    auto* content = new RecordingContent;
+    auto* layout = new QVBoxLayout(content);
+    auto* note = new QPlainTextEdit(QStringLiteral("First line\nsecond line"), content);
+    layout->addWidget(note);
+    CustomPopover popover(content);
+    popover.showRelativeToRect(QRect(10, 10, 50, 20), &anchor);
+    EXPECT_EQ(content->focusWidget(), note);
+    QTest::keyClicks(note, QStringLiteral(" and more"));
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("First line\nsecond line and more"));
+}
+
+// Where popovers open on a real screen: beside or below their anchor, wholly on the screen, also for
+// an anchor at the screen's edges and when the content grows while it is open.
+struct EdgeCase {
+    const char* name;
+    // The anchor's corner on the screen: -1 left or top, 1 right or bottom.
+    int horizontal;
+    int vertical;
+    CustomPopover::Edge edge;
+};
+
+class PopoverOnScreenTest : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(PopoverOnScreenTest, OpensAtItsAnchorWhollyOnScreen)
+{
+    const EdgeCase& c = GetParam();
+    QWidget window;
+    window.resize(200, 60);
+    const QRect area = window.screen()->availableGeometry();
+    window.move(c.horizontal < 0 ? area.left() : area.right() + 1 - 200,
+                c.vertical < 0 ? area.top() : area.bottom() + 1 - 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* button = new QPushButton(QStringLiteral("+"), &window);
+    button->setGeometry(c.horizontal < 0 ? 4 : 170, c.vertical < 0 ? 4 : 30, 26, 26);
+    button->show();
+
+    auto* content = new RecordingContent;
+    content->setFixedSize(240, 180);
+    CustomPopover popover(content);
+    ASSERT_TRUE(popover.showRelativeToRect(button->rect(), button, c.edge));
+    const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
+    const auto checkPlace = [&](const char* when) {
+        const QRect frame = popover.geometry();
+        EXPECT_TRUE(area.contains(frame)) << when;
+        EXPECT_FALSE(frame.intersects(anchor)) << when << ": the anchor stays in sight";
+        if (c.edge == CustomPopover::Edge::right || c.edge == CustomPopover::Edge::left) {
+            EXPECT_TRUE(frame.left() == anchor.right() + 1 + CustomPopover::gap ||
+                        frame.right() == anchor.left() - 1 - CustomPopover::gap)
+                << when;
+            // Level with the anchor unless the screen's bottom pushes it up.
+            EXPECT_EQ(frame.top(), qMin(anchor.top(), area.bottom() + 1 - frame.height())) << when;
+        } else {
+            EXPECT_TRUE(frame.top() == anchor.bottom() + 1 + CustomPopover::gap ||
+                        frame.bottom() == anchor.top() - 1 - CustomPopover::gap)
+                << when;
+        }
+    };
+    checkPlace("on opening");
+    // A row that appears while it is open.
+    content->setFixedSize(260, 260);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popover.height() >= 260; }));
+    checkPlace("after growing");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PopoverOnScreenTest,
+                         ::testing::Values(EdgeCase{"RightOfAButtonAtTheTopLeft", -1, -1, CustomPopover::Edge::right},
+                                           EdgeCase{"RightOfAButtonAtTheBottomRight", 1, 1, CustomPopover::Edge::right},
+                                           EdgeCase{"RightOfAButtonAtTheBottomLeft", -1, 1, CustomPopover::Edge::right},
+                                           EdgeCase{"BelowAButtonAtTheBottomRight", 1, 1, CustomPopover::Edge::below},
+                                           EdgeCase{"BelowAButtonAtTheTopLeft", -1, -1, CustomPopover::Edge::below}),
+                         TestNames::ByName{});
 
 // A table screen with one editing popover, as the table screens use it.
 class TableScreen : public TableContainerController {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QPalette>
 #include <QWidget>
+
+#include "DesktopPalettes.h"
 
 #include <gtest/gtest.h>
 
@@ -41,3 +45,18 @@ inline QColor pixel(const QImage& image, int x, int y)
 {
     return image.pixelColor(x, y);
 }
+
+// The application palette of a desktop theme for the life of the object, then the one before.
+class ScopedDesktopPalette {
+public:
+    explicit ScopedDesktopPalette(const QPalette& palette) : m_before(QApplication::palette())
+    {
+        QApplication::setPalette(palette);
+    }
+    ~ScopedDesktopPalette() { QApplication::setPalette(m_before); }
+    ScopedDesktopPalette(const ScopedDesktopPalette&) = delete;
+    ScopedDesktopPalette& operator=(const ScopedDesktopPalette&) = delete;
+
+private:
+    QPalette m_before;
+};

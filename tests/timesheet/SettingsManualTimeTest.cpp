@@ -18,6 +18,7 @@
 #include "timesheet/SettingsManualTimeViewModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QMimeData>
 #include <QTableView>
 #include <QTest>
@@ -267,11 +268,19 @@ TEST_F(SettingsManualTimeTest, TheOfferSettingsAreWrittenAsTheyChange)
 {
     EXPECT_TRUE(pane.showAfterIdleCheckbox()->isChecked());
     EXPECT_EQ(pane.idleMinutesField()->text(), QStringLiteral("15"));
+    EXPECT_EQ(pane.idleMinutesUnit()->text(), QStringLiteral("minutes"));
     EXPECT_FALSE(pane.showAfterNightCheckbox()->isChecked());
+
+    // The unit follows the number as it is typed.
+    pane.idleMinutesField()->setText(QStringLiteral("1"));
+    EXPECT_EQ(pane.idleMinutesUnit()->text(), QStringLiteral("minute"));
+    emit pane.idleMinutesField()->editingFinished();
+    EXPECT_EQ(state().idleMinutesBeforeManualTimeWindow(), 1);
 
     pane.showAfterNightCheckbox()->click();
     EXPECT_TRUE(state().showManualTimeWindowAfterNight());
     pane.idleMinutesField()->setText(QStringLiteral("30"));
+    EXPECT_EQ(pane.idleMinutesUnit()->text(), QStringLiteral("minutes"));
     emit pane.idleMinutesField()->editingFinished();
     EXPECT_EQ(state().idleMinutesBeforeManualTimeWindow(), 30);
     EXPECT_EQ(settingsFile.settings().value(QStringLiteral("idleMinutesBeforeManualTimeWindow")).toInt(), 30);

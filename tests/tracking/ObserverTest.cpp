@@ -126,17 +126,18 @@ TEST(ObserverCreditingLimits, IdleTimeIsNotCreditedAndTheConsoleSaysForHowLong)
     EXPECT_DOUBLE_EQ(rig.observer->prevRecordTimestamp(), 103.05);
 }
 
-TEST(ObserverCreditingLimits, WithoutARecordNothingIsCreditedAndAZeroIdleTimeIsNotReported)
+TEST(ObserverCreditingLimits, WithoutARecordNothingIsCreditedAndNoIdleTimeIsTold)
 {
+    // Without a record the user counts as idle whatever the input says; the pass that made no record
+    // has told why already.
     ObserverRig rig(100000);
-    rig.clock.setNowMs(103050);
-    rig.observer->recordTime();
+    for (const qint64 secondsWithoutInput : {0, 4, 600}) {
+        rig.idleSource->secondsWithoutInput = secondsWithoutInput;
+        rig.clock.advanceMs(3050);
+        rig.observer->recordTime();
+    }
     EXPECT_TRUE(rig.cache.credits.isEmpty());
     EXPECT_TRUE(rig.console.isEmpty());
-
-    rig.idleSource->secondsWithoutInput = 2;
-    rig.observer->recordTime();
-    EXPECT_EQ(rig.lines(ConsoleMessageType::notTracking).size(), 1);
 }
 
 TEST(ObserverCreditingLimits, NoConsoleClosureMeansNoLinesAndNoHarm)
@@ -201,7 +202,7 @@ TEST_F(ObserverTest, ThePassMakesTheCurrentRecordAndTheNextOneCreditsIt)
     EXPECT_EQ(rig.state->currentRecord()->time()->start(), rig.clock.now());
 }
 
-TEST_F(ObserverTest, APauseStopsTrackingAndTheNextPassReportsTheIdleTime)
+TEST_F(ObserverTest, APauseStopsTrackingAndEveryPassSaysPausedAndNothingElse)
 {
     putEditorInFront();
     rig.observer->refreshCurrentApp();
@@ -213,14 +214,13 @@ TEST_F(ObserverTest, APauseStopsTrackingAndTheNextPassReportsTheIdleTime)
     EXPECT_EQ(rig.cache.credits.size(), 1);
     EXPECT_EQ(rig.lines(ConsoleMessageType::notTracking), QStringList{QStringLiteral("Not tracking – paused")});
 
-    rig.idleSource->secondsWithoutInput = 6;
-    rig.clock.advanceMs(3050);
-    rig.observer->refreshCurrentApp();
-    EXPECT_EQ(
-        rig.lines(ConsoleMessageType::notTracking),
-        (QStringList{QStringLiteral("Not tracking – paused"),
-                     QStringLiteral("Not tracking – idle for %1").arg(TimeTools::localizedDurationStringFor(6, 4)),
-                     QStringLiteral("Not tracking – paused")}));
+    // The user is at the keyboard (4 s since the last key) while the pause goes on.
+    rig.idleSource->secondsWithoutInput = 4;
+    for (int pass = 0; pass < 2; ++pass) {
+        rig.clock.advanceMs(3050);
+        rig.observer->refreshCurrentApp();
+    }
+    EXPECT_EQ(rig.lines(ConsoleMessageType::notTracking), QStringList(3, QStringLiteral("Not tracking – paused")));
     EXPECT_EQ(rig.cache.credits.size(), 1);
     EXPECT_EQ(rig.titles.calls, 1);
 }

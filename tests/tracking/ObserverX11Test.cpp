@@ -233,11 +233,10 @@ TEST_F(ObserverX11Test, APauseAndUnobservedHoursStopTrackingWithTheirConsoleLine
     EXPECT_EQ(cache.credits.last().record.activityRecord().title().text(), alphaTitle);
     EXPECT_GE(cache.credits.last().seconds, 2);
     EXPECT_TRUE(consoleLines(ConsoleMessageType::notTracking).isEmpty());
+    // Nor on the next pass: four seconds without input are no idle time to report.
     ASSERT_TRUE(switchTo(alpha));
     EXPECT_FALSE(state->currentRecord());
-    EXPECT_EQ(
-        consoleLines(ConsoleMessageType::notTracking),
-        QStringList{QStringLiteral("Not tracking – idle for %1").arg(TimeTools::localizedDurationStringFor(4, 4))});
+    EXPECT_TRUE(consoleLines(ConsoleMessageType::notTracking).isEmpty());
 }
 
 TEST_F(ObserverX11Test, VanishedWindowsAndALostServerNeitherCrashNorSpin)

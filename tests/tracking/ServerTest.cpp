@@ -1,11 +1,15 @@
 #include "tracking/Server.h"
 #include "FakeClock.h"
 #include "LogCapture.h"
+#include "TestNames.h"
 #include "core/Clock.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
@@ -563,5 +567,48 @@ TEST(ServerAddress, DoesNotListenOnOtherAddresses)
     probe.connectToHost(QHostAddress(QStringLiteral("127.0.0.2")), server.port());
     EXPECT_FALSE(probe.waitForConnected(2000));
 }
+
+// Texts as the browser extension sends them (the cases its own tests check its encoding against): the
+// endpoint's two decodings give back exactly what the tab said.
+struct ExtensionWireCase {
+    std::string name;
+    QString text;
+    QByteArray wire;
+};
+
+std::vector<ExtensionWireCase> extensionWireCases()
+{
+    QFile file(QStringLiteral(ZENTALO_EXTENSION_WIRE_CASES));
+    std::vector<ExtensionWireCase> cases;
+    if (!file.open(QIODevice::ReadOnly))
+        return cases;
+    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QJsonObject row = value.toObject();
+        cases.push_back({row.value(QStringLiteral("name")).toString().toStdString(),
+                         row.value(QStringLiteral("text")).toString(),
+                         row.value(QStringLiteral("wire")).toString().toLatin1()});
+    }
+    return cases;
+}
+
+TEST(ExtensionWireCases, AreRead)
+{
+    EXPECT_GE(extensionWireCases().size(), 8u);
+}
+
+class ExtensionWireFormatTest : public ServerTest, public ::testing::WithParamInterface<ExtensionWireCase> {};
+
+TEST_P(ExtensionWireFormatTest, ComesOutAsTheTabSaidIt)
+{
+    const ExtensionWireCase& wire = GetParam();
+    const RawResponse response =
+        post("url=" + wire.wire + "&title=" + wire.wire + "&private=false", "Origin: moz-extension://0a1b2c\r\n");
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(server.lastTabUrl(), wire.text);
+    EXPECT_EQ(server.lastTabTitle(), wire.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ExtensionWireFormatTest, ::testing::ValuesIn(extensionWireCases()),
+                         TestNames::ByName());
 
 } // namespace

@@ -8,10 +8,16 @@
 #include "settings/AlertsController.h"
 #include "settings/EventEditorWindowController.h"
 #include "settings/ReminderEditingPopoverController.h"
+#include "shell/base/CategorySelectionController.h"
+#include "shell/kit/StyledButton.h"
+#include "shell/kit/StyledDatePicker.h"
+#include "shell/kit/StyledPopUpButton.h"
 #include "shell/kit/StyledSegmentedControl.h"
 #include "tracking/Model.h"
 
+#include <QApplication>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -60,6 +66,20 @@ template <typename Popover> std::unique_ptr<QWidget> popoverPage(std::unique_ptr
     return backdrop({popover.release()});
 }
 
+// The pane on the screen, on the section's background.
+std::unique_ptr<QWidget> alertsPaneOnScreen()
+{
+    return backdrop({alertsPane().release()});
+}
+
+// The alert popover opened by the pane's button.
+AlertEditingPopoverController& openNewAlert(QWidget& page)
+{
+    auto* pane = page.findChild<AlertsController*>();
+    pane->addAlertBtn()->click();
+    return *pane->alertEditingPopoverController();
+}
+
 } // namespace
 
 GALLERY_PAGES(alerts)
@@ -70,6 +90,19 @@ GALLERY_PAGES(alerts)
         pane->tableView()->sortByColumn(AlertsViewModel::daysColumn, Qt::AscendingOrder);
         return pane;
     });
+    gallery.addOnScreen(QStringLiteral("alerts-onscreen-new-alert-typed"), alertsPaneOnScreen, [](QWidget& page) {
+        openNewAlert(page);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("00:05"));
+    });
+    gallery.addOnScreen(QStringLiteral("alerts-onscreen-edit-alert-typed"), alertsPaneOnScreen, [](QWidget& page) {
+        auto* pane = page.findChild<AlertsController*>();
+        pane->tableView()->selectRow(0);
+        StyledDatePicker* threshold = pane->alertEditingPopoverController()->alertTreshold();
+        QTest::keyClick(threshold, Qt::Key_Home);
+        QTest::keyClicks(threshold, QStringLiteral("0005"));
+    });
+    gallery.addOnScreen(QStringLiteral("alerts-onscreen-category-list"), alertsPaneOnScreen,
+                        [](QWidget& page) { openNewAlert(page).categoryController()->categoryPopup()->showPopup(); });
     gallery.add(QStringLiteral("alerts-popover-new-alert"), [] {
         auto popover = std::make_unique<AlertEditingPopoverController>();
         AlertsViewModel viewModel(alertsModel());

@@ -12,10 +12,14 @@ class Model;
 struct ScreenServices;
 
 // The pages the gallery renders: each is a name (the PNG file's name) and a function that builds
-// the widget to picture.
+// the widget to picture. A page pictured on the screen also acts on its widget once that is shown as
+// a window (opens a list, clicks, types), and its picture is then the whole screen as the X server
+// shows it, pop-up windows included; such pages need a real X server (xvfb-run) and are skipped on
+// any other platform.
 struct GalleryPage {
     QString name;
     std::function<std::unique_ptr<QWidget>()> build;
+    std::function<void(QWidget&)> actOnScreen;
 };
 
 class Gallery {
@@ -24,7 +28,12 @@ public:
 
     void add(const QString& name, std::function<std::unique_ptr<QWidget>()> build)
     {
-        m_pages.push_back({name, std::move(build)});
+        m_pages.push_back({name, std::move(build), {}});
+    }
+    void addOnScreen(const QString& name, std::function<std::unique_ptr<QWidget>()> build,
+                     std::function<void(QWidget&)> act)
+    {
+        m_pages.push_back({name, std::move(build), std::move(act)});
     }
     const std::vector<GalleryPage>& pages() const { return m_pages; }
 

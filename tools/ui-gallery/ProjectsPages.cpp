@@ -27,6 +27,7 @@
 #include <QDate>
 #include <QLayout>
 #include <QTableView>
+#include <QTest>
 #include <QTreeView>
 
 namespace {
@@ -332,5 +333,11 @@ GALLERY_PAGES(projects)
     gallery.add(QStringLiteral("projects-screen-empty"), [] { return screenPage(ScreenPanel::none); });
     gallery.add(QStringLiteral("projects-screen-editing-popover"), editingPopoverPage);
     gallery.add(QStringLiteral("projects-screen-new-project-popover"), newProjectPopoverPage);
+    gallery.addOnScreen(
+        QStringLiteral("projects-onscreen-new-project-typed"), [] { return screenPage(ScreenPanel::none); },
+        [](QWidget& page) {
+            page.findChild<ProjectsController*>()->addBtn()->click();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Brochure"));
+        });
     gallery.add(QStringLiteral("projects-screen-archived-popover"), archivedPopoverPage);
 }

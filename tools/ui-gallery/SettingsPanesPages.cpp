@@ -9,6 +9,7 @@
 #include "settings/CleanupWindowController.h"
 #include "settings/SettingsAppController.h"
 #include "settings/SettingsTrackingController.h"
+#include "shell/kit/StyledCombobox.h"
 
 #include <QDateTime>
 
@@ -59,6 +60,15 @@ Model& recentHistoryModel()
     return *fixture.model;
 }
 
+// The pane on the screen, on the section's background, with one of its lists open.
+template <typename Pane>
+void addOnScreenList(Gallery& gallery, const QString& name, StyledCombobox* (Pane::*box)() const)
+{
+    gallery.addOnScreen(
+        name, [] { return backdrop({settingsPane<Pane>(2).release()}); },
+        [box](QWidget& page) { (page.findChild<Pane*>()->*box)()->showPopup(); });
+}
+
 } // namespace
 
 GALLERY_PAGES(settings)
@@ -67,6 +77,14 @@ GALLERY_PAGES(settings)
     gallery.add(QStringLiteral("settings-app-pane-sixty-minute-time"),
                 [] { return settingsPane<SettingsAppController>(11); });
     gallery.add(QStringLiteral("settings-tracking-pane"), [] { return settingsPane<SettingsTrackingController>(2); });
+    addOnScreenList(gallery, QStringLiteral("settings-onscreen-idle-minutes-list"),
+                    &SettingsTrackingController::minutesUntilIdle);
+    addOnScreenList(gallery, QStringLiteral("settings-onscreen-low-limit-list"),
+                    &SettingsAppController::percentLowLimit);
+    addOnScreenList(gallery, QStringLiteral("settings-onscreen-medium-limit-list"),
+                    &SettingsAppController::percentMediumLimit);
+    addOnScreenList(gallery, QStringLiteral("settings-onscreen-backup-frequency-list"),
+                    &SettingsAppController::backupFrequency);
     gallery.add(QStringLiteral("settings-cleanup-window"), [] {
         auto window = std::make_unique<CleanupWindowController>(galleryDialogs());
         window->setViewModel(std::make_unique<CleanupWindowViewModel>(cleanupModel()));

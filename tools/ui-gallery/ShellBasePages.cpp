@@ -1,6 +1,7 @@
 // Pages of the shell's shared parts: the period control with its calendar and hours popovers, the
 // time-jump warning, the permission popover, a table screen with an editing popover, and the
 // table icons. Popovers are drawn in place below their anchors, as they appear on screen.
+#include "CalendarClicks.h"
 #include "FakeClock.h"
 #include "Gallery.h"
 
@@ -97,10 +98,28 @@ std::unique_ptr<QWidget> periodCalendarPage()
     calendar->setTimeRange(selector->timeRange());
     calendar->setDayStartShift(18000);
     auto page = pageWithPopover(selector, selector->periodPopover(), selector->periodPopup(), 480);
+    // The first day of a range picked: the calendar waits for the second.
     calendar->onDateSelectionChanged(QDate(2026, 3, 9));
-    calendar->onDateSelectionChanged(QDate(2026, 3, 13));
-    calendar->datePicker()->setSelectedDate(QDate(2026, 3, 13));
+    calendar->datePicker()->setSelectedDate(QDate(2026, 3, 9));
     return page;
+}
+
+// The period control alone, on the screen.
+std::unique_ptr<QWidget> periodSelectorOnScreen()
+{
+    auto* selector = new PeriodSelectorController(galleryClock(), &galleryState());
+    auto page = backdrop({selector});
+    page->setMinimumWidth(480);
+    return page;
+}
+
+// The custom period chosen from the control's list, then days clicked in its calendar.
+void pickCustomDays(QWidget& page, const QList<QDate>& days)
+{
+    auto* selector = page.findChild<PeriodSelectorController*>();
+    selector->onPopupValueChanged(selector->periodPopup()->findData(DisplayPeriod::customRange));
+    for (const QDate& day : days)
+        clickCalendarDay(*selector->periodPopoverController()->datePicker(), day);
 }
 
 std::unique_ptr<QWidget> hoursPopoverPage()
@@ -291,6 +310,14 @@ GALLERY_PAGES(shell)
 {
     gallery.add(QStringLiteral("shell-period-selector-calendar"), periodCalendarPage);
     gallery.add(QStringLiteral("shell-hours-popover"), hoursPopoverPage);
+    gallery.addOnScreen(QStringLiteral("shell-onscreen-period-list"), periodSelectorOnScreen,
+                        [](QWidget& page) { page.findChild<PeriodSelectorController*>()->periodPopup()->showPopup(); });
+    gallery.addOnScreen(QStringLiteral("shell-onscreen-custom-period-first-day"), periodSelectorOnScreen,
+                        [](QWidget& page) { pickCustomDays(page, {QDate(2026, 3, 3)}); });
+    gallery.addOnScreen(QStringLiteral("shell-onscreen-custom-period-second-day"), periodSelectorOnScreen,
+                        [](QWidget& page) {
+                            pickCustomDays(page, {QDate(2026, 3, 3), QDate(2026, 3, 9)});
+                        });
     gallery.add(QStringLiteral("shell-time-jump-popover"), timeJumpPage);
     gallery.add(QStringLiteral("shell-accessibility-popover"), accessibilityPage);
     gallery.add(QStringLiteral("shell-table-with-editing-popover"), tablePopoverPage);

@@ -1,8 +1,10 @@
 #include "shell/base/CustomPopover.h"
 
 #include "shell/base/PopoverContent.h"
+#include "shell/kit/KitPainting.h"
 #include "shell/kit/ThemeManager.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -10,10 +12,9 @@
 CustomPopover::CustomPopover(PopoverContent* content, QWidget* parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_content(content)
 {
-    const ThemeManager& theme = ThemeManager::sharedInstance();
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme.background());
-    palette.setColor(QPalette::WindowText, theme.generalText());
+    // The theme's colours for everything inside, so its fields read alike on light and dark desktops.
+    QPalette palette = KitPainting::controlPalette(this->palette());
+    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
     setPalette(palette);
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
@@ -38,12 +39,30 @@ bool CustomPopover::showRelativeToRect(const QRect& rect, QWidget* view, Edge pr
     if (m_content)
         m_content->viewWillAppear();
     adjustSize();
-    const QRect anchor(view->mapToGlobal(rect.topLeft()), rect.size());
-    const QScreen* screen = view->screen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(anchor.topLeft(), size());
-    move(placement(anchor, size(), area, preferredEdge));
+    m_anchor = QRect(view->mapToGlobal(rect.topLeft()), rect.size());
+    m_preferredEdge = preferredEdge;
+    const QScreen* screen = QGuiApplication::screenAt(m_anchor.center());
+    if (!screen)
+        screen = view->screen();
+    m_screenArea = screen ? screen->availableGeometry() : QRect(m_anchor.topLeft(), size());
+    place();
     show();
+    if (m_content)
+        m_content->viewDidAppear();
     return true;
+}
+
+void CustomPopover::place()
+{
+    move(placement(m_anchor, size(), m_screenArea, m_preferredEdge));
+}
+
+void CustomPopover::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Content that grows or shrinks while shown (a row that appears) keeps the popover at its anchor.
+    if (isVisible())
+        place();
 }
 
 namespace {
@@ -67,7 +86,7 @@ int beside(Span anchor, int length, Span screen, bool preferAfter)
     return fitsBefore || !fitsAfter ? before : after;
 }
 
-// Where the popover starts on the other axis: centred on the anchor.
+// Where a popover below or above the anchor starts horizontally: centred on it.
 int centred(Span anchor, int length)
 {
     return anchor.start + anchor.length / 2 - length / 2;
@@ -89,8 +108,8 @@ QPoint CustomPopover::placement(const QRect& anchor, const QSize& size, const QR
     const bool sideways = preferredEdge == Edge::left || preferredEdge == Edge::right;
     const int x = sideways ? beside(anchorX, size.width(), screenX, preferredEdge == Edge::right)
                            : centred(anchorX, size.width());
-    const int y = sideways ? centred(anchorY, size.height())
-                           : beside(anchorY, size.height(), screenY, preferredEdge == Edge::below);
+    // Beside the anchor, level with its top.
+    const int y = sideways ? anchorY.start : beside(anchorY, size.height(), screenY, preferredEdge == Edge::below);
     return {keptInside(x, size.width(), screenX), keptInside(y, size.height(), screenY)};
 }
 

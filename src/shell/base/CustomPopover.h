@@ -23,16 +23,19 @@ public:
 
     PopoverContent* content() const { return m_content; }
 
-    // Shows the popover next to the rectangle (in the view's coordinates). Nothing happens, and
-    // false is returned, when the view is not on screen.
+    // Shows the popover next to the rectangle (in the view's coordinates), on the screen the
+    // rectangle is on, and keeps it there, wholly on that screen, when its content changes size.
+    // Nothing happens, and false is returned, when the view is not on screen.
     bool showRelativeToRect(const QRect& rect, QWidget* view, Edge preferredEdge = Edge::below);
     bool isShown() const { return isVisible(); }
     // True between closing and the content's disappearance report.
     bool disappearancePending() const { return m_disappearancePending; }
 
-    // Where a popover of that size goes for an anchor (global coordinates) within a screen area:
-    // centred on the anchor on the preferred side (below or above it, or to its left or right),
-    // on the opposite side when it fits only there, and kept inside the screen.
+    // Where a popover of that size goes for an anchor (global coordinates) within a screen area: on
+    // the preferred side of the anchor, or on the opposite side when it fits only there; below or
+    // above it centred on it, to its left or right level with its top (so it never reaches up over
+    // what stands above the anchor unless the screen's bottom pushes it); always kept inside the
+    // screen.
     static QPoint placement(const QRect& anchor, const QSize& size, const QRect& screen, Edge preferredEdge);
 
 signals:
@@ -41,11 +44,18 @@ signals:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void reportDisappearance();
+    void place();
 
     PopoverContent* m_content;
+    // Where the popover was last asked to open: the anchor in global coordinates, the side and the
+    // area of the screen the anchor is on.
+    QRect m_anchor;
+    Edge m_preferredEdge = Edge::below;
+    QRect m_screenArea;
     bool m_disappearancePending = false;
 };

@@ -7,9 +7,11 @@
 class QLineEdit;
 
 // The base of every editing popover's content. It is active from just before it shows until it
-// has gone, remembers whether one of its own buttons closed it, and parks the keyboard focus on a
-// hidden field when it opens and closes, so a field being edited commits its text and no visible
-// field holds the focus when the popover opens.
+// has gone and remembers whether one of its own buttons closed it. Once on screen, its first field
+// (the topmost, then leftmost, that takes typing) has the keyboard focus with its text selected, so
+// typing at once replaces it; content without such a field parks the focus on a hidden field. The
+// focus goes to the hidden field again when the popover closes, so a field being edited commits its
+// text.
 class DelayedPopoverController : public PopoverContent {
     Q_OBJECT
 public:
@@ -27,11 +29,14 @@ public:
     void setOnViewDidDisappear(Callback callback) { m_onViewDidDisappear = std::move(callback); }
 
     void viewWillAppear() override;
+    void viewDidAppear() override;
     void viewWillDisappear() override;
     void viewDidDisappear() override;
 
     void switchToDummyField();
     QLineEdit* dummyField() const { return m_workaround; }
+    // The field that takes the focus when the popover opens, or none.
+    QWidget* firstField() const;
 
 private:
     QLineEdit* m_workaround;

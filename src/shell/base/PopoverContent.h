@@ -15,8 +15,9 @@ public:
     CustomPopover* popover() const { return m_popover.data(); }
     void setPopover(CustomPopover* popover) { m_popover = popover; }
 
-    // Called by the popover: just before showing, and after closing, once each.
+    // Called by the popover: just before showing, once it is on screen, and after closing, once each.
     virtual void viewWillAppear() {}
+    virtual void viewDidAppear() {}
     virtual void viewWillDisappear() {}
     virtual void viewDidDisappear() {}
 

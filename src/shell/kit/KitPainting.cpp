@@ -68,3 +68,16 @@ QImage KitPainting::image(const QString& name)
     loaded.insert(name, picture);
     return picture;
 }
+
+QPalette KitPainting::controlPalette(QPalette from)
+{
+    const ThemeManager& theme = ThemeManager::sharedInstance();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::AlternateBase, QPalette::Window, QPalette::Button})
+        from.setColor(role, theme.uiItemBackground());
+    for (const QPalette::ColorRole role :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText})
+        from.setColor(role, theme.generalText());
+    from.setColor(QPalette::Highlight, theme.tableRowSelection());
+    from.setColor(QPalette::PlaceholderText, theme.secondaryText());
+    return from;
+}

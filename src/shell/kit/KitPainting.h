@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPalette>
 #include <QRectF>
 
 class QPainter;
@@ -26,6 +27,11 @@ public:
     static void endButtonFace(QPainter& painter, const QRectF& bounds);
     // Opacity of a control: full when enabled, half when disabled.
     static double opacityFor(bool enabled) { return enabled ? 1.0 : disabledOpacity; }
+
+    // The theme's colours, whatever the desktop's palette, for every role the content of a control
+    // paints with (fields, lists, the days of a calendar): the control fill behind, the theme's dark
+    // text, the table's selection colour.
+    static QPalette controlPalette(QPalette from);
 
     // The regular-weight system font at a pixel size, the one control titles are set in.
     static QFont controlFont(double size);

@@ -1,6 +1,7 @@
 #include "shell/kit/StyledCombobox.h"
 
 #include "shell/kit/KitPainting.h"
+#include "shell/kit/StyledList.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QLineEdit>
@@ -20,21 +21,28 @@ StyledCombobox::StyledCombobox(QWidget* parent) : QComboBox(parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setFont(KitPainting::controlFont(titleSize));
-    // The combo box hands its palette on to its editor, so the editor's colours are set here.
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, ThemeManager::sharedInstance().generalText());
-    setPalette(palette);
+    StyledList::style(*this);
+    // Only the editor is see-through, over the frame this control paints: the box hands its own
+    // palette on to the window of its list, which must stay opaque.
+    QPalette editorPalette = this->palette();
+    editorPalette.setColor(QPalette::Base, Qt::transparent);
+    editorPalette.setColor(QPalette::Text, ThemeManager::sharedInstance().generalText());
     QLineEdit* editor = lineEdit();
     editor->setFrame(false);
     editor->setTextMargins(0, 0, 0, 0);
-    editor->setPalette(palette);
+    editor->setPalette(editorPalette);
     editor->setAutoFillBackground(false);
     connect(editor, &QLineEdit::editingFinished, this, [this] {
         if (onComboboxTextChanged)
             onComboboxTextChanged();
     });
     placeEditor();
+}
+
+void StyledCombobox::showPopup()
+{
+    StyledList::styleWindow(*this);
+    QComboBox::showPopup();
 }
 
 QRect StyledCombobox::textRect(const QSize& frame, int arrowWidth)

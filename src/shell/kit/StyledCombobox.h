@@ -5,8 +5,8 @@
 #include <functional>
 
 // An editable combo box in the theme's style: the styled frame, the text edited in place and a
-// down arrow at the right. onComboboxTextChanged runs when editing ends, after the edited text has
-// become the control's value.
+// down arrow at the right, and a StyledList. onComboboxTextChanged runs when editing ends, after the
+// edited text has become the control's value.
 class StyledCombobox : public QComboBox {
     Q_OBJECT
 public:
@@ -23,6 +23,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

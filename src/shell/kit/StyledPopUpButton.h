@@ -1,17 +1,20 @@
 #pragma once
 
+#include "shell/kit/StyledList.h"
+
 #include <QColor>
 #include <QComboBox>
 
 // A pop-up button in the theme's style: the styled frame, the chosen item's title on the left
 // (cut at the tail when it does not fit) and the up-down arrows on the right. Items carry a tag
 // (Qt::UserRole) and may carry a colour for their first character (a project's coloured dot);
-// with copyFirstColor on, the shown title keeps that colour on its first character.
+// with copyFirstColor on, the shown title keeps that colour on its first character. Its list is a
+// StyledList.
 class StyledPopUpButton : public QComboBox {
     Q_OBJECT
 public:
     static constexpr int TagRole = Qt::UserRole;
-    static constexpr int FirstCharacterColorRole = Qt::UserRole + 1;
+    static constexpr int FirstCharacterColorRole = StyledList::firstCharacterColorRole;
     static constexpr int defaultHeight = 25;
     static constexpr double titleSize = 14;
     static constexpr double titleLeft = 8;
@@ -32,6 +35,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

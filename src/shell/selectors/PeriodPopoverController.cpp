@@ -89,6 +89,10 @@ void PeriodPopoverController::onDateSelectionChanged(const QDate& date)
     }
     m_timeRange = PeriodSelection::calendarPick(first, date, m_dayStartShift);
     markPickedDays(qMin(first, date), qMax(first, date));
+    // The pick is complete (the day, or the second day of a range): the calendar closes, and its
+    // owner chooses the range once it has gone.
+    if (!m_rangeAnchor)
+        closePopover();
 }
 
 void PeriodPopoverController::markPickedDays(const QDate& first, const QDate& last)

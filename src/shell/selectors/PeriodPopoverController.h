@@ -13,7 +13,8 @@ class QLabel;
 
 // The calendar popover of the period control: it opens on today, offers no future day, and turns
 // each pick into a range of whole user days, one day in single-day mode, else the days between two
-// clicks (a first click picks one day, a second one the days up to it).
+// clicks (a first click picks one day, a second one the days up to it). It closes as soon as the
+// pick is complete: at the click in single-day mode, at the second click otherwise.
 class PeriodPopoverController : public DelayedPopoverController {
     Q_OBJECT
 public:

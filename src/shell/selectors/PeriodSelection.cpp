@@ -62,8 +62,17 @@ bool PeriodSelection::isTagOffered(qint64 tag, bool daysOnlyMode)
 
 QString PeriodSelection::customItemTitle(const TimeRange& range)
 {
+    const QString pattern = QStringLiteral("yyyy-MM-dd");
     if (range.period == DisplayPeriod::customDay)
-        return localDateText(range.start, QStringLiteral("yyyy-MM-dd"));
+        return localDateText(range.start, pattern);
+    if (range.period == DisplayPeriod::customRange) {
+        // The range's last day: the one before the day its first second after falls on, so a range
+        // of user days that end after midnight still names the day the user picked last.
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        const QDate last = QDateTime::fromSecsSinceEpoch(range.end + 1, zone).date().addDays(-1);
+        return QStringLiteral("%1 \u2013 %2")
+            .arg(localDateText(range.start, pattern), QLocale().toString(last, pattern));
+    }
     return Localizer::text(QStringLiteral("period.range.custom.general"));
 }
 

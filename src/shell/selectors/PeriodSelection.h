@@ -23,7 +23,8 @@ public:
     // In days-only mode only today and the custom entry are offered.
     static bool isTagOffered(qint64 tag, bool daysOnlyMode);
 
-    // The custom entry's title: the chosen day's date for a chosen day, else the general text.
+    // The custom entry's title: the chosen day's date for a chosen day, the first and the last day
+    // for a chosen range, else the general text.
     static QString customItemTitle(const TimeRange& range);
     // Its title while the popup is open: what it offers to choose.
     static QString customMenuTitle(bool daysOnlyMode);

@@ -1,0 +1,124 @@
+#pragma once
+
+// The real program under a private X server with a real window manager (openbox), which frames,
+// focuses and stacks windows the way a desktop does; and what a test reads of the screen there.
+#include "ProgramUnderX11.h"
+
+#include <QImage>
+#include <QRect>
+#include <QStandardPaths>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+class ProgramUnderOpenbox : public ProgramUnderX11 {
+protected:
+    // The private X server's screen.
+    static QRect screenArea() { return QRect(0, 0, 1280, 1024); }
+
+    void SetUp() override
+    {
+        ProgramUnderX11::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (openbox.isEmpty())
+            GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
+        windowManager.setProcessEnvironment(environment);
+        windowManager.start(openbox, {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(windowManager.waitForStarted(5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return windowManagerRuns(); }, 20000));
+    }
+
+    void TearDown() override
+    {
+        if (windowManager.state() != QProcess::NotRunning) {
+            windowManager.terminate();
+            windowManager.waitForFinished(5000);
+        }
+    }
+
+    std::vector<uint32_t> cardinals(xcb_window_t window, const char* property, xcb_atom_t type)
+    {
+        xcb_connection_t* connection = harness->connection();
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, harness->atom(property), type, 0, 1024), nullptr);
+        std::vector<uint32_t> values;
+        if (reply && reply->format == 32) {
+            const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+        return values;
+    }
+
+    QByteArray text(xcb_window_t window, const char* property, xcb_atom_t type)
+    {
+        xcb_connection_t* connection = harness->connection();
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, harness->atom(property), type, 0, 1024), nullptr);
+        QByteArray value;
+        if (reply)
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        free(reply);
+        return value;
+    }
+
+    bool windowManagerRuns()
+    {
+        return !cardinals(harness->root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty();
+    }
+
+    // The window the window manager has given the focus, if any.
+    std::optional<xcb_window_t> activeWindow()
+    {
+        const std::vector<uint32_t> active = cardinals(harness->root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+        if (active.empty() || active.front() == XCB_WINDOW_NONE)
+            return std::nullopt;
+        return active.front();
+    }
+
+    // Asks the window manager, as a pager would, to close, move or activate the window.
+    void sendToWindowManager(xcb_window_t window, const char* message, const std::array<uint32_t, 5>& data)
+    {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = harness->atom(message);
+        std::copy(data.begin(), data.end(), event.data.data32);
+        xcb_send_event(harness->connection(), 0, harness->root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        harness->roundTrip();
+    }
+
+    // Keeps a picture of the whole screen for people to look at, when a folder is given.
+    void saveScreen(const QString& name)
+    {
+        const QByteArray folder = qgetenv("ZENTALO_TEST_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        xcb_connection_t* connection = harness->connection();
+        const QRect area = screenArea();
+        xcb_get_image_reply_t* reply =
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, harness->root(), 0, 0,
+                                              uint16_t(area.width()), uint16_t(area.height()), ~0u),
+                                nullptr);
+        if (!reply)
+            return;
+        const QImage image(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32);
+        image.copy().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+        free(reply);
+    }
+
+    QProcess windowManager;
+};
