@@ -2,6 +2,7 @@
 
 #include "core/Localizer.h"
 #include "shell/Brand.h"
+#include "shell/base/WindowPlacer.h"
 #include "shell/kit/ThemeManager.h"
 
 #include "core/BuildInfo.h"
@@ -39,6 +40,7 @@ LicensesController::LicensesController(QWidget* parent) : QWidget(parent, Qt::Wi
     layout->addWidget(m_text);
     setMinimumSize(560, 420);
     resize(660, 560);
+    new WindowPlacer(*this);
 }
 
 QString LicensesController::acknowledgementsText()
@@ -83,6 +85,7 @@ AboutWindowController::AboutWindowController(QWidget* parent)
     layout->addSpacing(8);
     layout->addWidget(m_licensesButton, 0, Qt::AlignCenter);
     setFixedWidth(320);
+    new WindowPlacer(*this);
 
     connect(m_licensesButton, &QPushButton::clicked, this, &AboutWindowController::onLicensesBtn);
 }

@@ -354,6 +354,8 @@ void AppDelegate::showConsoleWindow()
         Model* model = m_model.get();
         m_consoleWindowController->setViewModel(std::make_unique<ConsoleWindowViewModel>(
             [model](ConsoleLogCallback callback) { model->setLogCallback(std::move(callback)); }));
+        if (State* state = model->state())
+            m_consoleWindowController->keepGeometryIn(state->uiState());
     }
     bringToFront(*m_consoleWindowController);
 }

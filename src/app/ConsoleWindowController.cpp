@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "platform/Dialogs.h"
+#include "shell/base/WindowPlacer.h"
 #include "shell/kit/FixedPitchFont.h"
 #include "shell/kit/ThemeManager.h"
 
@@ -24,7 +25,7 @@
 ConsoleWindowController::ConsoleWindowController(Dialogs& dialogs, const Clock& clock, QString logFolder,
                                                  bool uses24HourClock, SavePathChooser chooseSavePath, QWidget* parent)
     : QWidget(parent, Qt::Window), m_dialogs(dialogs), m_clock(clock), m_logFolder(std::move(logFolder)),
-      m_chooseSavePath(std::move(chooseSavePath)), m_lines(uses24HourClock)
+      m_chooseSavePath(std::move(chooseSavePath)), m_lines(uses24HourClock), m_placer(new WindowPlacer(*this))
 {
     buildInterface();
     onAlwaysOnTopBtn(true);
@@ -81,6 +82,11 @@ void ConsoleWindowController::buildInterface()
     });
     connect(m_alwaysOnTopButton, &QPushButton::toggled, this, &ConsoleWindowController::onAlwaysOnTopBtn);
     connect(m_exportButton, &QPushButton::clicked, this, [this] { onExportLogsBtn(); });
+}
+
+void ConsoleWindowController::keepGeometryIn(SavedUIState& state)
+{
+    m_placer->keepGeometryIn(state, SavedWindow::console);
 }
 
 void ConsoleWindowController::setViewModel(std::unique_ptr<ConsoleWindowViewModel> viewModel)

@@ -14,6 +14,8 @@ class Dialogs;
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
+class SavedUIState;
+class WindowPlacer;
 
 // Asks where to save a file, starting from the proposed path; none when cancelled.
 using SavePathChooser = std::function<std::optional<QString>(const QString& proposedPath)>;
@@ -30,6 +32,8 @@ public:
     // Takes the tracker's callback back, so nothing reports to a window that is gone.
     ~ConsoleWindowController() override;
 
+    // Keeps the window's place in the state across launches; the state outlives the window.
+    void keepGeometryIn(SavedUIState& state);
     // Keeps the view model and installs the callback that shows the tracker's messages.
     void setViewModel(std::unique_ptr<ConsoleWindowViewModel> viewModel);
     ConsoleWindowViewModel* viewModel() const { return m_viewModel.get(); }
@@ -66,4 +70,5 @@ private:
     QPushButton* m_alwaysOnTopButton = nullptr;
     QCheckBox* m_detailsCheckbox = nullptr;
     QCheckBox* m_scrollCheckbox = nullptr;
+    WindowPlacer* m_placer;
 };

@@ -18,6 +18,26 @@ const QString browserExtensionSuggestedKey = QStringLiteral("browserExtensionSug
 const QString projectsListSortingModeKey = QStringLiteral("projectsListSortingMode");
 const QString scheduledExportPathKey = QStringLiteral("scheduledExportPath");
 
+QString windowGeometryKey(SavedWindow window)
+{
+    switch (window) {
+    case SavedWindow::main:
+        return QStringLiteral("mainWindowGeometry");
+    case SavedWindow::invoice:
+        return QStringLiteral("invoiceWindowGeometry");
+    case SavedWindow::console:
+        return QStringLiteral("consoleWindowGeometry");
+    }
+    return {};
+}
+
+constexpr std::array<SavedWindow, 3> savedWindows{SavedWindow::main, SavedWindow::invoice, SavedWindow::console};
+
+std::size_t slot(SavedWindow window)
+{
+    return static_cast<std::size_t>(window);
+}
+
 QString desktopFolder()
 {
     const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::DesktopLocation);
@@ -41,6 +61,8 @@ SavedUIState::SavedUIState(QSettings& settings) : m_settings(settings)
         static_cast<quint64>(SettingsValues::readInteger(settings, projectsListSortingModeKey, 1, 1, 2));
     const QString exportPath = SettingsValues::readAbsolutePath(settings, scheduledExportPathKey);
     m_scheduledExportPath = exportPath.isEmpty() ? desktopFolder() : exportPath;
+    for (const SavedWindow window : savedWindows)
+        m_windowGeometries[slot(window)] = SettingsValues::readRect(settings, windowGeometryKey(window));
 }
 
 void SavedUIState::write(const QString& key, const QVariant& value)
@@ -88,4 +110,18 @@ void SavedUIState::setProjectsListSortingMode(quint64 mode)
 {
     m_projectsListSortingMode = mode;
     write(projectsListSortingModeKey, mode);
+}
+
+std::optional<QRect> SavedUIState::windowGeometry(SavedWindow window) const
+{
+    return m_windowGeometries[slot(window)];
+}
+
+void SavedUIState::setWindowGeometry(SavedWindow window, const QRect& geometry)
+{
+    // A window without a size has nowhere to come back to.
+    if (geometry.isEmpty() || m_windowGeometries[slot(window)] == geometry)
+        return;
+    m_windowGeometries[slot(window)] = geometry;
+    write(windowGeometryKey(window), geometry);
 }

@@ -3,13 +3,20 @@
 #include "core/TimeRange.h"
 
 #include <QMap>
+#include <QRect>
 #include <QString>
+
+#include <array>
+#include <optional>
 
 class QSettings;
 
-// UI choices that are not settings. The list tags, the project sort mode and the extension hint are
-// kept in the settings file; the export folder, the report period and the last category picks live
-// in memory until the program quits.
+// The windows whose place and size are kept from one launch to the next.
+enum class SavedWindow { main, invoice, console };
+
+// UI choices that are not settings. The list tags, the project sort mode, the extension hint and the
+// places of the main, invoice and console windows are kept in the settings file; the export folder,
+// the report period and the last category picks live in memory until the program quits.
 class SavedUIState {
 public:
     // Reads the persisted fields; a key that is absent gives its default.
@@ -30,6 +37,11 @@ public:
     // 1 keeps the projects' stored order, 2 sorts them by title.
     quint64 projectsListSortingMode() const { return m_projectsListSortingMode; }
     void setProjectsListSortingMode(quint64 mode);
+
+    // Where the window was last: its place and size inside the window manager's frame, as
+    // QWidget::geometry() gives them; none when it was never kept or the stored value is unusable.
+    std::optional<QRect> windowGeometry(SavedWindow window) const;
+    void setWindowGeometry(SavedWindow window, const QRect& geometry);
 
     // The folder offered for scheduled exports: the stored one, else the Desktop folder, else empty.
     // The setter keeps the new folder for this run only.
@@ -58,6 +70,7 @@ private:
     qint64 m_timesheetProjectsRightListsTag = 0;
     bool m_browserExtensionSuggested = false;
     quint64 m_projectsListSortingMode = 1;
+    std::array<std::optional<QRect>, 3> m_windowGeometries;
     QString m_scheduledExportPath;
     TimeRange m_timeRange{0, 0, 0, 0, 0};
     qint32 m_lastUsedProductivity = 0;

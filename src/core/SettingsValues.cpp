@@ -7,6 +7,9 @@
 
 namespace {
 
+// Far beyond any desktop, and small enough that no sum of two such figures overflows.
+constexpr int largestDesktopCoordinate = 1 << 20;
+
 void reportUnusable(const QString& key, const QVariant& value, const QString& fallback)
 {
     Log::warn(QStringLiteral("Setting %1 holds \"%2\", which is not a usable value; using %3")
@@ -77,6 +80,26 @@ QString readAbsolutePath(const QSettings& settings, const QString& key)
         return path;
     reportUnusable(key, stored, QStringLiteral("no path"));
     return {};
+}
+
+std::optional<QRect> readRect(const QSettings& settings, const QString& key)
+{
+    if (!settings.contains(key))
+        return std::nullopt;
+    const QVariant stored = settings.value(key);
+    if (stored.metaType().id() == QMetaType::QRect) {
+        const QRect rect = stored.toRect();
+        const auto inRange = [](int value) { return qAbs(value) <= largestDesktopCoordinate; };
+        if (rect.width() > 0 && rect.height() > 0 && inRange(rect.x()) && inRange(rect.y()) && inRange(rect.width()) &&
+            inRange(rect.height()))
+            return rect;
+        reportUnusable(key,
+                       QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()),
+                       QStringLiteral("no rectangle"));
+        return std::nullopt;
+    }
+    reportUnusable(key, stored, QStringLiteral("no rectangle"));
+    return std::nullopt;
 }
 
 } // namespace SettingsValues

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QVariant>
 
@@ -21,5 +22,8 @@ bool readBool(const QSettings& settings, const QString& key, bool fallback);
 qint64 readInteger(const QSettings& settings, const QString& key, qint64 fallback, qint64 lowest, qint64 highest);
 // An absolute folder or file path; empty when absent, and (logged) when the stored path is relative.
 QString readAbsolutePath(const QSettings& settings, const QString& key);
+// A rectangle on the desktop (as QSettings writes one) with a size of at least one pixel; none when
+// absent, and (logged) when the stored value is no such rectangle.
+std::optional<QRect> readRect(const QSettings& settings, const QString& key);
 
 } // namespace SettingsValues

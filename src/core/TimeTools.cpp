@@ -349,8 +349,12 @@ QString TimeTools::durationClockStringHM(qint64 seconds)
 
 QString TimeTools::timeStringFromSeconds(qint64 seconds, bool trimSeconds, bool trimAmPm)
 {
+    return timeString(dateFromSecondsFromDayStart(seconds), trimSeconds, trimAmPm);
+}
+
+QString TimeTools::timeString(const QTime& time, bool trimSeconds, bool trimAmPm)
+{
     const QLocale locale;
-    const QTime time = dateFromSecondsFromDayStart(seconds);
     if (is24hLocale(locale))
         return locale.toString(time, trimSeconds ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
     const QString clockPattern = trimSeconds ? QStringLiteral("h:mm") : QStringLiteral("h:mm:ss");

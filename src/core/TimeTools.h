@@ -90,6 +90,9 @@ public:
     static QString durationClockStringHM(qint64 seconds);
     // A time of day in the default locale's clock style.
     static QString timeStringFromSeconds(qint64 seconds, bool trimSeconds, bool trimAmPm);
+    // The same for a clock time: "HH:mm(:ss)" on a 24-hour clock, else "h:mm(:ss) a" with the
+    // locale's upper-case AM/PM mark ("2:00 PM"), which Qt's patterns spell "AP".
+    static QString timeString(const QTime& time, bool trimSeconds, bool trimAmPm);
     static bool is24hLocale();
     static bool is24hLocale(const QLocale& locale);
     // Whether a formatted time of day shows a 24-hour clock: it holds neither the AM nor the PM text.

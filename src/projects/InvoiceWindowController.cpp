@@ -2,17 +2,20 @@
 
 #include "core/Localizer.h"
 #include "core/Log.h"
+#include "core/State.h"
 #include "core/Tools.h"
 #include "platform/Dialogs.h"
 #include "projects/InvoiceSettingsController.h"
 #include "projects/InvoiceTimeController.h"
 #include "projects/InvoiceWindowViewModel.h"
 #include "projects/ProjectHistoryViewModel.h"
+#include "shell/base/WindowPlacer.h"
 #include "shell/kit/KitPainting.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledSegmentedControl.h"
 #include "shell/kit/StyledTextField.h"
 #include "shell/kit/ThemeManager.h"
+#include "tracking/Model.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -56,7 +59,7 @@ InvoiceWindowController::InvoiceWindowController(Dialogs& dialogs, QWidget* pare
       m_panelHolder(new QStackedWidget(this)), m_settingsController(new InvoiceSettingsController(dialogs)),
       m_timeController(new InvoiceTimeController), m_exportBtn(new StyledButton(this)),
       m_subtotalLabel(figureLabel(this, false)), m_discountLabel(figureLabel(this, false)),
-      m_taxLabel(figureLabel(this, false)), m_totalLabel(figureLabel(this, true))
+      m_taxLabel(figureLabel(this, false)), m_totalLabel(figureLabel(this, true)), m_placer(new WindowPlacer(*this))
 {
     setProperty("identifier", QStringLiteral("invoice-window"));
     setAutoFillBackground(true);
@@ -102,6 +105,8 @@ InvoiceWindowController::~InvoiceWindowController()
 void InvoiceWindowController::setViewModel(std::unique_ptr<InvoiceWindowViewModel> viewModel)
 {
     m_viewModel = std::move(viewModel);
+    if (m_viewModel && m_viewModel->model().state())
+        m_placer->keepGeometryIn(m_viewModel->model().state()->uiState(), SavedWindow::invoice);
     m_settingsController->setViewModel(m_viewModel.get());
     m_timeController->setViewModel(m_viewModel.get());
 }

@@ -16,6 +16,7 @@ class QLabel;
 class QStackedWidget;
 class StyledButton;
 class StyledSegmentedControl;
+class WindowPlacer;
 
 // The invoice window: a settings tab and a time tab over one shared view model, the running
 // subtotal, discount, taxes and total under them, and the PDF export. It makes a new invoice for a
@@ -84,5 +85,7 @@ private:
     QLabel* m_discountLabel;
     QLabel* m_taxLabel;
     QLabel* m_totalLabel;
+    // Keeps the window's place across launches.
+    WindowPlacer* m_placer;
     bool m_didExport = false;
 };

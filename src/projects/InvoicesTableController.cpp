@@ -3,11 +3,11 @@
 #include "core/Localizer.h"
 #include "core/Tools.h"
 #include "platform/Dialogs.h"
-#include "projects/EmptyTableHint.h"
 #include "projects/HeaderAlignedDelegate.h"
 #include "projects/InvoiceEditingPopoverController.h"
 #include "projects/InvoicesTableModel.h"
 #include "shell/base/CustomPopover.h"
+#include "shell/kit/EmptyTableHint.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -14,6 +14,7 @@
 #include "shell/base/CustomPopover.h"
 #include "shell/base/ThemedLabel.h"
 #include "shell/kit/CustomTableHeader.h"
+#include "shell/kit/EmptyTableHint.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
 #include "shell/kit/StyledSegmentedControl.h"
@@ -216,6 +217,12 @@ void DetailedHistoryController::setupTable()
     m_tableModel = new DetailedHistoryTableModel(*viewModel(), m_mediumFont, this);
     QTableView* table = tableView();
     table->setModel(m_tableModel);
+    m_emptyTableHint = new EmptyTableHint(table->viewport());
+    connect(m_tableModel, &QAbstractItemModel::modelReset, this, [this] {
+        const QString reason = viewModel()->emptyTableText();
+        m_emptyTableHint->setText(reason);
+        m_emptyTableHint->setVisible(!reason.isEmpty());
+    });
     m_cellDelegate = new DetailedTableCellDelegate(table);
     m_cellDelegate->setOnLinkClicked([this](const QModelIndex& index) { onLinkBtn(index.data().toString()); });
     table->setItemDelegate(m_cellDelegate);

@@ -17,6 +17,7 @@ class CategoryEditingPopoverController;
 class CustomPopover;
 class DetailedHistoryTableModel;
 class DetailedTableCellDelegate;
+class EmptyTableHint;
 class PeriodSelectorController;
 class QLabel;
 class QLineEdit;
@@ -125,6 +126,8 @@ public:
     StyledButton* addCustomCategoryBtn() const { return m_addCustomCategoryBtn; }
     StyledButton* backBtn() const { return m_backBtn; }
     QLabel* hint() const { return m_hint; }
+    // Says why the table is empty; hidden while it has rows.
+    EmptyTableHint* emptyTableHint() const { return m_emptyTableHint; }
     QLabel* drillDownTitle() const { return m_drillDownTitle; }
     PeriodSelectorController* periodSelectorController() const { return m_periodSelectorController; }
     StyledCheckbox* productiveSwitch() const { return m_productiveSwitch; }
@@ -196,4 +199,5 @@ private:
     StyledCheckbox* m_distractiveSwitch;
     QLabel* m_hint;
     QLabel* m_drillDownTitle;
+    EmptyTableHint* m_emptyTableHint = nullptr;
 };

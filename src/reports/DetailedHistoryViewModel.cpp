@@ -338,6 +338,25 @@ qint64 DetailedHistoryViewModel::recordsCount() const
     }
 }
 
+QString DetailedHistoryViewModel::emptyTableText() const
+{
+    if (recordsCount() > 0)
+        return {};
+    const auto text = [](const char* key) { return Localizer::text(QString::fromLatin1(key)); };
+    // The categories have no search.
+    if (m_tableMode != categoriesMode && m_searchFilter && !m_searchFilter->isEmpty())
+        return text("detailed-history.table.empty.no-match").arg(*m_searchFilter);
+    if (m_tableMode == ignoredMode)
+        return text("detailed-history.table.empty.ignored");
+    // The productivity switches filter every other mode.
+    if (!m_showProductive || !m_showNeutral || !m_showDistractive)
+        return text("detailed-history.table.empty.productivity");
+    const std::shared_ptr<const TotalsSnapshot> totals = model().historyTotals();
+    if (m_tableMode == uncategorizedMode && totals && totals->allDurationsSum() > 0)
+        return text("detailed-history.table.empty.uncategorized");
+    return text("detailed-history.table.empty.period");
+}
+
 DetailedTableRowViewModel DetailedHistoryViewModel::dataForRow(int row)
 {
     if (row < 0 || row >= recordsCount())

@@ -122,6 +122,8 @@ public:
                                       const QList<DetailedSortRule>& rules);
 
     qint64 recordsCount() const;
+    // Why the table is empty, in a sentence; empty while it has rows.
+    QString emptyTableText() const;
     DetailedTableRowViewModel dataForRow(int row);
     // The row's activity (an ignored application's stand-in in the ignored mode); none in the
     // categories mode or past the rows.

@@ -4,9 +4,23 @@
 #include <QSaveFile>
 #include <QWidget>
 
+#include <algorithm>
+
+namespace {
+
+// A point is 1/72 inch.
+constexpr qreal pointsPerMetre = 72 / 0.0254;
+
+} // namespace
+
 QImage SharePicture::render(QWidget& widget)
 {
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    const qreal scale = std::max(minimumScale, widget.devicePixelRatioF());
+    QImage image((QSizeF(widget.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    // Drawn at this ratio, text and lines are drawn anew with all the pixels, not enlarged.
+    image.setDevicePixelRatio(scale);
+    image.setDotsPerMeterX(qRound(pointsPerMetre * scale));
+    image.setDotsPerMeterY(qRound(pointsPerMetre * scale));
     image.fill(Qt::transparent);
     // Only what the widget and its children paint: the corners outside the card stay clear.
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);

@@ -10,6 +10,7 @@
 #include "reports/ReportLabel.h"
 #include "reports/SharePicture.h"
 #include "reports/ShareWindowViewModel.h"
+#include "shell/base/WindowPlacer.h"
 #include "shell/kit/KitPainting.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/ThemeManager.h"
@@ -115,6 +116,7 @@ ShareWindowController::ShareWindowController(Dialogs& dialogs, std::unique_ptr<S
     m_refreshTodayTimer.setSingleShot(true);
     m_refreshTodayTimer.setInterval(refreshIntervalMs);
     connect(&m_refreshTodayTimer, &QTimer::timeout, this, &ShareWindowController::refresh);
+    new WindowPlacer(*this);
 }
 
 ShareWindowController::~ShareWindowController() = default;

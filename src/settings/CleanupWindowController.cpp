@@ -4,6 +4,8 @@
 #include "core/Tools.h"
 #include "platform/Dialogs.h"
 #include "settings/SettingsControls.h"
+#include "shell/base/ThemedLabel.h"
+#include "shell/base/WindowPlacer.h"
 #include "shell/kit/FixedPitchFont.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledPopUpButton.h"
@@ -29,7 +31,8 @@ QString text(const char* key)
 
 CleanupWindowController::CleanupWindowController(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), m_dialogs(dialogs), m_monthPopup(new StyledPopUpButton(this)),
-      m_removeBtn(new StyledButton(this)), m_textView(new QPlainTextEdit(this))
+      m_removeBtn(new StyledButton(this)), m_nothingToRemoveLabel(new QLabel(this)),
+      m_textView(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("cleanup-window"));
     setWindowTitle(text("cleanup.window.title"));
@@ -41,6 +44,10 @@ CleanupWindowController::CleanupWindowController(Dialogs& dialogs, QWidget* pare
 
     m_removeBtn->setTitle(text("cleanup.remove.btn"));
     m_monthPopup->setFixedWidth(160);
+    ThemedLabel::style(*m_nothingToRemoveLabel, 12, ThemeManager::sharedInstance().secondaryText());
+    m_nothingToRemoveLabel->setText(text("cleanup.nothing-old"));
+    m_nothingToRemoveLabel->setWordWrap(true);
+    m_nothingToRemoveLabel->hide();
     m_textView->setReadOnly(true);
     m_textView->setFont(FixedPitchFont::ofSize(12));
     m_textView->document()->setDocumentMargin(4);
@@ -55,12 +62,14 @@ CleanupWindowController::CleanupWindowController(Dialogs& dialogs, QWidget* pare
     controls->addStretch();
     controls->addWidget(m_removeBtn);
     layout->addLayout(controls);
+    layout->addWidget(m_nothingToRemoveLabel);
     layout->addWidget(m_textView, 1);
 
     appendText(
         QStringLiteral("Cleanup can take from 10 to 30 minutes depending on the history size and your computer."));
     appendText(QStringLiteral("Zentalo will be unresponsive most of the time but please don't quit it."));
     connect(m_removeBtn, &QAbstractButton::clicked, this, &CleanupWindowController::onRemoveBtn);
+    new WindowPlacer(*this);
 }
 
 CleanupWindowController::~CleanupWindowController()
@@ -96,9 +105,11 @@ void CleanupWindowController::updateViews()
     m_monthPopup->clear();
     for (const QString& table : m_viewModel->tableNames())
         m_monthPopup->addItem(CleanupWindowViewModel::nextMonthForTableName(table));
-    const bool enabled = !m_viewModel->tableNames().isEmpty() && !m_viewModel->isCleaning();
+    const bool nothingOld = m_viewModel->tableNames().isEmpty();
+    const bool enabled = !nothingOld && !m_viewModel->isCleaning();
     m_monthPopup->setEnabled(enabled);
     m_removeBtn->setEnabled(enabled);
+    m_nothingToRemoveLabel->setVisible(nothingOld);
 }
 
 void CleanupWindowController::appendText(const QString& line)

@@ -7,6 +7,7 @@
 #include <memory>
 
 class Dialogs;
+class QLabel;
 class QPlainTextEdit;
 class StyledButton;
 class StyledPopUpButton;
@@ -29,6 +30,8 @@ public:
 
     StyledPopUpButton* monthPopup() const { return m_monthPopup; }
     StyledButton* removeBtn() const { return m_removeBtn; }
+    // Says why the list of months is empty; hidden while it has months.
+    QLabel* nothingToRemoveLabel() const { return m_nothingToRemoveLabel; }
     QPlainTextEdit* textView() const { return m_textView; }
     bool isShowingAlert() const { return m_isShowingAlert; }
 
@@ -41,6 +44,7 @@ private:
     std::unique_ptr<CleanupWindowViewModel> m_viewModel;
     StyledPopUpButton* m_monthPopup;
     StyledButton* m_removeBtn;
+    QLabel* m_nothingToRemoveLabel;
     QPlainTextEdit* m_textView;
     bool m_isShowingAlert = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Localizer.h"
 #include "shell/base/ThemedLabel.h"
+#include "shell/base/WindowPlacer.h"
 #include "shell/kit/FixedPitchFont.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledPopUpButton.h"
@@ -80,6 +81,7 @@ void EventEditorWindowController::buildInterface()
     // One size for both tabs, so switching them never moves the buttons.
     setFixedSize(480, 390);
     updateTabs();
+    new WindowPlacer(*this);
 }
 
 QWidget* EventEditorWindowController::buildWebhookView()

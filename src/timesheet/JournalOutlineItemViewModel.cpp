@@ -4,7 +4,6 @@
 #include "core/TimeTools.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -30,8 +29,7 @@ QString otherTitleText(const ActivityRecord& activity)
 
 QString JournalOutlineItemViewModel::clockText(qint64 time)
 {
-    const QString format = TimeTools::is24hLocale() ? QStringLiteral("HH:mm") : QStringLiteral("h:mm a");
-    return QLocale(QStringLiteral("en")).toString(QDateTime::fromSecsSinceEpoch(time).time(), format);
+    return TimeTools::timeString(QDateTime::fromSecsSinceEpoch(time).time(), true, false);
 }
 
 void JournalOutlineItemViewModel::reset()

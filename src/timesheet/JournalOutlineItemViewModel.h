@@ -58,7 +58,7 @@ public:
     int projectId() const { return m_projectId; }
     const std::optional<QHash<int, qint64>>& projectDurations() const { return m_projectDurations; }
 
-    // A wrapper's start as a clock text ("HH:mm" on a 24-hour clock, else "h:mm a").
+    // A wrapper's start as a clock text, as every other tab shows one ("14:00" or "2:00 PM").
     static QString clockText(qint64 time);
 
 private:

@@ -1,6 +1,7 @@
 #include "timesheet/ManualTimeWindowController.h"
 
 #include "core/Localizer.h"
+#include "shell/base/WindowPlacer.h"
 #include "shell/kit/ThemeManager.h"
 #include "timesheet/ManualTimeController.h"
 #include "timesheet/ManualTimeViewModel.h"
@@ -22,6 +23,7 @@ ManualTimeWindowController::ManualTimeWindowController(QWidget* parent)
     resize(520, 460);
     setMinimumSize(420, 360);
     setFocusPolicy(Qt::StrongFocus);
+    new WindowPlacer(*this);
 }
 
 ManualTimeWindowController::~ManualTimeWindowController() = default;

@@ -1,9 +1,10 @@
 // The real program under a private X server with a real window manager (openbox), which frames the
 // window with a title bar: the main window opens centred with its title bar on the screen, comes back
-// where it was after being closed and launched again, and is brought back on screen when it was left
-// with its title bar off every screen.
+// where it was after being closed and launched again, is brought back wholly on screen when it was left
+// with its title bar off every screen, and comes back where it was left after the program quit.
 #include "ProgramUnderOpenbox.h"
 
+#include <QDirIterator>
 #include <QRect>
 
 #include <xcb/xcb.h>
@@ -87,10 +88,32 @@ protected:
         EXPECT_EQ(second->exitCode(), 0);
     }
 
+    // Everything the running copy keeps in its settings files.
+    QString settingsText() const
+    {
+        QString text;
+        QDirIterator files(home.filePath(QStringLiteral("config")), {QStringLiteral("*.conf")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                text += QString::fromUtf8(file.readAll());
+        }
+        return text;
+    }
+
+    void quitAndStartAgain()
+    {
+        ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+        ASSERT_TRUE(program->waitForFinished(15000));
+        program = launch();
+        ASSERT_TRUE(program->waitForStarted(5000));
+    }
+
     std::unique_ptr<QProcess> program;
 };
 
-TEST_F(FirstShowUnderWindowManagerTest, TheWindowOpensCentredAndComesBackWhereItWasWithItsTitleBarOnScreen)
+TEST_F(FirstShowUnderWindowManagerTest, TheWindowOpensCentredAndComesBackWhereItWasWhollyOnScreenAlsoAfterARestart)
 {
     harness->movePointerTo(640, 512);
     program = launch();
@@ -124,9 +147,27 @@ TEST_F(FirstShowUnderWindowManagerTest, TheWindowOpensCentredAndComesBackWhereIt
     ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownMainWindow()).has_value(); }, 15000));
     QTest::qWait(500);
     const QRect back = frameOf(*window);
-    EXPECT_GE(back.top(), 0);
-    EXPECT_GE(back.left(), 0);
-    EXPECT_TRUE(screenArea().contains(QRect(back.topLeft(), QSize(back.width(), titleBarHeight(*window)))));
+    EXPECT_TRUE(screenArea().contains(back))
+        << back.x() << "," << back.y() << " " << back.width() << "x" << back.height();
+
+    // Left elsewhere, then the program quits and starts again.
+    sendToWindowManager(*window, "_NET_MOVERESIZE_WINDOW",
+                        {XCB_GRAVITY_NORTH_WEST | (1u << 8) | (1u << 9), 90, 70, 0, 0});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameOf(*window).topLeft() == QPoint(90, 70); }, 10000));
+    const QRect left = frameOf(*window);
+    // The window manager has moved the frame; the program keeps the place once it has heard of it.
+    const std::vector<uint32_t> extents = cardinals(*window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    ASSERT_EQ(extents.size(), 4u);
+    const QString kept = QStringLiteral("mainWindowGeometry=@Rect(%1 %2 ")
+                             .arg(left.x() + int(extents[0]))
+                             .arg(left.y() + int(extents[2]));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settingsText().contains(kept); }, 15000)) << settingsText().toStdString();
+    quitAndStartAgain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownMainWindow()).has_value(); }, 30000))
+        << logText().toStdString();
+    QTest::qWait(500);
+    saveScreen(QStringLiteral("after-restart.png"));
+    EXPECT_EQ(frameOf(*window), left);
 }
 
 } // namespace

@@ -21,6 +21,7 @@ TEST(SavedUIState, EmptyStoreGivesDefaults)
     EXPECT_EQ(state.lastUsedProductivity(), 0);
     EXPECT_TRUE(state.lastUsedCategoryIds().isEmpty());
     EXPECT_EQ(state.lastManualTimeWindowDisplay(), 0);
+    EXPECT_FALSE(state.windowGeometry(SavedWindow::main));
     EXPECT_TRUE(file.settings().allKeys().isEmpty());
 }
 
@@ -46,6 +47,24 @@ TEST(SavedUIState, PersistedFieldsSurviveARestart)
     EXPECT_EQ(restarted.timesheetProjectsRightListsTag(), 6);
     EXPECT_TRUE(restarted.browserExtensionSuggested());
     EXPECT_EQ(restarted.projectsListSortingMode(), 2u);
+}
+
+TEST(SavedUIState, WindowPlacesSurviveARestart)
+{
+    SettingsFile file;
+    {
+        SavedUIState state(file.settings());
+        state.setWindowGeometry(SavedWindow::main, QRect(120, 80, 900, 630));
+        state.setWindowGeometry(SavedWindow::invoice, QRect(-1800, 40, 980, 620));
+        // A window without a size is not kept.
+        state.setWindowGeometry(SavedWindow::console, QRect(10, 10, 0, 0));
+    }
+    EXPECT_EQ(file.onDisk(QStringLiteral("mainWindowGeometry")).toRect(), QRect(120, 80, 900, 630));
+
+    const SavedUIState restarted(file.reopen());
+    EXPECT_EQ(restarted.windowGeometry(SavedWindow::main), QRect(120, 80, 900, 630));
+    EXPECT_EQ(restarted.windowGeometry(SavedWindow::invoice), QRect(-1800, 40, 980, 620));
+    EXPECT_FALSE(restarted.windowGeometry(SavedWindow::console));
 }
 
 TEST(SavedUIState, ExportFolderChangeLastsOnlyUntilRestart)

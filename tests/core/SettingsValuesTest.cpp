@@ -118,6 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                      15},
         BadValueCase{"UnreadableObservedDay", QStringLiteral("daysToObserve/3"), QStringLiteral("sometimes"),
                      [](const State& s) { return s.daysToObserve().value(QStringLiteral("3")); }, true},
+        BadValueCase{
+            "WindowPlaceNotARectangle", QStringLiteral("mainWindowGeometry"), QStringLiteral("centre"),
+            [](const State& s) { return QVariant(s.uiState().windowGeometry(SavedWindow::main).value_or(QRect())); },
+            QRect()},
+        BadValueCase{
+            "WindowPlaceWithoutASize", QStringLiteral("consoleWindowGeometry"), QRect(100, 100, 0, 360),
+            [](const State& s) { return QVariant(s.uiState().windowGeometry(SavedWindow::console).value_or(QRect())); },
+            QRect()},
         BadValueCase{"ProjectsSortedByAnUnknownMode", QStringLiteral("projectsListSortingMode"), 9,
                      [](const State& s) { return QVariant(s.uiState().projectsListSortingMode()); },
                      QVariant(quint64(1))}),

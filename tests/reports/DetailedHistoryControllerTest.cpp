@@ -8,6 +8,7 @@
 #include "reports/DetailedTableCells.h"
 #include "shell/base/ScreenServices.h"
 #include "shell/kit/CustomTableHeader.h"
+#include "shell/kit/EmptyTableHint.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
 #include "shell/kit/StyledSegmentedControl.h"
@@ -307,6 +308,27 @@ TEST_F(DetailedHistoryControllerTest, DrillingDownFromTheIgnoredItemsSortsTheWin
     screen->onBackBtn();
     EXPECT_EQ(mode(), DetailedHistoryViewModel::ignoredMode);
     EXPECT_EQ(screen->sortDescriptors().value(0).key, DetailedSortRule::Key::name);
+}
+
+TEST_F(DetailedHistoryControllerTest, AnEmptyTableSaysWhyOverItsRows)
+{
+    showScreen();
+    EXPECT_FALSE(screen->emptyTableHint()->isVisible());
+    chooseMode(DetailedHistoryViewModel::ignoredMode);
+    EXPECT_TRUE(screen->emptyTableHint()->isVisible());
+    EXPECT_EQ(screen->emptyTableHint()->text(),
+              Localizer::text(QStringLiteral("detailed-history.table.empty.ignored")));
+    EXPECT_EQ(screen->emptyTableHint()->geometry(), screen->tableView()->viewport()->rect());
+
+    // A search that finds nothing says so, quoting the search as typed (never as markup); clearing it
+    // brings the rows and hides the hint.
+    chooseMode(DetailedHistoryViewModel::activitiesMode);
+    QTest::keyClicks(screen->searchField(), QStringLiteral("<b>zz"));
+    EXPECT_EQ(screen->emptyTableHint()->text(),
+              Localizer::text(QStringLiteral("detailed-history.table.empty.no-match")).arg(QStringLiteral("<b>zz")));
+    EXPECT_EQ(screen->emptyTableHint()->textFormat(), Qt::PlainText);
+    screen->searchField()->clear();
+    EXPECT_FALSE(screen->emptyTableHint()->isVisible());
 }
 
 TEST_F(DetailedHistoryControllerTest, TheSearchFieldAndTheProductivitySwitchesFilterAsTheyChange)

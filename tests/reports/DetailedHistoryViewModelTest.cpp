@@ -1,5 +1,6 @@
 #include "HistoryFixture.h"
 #include "LogCapture.h"
+#include "TestNames.h"
 
 #include "core/Localizer.h"
 #include "core/totals/TotalsSnapshot.h"
@@ -227,6 +228,83 @@ TEST_F(DetailedHistoryViewModelTest, WithoutAnyProductivityOnlyTheIgnoredItemsRe
     EXPECT_EQ(reported, 0);
     show(DetailedHistoryViewModel::ignoredMode);
     EXPECT_EQ(rowTitles(viewModel), QStringList{"#release"});
+}
+
+struct EmptyTableCase {
+    const char* name;
+    qint64 mode;
+    // Makes the table of the mode empty.
+    std::function<void(HistoryFixture&, DetailedHistoryViewModel&)> empty;
+    const char* reasonKey;
+    QString reasonArgument;
+};
+
+class EmptyTableTextTest : public DetailedHistoryViewModelTest, public ::testing::WithParamInterface<EmptyTableCase> {};
+
+TEST_P(EmptyTableTextTest, AnEmptyTableSaysWhy)
+{
+    const EmptyTableCase& row = GetParam();
+    row.empty(*this, viewModel);
+    show(row.mode);
+    ASSERT_EQ(viewModel.recordsCount(), 0);
+    QString expected = Localizer::text(QString::fromLatin1(row.reasonKey));
+    if (!row.reasonArgument.isEmpty())
+        expected = expected.arg(row.reasonArgument);
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(viewModel.emptyTableText(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DetailedHistoryViewModelTest, EmptyTableTextTest,
+    ::testing::Values(EmptyTableCase{"NothingIgnored",
+                                     DetailedHistoryViewModel::ignoredMode,
+                                     [](HistoryFixture&, DetailedHistoryViewModel&) {},
+                                     "detailed-history.table.empty.ignored",
+                                     {}},
+                      EmptyTableCase{"NoIgnoredItemMatchesTheSearch", DetailedHistoryViewModel::ignoredMode,
+                                     [](HistoryFixture& history, DetailedHistoryViewModel& model) {
+                                         history.ignoreActivity(*history.release);
+                                         model.changeSearchFilter(QStringLiteral("zz"));
+                                     },
+                                     "detailed-history.table.empty.no-match", QStringLiteral("zz")},
+                      EmptyTableCase{"NoActivityMatchesTheSearch", DetailedHistoryViewModel::activitiesMode,
+                                     [](HistoryFixture&, DetailedHistoryViewModel& model) {
+                                         model.changeSearchFilter(QStringLiteral("zz"));
+                                     },
+                                     "detailed-history.table.empty.no-match", QStringLiteral("zz")},
+                      EmptyTableCase{"NoProductivityChosen",
+                                     DetailedHistoryViewModel::applicationsMode,
+                                     [](HistoryFixture&, DetailedHistoryViewModel& model) {
+                                         model.setShowProductive(false);
+                                         model.setShowNeutral(false);
+                                         model.setShowDistractive(false);
+                                     },
+                                     "detailed-history.table.empty.productivity",
+                                     {}},
+                      EmptyTableCase{"EverythingHasACategory",
+                                     DetailedHistoryViewModel::uncategorizedMode,
+                                     [](HistoryFixture& history, DetailedHistoryViewModel&) {
+                                         history.model->overwriteActivityRecord(*history.cafe, std::nullopt);
+                                         history.model->overwriteActivityRecord(*history.viewer, std::nullopt);
+                                     },
+                                     "detailed-history.table.empty.uncategorized",
+                                     {}},
+                      EmptyTableCase{"NothingTrackedInThePeriod",
+                                     DetailedHistoryViewModel::activitiesMode,
+                                     [](HistoryFixture& history, DetailedHistoryViewModel&) {
+                                         for (const auto& activity : {history.editor, history.notes, history.news,
+                                                                      history.release, history.cafe, history.viewer})
+                                             history.model->overwriteActivityRecord(*activity, std::nullopt);
+                                     },
+                                     "detailed-history.table.empty.period",
+                                     {}}),
+    TestNames::ByName());
+
+TEST_F(DetailedHistoryViewModelTest, ATableWithRowsNeedsNoReason)
+{
+    show(DetailedHistoryViewModel::activitiesMode);
+    ASSERT_GT(viewModel.recordsCount(), 0);
+    EXPECT_TRUE(viewModel.emptyTableText().isEmpty());
 }
 
 TEST_F(DetailedHistoryViewModelTest, ShownSecondsAndSharesFollowTheProductivitySwitches)

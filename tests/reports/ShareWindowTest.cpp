@@ -1,5 +1,6 @@
-// The share window over a real Model: the picture saved as a PNG of the canvas's size, a failed
-// save told to the user, the copy to the clipboard, and the minute timer from activation to close.
+// The share window over a real Model: the picture saved as a PNG of twice the canvas's size that keeps
+// the canvas's size in points, its text drawn at that size, a failed save told to the user, the copy to the clipboard,
+// and the minute timer from activation to close.
 #include "FakeDialogs.h"
 #include "LogCapture.h"
 #include "ReportsFixture.h"
@@ -42,7 +43,23 @@ protected:
     ShareWindowController window{dialogs, std::make_unique<ShareWindowViewModel>(started)};
 };
 
-TEST_F(ShareWindowTest, TheSavedPictureHasTheCanvasSize)
+// Aligned 2x2 pixel blocks of the part of the picture that are not of one colour: none in a picture
+// enlarged from one drawn at the canvas's size, many where text was drawn with all the pixels.
+int mixedBlocks(const QImage& image, const QRect& part)
+{
+    int mixed = 0;
+    for (int y = part.top() & ~1; y + 1 <= part.bottom(); y += 2) {
+        for (int x = part.left() & ~1; x + 1 <= part.right(); x += 2) {
+            const QRgb corner = image.pixel(x, y);
+            if (image.pixel(x + 1, y) != corner || image.pixel(x, y + 1) != corner ||
+                image.pixel(x + 1, y + 1) != corner)
+                ++mixed;
+        }
+    }
+    return mixed;
+}
+
+TEST_F(ShareWindowTest, TheSavedPictureIsTwiceTheCanvasSizeInPixelsAndTheCanvasSizeInPoints)
 {
     dialogs.queuePath(folder.filePath(QStringLiteral("stats")));
     EXPECT_TRUE(window.onSaveBtn());
@@ -52,11 +69,16 @@ TEST_F(ShareWindowTest, TheSavedPictureHasTheCanvasSize)
 
     const QImage saved(folder.filePath(QStringLiteral("stats.png")), "PNG");
     ASSERT_FALSE(saved.isNull());
-    EXPECT_EQ(saved.size(), window.canvas()->size());
-    EXPECT_EQ(saved.size(), QSize(418, 198));
+    EXPECT_EQ(window.canvas()->size(), QSize(418, 198));
+    EXPECT_EQ(saved.size(), window.canvas()->size() * 2);
+    // 144 dots per inch: the file says it is as large as the canvas.
+    EXPECT_EQ(qRound(saved.width() / (saved.dotsPerMeterX() * 0.0254 / 72)), window.canvas()->width());
+    EXPECT_EQ(qRound(saved.height() / (saved.dotsPerMeterY() * 0.0254 / 72)), window.canvas()->height());
     // A white card with rounded corners.
     EXPECT_EQ(saved.pixelColor(0, 0).alpha(), 0);
-    EXPECT_EQ(saved.pixelColor(5, saved.height() - 3), QColor(Qt::white));
+    EXPECT_EQ(saved.pixelColor(10, saved.height() - 6), QColor(Qt::white));
+    // The title and the period are drawn with every pixel, not enlarged.
+    EXPECT_GT(mixedBlocks(saved, QRect(QPoint(22, 15) * 2, QSize(260, 34) * 2)), 40);
     EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
 }
 
@@ -120,7 +142,9 @@ TEST_F(ShareWindowTest, PressingShareCopiesThePictureAndTheLine)
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->text(), QStringLiteral("My productivity, tracked with Zentalo"));
     ASSERT_TRUE(copied->hasImage());
-    EXPECT_EQ(qvariant_cast<QImage>(copied->imageData()).size(), window.canvas()->size());
+    const QImage picture = qvariant_cast<QImage>(copied->imageData());
+    EXPECT_EQ(picture.size(), window.canvas()->size() * 2);
+    EXPECT_EQ(picture.deviceIndependentSize().toSize(), window.canvas()->size());
     QTest::mouseRelease(window.shareBtn(), Qt::LeftButton);
 }
 

@@ -6,12 +6,14 @@
 #include "ModelFixture.h"
 
 #include "core/Alert.h"
+#include "core/Localizer.h"
 #include "core/State.h"
 #include "settings/CleanupWindowController.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledPopUpButton.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -96,14 +98,17 @@ TEST_F(CleanupTest, OldMonthsAreListedNewestFirstByTheMonthAfterThem)
     EXPECT_EQ(window->monthPopup()->itemText(0), QStringLiteral("Jul 2024"));
     EXPECT_EQ(window->monthPopup()->itemText(1), QStringLiteral("Jun 2024"));
     EXPECT_TRUE(window->removeBtn()->isEnabled());
+    EXPECT_TRUE(window->nothingToRemoveLabel()->isHidden());
 }
 
-TEST_F(CleanupTest, WithoutOldMonthsRemoveStaysDisabled)
+TEST_F(CleanupTest, WithoutOldMonthsRemoveStaysDisabledAndTheWindowSaysWhy)
 {
     oldActivity(QStringLiteral("today"), startTime - 3600);
     const auto window = makeWindow();
     EXPECT_EQ(window->monthPopup()->count(), 0);
     EXPECT_FALSE(window->removeBtn()->isEnabled());
+    EXPECT_FALSE(window->nothingToRemoveLabel()->isHidden());
+    EXPECT_EQ(window->nothingToRemoveLabel()->text(), Localizer::text(QStringLiteral("cleanup.nothing-old")));
 }
 
 TEST_F(CleanupTest, CancellingTheQuestionLeavesEverything)
@@ -148,6 +153,7 @@ TEST_F(CleanupTest, RemovingEveryOldMonthBacksUpThenDropsTablesActivitiesAndApps
                   QStringLiteral("Cleanup completed, you can use Zentalo now.")}));
     // The list is read again: nothing old is left.
     EXPECT_EQ(window->monthPopup()->count(), 0);
+    EXPECT_FALSE(window->nothingToRemoveLabel()->isHidden());
 }
 
 TEST_F(CleanupTest, ChoosingTheOldestMonthRemovesOnlyIt)

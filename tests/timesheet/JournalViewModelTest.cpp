@@ -1,5 +1,7 @@
 // The journal's outline on a real Model: blocks, minutes and pieces, the summaries of blocks, the
 // remembered expansions and the recycled item objects.
+#include "ScopedLocale.h"
+#include "TestNames.h"
 #include "TimesheetFixture.h"
 
 #include "core/TimeTools.h"
@@ -91,6 +93,32 @@ TEST_F(JournalViewModelTest, SealingGivesPiecesTheirSecondAndBlocksTheirTotals)
     top.addChild(std::make_shared<Item>());
     EXPECT_EQ(top.children().size(), 2);
 }
+
+struct ClockCase {
+    const char* name;
+    const char* locale;
+    const char* afternoon;
+};
+
+class JournalClockTest : public ::testing::TestWithParam<ClockCase> {};
+
+// The block times read as the other tabs' clock times: "2:00 PM" on a 12-hour clock, not "2:00 pm".
+TEST_P(JournalClockTest, BlocksShowTheClockOfTheOtherTabs)
+{
+    const ScopedLocale locale(GetParam().locale);
+    const qint64 afternoon = TestSupport::localTime(2026, 3, 10, 14, 0, 0);
+    const QString shown = Item::clockText(afternoon);
+    EXPECT_EQ(shown, QString::fromUtf8(GetParam().afternoon));
+    EXPECT_EQ(shown, TimeTools::timeStringFromSeconds(14 * 3600, true, false));
+    EXPECT_EQ(Item::clockText(TestSupport::localTime(2026, 3, 10, 9, 30, 0)),
+              TimeTools::timeStringFromSeconds(9 * 3600 + 30 * 60, true, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(JournalViewModelTest, JournalClockTest,
+                         ::testing::Values(ClockCase{"TwelveHourClock", "en_US", "2:00 PM"},
+                                           ClockCase{"TwentyFourHourClock", "en_GB", "14:00"},
+                                           ClockCase{"GermanClock", "de_DE", "14:00"}),
+                         TestNames::ByName());
 
 TEST_F(JournalViewModelTest, ABlockSummarisesItsThreeLargestNamesAndCountsTheRest)
 {

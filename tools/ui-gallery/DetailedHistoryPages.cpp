@@ -1,10 +1,12 @@
 // Pages of the detailed history: the screen in each of its five modes and in an application's
-// windows, over a morning of tracked time, and the category picker as the editing popovers show it.
+// windows, over a morning of tracked time, the ignored mode with nothing ignored, and the category
+// picker as the editing popovers show it.
 #include "Gallery.h"
 #include "HistoryMorning.h"
 
 #include "FakeDialogs.h"
 #include "ModelBuilder.h"
+#include "ModelFixture.h"
 #include "core/State.h"
 #include "core/TimeTools.h"
 #include "core/Title.h"
@@ -21,11 +23,9 @@
 
 namespace {
 
-// The screen over today, in the mode, with the row selected (-1 none).
-DetailedHistoryController* historyScreen(qint64 mode, int selectedRow = -1)
+// The screen over the Model's today, in the mode.
+DetailedHistoryController* historyScreenOver(Model& model, qint64 mode)
 {
-    storeMorning();
-    Model& model = galleryModel();
     model.state()->uiState().setTimeRange(
         TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, model.state()->dayStartTime(), model.clock()));
     auto* screen = new DetailedHistoryController(galleryServices());
@@ -35,6 +35,14 @@ DetailedHistoryController* historyScreen(qint64 mode, int selectedRow = -1)
         screen->onTypeSelectionChanged(static_cast<int>(mode - 1));
     }
     screen->refresh();
+    return screen;
+}
+
+// The screen over the morning, in the mode, with the row selected (-1 none).
+DetailedHistoryController* historyScreen(qint64 mode, int selectedRow = -1)
+{
+    storeMorning();
+    DetailedHistoryController* screen = historyScreenOver(galleryModel(), mode);
     if (selectedRow >= 0)
         screen->tableView()->selectRow(selectedRow);
     return screen;
@@ -44,6 +52,19 @@ std::unique_ptr<QWidget> screenPage(DetailedHistoryController* screen)
 {
     screen->setFixedSize(900, 580);
     return std::unique_ptr<QWidget>(screen);
+}
+
+// The ignored mode of a Model of its own, where the user has ignored nothing yet.
+std::unique_ptr<QWidget> nothingIgnoredPage()
+{
+    static ModelFixture fixture;
+    if (!fixture.model) {
+        fixture.start();
+        ModelBuilder build(*fixture.model);
+        if (const auto activity = build.activity(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes.md")))
+            build.historySpan(*activity, fixture.model->clock().now() - 3600, 1200);
+    }
+    return screenPage(historyScreenOver(*fixture.model, DetailedHistoryViewModel::ignoredMode));
 }
 
 std::unique_ptr<QWidget> drillDownPage()
@@ -171,6 +192,7 @@ GALLERY_PAGES(history)
                 [] { return screenPage(historyScreen(DetailedHistoryViewModel::applicationsMode)); });
     gallery.add(QStringLiteral("history-ignored"),
                 [] { return screenPage(historyScreen(DetailedHistoryViewModel::ignoredMode)); });
+    gallery.add(QStringLiteral("history-ignored-nothing"), nothingIgnoredPage);
     gallery.add(QStringLiteral("history-drill-down"), drillDownPage);
     gallery.add(QStringLiteral("history-search"), searchPage);
 }

@@ -1,4 +1,5 @@
-// Pictures of the App and Tracking panes of the Settings section and of the history cleanup window.
+// Pictures of the App and Tracking panes of the Settings section and of the history cleanup window,
+// with old months to remove and with none.
 #include "Gallery.h"
 
 #include "FakeDialogs.h"
@@ -46,6 +47,19 @@ Model& cleanupModel()
     return *fixture.model;
 }
 
+// A Model of its own whose history is all recent: nothing is old enough to remove.
+Model& recentHistoryModel()
+{
+    static ModelFixture fixture;
+    if (!fixture.model) {
+        fixture.start();
+        ModelBuilder build(*fixture.model);
+        if (const auto activity = build.activity(QStringLiteral("org.example.editor"), QStringLiteral("notes")))
+            build.historySpan(*activity, fixture.model->clock().now() - 3600, 600);
+    }
+    return *fixture.model;
+}
+
 // The pane on the screen, on the section's background, with one of its lists open.
 template <typename Pane>
 void addOnScreenList(Gallery& gallery, const QString& name, StyledCombobox* (Pane::*box)() const)
@@ -76,6 +90,11 @@ GALLERY_PAGES(settings)
         window->setViewModel(std::make_unique<CleanupWindowViewModel>(cleanupModel()));
         window->appendText(QStringLiteral("Creating a backup at /home/sam/.local/share/Zentalo"));
         window->appendText(QStringLiteral("Backup created!"));
+        return window;
+    });
+    gallery.add(QStringLiteral("settings-cleanup-window-nothing-old"), [] {
+        auto window = std::make_unique<CleanupWindowController>(galleryDialogs());
+        window->setViewModel(std::make_unique<CleanupWindowViewModel>(recentHistoryModel()));
         return window;
     });
 }

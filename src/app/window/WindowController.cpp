@@ -4,19 +4,20 @@
 #include "app/sections/SettingsController.h"
 #include "app/window/ToolbarButton.h"
 #include "app/window/ToolbarViewController.h"
-#include "app/window/WindowPlacement.h"
 #include "app/window/WindowViewModel.h"
 #include "core/Alert.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
+#include "core/State.h"
 #include "core/Tools.h"
 #include "platform/Dialogs.h"
 #include "reports/DashboardController.h"
 #include "reports/DetailedHistoryController.h"
 #include "settings/SettingsViewModel.h"
 #include "shell/base/CustomPopover.h"
+#include "shell/base/WindowPlacer.h"
 #include "shell/kit/ThemeManager.h"
 #include "shell/popovers/AccessibilityPopoverController.h"
 #include "shell/popovers/TimeJumpPopoverController.h"
@@ -24,10 +25,8 @@
 #include "tracking/Model.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -35,20 +34,6 @@ namespace {
 
 // The least height left for a screen under the toolbar.
 constexpr int minimumScreenHeight = 240;
-
-QList<QRect> availableAreas()
-{
-    QList<QRect> areas;
-    for (const QScreen* screen : QGuiApplication::screens())
-        areas.append(screen->availableGeometry());
-    return areas;
-}
-
-QMargins marginsAround(const QRect& inner, const QRect& frame)
-{
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
-}
 
 QString text(const char* key)
 {
@@ -72,7 +57,7 @@ Alert backupFailedAlert()
 
 WindowController::WindowController(std::unique_ptr<WindowViewModel> viewModel, ScreenServices services, QWidget* parent)
     : QWidget(parent), m_viewModel(std::move(viewModel)), m_services(std::move(services)),
-      m_toolbar(new ToolbarViewController(this))
+      m_toolbar(new ToolbarViewController(this)), m_placer(new WindowPlacer(*this))
 {
     setWindowTitle(QStringLiteral("Zentalo"));
     QPalette palette = this->palette();
@@ -81,6 +66,8 @@ WindowController::WindowController(std::unique_ptr<WindowViewModel> viewModel, S
     setAutoFillBackground(true);
     // Every toolbar button shows, with room for a screen's top part under the toolbar.
     setMinimumSize(m_toolbar->buttonsExtent(), m_toolbar->height() + minimumScreenHeight);
+    if (State* state = m_viewModel->model().state())
+        m_placer->keepGeometryIn(state->uiState(), SavedWindow::main);
 
     m_toolbar->setOnToggledCallback([self = QPointer<WindowController>(this)](ToolbarButton* button) {
         if (self)
@@ -199,7 +186,10 @@ std::optional<WindowScreen> WindowController::currentScreen() const
 
 void WindowController::showWindow()
 {
-    placeBeforeShowing();
+    // A hidden window is placed as it is shown; a minimized one comes back where the window manager
+    // keeps it.
+    if (isVisible() && !isMinimized())
+        m_placer->place(geometry());
     if (isMinimized())
         showNormal();
     else
@@ -220,7 +210,7 @@ void WindowController::replaceMenu(QWidget* controller)
     const QRect wanted = WindowNavigation::frameForScreen(geometry(), screenSize, m_toolbar->height());
     // A hidden window only takes the size; where it goes is decided when it is shown.
     if (isVisible())
-        setFrameKeptOnScreen(wanted.marginsAdded(frameMargins()));
+        m_placer->place(wanted);
     else
         resize(wanted.size());
     layoutCurrentScreen();
@@ -352,55 +342,6 @@ void WindowController::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutCurrentScreen();
-}
-
-void WindowController::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    if (isMinimized())
-        return;
-    m_lastFrameTopLeft = frameGeometry().topLeft();
-    m_lastFrameMargins = marginsAround(geometry(), frameGeometry());
-}
-
-QMargins WindowController::frameMargins() const
-{
-    if (isVisible())
-        return marginsAround(geometry(), frameGeometry());
-    if (m_lastFrameTopLeft)
-        return m_lastFrameMargins;
-    return {0, WindowPlacement::titleBarHeight, 0, 0};
-}
-
-void WindowController::placeBeforeShowing()
-{
-    // A minimized window comes back where the window manager keeps it.
-    if (isMinimized())
-        return;
-    if (isVisible()) {
-        setFrameKeptOnScreen(frameGeometry());
-        return;
-    }
-    const QMargins margins = frameMargins();
-    if (m_lastFrameTopLeft) {
-        setFrameKeptOnScreen(QRect(*m_lastFrameTopLeft, size().grownBy(margins)));
-        return;
-    }
-    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    setFrameKeptOnScreen(WindowPlacement::centred(size().grownBy(margins), screen->availableGeometry()));
-}
-
-void WindowController::setFrameKeptOnScreen(const QRect& frame)
-{
-    const QRect placed = WindowPlacement::keptOnScreen(frame, availableAreas());
-    const QMargins margins = frameMargins();
-    resize(placed.size().shrunkBy(margins).expandedTo(minimumSize()));
-    // A window's position is its frame's, so the window manager puts the title bar there.
-    move(placed.topLeft());
 }
 
 void WindowController::layoutCurrentScreen()

@@ -4,7 +4,6 @@
 #include "shell/base/ScreenServices.h"
 
 #include <QList>
-#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
@@ -23,6 +22,7 @@ class TimeJumpPopoverController;
 class TimesheetController;
 class ToolbarButton;
 class ToolbarViewController;
+class WindowPlacer;
 class WindowViewModel;
 struct Notification;
 
@@ -61,8 +61,8 @@ public:
     const QList<QAction*>& viewMenuActions() const { return m_viewMenuActions; }
 
     // Brings the window up in front and active, restored when it was minimized: what the program
-    // does on "showMainWindow". The first time it opens centred on the screen with the pointer;
-    // later where it was last, moved back when its title bar would lie off every screen.
+    // does on "showMainWindow". The first time it opens where it was when the program last quit (else
+    // centred on the screen with the pointer); later where it was last; always wholly on a screen.
     void showWindow();
     // Shows the screen, sized for it with the window's top edge kept; nothing for the screen shown.
     void replaceMenu(QWidget* controller);
@@ -88,19 +88,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildScreens();
     void buildViewMenuActions();
     void observeNotifications();
     void layoutCurrentScreen();
-    // Where the window goes before it is shown, and the size and place of a shown window after a
-    // change of screen: always with its title bar on a screen.
-    void placeBeforeShowing();
-    void setFrameKeptOnScreen(const QRect& frame);
-    // The window-manager frame's margins around the window; an estimate until it was first framed.
-    QMargins frameMargins() const;
 
     std::unique_ptr<WindowViewModel> m_viewModel;
     ScreenServices m_services;
@@ -113,9 +106,7 @@ private:
     QPointer<QWidget> m_currentViewController;
     QList<QAction*> m_viewMenuActions;
     bool m_refreshQueued = false;
-    // The frame's top-left corner when the window was last hidden; none before it was first shown.
-    std::optional<QPoint> m_lastFrameTopLeft;
-    QMargins m_lastFrameMargins;
+    WindowPlacer* m_placer;
 
     TimeJumpPopoverController* m_timeJumpPopoverController = nullptr;
     std::unique_ptr<CustomPopover> m_timeJumpPopover;

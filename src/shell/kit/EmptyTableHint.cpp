@@ -1,4 +1,4 @@
-#include "projects/EmptyTableHint.h"
+#include "shell/kit/EmptyTableHint.h"
 
 #include "shell/kit/KitPainting.h"
 #include "shell/kit/ThemeManager.h"
@@ -9,6 +9,8 @@ EmptyTableHint::EmptyTableHint(QWidget* viewport) : QLabel(viewport)
 {
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
+    // Reasons may quote what the user typed, which is never markup.
+    setTextFormat(Qt::PlainText);
     setMargin(24);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFont(KitPainting::controlFont(13));

@@ -1,0 +1,161 @@
+#include "shell/base/WindowPlacer.h"
+
+#include "shell/base/WindowPlacement.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+QList<QRect> availableAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
+
+QRect pointerScreenArea()
+{
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The frame of a shown window; none for one that is hidden or has no frame (no window manager).
+std::optional<QMargins> shownFrameMargins(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    if (!window.isVisible() || !handle)
+        return std::nullopt;
+    const QMargins margins = handle->frameMargins();
+    return margins.isNull() ? std::nullopt : std::optional<QMargins>(margins);
+}
+
+bool isShownNormally(const QWidget& window)
+{
+    return window.isVisible() &&
+           !(window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+} // namespace
+
+WindowPlacer::WindowPlacer(QWidget& window) : QObject(&window), m_window(window)
+{
+    m_window.installEventFilter(this);
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(saveDelayMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, &WindowPlacer::writeToState);
+    // A move just before quitting is kept all the same.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_saveTimer.isActive()) {
+            m_saveTimer.stop();
+            writeToState();
+        }
+    });
+}
+
+void WindowPlacer::keepGeometryIn(SavedUIState& state, SavedWindow which)
+{
+    m_state = &state;
+    m_savedWindow = which;
+}
+
+QMargins WindowPlacer::frameMargins() const
+{
+    if (const std::optional<QMargins> own = shownFrameMargins(m_window))
+        return *own;
+    if (m_lastMargins)
+        return *m_lastMargins;
+    // The window manager frames every window alike.
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == &m_window)
+            continue;
+        if (const std::optional<QMargins> margins = shownFrameMargins(*other))
+            return *margins;
+    }
+    return {0, WindowPlacement::titleBarHeight, 0, 0};
+}
+
+void WindowPlacer::place(const QRect& geometry)
+{
+    const QMargins margins = frameMargins();
+    const QRect placed = WindowPlacement::onScreen(geometry.marginsAdded(margins), availableAreas());
+    // The geometry inside the frame, not the frame's position: before the window manager framed a
+    // window, Qt takes a frame position for the inside's, and a window kept across launches comes
+    // back exactly where it was whatever the estimate of its frame.
+    const QRect inside = placed.marginsRemoved(margins);
+    m_window.setGeometry(QRect(inside.topLeft(), inside.size().expandedTo(m_window.minimumSize())));
+}
+
+void WindowPlacer::placeForShowing()
+{
+    if (m_lastGeometry) {
+        // The size may have changed while the window was hidden (the main window takes its screen's).
+        place(QRect(m_lastGeometry->topLeft(), m_window.size()));
+    } else if (const std::optional<QRect> saved = m_state ? m_state->windowGeometry(m_savedWindow) : std::nullopt) {
+        place(*saved);
+    } else {
+        const QMargins margins = frameMargins();
+        place(WindowPlacement::centred(m_window.size().grownBy(margins), pointerScreenArea()).marginsRemoved(margins));
+    }
+}
+
+void WindowPlacer::placeAgainOnceFramed()
+{
+    if (!shownFrameMargins(m_window) || !isShownNormally(m_window))
+        return;
+    m_checkOnceFramed = false;
+    const QRect frame = m_window.frameGeometry();
+    if (!WindowPlacement::areaFor(frame, availableAreas()).contains(frame))
+        place(m_window.geometry());
+}
+
+void WindowPlacer::remember()
+{
+    m_lastGeometry = m_window.geometry();
+    if (const std::optional<QMargins> margins = shownFrameMargins(m_window))
+        m_lastMargins = margins;
+    if (m_state)
+        m_saveTimer.start();
+}
+
+void WindowPlacer::writeToState()
+{
+    if (m_state && m_lastGeometry)
+        m_state->setWindowGeometry(m_savedWindow, *m_lastGeometry);
+}
+
+bool WindowPlacer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_window && !event->spontaneous()) {
+        switch (event->type()) {
+        case QEvent::Show:
+            // A window coming back from being minimized stays where the window manager keeps it.
+            if (!m_window.isMinimized()) {
+                placeForShowing();
+                m_checkOnceFramed = true;
+                if (QWindow* handle = m_window.windowHandle())
+                    handle->installEventFilter(this);
+            }
+            break;
+        case QEvent::Hide:
+            if (!m_window.isMinimized())
+                remember();
+            break;
+        default:
+            break;
+        }
+    }
+    if (watched == &m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        isShownNormally(m_window))
+        remember();
+    if (watched == m_window.windowHandle() && event->type() == QEvent::Expose && m_checkOnceFramed)
+        placeAgainOnceFramed();
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,102 @@
+// Windows placed by WindowPlacer: a kept window comes back at its place and size in a new saved
+// state over the same settings file, a place from a larger screen is brought wholly onto this one,
+// and a first window opens centred.
+#include "SettingsFile.h"
+
+#include "core/SavedUIState.h"
+#include "shell/base/WindowPlacement.h"
+#include "shell/base/WindowPlacer.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QRect screenArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The window with the frame the placer reckons with.
+QRect frameOf(const QWidget& window, const WindowPlacer& placer)
+{
+    return window.geometry().marginsAdded(placer.frameMargins());
+}
+
+class WindowPlacerTest : public ::testing::Test {
+protected:
+    // A window as a fresh launch makes it: its default size, its place kept in the state.
+    std::unique_ptr<QWidget> makeWindow(SavedUIState& state)
+    {
+        auto window = std::make_unique<QWidget>(nullptr, Qt::Window);
+        window->resize(400, 300);
+        placer = new WindowPlacer(*window);
+        placer->keepGeometryIn(state, SavedWindow::console);
+        return window;
+    }
+
+    SettingsFile file;
+    WindowPlacer* placer = nullptr;
+};
+
+TEST_F(WindowPlacerTest, AKeptWindowComesBackWhereItWasAfterARestart)
+{
+    const QRect left(screenArea().topLeft() + QPoint(40, 60), QSize(320, 210));
+    {
+        SavedUIState state(file.settings());
+        std::unique_ptr<QWidget> window = makeWindow(state);
+        window->show();
+        window->setGeometry(left);
+        window->close();
+        // Written a moment later, not on every step of a drag.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return file.onDiskContains(QStringLiteral("consoleWindowGeometry")); },
+                                    10 * WindowPlacer::saveDelayMs));
+    }
+
+    SavedUIState restarted(file.reopen());
+    EXPECT_EQ(restarted.windowGeometry(SavedWindow::console), left);
+    std::unique_ptr<QWidget> window = makeWindow(restarted);
+    window->show();
+    EXPECT_EQ(window->geometry(), left);
+}
+
+TEST_F(WindowPlacerTest, APlaceOnALargerScreenIsBroughtWhollyOntoThisOne)
+{
+    const QRect area = screenArea();
+    // Where the console was on a wider and taller screen, past this one's bottom-right corner.
+    const QRect saved(area.right() - 100, area.bottom() - 50, area.width() + 300, area.height() / 2);
+    file.settings().setValue(QStringLiteral("consoleWindowGeometry"), saved);
+    SavedUIState state(file.reopen());
+    std::unique_ptr<QWidget> window = makeWindow(state);
+    window->show();
+
+    const QRect frame = frameOf(*window, *placer);
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_EQ(frame.width(), area.width());
+    EXPECT_EQ(window->height(), saved.height());
+    EXPECT_EQ(frame.bottom(), area.bottom());
+}
+
+TEST_F(WindowPlacerTest, AFirstWindowOpensCentredAndComesBackWhereItWasHidden)
+{
+    SavedUIState state(file.settings());
+    std::unique_ptr<QWidget> window = makeWindow(state);
+    window->show();
+    const QRect frame = frameOf(*window, *placer);
+    EXPECT_EQ(frame, WindowPlacement::centred(frame.size(), screenArea()));
+
+    const QPoint left = screenArea().topLeft() + QPoint(10, 40);
+    window->setGeometry(QRect(left, window->size()));
+    window->hide();
+    window->resize(380, 280);
+    window->show();
+    EXPECT_EQ(window->geometry(), QRect(left, QSize(380, 280)));
+}
+
+} // namespace
