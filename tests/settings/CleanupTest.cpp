@@ -85,6 +85,13 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.viewModel()->isCleaning(); }, 10000));
     }
+    // Remove, yes to the question, and the cleanup run to its end.
+    void confirmAndWait(CleanupWindowController& window)
+    {
+        dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+        window.removeBtn()->click();
+        waitUntilDone(window);
+    }
 
     FakeDialogs dialogs;
 };
@@ -161,9 +168,7 @@ TEST_F(CleanupTest, ChoosingTheOldestMonthRemovesOnlyIt)
     storeHistory();
     const auto window = makeWindow();
     window->monthPopup()->setCurrentIndex(1);
-    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
-    window->removeBtn()->click();
-    waitUntilDone(*window);
+    confirmAndWait(*window);
     EXPECT_EQ(tables(QStringLiteral("z_HistoryLog_2024_5")), 0);
     EXPECT_EQ(tables(QStringLiteral("z_HistoryLog_2024_6")), 1);
     EXPECT_EQ(activities(QStringLiteral("may window")), 0);
@@ -175,9 +180,7 @@ TEST_F(CleanupTest, AFailedBackupRemovesNothingAndLeavesTheProgramUsable)
     storeHistory();
     ASSERT_TRUE(blockSafetyBackup());
     const auto window = makeWindow();
-    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
-    window->removeBtn()->click();
-    waitUntilDone(*window);
+    confirmAndWait(*window);
 
     EXPECT_EQ(logLines(*window).last(), QStringLiteral("Failed to create a backup."));
     EXPECT_TRUE(window->viewModel()->lastCleanupFailed());
@@ -195,10 +198,8 @@ TEST_F(CleanupTest, ActivitiesThatCannotGoAreLoggedAndTheCleanupFinishes)
     storeHistory();
     ASSERT_TRUE(refuse(QStringLiteral("DELETE"), QStringLiteral("Activities")));
     const auto window = makeWindow();
-    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
     LogCapture log;
-    window->removeBtn()->click();
-    waitUntilDone(*window);
+    confirmAndWait(*window);
     EXPECT_FALSE(window->viewModel()->lastCleanupFailed());
     EXPECT_EQ(logLines(*window).last(), QStringLiteral("Cleanup completed, you can use Zentalo now."));
     EXPECT_EQ(tables(QStringLiteral("z_HistoryLog_2024_5")), 0);
@@ -219,9 +220,7 @@ TEST_F(CleanupTest, AFailedCommitEndsTheCleanupAndLeavesTheProgramUsable)
                        "CREATE TRIGGER block_commit AFTER DELETE ON Activities BEGIN INSERT INTO CommitBlocker(ref) "
                        "VALUES(-99); END;")));
     const auto window = makeWindow();
-    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
-    window->removeBtn()->click();
-    waitUntilDone(*window);
+    confirmAndWait(*window);
     EXPECT_TRUE(window->viewModel()->lastCleanupFailed());
     EXPECT_EQ(logLines(*window).last(), QStringLiteral("Failed to remove old activities."));
     EXPECT_EQ(tables(QStringLiteral("z_HistoryLog_2024_5")), 0);
@@ -275,10 +274,8 @@ TEST_F(OldProfileCleanupTest, FinishesRemovingTheOldAndKeepsTheWrappersAndWhatTh
     const qint64 userMade = userMadeRows();
     ASSERT_GT(userMade, 0);
     const auto window = makeWindow();
-    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
     LogCapture log;
-    window->removeBtn()->click();
-    waitUntilDone(*window);
+    confirmAndWait(*window);
 
     EXPECT_FALSE(window->viewModel()->lastCleanupFailed());
     EXPECT_EQ(logLines(*window).last(), QStringLiteral("Cleanup completed, you can use Zentalo now."));
