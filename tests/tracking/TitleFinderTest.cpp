@@ -126,6 +126,21 @@ protected:
     {
         return find(QStringLiteral("com.google.chrome"), QStringLiteral("Google Chrome"));
     }
+    std::pair<QString, int> findChromium()
+    {
+        return find(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium"));
+    }
+    // A Chromium window in front whose page the extension has reported (work.example, titled "Work").
+    void startInAReportedChromiumWindow(quint32 windowId)
+    {
+        WindowInfo window = windowOf(pid, QStringLiteral("Work - Chromium"));
+        window.windowId = windowId;
+        show(window);
+        findChromium();
+        ASSERT_EQ(report(*finder->server(), "url=https%3A%2F%2Fwork.example%2F&title=Work", "chrome-extension://cc"),
+                  200);
+        ASSERT_EQ(findChromium(), expected(QStringLiteral("work.example"), 222));
+    }
     // A pass with another program's window in front.
     void passInAnotherProgram()
     {
@@ -875,10 +890,9 @@ TEST_P(ReportAgeAcrossWallStepsTest, FollowsRealTimeNotTheWallClock)
 {
     const WallStepCase& row = GetParam();
     TitleFinder& titleFinder = makeX11Finder();
-    const auto chromium = [this] { return find(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium")); };
     // The page's title is not in the window's: only the time the report came tells it is this window's.
     show(browserWindow(pid, reportedWindow, QStringLiteral("Start - Chromium")));
-    chromium();
+    findChromium();
     ASSERT_NE(titleFinder.server(), nullptr);
     clock.advance(1);
     if (row.stepBeforeTheReport)
@@ -889,7 +903,7 @@ TEST_P(ReportAgeAcrossWallStepsTest, FollowsRealTimeNotTheWallClock)
         clock.stepWall(row.wallStepSeconds);
     clock.advance(row.secondsLater);
     show(browserWindow(pid, row.windowInFront, QString::fromUtf8(row.titleInFront)));
-    EXPECT_EQ(chromium(), row.result);
+    EXPECT_EQ(findChromium(), row.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(TitleFinderTest, ReportAgeAcrossWallStepsTest, ::testing::ValuesIn(wallStepCases),
@@ -980,30 +994,26 @@ TEST_F(TitleFinderTest, AWindowTheExtensionReportedPrivateStaysPrivateAfterEvery
 {
     makeX11Finder();
     state->setIgnorePrivateBrowsers(true);
-    const auto chromium = [this] { return find(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium")); };
     const auto hidden = expected(QStringLiteral("Chromium \u2013 Private"), 111);
-    show(browserWindow(pid, 0x700001, QStringLiteral("Work - Chromium")));
-    chromium();
-    ASSERT_EQ(report(*finder->server(), "url=https%3A%2F%2Fwork.example%2F&title=Work", "chrome-extension://cc"), 200);
-    EXPECT_EQ(chromium(), expected(QStringLiteral("work.example"), 222));
+    startInAReportedChromiumWindow(0x700001);
 
     // An incognito window opened on an address: its first pass runs before its report arrives.
     const WindowInfo incognito = browserWindow(pid, 0x700002, QStringLiteral("Hidden Agenda WVK - Chromium"));
     clock.advance(1);
     show(incognito);
-    EXPECT_EQ(chromium(), expected(QStringLiteral("Chromium"), 101));
+    EXPECT_EQ(findChromium(), expected(QStringLiteral("Chromium"), 101));
     EXPECT_EQ(finder->originalWindowTitle(), std::nullopt);
     ASSERT_EQ(report(*finder->server(), "url=https%3A%2F%2Fagenda.example%2Fwvk&title=Hidden+Agenda+WVK&private=true",
                      "chrome-extension://cc"),
               200);
-    EXPECT_EQ(chromium(), hidden);
+    EXPECT_EQ(findChromium(), hidden);
 
     for (int away = 0; away < 3; ++away) {
         SCOPED_TRACE(away);
         passInAnotherProgram();
         clock.advance(20);
         show(incognito);
-        EXPECT_EQ(chromium(), hidden);
+        EXPECT_EQ(findChromium(), hidden);
         EXPECT_EQ(finder->originalWindowTitle(), std::nullopt);
         EXPECT_EQ(finder->originalUrl(), std::nullopt);
     }
@@ -1025,36 +1035,32 @@ TEST_P(PageMarkTest, ANormalWindowTitledLikeANewIncognitoTabKeepsItsSite)
 {
     makeX11Finder();
     state->setIgnorePrivateBrowsers(true);
-    const auto chromium = [this] { return find(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium")); };
     const auto site = expected(QStringLiteral("work.example"), 222);
     const auto reportTitle = [this](const QByteArray& title) {
         return report(*finder->server(), "url=https%3A%2F%2Fwork.example%2F&title=" + title + "&private=false",
                       "chrome-extension://cc");
     };
-    show(browserWindow(pid, 0x700001, QStringLiteral("Work - Chromium")));
-    chromium();
-    ASSERT_EQ(reportTitle("Work"), 200);
-    EXPECT_EQ(chromium(), site);
+    startInAReportedChromiumWindow(0x700001);
 
     // For 3 s the page calls itself "New Incognito Tab".
     clock.advance(1);
     show(browserWindow(pid, 0x700001, QStringLiteral("New Incognito Tab - Chromium")));
     if (GetParam().titleSeenFirst) {
         // The mark alone, against a report of the page before: the window is left out for that pass.
-        EXPECT_EQ(chromium(), expected(QStringLiteral("Chromium \u2013 Private"), 111));
+        EXPECT_EQ(findChromium(), expected(QStringLiteral("Chromium \u2013 Private"), 111));
     }
     ASSERT_EQ(reportTitle("New+Incognito+Tab"), 200);
-    EXPECT_EQ(chromium(), site);
+    EXPECT_EQ(findChromium(), site);
     clock.advance(3);
     show(browserWindow(pid, 0x700001, QStringLiteral("Work - Chromium")));
     ASSERT_EQ(reportTitle("Work"), 200);
-    EXPECT_EQ(chromium(), site);
+    EXPECT_EQ(findChromium(), site);
 
     // Back after a while, before the extension's next report: the window is not taken for a private one.
     passInAnotherProgram();
     clock.advance(20);
     show(browserWindow(pid, 0x700001, QStringLiteral("Work - Chromium")));
-    EXPECT_EQ(chromium(), expected(QStringLiteral("Work - Chromium"), 111));
+    EXPECT_EQ(findChromium(), expected(QStringLiteral("Work - Chromium"), 111));
 }
 
 INSTANTIATE_TEST_SUITE_P(TitleFinderTest, PageMarkTest, ::testing::ValuesIn(pageMarkCases), TestNames::ByName());
@@ -1093,21 +1099,19 @@ TEST_P(FirstReportTest, ANewWindowWaitsForItsReportWhilePrivateWindowsAreLeftOut
     const FirstReportCase& row = GetParam();
     makeX11Finder();
     state->setIgnorePrivateBrowsers(row.ignorePrivateBrowsers);
-    const auto chromium = [this] { return find(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium")); };
     const QString extension = QString::fromLatin1(row.extension);
-    show(browserWindow(pid, 0x700001, QStringLiteral("Work - Chromium")));
-    chromium();
     if (extension == QLatin1String("reporting")) {
-        ASSERT_EQ(report(*finder->server(), "url=https%3A%2F%2Fwork.example%2F&title=Work", "chrome-extension://cc"),
-                  200);
-        EXPECT_EQ(chromium(), expected(QStringLiteral("work.example"), 222));
-    } else if (extension == QLatin1String("missing")) {
-        passesOver(ExtensionSilence::missingAfterMs / 1000, chromium);
+        startInAReportedChromiumWindow(0x700001);
+    } else {
+        show(browserWindow(pid, 0x700001, QStringLiteral("Work - Chromium")));
+        findChromium();
+        if (extension == QLatin1String("missing"))
+            passesOver(ExtensionSilence::missingAfterMs / 1000, [this] { findChromium(); });
     }
 
     clock.advance(1);
     show(browserWindow(pid, 0x700002, QStringLiteral("Hidden Agenda - Chromium")));
-    const auto first = chromium();
+    const auto first = findChromium();
     if (row.secondsLater == 0) {
         EXPECT_EQ(first, row.result);
         return;
@@ -1121,7 +1125,7 @@ TEST_P(FirstReportTest, ANewWindowWaitsForItsReportWhilePrivateWindowsAreLeftOut
                   200);
     }
     clock.advance(row.secondsLater);
-    EXPECT_EQ(chromium(), row.result);
+    EXPECT_EQ(findChromium(), row.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(TitleFinderTest, FirstReportTest, ::testing::ValuesIn(firstReportCases), TestNames::ByName());
