@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <csignal>
@@ -29,6 +30,28 @@ protected:
     StoredHistory::Spans storedSpans(const QString& bundleId)
     {
         return StoredHistory::spansOf(QDir(programFolder()).filePath(QStringLiteral("UserDatabase.sqlite")), bundleId);
+    }
+
+    // Seconds the program's passes credited to the editor so far, as its log tells them.
+    qint64 creditedEditorSeconds() const
+    {
+        static const QRegularExpression credited(QStringLiteral("Logged (\\d+) seconds? for Notes – draft \\("));
+        qint64 seconds = 0;
+        for (QRegularExpressionMatchIterator lines = credited.globalMatch(logText()); lines.hasNext();)
+            seconds += lines.next().captured(1).toLongLong();
+        return seconds;
+    }
+
+    // Waits until the passes credited the editor at least that many seconds.
+    bool waitForEditorSeconds(qint64 seconds)
+    {
+        constexpr int timeoutMs = 60000;
+        for (int waited = 0; waited < timeoutMs; waited += 100) {
+            if (creditedEditorSeconds() >= seconds)
+                return true;
+            QTest::qWait(100);
+        }
+        return creditedEditorSeconds() >= seconds;
     }
 
     // The window the program tracks, in front for the whole test.
@@ -67,7 +90,7 @@ TEST_F(ApplicationProcessTest, TerminationWritesTheTrackedSecondsAndASecondLaunc
     ASSERT_TRUE(waitForLog(QStringLiteral("Passes every 250 ms"), 10000));
     ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 15000));
     putEditorInFront();
-    QTest::qWait(8000);
+    ASSERT_TRUE(waitForEditorSeconds(3)) << logText().toStdString();
     ::kill(static_cast<pid_t>(first->processId()), SIGTERM);
     const qint64 runningSeconds = running.elapsed() / 1000 + 1;
     ASSERT_TRUE(first->waitForFinished(15000));
@@ -89,7 +112,7 @@ TEST_F(ApplicationProcessTest, LosingTheDisplayLeavesTheTrackedSecondsInTheDatab
     std::unique_ptr<QProcess> program = launch();
     ASSERT_TRUE(program->waitForStarted(5000));
     ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 15000)) << program->readAll().toStdString();
-    QTest::qWait(15000);
+    ASSERT_TRUE(waitForEditorSeconds(9)) << logText().toStdString();
     killServer();
     ASSERT_TRUE(program->waitForFinished(15000));
 
@@ -120,7 +143,7 @@ TEST_F(ApplicationProcessTest, TwoCopiesWithDifferentRuntimeFoldersLeaveOneTrack
     EXPECT_TRUE(logText().contains(QStringLiteral("already tracks into"))) << logText().toStdString();
     EXPECT_EQ(first->state(), QProcess::Running);
 
-    QTest::qWait(10000);
+    ASSERT_TRUE(waitForEditorSeconds(5)) << logText().toStdString();
     ::kill(static_cast<pid_t>(first->processId()), SIGTERM);
     ASSERT_TRUE(first->waitForFinished(15000));
     // Only the first copy's seconds: nothing was counted twice.
@@ -143,7 +166,7 @@ TEST_F(ApplicationProcessTest, AnAnnouncedShutdownWritesTheTrackedSecondsFirst)
     ASSERT_TRUE(program->waitForStarted(5000));
     ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 15000)) << program->readAll().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&login] { return !login.locksAsked.isEmpty(); }, 15000));
-    QTest::qWait(12000);
+    ASSERT_TRUE(waitForEditorSeconds(6)) << logText().toStdString();
 
     login.announceShutdown(true);
     ASSERT_TRUE(program->waitForFinished(15000));
@@ -176,7 +199,7 @@ protected:
         EXPECT_TRUE(waitForLog(QStringLiteral("Passes every 3050 ms"), 15000)) << program->readAll().toStdString();
         EXPECT_TRUE(waitForLog(QStringLiteral("Started in"), 15000)) << program->readAll().toStdString();
         putEditorInFront();
-        QTest::qWait(10000);
+        EXPECT_TRUE(waitForEditorSeconds(6)) << logText().toStdString();
         return program;
     }
 
