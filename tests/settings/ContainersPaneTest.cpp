@@ -236,7 +236,8 @@ TEST_P(ContainersCategorySortTest, UnknownCategoriesComeLastAndEveryStartingOrde
 {
     const CategorySortCase& c = GetParam();
     for (const auto& [name, category] : c.stored) {
-        const ActivityRecord made = addContainer(QString::fromLatin1(name), QString::fromLatin1(*category ? category : "general"));
+        const ActivityRecord made =
+            addContainer(QString::fromLatin1(name), QString::fromLatin1(*category ? category : "general"));
         // A category the store no longer knows, as a database written elsewhere can hold.
         if (!*category) {
             ASSERT_TRUE(runOnUserDatabase(
