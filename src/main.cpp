@@ -11,6 +11,8 @@
 #include "platform/ShutdownWatcher.h"
 #include "platform/UserDefaults.h"
 #include "shell/Brand.h"
+#include "tracking/Model.h"
+#include "tracking/Observer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,18 +26,30 @@ namespace {
 
 // A development build runs its passes as often as ZENTALO_PASS_INTERVAL_MS says (100 ms to 3.05 s), so
 // a test of the whole program needs not wait many seconds for them; the release build keeps its rhythm.
-AppDelegateServices developmentServices()
+AppDelegateServices developmentServices(bool& passesSetByTheEnvironment)
 {
     AppDelegateServices services;
+    passesSetByTheEnvironment = false;
     if (BuildInfo::applicationId() == BuildInfo::releaseApplicationId())
         return services;
     bool valid = false;
     const int interval = qEnvironmentVariableIntValue("ZENTALO_PASS_INTERVAL_MS", &valid);
     if (valid && interval >= 100 && interval <= services.modelServices.passIntervalMs) {
         services.modelServices.passIntervalMs = interval;
+        passesSetByTheEnvironment = true;
         Log::info(QStringLiteral("Passes every %1 ms").arg(interval));
     }
     return services;
+}
+
+// Such a build also writes the time each pass credits to the log (until the console takes the
+// tracker's reports), so a test of the whole program can wait until the time it needs is tracked.
+void logCreditedTime(Model& model)
+{
+    model.setLogCallback([](const QString& message, int type) {
+        if (type == ConsoleMessageType::timeCredited)
+            Log::info(message);
+    });
 }
 
 } // namespace
@@ -78,7 +92,8 @@ int main(int argc, char** argv)
     });
 
     std::unique_ptr<QSettings> settings = UserDefaults::openDefault();
-    AppDelegate delegate(*settings, developmentServices());
+    bool passesSetByTheEnvironment = false;
+    AppDelegate delegate(*settings, developmentServices(passesSetByTheEnvironment));
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager&) {
         Log::info(QStringLiteral("The session ends: quitting"));
         delegate.applicationWillTerminate();
@@ -95,8 +110,10 @@ int main(int argc, char** argv)
     // Qt ends the process at once when the display goes away (the end of an X11 session); the time
     // tracked up to that moment is booked and written on the way out all the same.
     std::optional<ExitFlush> exitFlush;
-    QTimer::singleShot(0, &delegate, [&delegate, &sinceStart, &exitFlush] {
+    QTimer::singleShot(0, &delegate, [&delegate, &sinceStart, &exitFlush, passesSetByTheEnvironment] {
         delegate.applicationDidFinishLaunching();
+        if (passesSetByTheEnvironment && delegate.model())
+            logCreditedTime(*delegate.model());
         exitFlush.emplace([&delegate] {
             Log::warn(QStringLiteral("Ending outside the event loop (the display went away?): writing the tracked "
                                      "time first"));

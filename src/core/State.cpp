@@ -1,5 +1,6 @@
 #include "core/State.h"
 
+#include "core/LimitPairs.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
@@ -80,7 +81,7 @@ State::State(QSettings& settings, StateServices services, QObject* parent)
     m_showHoursInsteadOfDays = readBool(QStringLiteral("showHoursInsteadOfDays"), false);
     m_iconMode = readInt(QStringLiteral("iconMode"), 2, 0, 2);
     // Below a minute counts as a minute; beyond a day the user would never be idle.
-    m_minutesUntilIdle = qMax(1, readInt(QStringLiteral("minutesUntilIdle"), 5, INT_MIN, minutesPerDay));
+    m_minutesUntilIdle = qMax(1, readInt(QStringLiteral("minutesUntilIdle"), 5, INT_MIN, mostMinutesUntilIdle));
     m_dayStartTime = readInt(QStringLiteral("dayStartTime"), 18000, 0, wholeDay);
 
     m_settings.beginGroup(daysToObserveKey);
@@ -115,16 +116,11 @@ State::State(QSettings& settings, StateServices services, QObject* parent)
 
     readMenuBarTextMode();
 
-    m_percentLowLimit = readInt(QStringLiteral("percentLowLimit"), 30, 0, 100);
-    m_percentMediumLimit = readInt(QStringLiteral("percentMediumLimit"), 60, 0, 100);
-    m_timeLowLimit = readInt(QStringLiteral("timeLowLimit"), 7200, 0, secondsPerDay);
-    m_timeMediumLimit = readInt(QStringLiteral("timeMediumLimit"), 14400, 0, secondsPerDay);
-    m_sixtyMinPercentLowLimit = readInt(QStringLiteral("sixtyMinPercentLowLimit"), 30, 0, 100);
-    m_sixtyMinPercentMediumLimit = readInt(QStringLiteral("sixtyMinPercentMediumLimit"), 60, 0, 100);
-    m_sixtyMinTimeLowLimit = readInt(QStringLiteral("sixtyMinTimeLowLimit"), 1200, 0, 3600);
-    m_sixtyMinTimeMediumLimit = readInt(QStringLiteral("sixtyMinTimeMediumLimit"), 2400, 0, 3600);
-    m_timeLowLimitFocus = readInt(QStringLiteral("timeLowLimitFocus"), 1800, 0, secondsPerDay);
-    m_timeMediumLimitFocus = readInt(QStringLiteral("timeMediumLimitFocus"), 3600, 0, secondsPerDay);
+    readLimitPair(LimitPairs::percent, m_percentLowLimit, m_percentMediumLimit);
+    readLimitPair(LimitPairs::dayTime, m_timeLowLimit, m_timeMediumLimit);
+    readLimitPair(LimitPairs::sixtyMinPercent, m_sixtyMinPercentLowLimit, m_sixtyMinPercentMediumLimit);
+    readLimitPair(LimitPairs::sixtyMinTime, m_sixtyMinTimeLowLimit, m_sixtyMinTimeMediumLimit);
+    readLimitPair(LimitPairs::focusTime, m_timeLowLimitFocus, m_timeMediumLimitFocus);
 
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &State::checkPrivateModeAndIdle);
@@ -136,7 +132,8 @@ State::State(QSettings& settings, StateServices services, QObject* parent)
     // Backups go to an absolute folder only: a relative one would depend on where the program started.
     m_backupDirectoryPath = SettingsValues::readAbsolutePath(m_settings, QStringLiteral("backupDirectoryPath"));
     // A stored frequency is used as it is (the setter keeps new ones within a day), up to a year.
-    m_backupFrequencyInHours = readInt(QStringLiteral("backupFrequencyInHours"), 24, 1, hoursPerYear);
+    m_backupFrequencyInHours =
+        readInt(QStringLiteral("backupFrequencyInHours"), 24, fewestHoursBetweenBackups, hoursPerYear);
     // No pause lasts longer than a day: an end further ahead would pause tracking for good.
     m_privateModeEndTime = SettingsValues::readInteger(m_settings, privateModeEndTimeKey, 0, 0, now + secondsPerDay);
 
@@ -161,6 +158,26 @@ int State::readInt(const QString& key, int fallback, qint64 lowest, qint64 highe
 {
     return int(SettingsValues::readInteger(m_settings, key, fallback, qMax<qint64>(lowest, INT_MIN),
                                            qMin<qint64>(highest, INT_MAX)));
+}
+
+// Each limit within its bounds, then the pair in order: a low limit at or above the medium one would
+// rank every figure wrongly, so such a pair is refused as a whole.
+void State::readLimitPair(const LimitPair& pair, int& low, int& medium) const
+{
+    const QString lowKey = QString::fromLatin1(pair.lowKey);
+    const QString mediumKey = QString::fromLatin1(pair.mediumKey);
+    low = readInt(lowKey, pair.defaultLow, 0, pair.highestLow);
+    medium = readInt(mediumKey, pair.defaultMedium, 0, pair.highestMedium);
+    if (pair.accepts(low, medium))
+        return;
+    Log::warn(QStringLiteral("Settings %1 and %2 give the limits %3 and %4, which are out of order; using %5 and %6")
+                  .arg(lowKey, mediumKey)
+                  .arg(low)
+                  .arg(medium)
+                  .arg(pair.defaultLow)
+                  .arg(pair.defaultMedium));
+    low = pair.defaultLow;
+    medium = pair.defaultMedium;
 }
 
 void State::readObservedHours()
@@ -476,7 +493,8 @@ void State::setBackupDirectoryPath(const QString& path)
 
 void State::setBackupFrequencyInHours(int hours)
 {
-    assign(m_backupFrequencyInHours, qBound(1, hours, 24), QStringLiteral("backupFrequencyInHours"));
+    assign(m_backupFrequencyInHours, qBound(fewestHoursBetweenBackups, hours, mostHoursBetweenBackups),
+           QStringLiteral("backupFrequencyInHours"));
 }
 
 void State::setShowManualTimeWindowAfterIdle(bool on)

@@ -22,6 +22,7 @@
 #include <memory>
 
 class CustomAppBehaviour;
+struct LimitPair;
 class NotificationCenter;
 class QSettings;
 class StatisticsSubmitter;
@@ -129,7 +130,8 @@ public:
     // 0 Dock icon only, 1 menu-bar item only, 2 both.
     int iconMode() const { return m_iconMode; }
     void setIconMode(int mode);
-    // At least 1.
+    // At least 1; a stored value beyond a day is refused, since the user would never be idle.
+    static constexpr int mostMinutesUntilIdle = 1440;
     int minutesUntilIdle() const { return m_minutesUntilIdle; }
     void setMinutesUntilIdle(int minutes);
     // Seconds after local midnight at which the user's day starts.
@@ -171,6 +173,8 @@ public:
     void setMenuBarTextMode(uint mode);
     // True for the modes that show a percentage (1, 2 and 4).
     bool menuBarTextModeUsesPercents() const;
+    // The limits that rank the tray item's figure, in the pairs of LimitPairs: a stored pair outside
+    // its bounds or out of order reads as the pair's defaults. The setters write what they are given.
     int percentLowLimit() const { return m_percentLowLimit; }
     void setPercentLowLimit(int percent);
     int percentMediumLimit() const { return m_percentMediumLimit; }
@@ -194,7 +198,9 @@ public:
     // Folder of the database backups; empty means the program's own folder. An empty path removes the key.
     QString backupDirectoryPath() const { return m_backupDirectoryPath; }
     void setBackupDirectoryPath(const QString& path);
-    // The setter keeps it within 1..24; a stored value is read as it is.
+    // The setter keeps it within these hours; a stored value is read as it is, up to a year.
+    static constexpr int fewestHoursBetweenBackups = 1;
+    static constexpr int mostHoursBetweenBackups = 24;
     int backupFrequencyInHours() const { return m_backupFrequencyInHours; }
     void setBackupFrequencyInHours(int hours);
     bool showManualTimeWindowAfterIdle() const { return m_showManualTimeWindowAfterIdle; }
@@ -254,6 +260,7 @@ private:
     bool readBool(const QString& key, bool fallback) const;
     // The stored whole number when it lies in [lowest, highest]; else the fallback (logged).
     int readInt(const QString& key, int fallback, qint64 lowest, qint64 highest) const;
+    void readLimitPair(const LimitPair& pair, int& low, int& medium) const;
     void readObservedHours();
     bool observesAnyDay() const;
     void refuseUnobservedWeek();

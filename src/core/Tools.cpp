@@ -195,6 +195,30 @@ QStringList Tools::linesOf(const QString& text)
     return lines;
 }
 
+QString Tools::fileNameFrom(const QString& text, const QString& fallback)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    name.reserve(text.size());
+    bool inRefusedRun = false;
+    for (const QChar character : text) {
+        const bool isRefused = refused.contains(character) || character.category() == QChar::Other_Control;
+        if (isRefused && !inRefusedRun)
+            name += QLatin1Char('-');
+        else if (!isRefused)
+            name += character;
+        inRefusedRun = isRefused;
+    }
+    qsizetype first = 0;
+    while (first < name.size() && (name[first] == QLatin1Char('.') || name[first].isSpace()))
+        ++first;
+    qsizetype end = name.size();
+    while (end > first && (name[end - 1] == QLatin1Char('.') || name[end - 1].isSpace()))
+        --end;
+    name = name.mid(first, end - first);
+    return name.isEmpty() ? fallback : name;
+}
+
 QString Tools::stringByTrimmingToLineCount(const QString& text, int count)
 {
     const QStringList lines = linesOf(text);

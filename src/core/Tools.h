@@ -34,6 +34,11 @@ public:
     // True when a folder is there or could be made (with every missing parent); a file in the way
     // or a failure logs and gives false.
     static bool directoryExistsOrCreated(const QString& path);
+    // A file name made from a text (an invoice number, a title) that every file system and desktop
+    // save panel takes: each run of the characters / \ : * ? " < > | and control characters becomes
+    // one "-"; leading dots (which hide a file) and blanks, and trailing dots and blanks, are dropped.
+    // The fallback when nothing is left.
+    static QString fileNameFrom(const QString& text, const QString& fallback);
 
     // Alerts. Protective alerts put the action first and the cancel button second; Escape and Return
     // both choose cancel, so the action needs a click.

@@ -270,8 +270,9 @@ bool InvoiceWindowController::saveInvoice()
 
 QString InvoiceWindowController::proposedFileName() const
 {
-    const QString number = m_settingsController->invoiceNumberField()->text();
-    return QStringLiteral("%1.pdf").arg(number.isEmpty() ? QStringLiteral("invoice") : number);
+    // The number goes into the name as far as a file name can hold it; the PDF shows it unchanged.
+    return Tools::fileNameFrom(m_settingsController->invoiceNumberField()->text(), QStringLiteral("invoice")) +
+           QStringLiteral(".pdf");
 }
 
 bool InvoiceWindowController::onExportBtn()

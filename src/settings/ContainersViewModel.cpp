@@ -26,6 +26,8 @@ void ContainersViewModel::sortRecordsWithDescriptors(const std::optional<Sorting
     const Sorting by = *m_sorting;
     std::stable_sort(
         m_containers.begin(), m_containers.end(), [this, by](const ActivityRecord& a, const ActivityRecord& b) {
+            if (by.column == categoryColumn)
+                return categoryBefore(a, b, by.order);
             return by.order == Qt::AscendingOrder ? ascendingBefore(a, b, by.column) : ascendingBefore(b, a, by.column);
         });
 }
@@ -38,17 +40,28 @@ bool ContainersViewModel::ascendingBefore(const ActivityRecord& a, const Activit
         return rulesCountForContainer(a) > rulesCountForContainer(b);
     case nameColumn:
         return a.title().text().compare(b.title().text(), Qt::CaseInsensitive) < 0;
-    case categoryColumn: {
-        const auto categoryA = m_categories.constFind(a.categoryId());
-        const auto categoryB = m_categories.constFind(b.categoryId());
-        // An unknown category sorts level with everything.
-        if (categoryA == m_categories.constEnd() || categoryB == m_categories.constEnd())
-            return false;
-        return categoryA->name().compare(categoryB->name(), Qt::CaseInsensitive) < 0;
-    }
     default:
         return false;
     }
+}
+
+// By the categories' internal names in the order asked for, and by the containers' names within one
+// category. A container whose category is unknown has no name to rank: such containers come last in
+// either order, by their own names.
+bool ContainersViewModel::categoryBefore(const ActivityRecord& a, const ActivityRecord& b, Qt::SortOrder order) const
+{
+    const auto categoryA = m_categories.constFind(a.categoryId());
+    const auto categoryB = m_categories.constFind(b.categoryId());
+    const bool knownA = categoryA != m_categories.constEnd();
+    const bool knownB = categoryB != m_categories.constEnd();
+    if (knownA != knownB)
+        return knownA;
+    if (knownA) {
+        const int byCategory = categoryA->name().compare(categoryB->name(), Qt::CaseInsensitive);
+        if (byCategory != 0)
+            return order == Qt::AscendingOrder ? byCategory < 0 : byCategory > 0;
+    }
+    return a.title().text().compare(b.title().text(), Qt::CaseInsensitive) < 0;
 }
 
 std::optional<ActivityRecord> ContainersViewModel::recordForRow(int row) const

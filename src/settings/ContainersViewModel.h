@@ -67,8 +67,10 @@ public:
                                            const std::optional<ActivityRecord>& newRecord);
 
 private:
-    // Whether a goes before b in the column's ascending order.
+    // Whether a goes before b in the rules or the name column's ascending order.
     bool ascendingBefore(const ActivityRecord& a, const ActivityRecord& b, int column) const;
+    // Whether a goes before b when sorted by category in that order.
+    bool categoryBefore(const ActivityRecord& a, const ActivityRecord& b, Qt::SortOrder order) const;
     bool nameIsTakenByAnother(const QString& name, int databaseId) const;
 
     QList<ActivityRecord> m_containers;

@@ -1,22 +1,21 @@
 #pragma once
 
+#include "core/LimitPairs.h"
+
 #include <QString>
 
 #include <optional>
 #include <span>
 
 // The figures the tray item can show, in the order the App pane lists them, each with the pair of
-// limits that colour it and the pair those limits go back to when an entry breaks their order.
+// limits that colour it.
 struct MenuBarTextMode {
     unsigned code = 0;
     // The text keys are "settings.text-mode.<stem>.item" and "settings.text-mode.<stem>.hint".
     const char* stem = "";
-    // Names of the store's properties holding the low and the medium limit.
-    const char* lowLimit = "";
-    const char* mediumLimit = "";
+    // The store's properties holding the low and the medium limit, their bounds and defaults.
+    const LimitPair* limits = &LimitPairs::percent;
     const char* colorsHintKey = "";
-    int resetLow = 0;
-    int resetMedium = 0;
     // A separator follows this entry in the list.
     bool separatorAfter = false;
 

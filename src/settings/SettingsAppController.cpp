@@ -18,13 +18,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QVBoxLayout>
 
-namespace {
+#include <algorithm>
+#include <cmath>
 
-// The low time limit may not be later than 23:00.
-constexpr qint64 latestLowTimeLimit = 82800;
-constexpr int highestLowPercent = 95;
+namespace {
 
 QString text(const char* key)
 {
@@ -45,6 +45,35 @@ constexpr std::pair<const char*, const char*> appSwitches[] = {
 int intProperty(const State& state, const char* name)
 {
     return state.property(name).toInt();
+}
+
+// A typed percentage, with or without its sign, rounded to the whole percent the field shows; none
+// for a text that is no number.
+std::optional<qint64> typedPercent(QString text)
+{
+    // Far beyond any limit, so the rounded value fits and is refused by the bounds.
+    constexpr double largest = 1e9;
+    text.remove(QLocale().percent()).remove(QLatin1Char('%'));
+    const std::optional<double> value = SettingsControls::typedNumber(text);
+    if (!value)
+        return std::nullopt;
+    return static_cast<qint64>(std::clamp(std::round(*value), -largest, largest));
+}
+
+// Stores an entry into the low or the medium field when the pair, so changed, keeps to its bounds;
+// otherwise the pair goes back to its defaults.
+void storeLimit(State& state, const LimitPair& pair, bool lowField, qint64 value)
+{
+    const int low = intProperty(state, pair.lowKey);
+    const int medium = intProperty(state, pair.mediumKey);
+    if (lowField && pair.accepts(value, medium)) {
+        state.setProperty(pair.lowKey, static_cast<int>(value));
+    } else if (!lowField && pair.accepts(low, value)) {
+        state.setProperty(pair.mediumKey, static_cast<int>(value));
+    } else {
+        state.setProperty(pair.lowKey, pair.defaultLow);
+        state.setProperty(pair.mediumKey, pair.defaultMedium);
+    }
 }
 
 StyledCombobox* percentField(QWidget* parent)
@@ -249,8 +278,8 @@ void SettingsAppController::updateTextModeValues()
         Log::error(QStringLiteral("Incorrect menu bar text mode in Settings!"));
         return;
     }
-    const int low = intProperty(*state, mode->lowLimit);
-    const int medium = intProperty(*state, mode->mediumLimit);
+    const int low = intProperty(*state, mode->limits->lowKey);
+    const int medium = intProperty(*state, mode->limits->mediumKey);
     if (mode->usesPercents()) {
         m_percentLowLimit->setEditText(QStringLiteral("%1%").arg(low));
         m_percentMediumLimit->setEditText(QStringLiteral("%1%").arg(medium));
@@ -269,8 +298,8 @@ void SettingsAppController::updateColorsHintText()
     const std::optional<MenuBarTextMode> mode = currentMode();
     if (!state || !mode)
         return;
-    const int low = intProperty(*state, mode->lowLimit);
-    const int medium = intProperty(*state, mode->mediumLimit);
+    const int low = intProperty(*state, mode->limits->lowKey);
+    const int medium = intProperty(*state, mode->limits->mediumKey);
     QString lowText;
     QString middleText;
     QString highText;
@@ -340,23 +369,9 @@ void SettingsAppController::onPercentLimitsChanged(StyledCombobox* field)
     const std::optional<MenuBarTextMode> mode = currentMode();
     if (!state || !mode || !mode->usesPercents())
         return;
-    const int value = field->currentText().remove(QLatin1Char('%')).trimmed().toInt();
-    const int low = intProperty(*state, mode->lowLimit);
-    const int medium = intProperty(*state, mode->mediumLimit);
-    const auto reset = [&] {
-        state->setProperty(mode->lowLimit, mode->resetLow);
-        state->setProperty(mode->mediumLimit, mode->resetMedium);
-    };
-    if (field == m_percentLowLimit) {
-        if (value <= highestLowPercent && value < medium)
-            state->setProperty(mode->lowLimit, value);
-        else
-            reset();
-    } else if (value > low) {
-        state->setProperty(mode->mediumLimit, value);
-    } else {
-        reset();
-    }
+    // A text that is no number changes nothing: the field shows the stored limit again.
+    if (const std::optional<qint64> value = typedPercent(field->currentText()))
+        storeLimit(*state, *mode->limits, field == m_percentLowLimit, *value);
     updateViews();
 }
 
@@ -366,23 +381,7 @@ void SettingsAppController::onTimeLimitsChanged(StyledDatePicker* picker)
     const std::optional<MenuBarTextMode> mode = currentMode();
     if (!state || !mode || mode->usesPercents())
         return;
-    const qint64 value = SettingsControls::secondsOf(*picker);
-    const int low = intProperty(*state, mode->lowLimit);
-    const int medium = intProperty(*state, mode->mediumLimit);
-    const auto reset = [&] {
-        state->setProperty(mode->lowLimit, mode->resetLow);
-        state->setProperty(mode->mediumLimit, mode->resetMedium);
-    };
-    if (picker == m_timeLowLimit) {
-        if (value < medium && value <= latestLowTimeLimit)
-            state->setProperty(mode->lowLimit, static_cast<int>(value));
-        else
-            reset();
-    } else if (value > low) {
-        state->setProperty(mode->mediumLimit, static_cast<int>(value));
-    } else {
-        reset();
-    }
+    storeLimit(*state, *mode->limits, picker == m_timeLowLimit, SettingsControls::secondsOf(*picker));
     updateViews();
 }
 
@@ -401,8 +400,11 @@ void SettingsAppController::onBackupFrequencyChanged()
     State* state = m_viewModel ? m_viewModel->state() : nullptr;
     if (!state)
         return;
-    const int hours = qBound(1, m_backupFrequency->currentText().trimmed().toInt(), 24);
-    m_backupFrequency->setEditText(QString::number(hours));
-    state->setBackupFrequencyInHours(hours);
+    // Backups are made on whole hours: a fraction, like a text that is no number, changes nothing and
+    // the field shows the stored frequency again. Whole numbers are kept within the store's hours.
+    if (const std::optional<qint64> hours = SettingsControls::typedWholeNumber(m_backupFrequency->currentText())) {
+        state->setBackupFrequencyInHours(static_cast<int>(
+            std::clamp<qint64>(*hours, State::fewestHoursBetweenBackups, State::mostHoursBetweenBackups)));
+    }
     updateViews();
 }

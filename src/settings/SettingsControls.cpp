@@ -13,9 +13,11 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace SettingsControls {
 
@@ -68,6 +70,28 @@ qint64 wholeMinutesOf(const StyledDatePicker& picker)
 void showSeconds(StyledDatePicker& picker, qint64 seconds)
 {
     picker.setTime(QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::clamp<qint64>(seconds, 0, 86399) * 1000)));
+}
+
+std::optional<double> typedNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    double value = QLocale().toDouble(trimmed, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<qint64> typedWholeNumber(const QString& text)
+{
+    // Far beyond any count a field takes, and well within what a double holds exactly.
+    constexpr double largest = 1e15;
+    const std::optional<double> value = typedNumber(text);
+    if (!value || std::trunc(*value) != *value)
+        return std::nullopt;
+    return static_cast<qint64>(std::clamp(*value, -largest, largest));
 }
 
 QLabel* formLabel(const QString& text, QWidget* parent, double size)

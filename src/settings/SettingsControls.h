@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -33,6 +34,12 @@ qint64 secondsOf(const StyledDatePicker& picker);
 // Hours and minutes only.
 qint64 wholeMinutesOf(const StyledDatePicker& picker);
 void showSeconds(StyledDatePicker& picker, qint64 seconds);
+
+// A number typed into a field, as the user's locale writes it ("45,5" under German) or, when that
+// reads nothing, with a decimal point; none for a text that is no finite number.
+std::optional<double> typedNumber(const QString& text);
+// A typed whole number; none for a fraction or a text that is no number.
+std::optional<qint64> typedWholeNumber(const QString& text);
 
 // A label in the form's text colour.
 QLabel* formLabel(const QString& text, QWidget* parent, double size = 13);

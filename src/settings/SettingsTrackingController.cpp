@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString text(const char* key)
@@ -124,8 +126,10 @@ void SettingsTrackingController::onIdleTimeChanged()
     State* state = m_viewModel ? m_viewModel->state() : nullptr;
     if (!state)
         return;
-    const int minutes = m_minutesUntilIdle->currentText().trimmed().toInt();
-    state->setMinutesUntilIdle(minutes <= 0 ? 1 : minutes);
+    // Idle time is counted in whole minutes: a fraction, like a text that is no number, changes nothing
+    // and the field shows the stored minutes again.
+    if (const std::optional<qint64> minutes = SettingsControls::typedWholeNumber(m_minutesUntilIdle->currentText()))
+        state->setMinutesUntilIdle(static_cast<int>(std::clamp<qint64>(*minutes, 1, State::mostMinutesUntilIdle)));
     updateViews();
 }
 

@@ -1,6 +1,7 @@
 #include "tracking/Observer.h"
 
 #include "core/Clock.h"
+#include "core/Localizer.h"
 #include "core/Log.h"
 #include "core/State.h"
 #include "core/TimeTools.h"
@@ -328,9 +329,9 @@ void Observer::logHistory(const SingleHistoryRecord& record, qint64 duration) co
         return;
     const ActivityRecord& activity = record.activityRecord();
     const QString appName = activity.app() ? activity.app()->localizedName() : noName;
-    logMessage(QStringLiteral("Logged %1 seconds for %2 (%3)")
-                   .arg(QString::number(duration), activity.title().text(), appName),
-               ConsoleMessageType::timeCredited);
+    logMessage(
+        Localizer::counted(QStringLiteral("console.time-credited"), duration).arg(activity.title().text(), appName),
+        ConsoleMessageType::timeCredited);
 }
 
 void Observer::logMatchedRule(const std::optional<RuleRecord>& rule)

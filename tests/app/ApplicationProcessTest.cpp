@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <csignal>
@@ -29,6 +30,22 @@ protected:
     StoredHistory::Spans storedSpans(const QString& bundleId)
     {
         return StoredHistory::spansOf(QDir(programFolder()).filePath(QStringLiteral("UserDatabase.sqlite")), bundleId);
+    }
+
+    // Seconds the program's passes credited to the editor so far, as its log tells them.
+    qint64 creditedEditorSeconds() const
+    {
+        static const QRegularExpression credited(QStringLiteral("Logged (\\d+) seconds? for Notes – draft \\("));
+        qint64 seconds = 0;
+        for (QRegularExpressionMatchIterator lines = credited.globalMatch(logText()); lines.hasNext();)
+            seconds += lines.next().captured(1).toLongLong();
+        return seconds;
+    }
+
+    // Waits until the passes credited the editor at least that many seconds.
+    bool waitForEditorSeconds(qint64 seconds)
+    {
+        return QTest::qWaitFor([this, seconds] { return creditedEditorSeconds() >= seconds; }, 60000);
     }
 
     // The window the program tracks, in front for the whole test.
@@ -67,7 +84,7 @@ TEST_F(ApplicationProcessTest, TerminationWritesTheTrackedSecondsAndASecondLaunc
     ASSERT_TRUE(waitForLog(QStringLiteral("Passes every 250 ms"), 10000));
     ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 15000));
     putEditorInFront();
-    QTest::qWait(8000);
+    ASSERT_TRUE(waitForEditorSeconds(3)) << logText().toStdString();
     ::kill(static_cast<pid_t>(first->processId()), SIGTERM);
     const qint64 runningSeconds = running.elapsed() / 1000 + 1;
     ASSERT_TRUE(first->waitForFinished(15000));
@@ -86,17 +103,20 @@ TEST_F(ApplicationProcessTest, LosingTheDisplayLeavesTheTrackedSecondsInTheDatab
 {
     putEditorInFront();
 
+    QElapsedTimer running;
+    running.start();
     std::unique_ptr<QProcess> program = launch();
     ASSERT_TRUE(program->waitForStarted(5000));
     ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 15000)) << program->readAll().toStdString();
-    QTest::qWait(15000);
+    ASSERT_TRUE(waitForEditorSeconds(3)) << logText().toStdString();
     killServer();
+    const qint64 runningSeconds = running.elapsed() / 1000 + 1;
     ASSERT_TRUE(program->waitForFinished(15000));
 
     EXPECT_TRUE(logText().contains(QStringLiteral("writing the tracked time first"))) << logText().toStdString();
     const qint64 seconds = storedSeconds(QStringLiteral("harnesseditor"));
-    EXPECT_GE(seconds, 9) << logText().toStdString();
-    EXPECT_LE(seconds, 17);
+    EXPECT_GE(seconds, 3) << logText().toStdString();
+    EXPECT_LE(seconds, runningSeconds);
 }
 
 // A copy started with another runtime folder does not find the running one's socket; the lock in the
@@ -105,6 +125,8 @@ TEST_F(ApplicationProcessTest, TwoCopiesWithDifferentRuntimeFoldersLeaveOneTrack
 {
     putEditorInFront();
 
+    QElapsedTimer running;
+    running.start();
     std::unique_ptr<QProcess> first = launch();
     ASSERT_TRUE(first->waitForStarted(5000));
     ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 15000)) << first->readAll().toStdString();
@@ -120,13 +142,14 @@ TEST_F(ApplicationProcessTest, TwoCopiesWithDifferentRuntimeFoldersLeaveOneTrack
     EXPECT_TRUE(logText().contains(QStringLiteral("already tracks into"))) << logText().toStdString();
     EXPECT_EQ(first->state(), QProcess::Running);
 
-    QTest::qWait(10000);
+    ASSERT_TRUE(waitForEditorSeconds(3)) << logText().toStdString();
     ::kill(static_cast<pid_t>(first->processId()), SIGTERM);
+    const qint64 runningSeconds = running.elapsed() / 1000 + 1;
     ASSERT_TRUE(first->waitForFinished(15000));
     // Only the first copy's seconds: nothing was counted twice.
     const qint64 seconds = storedSeconds(QStringLiteral("harnesseditor"));
-    EXPECT_GE(seconds, 5) << logText().toStdString();
-    EXPECT_LE(seconds, 30);
+    EXPECT_GE(seconds, 3) << logText().toStdString();
+    EXPECT_LE(seconds, runningSeconds);
 }
 
 // logind announces a shutdown: the program writes what it tracked, lets the shutdown go on and ends.
@@ -139,20 +162,23 @@ TEST_F(ApplicationProcessTest, AnAnnouncedShutdownWritesTheTrackedSecondsFirst)
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systemBus.address());
 
     putEditorInFront();
+    QElapsedTimer running;
+    running.start();
     std::unique_ptr<QProcess> program = launch();
     ASSERT_TRUE(program->waitForStarted(5000));
     ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 15000)) << program->readAll().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&login] { return !login.locksAsked.isEmpty(); }, 15000));
-    QTest::qWait(12000);
+    ASSERT_TRUE(waitForEditorSeconds(3)) << logText().toStdString();
 
     login.announceShutdown(true);
+    const qint64 runningSeconds = running.elapsed() / 1000 + 1;
     ASSERT_TRUE(program->waitForFinished(15000));
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_TRUE(login.lockReleased());
     EXPECT_TRUE(logText().contains(QStringLiteral("The system is shutting down"))) << logText().toStdString();
     const qint64 seconds = storedSeconds(QStringLiteral("harnesseditor"));
-    EXPECT_GE(seconds, 6) << logText().toStdString();
-    EXPECT_LE(seconds, 14);
+    EXPECT_GE(seconds, 3) << logText().toStdString();
+    EXPECT_LE(seconds, runningSeconds);
 }
 
 namespace {
@@ -167,7 +193,7 @@ protected:
         environment.insert(QStringLiteral("ZENTALO_PASS_INTERVAL_MS"), QStringLiteral("3050"));
     }
 
-    // The program, started with the editor in front, after it tracked the editor for a while.
+    // The program, started with the editor in front, just after a pass credited the editor three seconds.
     std::unique_ptr<QProcess> launchAndTrack()
     {
         putEditorInFront();
@@ -176,20 +202,23 @@ protected:
         EXPECT_TRUE(waitForLog(QStringLiteral("Passes every 3050 ms"), 15000)) << program->readAll().toStdString();
         EXPECT_TRUE(waitForLog(QStringLiteral("Started in"), 15000)) << program->readAll().toStdString();
         putEditorInFront();
-        QTest::qWait(10000);
+        EXPECT_TRUE(waitForEditorSeconds(3)) << logText().toStdString();
         return program;
     }
 
-    // Waits until the wall clock is at most 0.15 s past a whole second and gives that moment in
-    // milliseconds. History is kept in whole seconds: stopping there, the last stored span ends less
-    // than 0.2 s before the stop when the stop booked its time, and as early as the last pass when not.
-    static qint64 justAfterAWholeSecond()
+    // Waits until the wall clock is at least a second past the pass just seen and at most 0.15 s past
+    // a whole second, and gives that moment in milliseconds: the next pass is still more than 0.9 s
+    // away. History is kept in whole seconds: stopping there, the last stored span ends less than
+    // 0.2 s before the stop when the stop booked its time, and a second or more before it when not.
+    static qint64 aWholeSecondAfterThePass()
     {
+        const qint64 notBefore = QDateTime::currentMSecsSinceEpoch() + 1000;
         for (;;) {
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
-            if (now % 1000 <= 150)
+            if (now >= notBefore && now % 1000 <= 150)
                 return now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1100 - now % 1000));
+            const qint64 waitMs = now < notBefore ? notBefore - now : 1100 - now % 1000;
+            std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
         }
     }
 
@@ -197,7 +226,7 @@ protected:
     void expectBookedUpTo(qint64 stopMs, qint64 endedMs)
     {
         const StoredHistory::Spans stored = storedSpans(QStringLiteral("harnesseditor"));
-        EXPECT_GE(stored.seconds, 6) << logText().toStdString();
+        EXPECT_GE(stored.seconds, 3) << logText().toStdString();
         EXPECT_GE(stored.end * 1000, stopMs - 200)
             << "the last stored span ends " << stopMs - stored.end * 1000 << " ms before the stop\n"
             << logText().toStdString();
@@ -212,7 +241,7 @@ TEST_F(ApplicationStopTest, TerminationBooksTheSecondsUpToTheSignal)
     std::unique_ptr<QProcess> program = launchAndTrack();
     ASSERT_EQ(program->state(), QProcess::Running);
 
-    const qint64 stopMs = justAfterAWholeSecond();
+    const qint64 stopMs = aWholeSecondAfterThePass();
     ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
     ASSERT_TRUE(program->waitForFinished(15000));
     const qint64 endedMs = QDateTime::currentMSecsSinceEpoch();
@@ -228,7 +257,7 @@ TEST_F(ApplicationStopTest, LosingTheDisplayBooksTheSecondsUpToTheLoss)
     std::unique_ptr<QProcess> program = launchAndTrack();
     ASSERT_EQ(program->state(), QProcess::Running);
 
-    const qint64 stopMs = justAfterAWholeSecond();
+    const qint64 stopMs = aWholeSecondAfterThePass();
     server.stop();
     harness.reset();
     ASSERT_TRUE(program->waitForFinished(15000));

@@ -131,6 +131,58 @@ INSTANTIATE_TEST_SUITE_P(
                      QVariant(quint64(1))}),
     [](const ::testing::TestParamInfo<BadValueCase>& info) { return std::string(info.param.name); });
 
+// A pair of limits is read as a pair: each limit within its bounds, then the low one below the medium
+// one. A pair that breaks the order reads as its defaults, with a line that names both keys.
+struct LimitPairCase {
+    const char* name;
+    const char* lowKey;
+    const char* mediumKey;
+    QVariant storedLow;
+    QVariant storedMedium;
+    int low;
+    int medium;
+};
+
+void PrintTo(const LimitPairCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class StoredLimitPairTest : public ::testing::TestWithParam<LimitPairCase> {};
+
+TEST_P(StoredLimitPairTest, IsReadAsAPair)
+{
+    const LimitPairCase& row = GetParam();
+    SettingsFile file;
+    file.settings().setValue(QString::fromLatin1(row.lowKey), row.storedLow);
+    file.settings().setValue(QString::fromLatin1(row.mediumKey), row.storedMedium);
+    file.reopen();
+    LogCapture log;
+    const StoreReading reading(file);
+    EXPECT_EQ(reading.state->property(row.lowKey).toInt(), row.low);
+    EXPECT_EQ(reading.state->property(row.mediumKey).toInt(), row.medium);
+    const bool storedPairKept = row.storedLow.toInt() == row.low && row.storedMedium.toInt() == row.medium;
+    EXPECT_EQ(log.lines().filter(QString::fromLatin1(row.lowKey)).isEmpty(), storedPairKept) << log.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredSettingsTest, StoredLimitPairTest,
+    ::testing::Values(
+        LimitPairCase{"PercentsInOrder", "percentLowLimit", "percentMediumLimit", 45, 100, 45, 100},
+        LimitPairCase{"PercentsOutOfOrder", "percentLowLimit", "percentMediumLimit", 70, 50, 30, 60},
+        LimitPairCase{"PercentsEqual", "sixtyMinPercentLowLimit", "sixtyMinPercentMediumLimit", 50, 50, 30, 60},
+        // The medium limit beyond its bound reads as 60, below the low one: the pair goes back whole.
+        LimitPairCase{"PercentMediumAboveAHundred", "percentLowLimit", "percentMediumLimit", 70, 150, 30, 60},
+        // A limit beyond its bound alone reads as its default, the other limit as stored.
+        LimitPairCase{"PercentLowAbove95", "percentLowLimit", "percentMediumLimit", 96, 100, 30, 100},
+        LimitPairCase{"SixtyMinuteMediumBeyondAnHour", "sixtyMinTimeLowLimit", "sixtyMinTimeMediumLimit", 3000, 5400,
+                      1200, 2400},
+        LimitPairCase{"SixtyMinuteTimesInOrder", "sixtyMinTimeLowLimit", "sixtyMinTimeMediumLimit", 3000, 3600, 3000,
+                      3600},
+        LimitPairCase{"DayTimeLowAfter23", "timeLowLimit", "timeMediumLimit", 84000, 86400, 7200, 86400},
+        LimitPairCase{"FocusTimesOutOfOrder", "timeLowLimitFocus", "timeMediumLimitFocus", 7200, 3600, 1800, 3600}),
+    TestNames::ByName());
+
 TEST(StoredSettingsTest, ObservedHoursOutsideTheDayObserveTheWholeDay)
 {
     const QList<QPair<QVariant, QVariant>> rows{

@@ -72,6 +72,17 @@ TEST(Tools, FoldersAndFiles)
     EXPECT_FALSE(Tools::directoryExistsOrCreated(file + QStringLiteral("/below")));
 }
 
+// What a text field cannot hold (the invoice window's tests cover the rest of the rule).
+TEST(Tools, FileNamesHoldNoControlCharacters)
+{
+    EXPECT_EQ(Tools::fileNameFrom(QStringLiteral("tab\tline\r\nend\x7f"), QStringLiteral("x")),
+              QStringLiteral("tab-line-end-"));
+    EXPECT_EQ(Tools::fileNameFrom(QString(QChar(0x85)) + QStringLiteral("next"), QStringLiteral("x")),
+              QStringLiteral("-next"));
+    EXPECT_EQ(Tools::fileNameFrom(QString(), QStringLiteral("invoice")), QStringLiteral("invoice"));
+    EXPECT_EQ(Tools::fileNameFrom(QStringLiteral(" . "), QStringLiteral("invoice")), QStringLiteral("invoice"));
+}
+
 TEST(Tools, ProtectiveAlertsNeedAClickForTheAction)
 {
     const Alert alert = Tools::createProtectiveAlert(QStringLiteral("Reset?"), QStringLiteral("All is lost."),

@@ -16,6 +16,7 @@
 #include "projects/ProjectHistoryController.h"
 #include "projects/ProjectHistoryViewModel.h"
 #include "projects/pdf/InvoiceGenerator.h"
+#include "shell/MessageBoxDialogs.h"
 #include "shell/kit/ClickableImageView.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
@@ -25,6 +26,7 @@
 #include "tracking/Model.h"
 
 #include <QAbstractItemModelTester>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -601,6 +603,70 @@ TEST_F(InvoiceWindowControllerTest, AnEmptyNumberProposesInvoicePdf)
     ASSERT_EQ(dialogs.savePanelRequests().size(), 1);
     EXPECT_EQ(dialogs.savePanelRequests().first().proposedName, QStringLiteral("invoice.pdf"));
     EXPECT_FALSE(window.didExport());
+}
+
+// The number goes into the proposed file name as far as a file name can hold it.
+struct ProposedNameCase {
+    const char* name;
+    const char* number;
+    const char* proposed;
+};
+
+void PrintTo(const ProposedNameCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class ProposedNameTest : public InvoiceWindowControllerTest, public ::testing::WithParamInterface<ProposedNameCase> {};
+
+TEST_P(ProposedNameTest, IsSafeForAFileName)
+{
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+    settings().invoiceNumberField()->setText(QString::fromUtf8(GetParam().number));
+    EXPECT_FALSE(window.onExportBtn());
+    ASSERT_EQ(dialogs.savePanelRequests().size(), 1);
+    EXPECT_EQ(dialogs.savePanelRequests().first().proposedName, QString::fromUtf8(GetParam().proposed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InvoiceWindow, ProposedNameTest,
+    ::testing::Values(ProposedNameCase{"Plain", "260301-1", "260301-1.pdf"},
+                      ProposedNameCase{"Slash", "2026/07", "2026-07.pdf"},
+                      ProposedNameCase{"ColonAndQuotes", "INV 5: \"final\"", "INV 5- -final-.pdf"},
+                      ProposedNameCase{"EveryRefusedCharacter", "a\\b*c?d<e>f|g:h", "a-b-c-d-e-f-g-h.pdf"},
+                      ProposedNameCase{"RunsBecomeOneDash", "2026//07::x", "2026-07-x.pdf"},
+                      ProposedNameCase{"LeadingDotsAndBlanks", " ..hidden", "hidden.pdf"},
+                      ProposedNameCase{"TrailingDotsAndBlanks", "final. . ", "final.pdf"},
+                      ProposedNameCase{"NothingLeft", "...", "invoice.pdf"},
+                      ProposedNameCase{"OtherLettersStay", "Rechnung Nr. 5 – März", "Rechnung Nr. 5 – März.pdf"}),
+    TestNames::ByName());
+
+// The name proposed goes through the desktop's save panel as it is, and the PDF written there shows
+// the number unchanged.
+TEST_F(InvoiceWindowControllerTest, ANumberWithSlashesColonsAndQuotesIsSavedAndShownWhole)
+{
+    if (!PdfTools::available())
+        GTEST_SKIP() << "poppler tools are not installed";
+    const std::pair<const char*, const char*> numbers[] = {
+        {"2026/07", "2026-07.pdf"}, {"INV:12", "INV-12.pdf"}, {"INV 5: \"final\"", "INV 5- -final-.pdf"}};
+    QTemporaryDir folder;
+    for (const auto& [number, fileName] : numbers) {
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+        settings().invoiceNumberField()->setText(QString::fromUtf8(number));
+        EXPECT_FALSE(window.onExportBtn());
+        const std::unique_ptr<QFileDialog> panel =
+            MessageBoxDialogs::createSavePanel(dialogs.savePanelRequests().last(), folder.path(), nullptr);
+        ASSERT_EQ(panel->selectedFiles().size(), 1);
+        const QString chosen = Dialogs::withAllowedSuffix(panel->selectedFiles().first(), {QStringLiteral("pdf")});
+        EXPECT_EQ(chosen, folder.filePath(QString::fromUtf8(fileName)));
+
+        dialogs.queuePath(chosen);
+        ASSERT_TRUE(window.onExportBtn());
+        EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
+        EXPECT_TRUE(PdfTools::text(chosen).contains(QString::fromUtf8(number))) << PdfTools::text(chosen).toStdString();
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
 }
 
 TEST_F(InvoiceWindowControllerTest, AFailedExportIsReportedAndCountsAsNoExport)

@@ -462,10 +462,12 @@ TEST_P(IgnoredOrderTest, IsAStrictWeakOrderingWithNamelessRowsLast)
             for (const ActivityRecord& c : all) {
                 const std::string three =
                     label(a).toStdString() + " " + label(b).toStdString() + " " + label(c).toStdString();
-                if (before(a, b) && before(b, c))
+                if (before(a, b) && before(b, c)) {
                     EXPECT_TRUE(before(a, c)) << three;
-                if (equal(a, b) && equal(b, c))
+                }
+                if (equal(a, b) && equal(b, c)) {
                     EXPECT_TRUE(equal(a, c)) << three;
+                }
             }
         }
     }

@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class ContainersPaneTest : public ::testing::Test, public ModelFixture {
@@ -205,6 +208,79 @@ INSTANTIATE_TEST_SUITE_P(
                  "Meetings calls Support"},
         SortCase{"CategoryDescending", ContainersViewModel::categoryColumn, Qt::DescendingOrder,
                  "Support calls Meetings"}),
+    TestNames::ByName{});
+
+namespace {
+
+// Containers by category: the categories' names in the order asked for, the containers' names within
+// one category, and the containers whose category is unknown last in either order, by name. The
+// stored order is the first row's; whatever order the list was in before, the sort gives one order.
+struct CategorySortCase {
+    const char* name;
+    // Name and category ("" for an unknown category) of each container, in stored order.
+    std::vector<std::pair<const char*, const char*>> stored;
+    Qt::SortOrder order;
+    const char* sorted;
+};
+
+void PrintTo(const CategorySortCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class ContainersCategorySortTest : public ContainersPaneTest, public testing::WithParamInterface<CategorySortCase> {};
+
+} // namespace
+
+TEST_P(ContainersCategorySortTest, UnknownCategoriesComeLastAndEveryStartingOrderSortsAlike)
+{
+    const CategorySortCase& c = GetParam();
+    for (const auto& [name, category] : c.stored) {
+        const ActivityRecord made =
+            addContainer(QString::fromLatin1(name), QString::fromLatin1(*category ? category : "general"));
+        // A category the store no longer knows, as a database written elsewhere can hold.
+        if (!*category) {
+            ASSERT_TRUE(runOnUserDatabase(
+                QStringLiteral("UPDATE Activities SET category_id = 98765 WHERE _id = %1;").arg(made.databaseId())));
+        }
+    }
+    ASSERT_EQ(names().size(), qsizetype(c.stored.size()));
+    ContainersViewModel containers(*model);
+    const auto sortedNames = [&containers] {
+        QStringList shown;
+        for (const ActivityRecord& container : containers.containers())
+            shown << container.title().text();
+        return shown.join(QLatin1Char(' '));
+    };
+    const ContainersViewModel::Sorting byCategory{ContainersViewModel::categoryColumn, c.order};
+    containers.sortRecordsWithDescriptors(byCategory);
+    EXPECT_EQ(sortedNames(), QString::fromLatin1(c.sorted));
+    for (const Qt::SortOrder nameOrder : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        containers.sortRecordsWithDescriptors(ContainersViewModel::Sorting{ContainersViewModel::nameColumn, nameOrder});
+        containers.sortRecordsWithDescriptors(byCategory);
+        EXPECT_EQ(sortedNames(), QString::fromLatin1(c.sorted)) << "after sorting by name " << nameOrder;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, ContainersCategorySortTest,
+    testing::Values(CategorySortCase{"UnknownBetweenTwoKnown",
+                                     {{"b", "news"}, {"unknown", ""}, {"a", "email"}},
+                                     Qt::AscendingOrder,
+                                     "a b unknown"},
+                    CategorySortCase{"UnknownBetweenTwoKnownDescending",
+                                     {{"b", "news"}, {"unknown", ""}, {"a", "email"}},
+                                     Qt::DescendingOrder,
+                                     "b a unknown"},
+                    CategorySortCase{"UnknownOnesByName",
+                                     {{"zed", ""}, {"b", "news"}, {"Yak", ""}, {"a", "email"}},
+                                     Qt::AscendingOrder,
+                                     "a b Yak zed"},
+                    CategorySortCase{
+                        "OneCategoryByName",
+                        {{"calls", "email"}, {"Archive", "development"}, {"Billing", "email"}, {"later", ""}},
+                        Qt::DescendingOrder,
+                        "Billing calls Archive later"}),
     TestNames::ByName{});
 
 TEST_F(ContainersPaneTest, TheAddButtonAddsWithThePickedCategoryAndRemembersThePick)

@@ -1,8 +1,10 @@
 // The App and Tracking panes of the Settings section, driven as a person would, over a Model whose
 // settings file the tests read back.
 #include "FakeDialogs.h"
+#include "LogCapture.h"
 #include "ModelFixture.h"
 #include "ScopedLocale.h"
+#include "TestNames.h"
 
 #include "core/BuildInfo.h"
 #include "core/Notifications.h"
@@ -22,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -77,6 +81,18 @@ public:
     {
         picker.setTime(QTime(hour, minute));
         emit picker.editingFinished();
+    }
+    // Quits and starts again on the same settings file; the panes are made anew when asked for.
+    State& restart()
+    {
+        m_appPane.reset();
+        m_trackingPane.reset();
+        viewModel.reset();
+        stop();
+        settingsFile.reopen();
+        start();
+        viewModel = std::make_unique<SettingsViewModel>(*model);
+        return state();
     }
     void chooseMode(uint mode)
     {
@@ -161,7 +177,8 @@ const LimitCase limitCases[] = {
     {"LowPercentWithSignAboveMediumResets", 2, true, -1, 0, "80%", "percentLowLimit", "percentMediumLimit", 30, 60},
     {"LowPercentBelowMediumIsStored", 2, true, -1, 0, "40", "percentLowLimit", "percentMediumLimit", 40, 60},
     {"LowPercentOf96Resets", 2, true, -1, 0, "96", "percentLowLimit", "percentMediumLimit", 30, 60},
-    {"MediumPercentHasNoUpperBound", 2, false, -1, 0, "150%", "percentLowLimit", "percentMediumLimit", 30, 150},
+    {"MediumPercentOfAHundredIsStored", 2, false, -1, 0, "100%", "percentLowLimit", "percentMediumLimit", 30, 100},
+    {"MediumPercentAboveAHundredResets", 2, false, -1, 0, "150%", "percentLowLimit", "percentMediumLimit", 30, 60},
     {"MediumPercentAtLowResets", 2, false, -1, 0, "30", "percentLowLimit", "percentMediumLimit", 30, 60},
     {"SixtyMinutePercentsInMode4", 4, true, -1, 0, "45", "sixtyMinPercentLowLimit", "sixtyMinPercentMediumLimit", 45,
      60},
@@ -171,6 +188,9 @@ const LimitCase limitCases[] = {
     {"MediumTimeBelowLowResets", 7, false, 1, 0, "", "timeLowLimit", "timeMediumLimit", 7200, 14400},
     {"SixtyMinuteTimesInMode11", 11, false, 0, 50, "", "sixtyMinTimeLowLimit", "sixtyMinTimeMediumLimit", 1200, 3000},
     {"SixtyMinuteTimesResetInMode9", 9, true, 0, 45, "", "sixtyMinTimeLowLimit", "sixtyMinTimeMediumLimit", 1200, 2400},
+    // A figure of the last 60 minutes never exceeds an hour.
+    {"SixtyMinuteMediumBeyondAnHourResets", 5, false, 1, 30, "", "sixtyMinTimeLowLimit", "sixtyMinTimeMediumLimit",
+     1200, 2400},
     {"FocusTimesInMode6", 6, true, 0, 45, "", "timeLowLimitFocus", "timeMediumLimitFocus", 2700, 3600},
 };
 
@@ -208,6 +228,128 @@ TEST_P(Limits, AreStoredOrResetToTheirPair)
 
 INSTANTIATE_TEST_SUITE_P(Entries, Limits, ::testing::ValuesIn(limitCases),
                          [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+// Entries typed into the percentage limits and the backup frequency as people type them, and what
+// the settings file gives after a restart: a fraction of a percent is rounded to the whole percent
+// the field shows, a fraction of an hour is refused like a word, and the pane refuses every pair the
+// next start would refuse.
+enum class TypedField { lowPercent, mediumPercent, backupHours };
+
+struct TypedEntry {
+    TypedField field;
+    const char* text;
+};
+
+struct TypedCase {
+    const char* name;
+    const char* locale;
+    std::vector<TypedEntry> entries;
+    // What the last entry's field shows after it.
+    const char* shown;
+    int low;
+    int medium;
+    int backupHours;
+};
+
+void PrintTo(const TypedCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+const TypedCase typedCases[] = {
+    {"LowFractionIsRounded", "en_US", {{TypedField::lowPercent, "45.5"}}, "46%", 46, 60, 24},
+    {"LowFractionWithAGermanComma", "de_DE", {{TypedField::lowPercent, "45,5"}}, "46%", 46, 60, 24},
+    {"LowFractionWithAPointUnderGerman", "de_DE", {{TypedField::lowPercent, "45.5 %"}}, "46%", 46, 60, 24},
+    {"LowFractionBelowAHalfIsRoundedDown", "en_US", {{TypedField::lowPercent, "40.4%"}}, "40%", 40, 60, 24},
+    {"CommaUnderEnglishIsNoNumber", "en_US", {{TypedField::lowPercent, "45,5"}}, "30%", 30, 60, 24},
+    {"MediumFractionIsRounded", "en_US", {{TypedField::mediumPercent, "70.5"}}, "71%", 30, 71, 24},
+    {"MediumAboveAHundredResetsThePair",
+     "en_US",
+     {{TypedField::lowPercent, "40"}, {TypedField::mediumPercent, "150"}},
+     "60%",
+     30,
+     60,
+     24},
+    {"ALowAboveTheMediumLeftByARefusalResets",
+     "en_US",
+     {{TypedField::mediumPercent, "150"}, {TypedField::lowPercent, "70"}},
+     "30%",
+     30,
+     60,
+     24},
+    {"AWordInTheLowFieldChangesNothing",
+     "en_US",
+     {{TypedField::lowPercent, "40"}, {TypedField::lowPercent, "often"}},
+     "40%",
+     40,
+     60,
+     24},
+    {"AWordInTheMediumFieldChangesNothing", "de_DE", {{TypedField::mediumPercent, "oft"}}, "60%", 30, 60, 24},
+    {"BackupHoursFractionIsRefused",
+     "en_US",
+     {{TypedField::backupHours, "6"}, {TypedField::backupHours, "2.5"}},
+     "6",
+     30,
+     60,
+     6},
+    {"BackupHoursGermanFractionIsRefused", "de_DE", {{TypedField::backupHours, "2,5"}}, "24", 30, 60, 24},
+    {"BackupHoursWordIsRefused", "en_US", {{TypedField::backupHours, "often"}}, "24", 30, 60, 24},
+    {"BackupHoursWholeNumberWithAPoint", "en_US", {{TypedField::backupHours, "12.0"}}, "12", 30, 60, 12},
+    {"BackupHoursBeyondADayAreADay", "en_US", {{TypedField::backupHours, "1e6"}}, "24", 30, 60, 24},
+};
+
+class TypedEntries : public ::testing::TestWithParam<TypedCase>, public SettingsPanes {};
+
+TEST_P(TypedEntries, AreStoredAsShownAndReadSoAfterARestart)
+{
+    const TypedCase& given = GetParam();
+    const ScopedLocale locale(given.locale);
+    chooseMode(2);
+    SettingsAppController& pane = appPane();
+    StyledCombobox* last = nullptr;
+    for (const TypedEntry& entry : given.entries) {
+        last = entry.field == TypedField::lowPercent      ? pane.percentLowLimit()
+               : entry.field == TypedField::mediumPercent ? pane.percentMediumLimit()
+                                                          : pane.backupFrequency();
+        enter(*last, QString::fromLatin1(entry.text));
+    }
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->currentText(), QString::fromLatin1(given.shown));
+
+    LogCapture log;
+    const State& restarted = restart();
+    EXPECT_EQ(restarted.percentLowLimit(), given.low);
+    EXPECT_EQ(restarted.percentMediumLimit(), given.medium);
+    EXPECT_EQ(restarted.backupFrequencyInHours(), given.backupHours);
+    // Nothing stored was refused on the way in.
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("Setting")).isEmpty()) << log.text();
+    SettingsAppController& shown = appPane();
+    EXPECT_EQ(shown.percentLowLimit()->currentText(), QStringLiteral("%1%").arg(given.low));
+    EXPECT_EQ(shown.percentMediumLimit()->currentText(), QStringLiteral("%1%").arg(given.medium));
+    EXPECT_EQ(shown.backupFrequency()->currentText(), QString::number(given.backupHours));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, TypedEntries, ::testing::ValuesIn(typedCases), TestNames::ByName());
+
+// The hours of the last 60 minutes: a medium limit beyond an hour is refused by the pane as by the
+// next start, so the pair the pane shows is the pair read after a restart, low below medium.
+TEST_F(SettingsPanesTest, SixtyMinuteLimitsShownAreTheLimitsReadAfterARestart)
+{
+    chooseMode(11);
+    SettingsAppController& pane = appPane();
+    pick(*pane.timeMediumLimit(), 1, 30);
+    pick(*pane.timeLowLimit(), 0, 50);
+    EXPECT_EQ(pane.timeLowLimit()->time(), QTime(0, 20));
+    EXPECT_EQ(pane.timeMediumLimit()->time(), QTime(0, 40));
+    pick(*pane.timeMediumLimit(), 0, 59);
+    pick(*pane.timeLowLimit(), 0, 50);
+
+    LogCapture log;
+    const State& restarted = restart();
+    EXPECT_EQ(restarted.sixtyMinTimeLowLimit(), 3000);
+    EXPECT_EQ(restarted.sixtyMinTimeMediumLimit(), 3540);
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("Setting")).isEmpty()) << log.text();
+}
 
 TEST_F(SettingsPanesTest, ModesShowTheirOwnLimitsAndExplainTheColours)
 {
@@ -366,6 +508,15 @@ TEST_F(SettingsPanesTest, IdleMinutesAreAtLeastOne)
     enter(*pane.minutesUntilIdle(), QStringLiteral("240"));
     EXPECT_EQ(stored(QStringLiteral("minutesUntilIdle")).toInt(), 240);
     EXPECT_EQ(pane.minutesUntilIdleUnit()->text(), QStringLiteral("minutes without mouse or keyboard input"));
+    // Whole minutes only, and no more than the next start reads: a day.
+    for (const char* refused : {"4.5", "soon"}) {
+        enter(*pane.minutesUntilIdle(), QString::fromLatin1(refused));
+        EXPECT_EQ(stored(QStringLiteral("minutesUntilIdle")).toInt(), 240) << refused;
+        EXPECT_EQ(pane.minutesUntilIdle()->currentText(), QStringLiteral("240")) << refused;
+    }
+    enter(*pane.minutesUntilIdle(), QStringLiteral("5000"));
+    EXPECT_EQ(stored(QStringLiteral("minutesUntilIdle")).toInt(), 1440);
+    EXPECT_EQ(restart().minutesUntilIdle(), 1440);
 }
 
 TEST_F(SettingsPanesTest, TheDayStartIsStoredWithoutANotification)

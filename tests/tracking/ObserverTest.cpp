@@ -46,6 +46,8 @@ struct CreditCase {
     qint64 nowMs;
     qint64 recordStart;
     qint64 expectedSeconds;
+    // The console's line.
+    const char* expectedLine;
 };
 
 class ObserverCrediting : public ::testing::TestWithParam<CreditCase> {};
@@ -62,20 +64,23 @@ TEST_P(ObserverCrediting, CreditsTheWholeSecondsSinceThePreviousPass)
     ASSERT_EQ(rig.cache.credits.size(), 1);
     EXPECT_EQ(rig.cache.credits[0].seconds, c.expectedSeconds);
     EXPECT_EQ(rig.cache.credits[0].record.time()->start(), c.recordStart);
-    EXPECT_EQ(rig.lines(ConsoleMessageType::timeCredited),
-              QStringList{QStringLiteral("Logged %1 seconds for notes.txt (Editor)").arg(c.expectedSeconds)});
+    EXPECT_EQ(rig.lines(ConsoleMessageType::timeCredited), QStringList{QString::fromUtf8(c.expectedLine)});
     EXPECT_DOUBLE_EQ(rig.observer->prevRecordTimestamp(), c.nowMs / 1000.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gaps, ObserverCrediting,
-                         ::testing::Values(CreditCase{100900, 103950, 100, 3}, CreditCase{100990, 104040, 100, 4},
-                                           CreditCase{1781000000000, 1781000003050, 1781000000, 3},
-                                           CreditCase{1781000000500, 1781000029999, 1781000000, 29},
-                                           CreditCase{1781000000000, 1781000000400, 1781000000, 0}),
-                         [](const ::testing::TestParamInfo<CreditCase>& info) {
-                             return "From" + std::to_string(info.param.previousMs) + "MsTo" +
-                                    std::to_string(info.param.nowMs) + "Ms";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, ObserverCrediting,
+    ::testing::Values(
+        CreditCase{100900, 103950, 100, 3, "Logged 3 seconds for notes.txt (Editor)"},
+        CreditCase{100990, 104040, 100, 4, "Logged 4 seconds for notes.txt (Editor)"},
+        CreditCase{1781000000000, 1781000003050, 1781000000, 3, "Logged 3 seconds for notes.txt (Editor)"},
+        CreditCase{1781000000500, 1781000029999, 1781000000, 29, "Logged 29 seconds for notes.txt (Editor)"},
+        CreditCase{1781000000000, 1781000000400, 1781000000, 0, "Logged 0 seconds for notes.txt (Editor)"},
+        CreditCase{1781000000000, 1781000001200, 1781000000, 1, "Logged 1 second for notes.txt (Editor)"},
+        CreditCase{1781000000000, 1781000002100, 1781000000, 2, "Logged 2 seconds for notes.txt (Editor)"}),
+    [](const ::testing::TestParamInfo<CreditCase>& info) {
+        return "From" + std::to_string(info.param.previousMs) + "MsTo" + std::to_string(info.param.nowMs) + "Ms";
+    });
 
 TEST(ObserverCreditingLimits, AGapOfThirtySecondsCreditsNothingAndIsLogged)
 {

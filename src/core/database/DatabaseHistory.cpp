@@ -216,13 +216,14 @@ std::optional<SingleHistoryRecord> DatabaseHistory::withStoredActivity(const Sin
         if (!app || app->databaseId() < 1)
             return std::nullopt;
     }
-    const std::optional<ActivityRecord> stored = m_activities.findOrAddActivity(activity.title(), app);
+    std::optional<ActivityRecord> stored = m_activities.findOrAddActivity(activity.title(), app);
     if (!stored || stored->databaseId() < 1)
         return std::nullopt;
-    std::optional<SingleHistoryRecord> written(std::in_place, *stored);
+    const ActivityRecord found = std::move(*stored);
+    SingleHistoryRecord written(found);
     if (record.time())
-        written->setTime(*record.time());
-    written->setProjectDatabaseId(record.projectDatabaseId());
+        written.setTime(*record.time());
+    written.setProjectDatabaseId(record.projectDatabaseId());
     return written;
 }
 

@@ -36,8 +36,9 @@ public:
 
     int addActivityRow(bool referenced)
     {
-        const ActivityRecord activity = addActivity(addApp(QStringLiteral("org.example.app%1").arg(++m_rows)),
-                                                    QStringLiteral("Window %1").arg(m_rows), TitleSource::windowTitle);
+        const int row = ++m_rows;
+        const ActivityRecord activity = addActivity(addApp(QStringLiteral("org.example.app%1").arg(row)),
+                                                    QStringLiteral("Window %1").arg(row), TitleSource::windowTitle);
         if (referenced)
             addSpan(activity.databaseId());
         return activity.databaseId();
