@@ -112,6 +112,17 @@ void NoteEditingPopoverController::viewWillDisappear()
                 QStringLiteral("The note of %1 that could not be saved was discarded").arg(hourText(m_timestamp)));
         return;
     }
+    storeEdit();
+}
+
+void NoteEditingPopoverController::settleWithoutAsking()
+{
+    if (active())
+        storeEdit();
+}
+
+void NoteEditingPopoverController::storeEdit()
+{
     if (!settingsWereChanged()) {
         // Back to what is stored: nothing is left to save.
         m_unsavedTexts.remove(m_timestamp);

@@ -2,6 +2,7 @@
 
 #include "core/records/NoteRecord.h"
 #include "shell/base/DelayedPopoverController.h"
+#include "shell/base/SettlesWithoutAsking.h"
 
 #include <QHash>
 
@@ -19,8 +20,9 @@ class StyledButton;
 // When the owner answers that the store refused the edit (a full disk, a read-only folder), the text
 // is kept as that hour's unsaved text: every showing for the hour brings it back with a line saying
 // it could not be saved, so the user can close again to retry, or copy it, until it is stored. The
-// Discard button beside that line drops the edit on the user's word.
-class NoteEditingPopoverController : public DelayedPopoverController {
+// Discard button beside that line drops the edit on the user's word. When the program has to end
+// with the popover open, the edit is stored as closing would store it.
+class NoteEditingPopoverController : public DelayedPopoverController, public SettlesWithoutAsking {
     Q_OBJECT
 public:
     // Stores the edit; false when the store refused it.
@@ -48,6 +50,7 @@ public:
 
     void viewWillAppear() override;
     void viewWillDisappear() override;
+    void settleWithoutAsking() override;
 
     const std::optional<NoteRecord>& noteRecord() const { return m_noteRecord; }
     qint64 timestamp() const { return m_timestamp; }
@@ -57,6 +60,8 @@ public:
 
 private:
     void onDiscardBtn();
+    // Reports a changed text to the owner; one the store refuses becomes the hour's unsaved text.
+    void storeEdit();
     void showRefusal(bool shown);
 
     std::optional<NoteRecord> m_noteRecord;

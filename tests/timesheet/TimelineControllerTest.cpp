@@ -23,6 +23,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDateTime>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -413,6 +414,32 @@ TEST_F(TimelineControllerTest, ANoteTheStoreRefusesStaysInItsPopoverUntilStoredO
     EXPECT_EQ(openNote(ten).noteField()->toPlainText(), typed);
     EXPECT_FALSE(popover.refusalField()->isVisible());
     closeNote();
+}
+
+// The program has to end with the note popover open: the typed note is stored as closing would
+// store it; one the store refuses is logged as lost when the popover goes.
+TEST_F(TimelineControllerTest, ANoteOpenWhenTheProgramEndsIsStoredOrLoggedAsLost)
+{
+    NoteEditingPopoverController& popover = openNote(5);
+    popover.noteField()->setPlainText(QStringLiteral("Proofs sent"));
+    popover.settleWithoutAsking();
+    ASSERT_EQ(notes().size(), 1);
+    EXPECT_EQ(notes().first().text(), QStringLiteral("Proofs sent"));
+
+    LogCapture log;
+    {
+        NoteEditingPopoverController refused;
+        refused.setOnNoteChanged(
+            [](const std::optional<NoteRecord>&, const std::optional<NoteRecord>&) { return false; });
+        refused.setupWithNote(std::nullopt, at(3, 10, 11));
+        refused.viewWillAppear();
+        refused.noteField()->setPlainText(QStringLiteral("Call the printer"));
+        refused.settleWithoutAsking();
+        EXPECT_TRUE(refused.hasUnsavedText());
+    }
+    const QString hour = QDateTime::fromSecsSinceEpoch(at(3, 10, 11)).toString(Qt::ISODate);
+    EXPECT_TRUE(log.contains(QStringLiteral("The notes of %1 could not be saved and are lost").arg(hour).toStdString()))
+        << log.text();
 }
 
 TEST_F(TimelineControllerTest, ANoteAskedForWhileAnotherIsOpenWaitsForIt)
