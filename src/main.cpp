@@ -83,29 +83,27 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // Termination, interruption, hang-up and the end of the session all quit through the event loop,
-    // so the time tracked up to that moment is booked and written on the way out.
+    // Termination, interruption, hang-up, the end of the session and a shutdown all end the program
+    // through the event loop, so the time tracked up to that moment is booked and written on the way
+    // out; none of them waits for a question to be answered.
     UnixSignalWatcher signalWatcher;
-    QObject::connect(&signalWatcher, &UnixSignalWatcher::received, &app, [](int signalNumber) {
-        Log::info(QStringLiteral("Quitting on signal %1").arg(signalNumber));
-        QCoreApplication::quit();
-    });
-
     std::unique_ptr<QSettings> settings = UserDefaults::openDefault();
     bool passesSetByTheEnvironment = false;
     AppDelegate delegate(*settings, developmentServices(passesSetByTheEnvironment));
+    QObject::connect(&signalWatcher, &UnixSignalWatcher::received, &delegate, [&delegate](int signalNumber) {
+        Log::info(QStringLiteral("Quitting on signal %1").arg(signalNumber));
+        delegate.terminateWithoutAsking();
+    });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager&) {
         Log::info(QStringLiteral("The session ends: quitting"));
-        delegate.applicationWillTerminate();
-        QTimer::singleShot(0, &QCoreApplication::quit);
+        delegate.terminateWithoutAsking();
     });
     QObject::connect(&instance, &SingleInstance::showRequested, &delegate, &AppDelegate::onLaunchedAgain);
     // A shutdown or restart announced by logind: write first, then let it go on.
     ShutdownWatcher shutdownWatcher;
     QObject::connect(&shutdownWatcher, &ShutdownWatcher::shutdownPending, &delegate, [&delegate, &shutdownWatcher] {
-        delegate.applicationWillTerminate();
+        delegate.terminateWithoutAsking();
         shutdownWatcher.release();
-        QCoreApplication::quit();
     });
     // Qt ends the process at once when the display goes away (the end of an X11 session); the time
     // tracked up to that moment is booked and written on the way out all the same.

@@ -32,6 +32,9 @@
 #include "settings/ExportManager.h"
 #include "settings/GlobalShortcutBinder.h"
 #include "shell/MessageBoxDialogs.h"
+#include "shell/base/CustomPopover.h"
+#include "shell/base/PopoverContent.h"
+#include "shell/base/SettlesWithoutAsking.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
 #include "timesheet/ManualTimeController.h"
@@ -39,6 +42,7 @@
 #include "timesheet/ManualTimeWindowController.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
@@ -78,6 +82,8 @@ AppDelegate::AppDelegate(QSettings& settings, AppDelegateServices services, QObj
         m_services.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     if (!m_services.terminate)
         m_services.terminate = [] { QCoreApplication::quit(); };
+    if (!m_services.terminateWithoutAsking)
+        m_services.terminateWithoutAsking = [] { QCoreApplication::exit(0); };
     if (!m_services.openUrl)
         m_services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     if (m_services.logFolder.isEmpty())
@@ -336,6 +342,23 @@ void AppDelegate::applicationWillTerminate()
 {
     if (m_model && m_model->isTracking() && !m_model->stopTracking())
         Log::error(QStringLiteral("Some tracked time could not be written before quitting"));
+}
+
+void AppDelegate::terminateWithoutAsking()
+{
+    applicationWillTerminate();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        const auto* popover = qobject_cast<const CustomPopover*>(window);
+        QWidget* settling = popover ? popover->content() : window;
+        if (auto* settles = dynamic_cast<SettlesWithoutAsking*>(settling))
+            settles->settleWithoutAsking();
+        else if (popover && settling)
+            Log::warn(QStringLiteral("Ending without asking with a popover open (%1): its edit is not saved")
+                          .arg(QString::fromLatin1(settling->metaObject()->className())));
+    }
+    m_services.terminateWithoutAsking();
 }
 
 void AppDelegate::showMainWindow()

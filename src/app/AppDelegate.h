@@ -45,8 +45,10 @@ struct AppDelegateServices {
     std::function<std::optional<double>()> uptime;
     // Whether a tray host shows tray items; asked of Qt when not set.
     std::function<bool()> trayAvailable;
-    // Ends the event loop; QCoreApplication::quit when not set.
+    // Ends the event loop once every window agreed to close; QCoreApplication::quit when not set.
     std::function<void()> terminate;
+    // Ends the event loop at once, asking no window; QCoreApplication::exit when not set.
+    std::function<void()> terminateWithoutAsking;
     // Opens a web or mail address; QDesktopServices when not set. False when nothing opened it.
     std::function<bool(const QUrl&)> openUrl;
     // The folder the console exports; the installed file log's when empty.
@@ -76,6 +78,12 @@ public:
     // The process ends: books the time tracked since the last pass up to this moment and writes the
     // buffered history.
     void applicationWillTerminate();
+    // The program has to end now and nobody may be asked (a signal, the end of the session, a
+    // shutdown): books and writes the time up to this moment, lets every window and popover that
+    // would ask about unsaved work, or store it on closing, settle without asking, and ends the event
+    // loop without asking any window whether it may close. The log names the other popovers left
+    // open, whose edits are not saved.
+    void terminateWithoutAsking();
 
     // Notification handlers.
     void showMainWindow();

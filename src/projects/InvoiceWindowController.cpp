@@ -258,6 +258,35 @@ bool InvoiceWindowController::shouldCloseEmptyInvoice()
     return m_dialogs.runAlert(alert) == AlertAnswer::firstButton;
 }
 
+void InvoiceWindowController::settleWithoutAsking()
+{
+    if (!isVisible() || !m_viewModel || !m_viewModel->initialInvoiceRecord())
+        return;
+    // Changes closing would have asked about; an exported invoice without a project is kept already.
+    if (!settingsWereChanged() || (!m_viewModel->isProjectInvoice() && m_didExport))
+        return;
+    const InvoiceRecord record = createInvoiceFromInput();
+    const QString number = m_settingsController->invoiceNumberField()->text();
+    const QString items = QString::number(m_viewModel->itemsCount());
+    if (m_viewModel->isProjectInvoice()) {
+        // Finalizing bills its days for good, and a stored invoice is changed only on the user's word.
+        const QString what = m_viewModel->isFinalized() ? QStringLiteral("the changes to the invoice")
+                                                        : QStringLiteral("the new invoice");
+        Log::warn(QStringLiteral("Ending without asking, not saved: %1 \"%2\" of project %3 (%4 items, %5)")
+                      .arg(what, number, QString::number(record.projectDatabaseId()), items, m_totalLabel->text()));
+        return;
+    }
+    if (!m_viewModel->overwriteCurrentInvoiceRecordWith(record, m_settingsController->logoImage())) {
+        Log::error(QStringLiteral("Ending without asking: the invoice \"%1\" without a project (%2 items, %3) could "
+                                  "not be kept")
+                       .arg(number, items, m_totalLabel->text()));
+        return;
+    }
+    Log::warn(QStringLiteral("Ending without asking: the settings of the invoice \"%1\" without a project are kept "
+                             "for the next one; its %2 items (%3) are not kept")
+                  .arg(number, items, m_totalLabel->text()));
+}
+
 bool InvoiceWindowController::saveInvoice()
 {
     if (m_viewModel->overwriteCurrentInvoiceRecordWith(createInvoiceFromInput(), m_settingsController->logoImage()))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money/InvoiceRecord.h"
+#include "shell/base/SettlesWithoutAsking.h"
 
 #include <QWidget>
 
@@ -22,7 +23,12 @@ class WindowPlacer;
 // subtotal, discount, taxes and total under them, and the PDF export. It makes a new invoice for a
 // project (or one without a project) or shows a stored one, and asks before work would be lost:
 // when it closes and when another invoice is opened in it.
-class InvoiceWindowController : public QWidget {
+//
+// When the program has to end without asking, an invoice without a project keeps its settings as
+// the template of the next one (as its export does) and logs that its items are dropped; a project
+// invoice is never finalized or changed without the user's word, so its unsaved work is logged as
+// dropped.
+class InvoiceWindowController : public QWidget, public SettlesWithoutAsking {
     Q_OBJECT
 public:
     enum Tab { settingsTab = 0, timeTab = 1 };
@@ -48,6 +54,7 @@ public:
     bool windowShouldClose();
     bool shouldCloseProjectInvoice();
     bool shouldCloseEmptyInvoice();
+    void settleWithoutAsking() override;
     void onTabClicked(int segment);
     // Asks where to write the PDF and writes it. True when a file was written.
     bool onExportBtn();

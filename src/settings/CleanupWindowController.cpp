@@ -139,6 +139,12 @@ void CleanupWindowController::onRemoveBtn()
     m_removeBtn->setEnabled(false);
 }
 
+void CleanupWindowController::settleWithoutAsking()
+{
+    if (m_viewModel)
+        m_viewModel->abandon();
+}
+
 void CleanupWindowController::closeEvent(QCloseEvent* event)
 {
     // The window stays while a cleanup runs.

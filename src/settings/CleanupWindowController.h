@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/CleanupWindowViewModel.h"
+#include "shell/base/SettlesWithoutAsking.h"
 
 #include <QWidget>
 
@@ -14,8 +15,9 @@ class StyledPopUpButton;
 
 // The window in which the user removes the history of old months: a list of months (choosing one
 // removes the history before it), a Remove button that asks first, and the log of the cleanup. While
-// a cleanup runs the list and the button are disabled and the window cannot be closed.
-class CleanupWindowController : public QWidget {
+// a cleanup runs the list and the button are disabled and the window cannot be closed, unless the
+// program has to end at once: the cleanup then stops where it is.
+class CleanupWindowController : public QWidget, public SettlesWithoutAsking {
     Q_OBJECT
 public:
     explicit CleanupWindowController(Dialogs& dialogs, QWidget* parent = nullptr);
@@ -27,6 +29,7 @@ public:
     void updateViews();
     void appendText(const QString& text);
     void onRemoveBtn();
+    void settleWithoutAsking() override;
 
     StyledPopUpButton* monthPopup() const { return m_monthPopup; }
     StyledButton* removeBtn() const { return m_removeBtn; }

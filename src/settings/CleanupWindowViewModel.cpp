@@ -59,10 +59,11 @@ void CleanupWindowViewModel::log(const QString& line) const
 
 void CleanupWindowViewModel::queue(void (CleanupWindowViewModel::*step)())
 {
-    // Each step runs on its own turn of the event loop, so the window draws the lines between.
+    // Each step runs on its own turn of the event loop, so the window draws the lines between; a
+    // cleanup that ended meanwhile takes no further step.
     QPointer<CleanupWindowViewModel> self(this);
     QTimer::singleShot(0, this, [self, step] {
-        if (self)
+        if (self && self->m_isCleaning)
             (self.data()->*step)();
     });
 }
@@ -156,6 +157,14 @@ void CleanupWindowViewModel::finish()
     log(QStringLiteral("Cleanup completed, you can use Zentalo now."));
     if (State* state = model().state())
         state->exitPrivateMode();
+}
+
+void CleanupWindowViewModel::abandon()
+{
+    if (!m_isCleaning)
+        return;
+    Log::warn(QStringLiteral("Zentalo ends in the middle of a cleanup; it can be run again"));
+    fail("Cleanup stopped: Zentalo is ending.");
 }
 
 void CleanupWindowViewModel::fail(const char* line)

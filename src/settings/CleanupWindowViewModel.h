@@ -30,6 +30,9 @@ public:
 
     // Starts the cleanup of the table at the index (into tableNames) and every older one.
     void removeOldRecords(int index);
+    // The program ends in the middle of a cleanup: what was removed stays removed (the backup holds
+    // the earlier state), the pause is lifted so the next start tracks, and the log says so.
+    void abandon();
     int selectedIndex() const { return m_selectedIndex; }
     bool isCleaning() const { return m_isCleaning; }
     // True when the last cleanup ended with a failure.

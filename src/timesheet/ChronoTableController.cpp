@@ -1,5 +1,7 @@
 #include "timesheet/ChronoTableController.h"
 
+#include "core/Localizer.h"
+#include "core/Tools.h"
 #include "core/records/ActivityRecord.h"
 #include "platform/Dialogs.h"
 #include "shell/base/CustomPopover.h"
@@ -307,8 +309,11 @@ void ChronoTableController::onAssignBtn(int projectId)
         if (m_dialogs.runAlert(alert) != AlertAnswer::firstButton)
             return;
     }
-    if (!shared.assignHistoryRanges(ranges, projectId))
+    if (!shared.assignHistoryRanges(ranges, projectId)) {
+        tellFailure(QStringLiteral("timeline.chrono.assign.failed.message"),
+                    QStringLiteral("timeline.chrono.assign.failed.description"));
         return;
+    }
     // The owner rebuilds the day; the list stays where the user was looking.
     const int scrolled = tableView()->verticalScrollBar()->value();
     if (m_onUpdated)
@@ -338,8 +343,20 @@ void ChronoTableController::showManualTimePopoverNear(QWidget* view, const TimeR
 
 void ChronoTableController::onRemoveManualEntryBtn(int activityId, const TimeRange& range)
 {
-    if (!viewModel() || !viewModel()->removeManualTime(activityId, range))
+    if (!viewModel())
         return;
+    if (!viewModel()->removeManualTime(activityId, range)) {
+        tellFailure(QStringLiteral("timeline.chrono.remove-manual-time.failed.message"),
+                    QStringLiteral("timeline.chrono.remove-manual-time.failed.description"));
+        return;
+    }
     if (m_onUpdated)
         m_onUpdated();
+}
+
+void ChronoTableController::tellFailure(const QString& messageKey, const QString& descriptionKey)
+{
+    Alert alert = Tools::createNoticeAlert(Localizer::text(messageKey), Localizer::text(descriptionKey));
+    alert.style = AlertStyle::critical;
+    m_dialogs.runAlert(alert);
 }

@@ -45,7 +45,7 @@ public:
     // Selects exactly the rows lying in the ranges, or none; the selection callback stays silent.
     void selectRanges(const std::optional<QList<TimeRange>>& ranges);
     // Moves the selected rows to the project (-1: no project), confirming first when they hold
-    // time of other projects.
+    // time of other projects. When the store refuses, the user is told and the list stays.
     void onAssignBtn(int projectId);
     bool hasSelectedRows() const;
 
@@ -53,7 +53,8 @@ public:
     // a manual-time popover is open and opens it once that one has gone.
     void onAddManualEntryBtn(QWidget* sender, const TimeRange& range);
     void showManualTimePopoverNear(QWidget* view, const TimeRange& range);
-    // A manual row's button: removes that stretch of manual time.
+    // A manual row's button: removes that stretch of manual time; when that fails, the user is told
+    // and the list stays.
     void onRemoveManualEntryBtn(int activityId, const TimeRange& range);
 
     ChronoTableModel* tableModel() const { return m_tableModel; }
@@ -66,6 +67,8 @@ private:
     void makeCellViews();
     void tableViewSelectionDidChange();
     QList<int> selectedRows() const;
+    // Tells the user that a change was not made.
+    void tellFailure(const QString& messageKey, const QString& descriptionKey);
 
     Dialogs& m_dialogs;
     ChronoTableModel* m_tableModel;

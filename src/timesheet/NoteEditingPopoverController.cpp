@@ -2,13 +2,30 @@
 
 #include "core/Localizer.h"
 #include "core/Log.h"
+#include "shell/base/ThemedLabel.h"
+#include "shell/kit/StyledButton.h"
 #include "shell/kit/ThemeManager.h"
 
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+
+QString hourText(qint64 timestamp)
+{
+    return QDateTime::fromSecsSinceEpoch(timestamp).toString(Qt::ISODate);
+}
+
+} // namespace
+
 NoteEditingPopoverController::NoteEditingPopoverController(QWidget* parent)
-    : DelayedPopoverController(parent), m_noteField(new QPlainTextEdit(this))
+    : DelayedPopoverController(parent), m_noteField(new QPlainTextEdit(this)), m_refusalField(new QLabel(this)),
+      m_discardBtn(new StyledButton(this))
 {
     setProperty("identifier", QStringLiteral("note-editing-popover"));
     const ThemeManager& theme = ThemeManager::sharedInstance();
@@ -16,10 +33,34 @@ NoteEditingPopoverController::NoteEditingPopoverController(QWidget* parent)
     m_noteField->setFrameShape(QFrame::NoFrame);
     m_noteField->setFont(theme.systemFontOfSize(13, 3).value_or(font()));
     m_noteField->setTabChangesFocus(true);
+    ThemedLabel::style(*m_refusalField, 12, theme.warningText());
+    m_refusalField->setWordWrap(true);
+    m_refusalField->setText(Localizer::text(QStringLiteral("timeline.note.not-saved")));
+    m_discardBtn->setTitle(Localizer::text(QStringLiteral("timeline.note.discard")));
+    connect(m_discardBtn, &QAbstractButton::clicked, this, &NoteEditingPopoverController::onDiscardBtn);
+
+    auto* refusal = new QHBoxLayout;
+    refusal->setContentsMargins(0, 0, 0, 0);
+    refusal->setSpacing(8);
+    refusal->addWidget(m_refusalField, 1);
+    refusal->addWidget(m_discardBtn, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(m_noteField);
-    setFixedSize(popoverWidth, popoverHeight);
+    layout->addWidget(m_noteField, 1);
+    layout->addLayout(refusal);
+    showRefusal(false);
+}
+
+NoteEditingPopoverController::~NoteEditingPopoverController()
+{
+    if (m_unsavedTexts.isEmpty())
+        return;
+    QList<qint64> hours = m_unsavedTexts.keys();
+    std::sort(hours.begin(), hours.end());
+    QStringList named;
+    for (const qint64 hour : hours)
+        named.append(hourText(hour));
+    Log::error(QStringLiteral("The notes of %1 could not be saved and are lost").arg(named.join(QStringLiteral(", "))));
 }
 
 void NoteEditingPopoverController::setupWithNote(const std::optional<NoteRecord>& note, qint64 timestamp)
@@ -33,7 +74,20 @@ void NoteEditingPopoverController::setupWithNote(const std::optional<NoteRecord>
 void NoteEditingPopoverController::viewWillAppear()
 {
     DelayedPopoverController::viewWillAppear();
-    m_noteField->setPlainText(m_noteRecord ? m_noteRecord->text() : QString());
+    m_discardRequested = false;
+    const auto unsaved = m_unsavedTexts.constFind(m_timestamp);
+    if (unsaved != m_unsavedTexts.constEnd())
+        m_noteField->setPlainText(*unsaved);
+    else
+        m_noteField->setPlainText(m_noteRecord ? m_noteRecord->text() : QString());
+    showRefusal(unsaved != m_unsavedTexts.constEnd());
+}
+
+void NoteEditingPopoverController::showRefusal(bool shown)
+{
+    m_refusalField->setVisible(shown);
+    m_discardBtn->setVisible(shown);
+    setFixedSize(popoverWidth, shown ? refusedPopoverHeight : popoverHeight);
 }
 
 bool NoteEditingPopoverController::settingsWereChanged() const
@@ -42,16 +96,46 @@ bool NoteEditingPopoverController::settingsWereChanged() const
     return m_noteRecord ? text != m_noteRecord->text() : !text.isEmpty();
 }
 
+void NoteEditingPopoverController::onDiscardBtn()
+{
+    m_discardRequested = true;
+    closeWithButton();
+}
+
 void NoteEditingPopoverController::viewWillDisappear()
 {
     DelayedPopoverController::viewWillDisappear();
-    if (!settingsWereChanged() || !m_onNoteChanged)
-        return;
-    const QString text = m_noteField->toPlainText();
-    if (text.isEmpty()) {
-        m_onNoteChanged(m_noteRecord, std::nullopt);
+    if (m_discardRequested) {
+        m_discardRequested = false;
+        if (m_unsavedTexts.remove(m_timestamp) > 0)
+            Log::info(
+                QStringLiteral("The note of %1 that could not be saved was discarded").arg(hourText(m_timestamp)));
         return;
     }
-    const NoteRecord changed(m_noteRecord ? m_noteRecord->databaseId() : -1, m_timestamp, text);
-    m_onNoteChanged(m_noteRecord, changed);
+    storeEdit();
+}
+
+void NoteEditingPopoverController::settleWithoutAsking()
+{
+    if (active())
+        storeEdit();
+}
+
+void NoteEditingPopoverController::storeEdit()
+{
+    if (!settingsWereChanged()) {
+        // Back to what is stored: nothing is left to save.
+        m_unsavedTexts.remove(m_timestamp);
+        return;
+    }
+    if (!m_onNoteChanged)
+        return;
+    const QString text = m_noteField->toPlainText();
+    std::optional<NoteRecord> changed;
+    if (!text.isEmpty())
+        changed = NoteRecord(m_noteRecord ? m_noteRecord->databaseId() : -1, m_timestamp, text);
+    if (m_onNoteChanged(m_noteRecord, changed))
+        m_unsavedTexts.remove(m_timestamp);
+    else
+        m_unsavedTexts.insert(m_timestamp, text);
 }

@@ -112,8 +112,7 @@ TimelineController::TimelineController(const ScreenServices& services, QWidget* 
 
     m_noteEditingPopoverController->setOnNoteChanged(
         [self](const std::optional<NoteRecord>& oldRecord, const std::optional<NoteRecord>& newRecord) {
-            if (self && self->viewModel())
-                self->viewModel()->overwriteNoteRecord(oldRecord, newRecord);
+            return self && self->viewModel() && self->viewModel()->overwriteNoteRecord(oldRecord, newRecord);
         });
     m_noteEditingPopoverController->setOnViewDidDisappear([self] {
         if (self)
@@ -367,11 +366,20 @@ void TimelineController::showNoteEditingPopover(QWidget* button, const TimelineR
     if (!model || !button || !rowViewModel)
         return;
     m_noteEditingPopoverController->setupWithNote(model->noteForRowViewModel(*rowViewModel), rowViewModel->startTime());
+    m_noteAnchor = button;
     m_noteEditingPopover->showRelativeToRect(button->rect(), button, CustomPopover::Edge::below);
 }
 
 void TimelineController::onNoteEditingPopoverViewDisappeared()
 {
+    // The store refused the note: the popover comes back at once with the text, saying so, and an
+    // opening asked for meanwhile is dropped. When the hour is out of sight, its next opening brings
+    // the text back.
+    if (m_noteEditingPopoverController->hasUnsavedText() && m_noteAnchor &&
+        m_noteEditingPopover->showRelativeToRect(m_noteAnchor->rect(), m_noteAnchor, CustomPopover::Edge::below)) {
+        m_delayedPopoverCall->setPendingCall(nullptr);
+        return;
+    }
     if (TimelineViewModel* model = viewModel()) {
         model->reloadNotes();
         reloadTable();

@@ -69,7 +69,8 @@ public:
     // The note button of a row: opens the note popover now, or once the open one has closed.
     void onEditNoteBtn(QWidget* button, const TimelineRowViewModel* rowViewModel);
     void showNoteEditingPopover(QWidget* button, const TimelineRowViewModel* rowViewModel);
-    // The note popover has gone (its edit stored): notes and row heights follow.
+    // The note popover has gone: notes and row heights follow its stored edit; a refused one opens
+    // it again.
     void onNoteEditingPopoverViewDisappeared();
 
     const std::optional<QList<TimeRange>>& selectedRanges() const { return m_selectedRanges; }
@@ -109,6 +110,8 @@ private:
     PeriodSelectorController* m_periodSelector = nullptr;
     NoteEditingPopoverController* m_noteEditingPopoverController;
     CustomPopover* m_noteEditingPopover;
+    // The note button the popover was last opened at.
+    QPointer<QWidget> m_noteAnchor;
     DelayedPopoverCall* m_delayedPopoverCall;
     QTimer m_refreshTimer;
     bool m_firstAppearance = true;

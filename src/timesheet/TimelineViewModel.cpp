@@ -196,8 +196,8 @@ std::optional<NoteRecord> TimelineViewModel::noteForRowViewModel(const TimelineR
     return *found;
 }
 
-void TimelineViewModel::overwriteNoteRecord(const std::optional<NoteRecord>& oldRecord,
+bool TimelineViewModel::overwriteNoteRecord(const std::optional<NoteRecord>& oldRecord,
                                             const std::optional<NoteRecord>& newRecord)
 {
-    model().overwriteNoteRecord(oldRecord, newRecord);
+    return model().overwriteNoteRecord(oldRecord, newRecord);
 }

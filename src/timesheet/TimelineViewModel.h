@@ -57,8 +57,9 @@ public:
     // The note at the row's first second; notes at any other second show on no row.
     std::optional<NoteRecord> noteForRow(int row) const;
     std::optional<NoteRecord> noteForRowViewModel(const TimelineRowViewModel& row) const;
-    // Stores a note edit: no old note adds the new one, no new note removes the old one.
-    void overwriteNoteRecord(const std::optional<NoteRecord>& oldRecord, const std::optional<NoteRecord>& newRecord);
+    // Stores a note edit: no old note adds the new one, no new note removes the old one. False when
+    // the store refused it.
+    bool overwriteNoteRecord(const std::optional<NoteRecord>& oldRecord, const std::optional<NoteRecord>& newRecord);
     const QHash<qint64, NoteRecord>& notes() const { return m_notes; }
 
 private:

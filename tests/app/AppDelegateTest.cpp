@@ -11,23 +11,32 @@
 #include "app/AppDelegate.h"
 #include "app/ConsoleWindowController.h"
 #include "app/ManualTimeOffer.h"
+#include "app/sections/AdvancedController.h"
 #include "app/window/WindowController.h"
 #include "core/Localizer.h"
 #include "core/State.h"
 #include "core/TimeTools.h"
+#include "core/records/NoteRecord.h"
 #include "platform/FreedesktopNotifier.h"
+#include "projects/InvoiceSettingsController.h"
+#include "projects/InvoiceWindowController.h"
+#include "projects/ProjectsController.h"
 #include "settings/AlertManager.h"
 #include "settings/ExportManager.h"
+#include "shell/base/CustomPopover.h"
+#include "shell/base/PopoverContent.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
 #include "timesheet/ManualTimeController.h"
 #include "timesheet/ManualTimeWindowController.h"
+#include "timesheet/NoteEditingPopoverController.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +67,7 @@ protected:
         services.uptime = [uptime] { return std::optional<double>(uptime); };
         services.trayAvailable = [trayAvailable] { return trayAvailable; };
         services.terminate = [this] { ++terminations; };
+        services.terminateWithoutAsking = [this] { ++terminationsWithoutAsking; };
         services.openUrl = [this](const QUrl& url) {
             openedUrls.append(url);
             return true;
@@ -99,6 +109,7 @@ protected:
     ModelFixture fixture;
     FakeDialogs dialogs;
     int terminations = 0;
+    int terminationsWithoutAsking = 0;
     QList<QUrl> openedUrls;
 };
 
@@ -173,6 +184,50 @@ TEST_F(AppDelegateFixture, QuitAsksAndCancelKeepsRunning)
     EXPECT_EQ(terminations, 1);
     ASSERT_EQ(dialogs.shownAlerts().size(), 3);
     EXPECT_EQ(dialogs.shownAlerts().first().escapeButton, 1);
+}
+
+// A signal, the end of the session or a shutdown while a new invoice and popovers are open: the
+// time is booked, the invoice settles (its settings kept for the next one), the note typed into its
+// popover is stored, another open popover is named in the log, and the event loop ends at once;
+// nothing is asked.
+TEST_F(AppDelegateFixture, EndingWithoutAskingWaitsForNoQuestionWithAnInvoiceOpen)
+{
+    auto delegate = launch(2, 61, true);
+    ProjectsController& projects = *delegate->windowController()->advanced()->projectsController();
+    projects.showInvoiceWindowWithTemplate();
+    InvoiceWindowController* invoice = projects.invoiceWindow();
+    ASSERT_TRUE(invoice && invoice->isVisible());
+    invoice->settingsController()->toInfoField()->setPlainText(QStringLiteral("Client Ltd"));
+    auto* note = new NoteEditingPopoverController;
+    std::optional<NoteRecord> storedNote;
+    note->setOnNoteChanged([&storedNote](const std::optional<NoteRecord>&, const std::optional<NoteRecord>& newNote) {
+        storedNote = newNote;
+        return true;
+    });
+    note->setupWithNote(std::nullopt, 3600);
+    CustomPopover notePopover(note);
+    ASSERT_TRUE(notePopover.showRelativeToRect(QRect(10, 10, 20, 20), delegate->windowController()));
+    note->noteField()->setPlainText(QStringLiteral("Proofs sent"));
+    CustomPopover otherPopover(new PopoverContent);
+    ASSERT_TRUE(otherPopover.showRelativeToRect(QRect(40, 10, 20, 20), delegate->windowController()));
+    // The editor is in front for 7.6 s after the last pass.
+    fixture.desktop.activate(QStringLiteral("Editor"), 4001, QStringLiteral("notes.txt"));
+    ASSERT_TRUE(delegate->model()->state()->currentRecord());
+    fixture.clock.advanceMs(7600);
+
+    LogCapture log;
+    delegate->terminateWithoutAsking();
+    EXPECT_EQ(terminationsWithoutAsking, 1);
+    EXPECT_EQ(terminations, 0);
+    EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
+    EXPECT_FALSE(delegate->model()->state()->currentRecord());
+    EXPECT_EQ(fixture.countRows(QStringLiteral("SELECT SUM(duration) FROM z_HistoryLog_2026_3;")), 7);
+    const std::optional<InvoiceRecord> kept = delegate->model()->templateForProject(-1);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->toInfo(), QStringLiteral("Client Ltd"));
+    EXPECT_EQ(storedNote, NoteRecord(-1, 3600, QStringLiteral("Proofs sent")));
+    EXPECT_TRUE(log.contains("with a popover open (PopoverContent)")) << log.text();
+    EXPECT_FALSE(log.contains("NoteEditingPopoverController")) << log.text();
 }
 
 TEST_F(AppDelegateFixture, ConsoleIsMadeOnceAndKept)

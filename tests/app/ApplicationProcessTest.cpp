@@ -1,8 +1,20 @@
 // The real program under a private X server: it tracks a window the harness keeps in front, books and
-// writes that time up to the moment it is stopped, and a second launch hands over to the running copy.
+// writes that time up to the moment it is stopped, also with a window open that would ask before it
+// closes, and a second launch hands over to the running copy.
+#include "FakeDialogs.h"
+#include "ModelFixture.h"
 #include "PrivateSessionBus.h"
 #include "ProgramUnderX11.h"
 #include "StoredHistory.h"
+
+#include "app/sections/AdvancedController.h"
+#include "app/window/WindowController.h"
+#include "app/window/WindowNavigation.h"
+#include "app/window/WindowViewModel.h"
+#include "core/Localizer.h"
+#include "projects/ProjectsController.h"
+#include "projects/ProjectsEmptyPanelController.h"
+#include "shell/kit/StyledButton.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -235,6 +247,119 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+// Where the main window lays out the button that makes an invoice without a project, on the
+// Advanced screen of a program without projects: the window's size there and the button's centre.
+// Found by laying the same window out here, over a model of its own.
+struct NewInvoiceButtonPlace {
+    QSize windowSize;
+    QPoint centre;
+};
+
+NewInvoiceButtonPlace newInvoiceButtonPlace()
+{
+    ModelFixture fixture;
+    fixture.start();
+    FakeDialogs dialogs;
+    WindowController window(std::make_unique<WindowViewModel>(*fixture.model), ScreenServices{dialogs, {}, {}});
+    // Hidden, the window takes the screen's size as it is; shown here it would be made to fit this
+    // process's small screen.
+    window.onMenuItems(WindowNavigation::menuTag(WindowScreen::advanced));
+    const QSize size = window.size();
+    window.show();
+    window.resize(size);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const StyledButton* button = window.advanced()->projectsController()->emptyPanel()->newInvoiceBtn();
+    EXPECT_TRUE(button->isVisible());
+    return {size, button->mapTo(&window, button->rect().center())};
+}
+
+// How the program is told to end: a signal, or logind announcing a shutdown.
+struct StopCase {
+    const char* name;
+    // 0 for the announced shutdown.
+    int signalNumber;
+};
+
+void PrintTo(const StopCase& stop, std::ostream* out)
+{
+    *out << stop.name;
+}
+
+// A new invoice without a project is open in its window, whose closing would ask whether to
+// discard it.
+class ApplicationStopWithInvoiceTest : public ApplicationStopTest, public ::testing::WithParamInterface<StopCase> {
+protected:
+    // Opens it as a user does: Ctrl+4 for the Advanced screen, then a click on its button.
+    void openNewInvoice()
+    {
+        const NewInvoiceButtonPlace place = newInvoiceButtonPlace();
+        std::optional<xcb_window_t> window;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (window = shownWindowTitled(QStringLiteral("Zentalo"))).has_value(); }, 15000))
+            << logText().toStdString();
+        constexpr uint32_t controlKeysym = 0xffe3;
+        harness->press({controlKeysym}, '4');
+        ASSERT_TRUE(QTest::qWaitFor([&] { return areaOf(*window).size() == place.windowSize; }, 10000))
+            << "the Advanced screen's window is " << areaOf(*window).width() << "x" << areaOf(*window).height()
+            << ", here " << place.windowSize.width() << "x" << place.windowSize.height();
+        const QPoint at = areaOf(*window).topLeft() + place.centre;
+        harness->click(at.x(), at.y());
+        const QString title = Localizer::text(QStringLiteral("invoice.window.title.create"))
+                                  .arg(Localizer::text(QStringLiteral("invoice.window.title.no-project")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownWindowTitled(title).has_value(); }, 10000))
+            << logText().toStdString();
+    }
+};
+
+} // namespace
+
+// SIGTERM (a service manager, a logout), SIGHUP (the end of a terminal's session) or a shutdown
+// logind announces while the invoice is open: the program asks nothing and ends within a second,
+// the time booked up to that moment.
+TEST_P(ApplicationStopWithInvoiceTest, TheProgramEndsWithinASecondWithoutAQuestion)
+{
+    const StopCase& stop = GetParam();
+    const bool shutdown = stop.signalNumber == 0;
+    std::optional<PrivateSessionBus> systemBus;
+    TestLoginService login;
+    if (shutdown) {
+        systemBus.emplace();
+        ASSERT_TRUE(systemBus->isRunning());
+        ASSERT_TRUE(login.registerOn(systemBus->connect(QStringLiteral("login"))));
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systemBus->address());
+    }
+    std::unique_ptr<QProcess> program = launchAndTrack();
+    ASSERT_EQ(program->state(), QProcess::Running);
+    if (shutdown) {
+        ASSERT_TRUE(QTest::qWaitFor([&login] { return !login.locksAsked.isEmpty(); }, 15000));
+    }
+    ASSERT_NO_FATAL_FAILURE(openNewInvoice());
+
+    const qint64 stopMs = justAfterAWholeSecond();
+    if (shutdown)
+        login.announceShutdown(true);
+    else
+        ::kill(static_cast<pid_t>(program->processId()), stop.signalNumber);
+    ASSERT_TRUE(program->waitForFinished(15000));
+    const qint64 endedMs = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_LE(endedMs - stopMs, 1000) << logText().toStdString();
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_TRUE(logText().contains(shutdown ? QStringLiteral("The system is shutting down")
+                                            : QStringLiteral("Quitting on signal %1").arg(stop.signalNumber)));
+    if (shutdown) {
+        EXPECT_TRUE(login.lockReleased());
+    }
+    expectBookedUpTo(stopMs, endedMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, ApplicationStopWithInvoiceTest,
+                         ::testing::Values(StopCase{"Terminate", SIGTERM}, StopCase{"HangUp", SIGHUP},
+                                           StopCase{"Shutdown", 0}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ApplicationStopTest, TerminationBooksTheSecondsUpToTheSignal)
 {

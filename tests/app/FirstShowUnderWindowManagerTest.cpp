@@ -36,16 +36,6 @@ protected:
         return std::nullopt;
     }
 
-    bool isViewable(xcb_window_t window)
-    {
-        xcb_connection_t* connection = harness->connection();
-        xcb_get_window_attributes_reply_t* reply =
-            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
-        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-        free(reply);
-        return viewable;
-    }
-
     std::optional<xcb_window_t> shownMainWindow()
     {
         const std::optional<xcb_window_t> window = mainWindow();
@@ -57,16 +47,7 @@ protected:
     // The window with the window manager's frame around it, in root coordinates.
     QRect frameOf(xcb_window_t window)
     {
-        xcb_connection_t* connection = harness->connection();
-        xcb_get_geometry_reply_t* geometry =
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-        xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
-            connection, xcb_translate_coordinates(connection, window, harness->root(), 0, 0), nullptr);
-        QRect inner;
-        if (geometry && origin)
-            inner = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-        free(geometry);
-        free(origin);
+        const QRect inner = areaOf(window);
         const std::vector<uint32_t> extents = cardinals(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
         if (extents.size() != 4)
             return inner;

@@ -57,19 +57,6 @@ protected:
         return values;
     }
 
-    QByteArray text(xcb_window_t window, const char* property, xcb_atom_t type)
-    {
-        xcb_connection_t* connection = harness->connection();
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, harness->atom(property), type, 0, 1024), nullptr);
-        QByteArray value;
-        if (reply)
-            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply));
-        free(reply);
-        return value;
-    }
-
     bool windowManagerRuns()
     {
         return !cardinals(harness->root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty();

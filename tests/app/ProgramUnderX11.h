@@ -13,9 +13,13 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -110,6 +114,69 @@ protected:
         if (activityTitle)
             return seconds.value(*activityTitle);
         return std::accumulate(seconds.cbegin(), seconds.cend(), qint64(0));
+    }
+
+    QByteArray text(xcb_window_t window, const char* property, xcb_atom_t type)
+    {
+        xcb_connection_t* connection = harness->connection();
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, harness->atom(property), type, 0, 1024), nullptr);
+        QByteArray value;
+        if (reply)
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        free(reply);
+        return value;
+    }
+
+    // A shown top-level window with that title, when there is no window manager (a child of the
+    // root); the largest when several are.
+    std::optional<xcb_window_t> shownWindowTitled(const QString& title)
+    {
+        xcb_connection_t* connection = harness->connection();
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, harness->root()), nullptr);
+        if (!tree)
+            return std::nullopt;
+        std::optional<xcb_window_t> found;
+        int foundArea = 0;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int index = 0; index < xcb_query_tree_children_length(tree); ++index) {
+            const QRect area = areaOf(children[index]);
+            if (isViewable(children[index]) && area.width() * area.height() > foundArea &&
+                QString::fromUtf8(text(children[index], "_NET_WM_NAME", harness->atom("UTF8_STRING"))) == title) {
+                found = children[index];
+                foundArea = area.width() * area.height();
+            }
+        }
+        free(tree);
+        return found;
+    }
+
+    bool isViewable(xcb_window_t window)
+    {
+        xcb_connection_t* connection = harness->connection();
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(reply);
+        return viewable;
+    }
+
+    // The window's area in root coordinates.
+    QRect areaOf(xcb_window_t window)
+    {
+        xcb_connection_t* connection = harness->connection();
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, window, harness->root(), 0, 0), nullptr);
+        QRect area;
+        if (geometry && origin)
+            area = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        free(geometry);
+        free(origin);
+        return area;
     }
 
     QTemporaryDir home;

@@ -8,8 +8,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <xcb/xtest.h>
-
 namespace {
 
 constexpr quint32 controlKeysym = 0xffe3;
@@ -29,56 +27,20 @@ protected:
         shortcut = std::make_unique<X11GlobalShortcut>(server.display());
     }
 
-    // The first key code the server maps to the keysym.
-    uint8_t keycodeOf(quint32 keysym) const
-    {
-        xcb_connection_t* connection = harness->connection();
-        const xcb_setup_t* setup = xcb_get_setup(connection);
-        const uint8_t first = setup->min_keycode;
-        auto* reply = xcb_get_keyboard_mapping_reply(
-            connection, xcb_get_keyboard_mapping(connection, first, setup->max_keycode - first + 1), nullptr);
-        uint8_t found = 0;
-        if (reply) {
-            const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
-            const int total = xcb_get_keyboard_mapping_keysyms_length(reply);
-            for (int index = 0; index < total && found == 0; ++index) {
-                if (keysyms[index] == keysym)
-                    found = static_cast<uint8_t>(first + index / reply->keysyms_per_keycode);
-            }
-            std::free(reply);
-        }
-        return found;
-    }
-    // Holds the modifiers down, presses and releases the key, lets the modifiers go.
-    void press(const std::vector<quint32>& modifiers, quint32 keysym)
-    {
-        xcb_connection_t* connection = harness->connection();
-        for (const quint32 modifier : modifiers)
-            xcb_test_fake_input(connection, XCB_KEY_PRESS, keycodeOf(modifier), XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0,
-                                0);
-        const uint8_t key = keycodeOf(keysym);
-        xcb_test_fake_input(connection, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-        xcb_test_fake_input(connection, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-        for (const quint32 modifier : modifiers)
-            xcb_test_fake_input(connection, XCB_KEY_RELEASE, keycodeOf(modifier), XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0,
-                                0, 0);
-        harness->roundTrip();
-    }
-
     std::unique_ptr<X11GlobalShortcut> shortcut;
 };
 
 TEST_F(X11GlobalShortcutTest, TheBoundCombinationPressedAnywhereIsReported)
 {
-    ASSERT_NE(keycodeOf('z'), 0);
+    ASSERT_NE(harness->keycodeOf('z'), 0);
     ASSERT_TRUE(shortcut->bind(combination("Ctrl+Alt+Z"), QStringLiteral("Ctrl+Alt+Z")));
     QSignalSpy activated(shortcut.get(), &X11GlobalShortcut::activated);
-    press({controlKeysym, altKeysym}, 'z');
+    harness->press({controlKeysym, altKeysym}, 'z');
     ASSERT_TRUE(QTest::qWaitFor([&activated] { return activated.size() == 1; }));
 
     // The key alone, or with other modifiers, is not the shortcut.
-    press({}, 'z');
-    press({controlKeysym}, 'z');
+    harness->press({}, 'z');
+    harness->press({controlKeysym}, 'z');
     QTest::qWait(100);
     EXPECT_EQ(activated.size(), 1);
 }
@@ -88,8 +50,8 @@ TEST_F(X11GlobalShortcutTest, ANewCombinationReplacesTheOldOne)
     ASSERT_TRUE(shortcut->bind(combination("Ctrl+Alt+Z"), QStringLiteral("Ctrl+Alt+Z")));
     ASSERT_TRUE(shortcut->bind(combination("Ctrl+Alt+K"), QStringLiteral("Ctrl+Alt+K")));
     QSignalSpy activated(shortcut.get(), &X11GlobalShortcut::activated);
-    press({controlKeysym, altKeysym}, 'z');
-    press({controlKeysym, altKeysym}, 'k');
+    harness->press({controlKeysym, altKeysym}, 'z');
+    harness->press({controlKeysym, altKeysym}, 'k');
     ASSERT_TRUE(QTest::qWaitFor([&activated] { return activated.size() == 1; }));
     QTest::qWait(100);
     EXPECT_EQ(activated.size(), 1);

@@ -482,6 +482,83 @@ TEST_F(InvoiceWindowControllerTest, AnInvoiceWithoutProjectAsksToDiscardUntilItW
     EXPECT_EQ(dialogs.shownAlerts().size(), 1);
 }
 
+// The program has to end without asking: an invoice without a project keeps what was typed into
+// its settings as the next one's, as its export does; nothing is asked.
+TEST_F(InvoiceWindowControllerTest, EndingWithoutAskingKeepsTheSettingsOfAnInvoiceWithoutProject)
+{
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+    window.show();
+    {
+        // Untouched, there is nothing to keep.
+        LogCapture log;
+        window.settleWithoutAsking();
+        EXPECT_FALSE(log.contains("Ending without asking"));
+    }
+    settings().toInfoField()->setPlainText(QStringLiteral("Client Ltd\nHarbour Road 4"));
+    settings().notesField()->setPlainText(QStringLiteral("Due in two weeks"));
+    time().onAddItemBtn();
+    {
+        LogCapture log;
+        window.settleWithoutAsking();
+        EXPECT_TRUE(log.contains("are kept for the next one; its 1 items")) << log.text();
+    }
+    EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
+    const std::optional<InvoiceRecord> kept = model->templateForProject(-1);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->toInfo(), QStringLiteral("Client Ltd\nHarbour Road 4"));
+    EXPECT_EQ(kept->notes(), QStringLiteral("Due in two weeks"));
+
+    // Once exported, its settings are kept already, as closing knows.
+    QTemporaryDir folder;
+    dialogs.queuePath(folder.filePath(QStringLiteral("out.pdf")));
+    ASSERT_TRUE(window.onExportBtn());
+    settings().notesField()->setPlainText(QStringLiteral("Typed after the export"));
+    LogCapture log;
+    window.settleWithoutAsking();
+    EXPECT_FALSE(log.contains("Ending without asking"));
+    EXPECT_EQ(model->templateForProject(-1)->notes(), QStringLiteral("Due in two weeks"));
+}
+
+// A project invoice is never finalized or changed without the user's word: its unsaved work is
+// logged as dropped, and nothing is stored or asked.
+TEST_F(InvoiceWindowControllerTest, EndingWithoutAskingLogsTheUnsavedWorkOfAProjectInvoice)
+{
+    ASSERT_TRUE(window.setupWithInvoice(
+        newInvoice(projectId, uninvoicedDays().mid(0, 2), InvoiceRecord::itemsModeAutomatic), history(projectId)));
+    window.show();
+    settings().invoiceNumberField()->setText(QStringLiteral("W-7"));
+    {
+        LogCapture log;
+        window.settleWithoutAsking();
+        EXPECT_TRUE(
+            log.contains(QStringLiteral("Ending without asking, not saved: the new invoice \"W-7\" of project %1 "
+                                        "(2 items, ")
+                             .arg(projectId)
+                             .toStdString()))
+            << log.text();
+    }
+    EXPECT_TRUE(model->invoicesForProject(projectId).isEmpty());
+
+    const InvoiceRecord stored =
+        storedInvoice(projectId, {InvoiceItem(QStringLiteral("Work"), 3600, money("40"), true)});
+    window.viewModel()->setInitialInvoiceRecord(std::nullopt);
+    ASSERT_TRUE(window.setupWithInvoice(stored, history(projectId)));
+    settings().notesField()->setPlainText(QStringLiteral("Paid by transfer, thanks"));
+    {
+        LogCapture log;
+        window.settleWithoutAsking();
+        EXPECT_TRUE(log.contains("not saved: the changes to the invoice \"260301-1\"")) << log.text();
+    }
+    EXPECT_EQ(model->invoicesForProject(projectId).first().notes(), stored.notes());
+    EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
+
+    // A closed window holds nothing to settle.
+    window.hide();
+    LogCapture log;
+    window.settleWithoutAsking();
+    EXPECT_FALSE(log.contains("Ending without asking"));
+}
+
 TEST_F(InvoiceWindowControllerTest, OpeningAnotherInvoiceAsksFirstAndCancelKeepsTheFirst)
 {
     const QList<InvoiceRange> days = uninvoicedDays();

@@ -85,11 +85,16 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.viewModel()->isCleaning(); }, 10000));
     }
-    // Remove, yes to the question, and the cleanup run to its end.
-    void confirmAndWait(CleanupWindowController& window)
+    // Remove and yes to the question: the cleanup starts.
+    void confirm(CleanupWindowController& window)
     {
         dialogs.queueAlertAnswer(AlertAnswer::firstButton);
         window.removeBtn()->click();
+    }
+    // The same, and the cleanup run to its end.
+    void confirmAndWait(CleanupWindowController& window)
+    {
+        confirm(window);
         waitUntilDone(window);
     }
 
@@ -135,8 +140,7 @@ TEST_F(CleanupTest, RemovingEveryOldMonthBacksUpThenDropsTablesActivitiesAndApps
 {
     storeHistory();
     const auto window = makeWindow();
-    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
-    window->removeBtn()->click();
+    confirm(*window);
     EXPECT_TRUE(model->state()->isInPrivateMode());
     EXPECT_FALSE(window->removeBtn()->isEnabled());
     waitUntilDone(*window);
@@ -233,12 +237,30 @@ TEST_F(CleanupTest, TheWindowCannotBeClosedWhileCleaning)
 {
     storeHistory();
     const auto window = makeWindow();
-    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
-    window->removeBtn()->click();
+    confirm(*window);
     ASSERT_TRUE(window->viewModel()->isCleaning());
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     waitUntilDone(*window);
+    EXPECT_TRUE(window->close());
+}
+
+// The program has to end at once in the middle of a cleanup: the window no longer holds it, the
+// cleanup takes no further step and its pause is lifted, so the next start tracks.
+TEST_F(CleanupTest, EndingWithoutAskingStopsTheCleanupAndLiftsItsPause)
+{
+    storeHistory();
+    const auto window = makeWindow();
+    confirm(*window);
+    ASSERT_TRUE(window->viewModel()->isCleaning());
+    ASSERT_TRUE(model->state()->isInPrivateMode());
+
+    window->settleWithoutAsking();
+    EXPECT_FALSE(window->viewModel()->isCleaning());
+    EXPECT_FALSE(model->state()->isInPrivateMode());
+    QTest::qWait(100);
+    EXPECT_EQ(logLines(*window).last(), QStringLiteral("Cleanup stopped: Zentalo is ending."));
+    EXPECT_EQ(tables(QStringLiteral("z_HistoryLog_2024_5")), 1) << "no step ran after the stop";
     EXPECT_TRUE(window->close());
 }
 

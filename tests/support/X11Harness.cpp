@@ -116,9 +116,50 @@ void X11Harness::pressAndReleaseKey(uint8_t keycode)
     roundTrip();
 }
 
+uint8_t X11Harness::keycodeOf(uint32_t keysym) const
+{
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const uint8_t first = setup->min_keycode;
+    auto* reply = xcb_get_keyboard_mapping_reply(
+        m_connection, xcb_get_keyboard_mapping(m_connection, first, setup->max_keycode - first + 1), nullptr);
+    uint8_t found = 0;
+    if (reply) {
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
+        const int total = xcb_get_keyboard_mapping_keysyms_length(reply);
+        for (int index = 0; index < total && found == 0; ++index) {
+            if (keysyms[index] == keysym)
+                found = static_cast<uint8_t>(first + index / reply->keysyms_per_keycode);
+        }
+        std::free(reply);
+    }
+    return found;
+}
+
+void X11Harness::press(const std::vector<uint32_t>& modifiers, uint32_t keysym)
+{
+    for (const uint32_t modifier : modifiers)
+        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, keycodeOf(modifier), XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0,
+                            0);
+    const uint8_t key = keycodeOf(keysym);
+    xcb_test_fake_input(m_connection, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    for (const uint32_t modifier : modifiers)
+        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, keycodeOf(modifier), XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0,
+                            0);
+    roundTrip();
+}
+
 void X11Harness::movePointerTo(int x, int y)
 {
     xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, x, y, 0);
+    roundTrip();
+}
+
+void X11Harness::click(int x, int y)
+{
+    movePointerTo(x, y);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
     roundTrip();
 }
 

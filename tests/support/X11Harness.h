@@ -51,7 +51,13 @@ public:
 
     // Fake input.
     void pressAndReleaseKey(uint8_t keycode = 38);
+    // The first key code the server maps to the keysym; 0 for none.
+    uint8_t keycodeOf(uint32_t keysym) const;
+    // Holds the modifiers (keysyms) down, presses and releases the key, lets the modifiers go.
+    void press(const std::vector<uint32_t>& modifiers, uint32_t keysym);
     void movePointerTo(int x, int y);
+    // Moves the pointer there and clicks its first button.
+    void click(int x, int y);
 
     // Waits until the server handled everything sent so far.
     void roundTrip();

@@ -1,11 +1,14 @@
 // The chronological list screen on a real Model: its cells and row heights, selection both ways,
-// assigning with its confirmations, booking manual time into a pause and removing it, scrolling.
+// assigning with its confirmations, booking manual time into a pause and removing it, what the user
+// is told when the store refuses a change, scrolling.
 #include "FakeDialogs.h"
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "ScopedLocale.h"
 #include "TestNames.h"
 #include "TimesheetFixture.h"
 
+#include "core/Localizer.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/kit/StyledButton.h"
@@ -308,6 +311,37 @@ TEST_F(ChronoTableControllerTest, AssigningARowMovesAllItsRecordsAndKeepsTheScro
     EXPECT_EQ(list.viewModel()->rowViewModelAt(row)->projectName(), QStringLiteral("Alpha"));
 }
 
+// A full disk: the assignment is not made, the user is told, and the list keeps the selection for
+// another try, which works once there is room.
+TEST_F(ChronoTableControllerTest, AnAssignmentTheStoreRefusesIsToldAndChangesNothing)
+{
+    ASSERT_TRUE(build.historySpan(*editor, y(10), 60));
+    ASSERT_TRUE(build.historySpan(*mail, y(10, 1), 60, beta->databaseId()));
+    show();
+    selectRows({rowStartingAt(y(10)), rowStartingAt(y(10, 1))});
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    {
+        const FileSizeLimit full(16);
+        list.onAssignBtn(alpha->databaseId());
+    }
+    ASSERT_EQ(dialogs.shownAlerts().size(), 2) << "the reassign question, then the failure";
+    const Alert& told = dialogs.shownAlerts().last();
+    EXPECT_EQ(told.style, AlertStyle::critical);
+    EXPECT_EQ(told.message, Localizer::text(QStringLiteral("timeline.chrono.assign.failed.message")));
+    EXPECT_EQ(told.informativeText, Localizer::text(QStringLiteral("timeline.chrono.assign.failed.description")));
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(projectOfSpanAt(y(10)), -1);
+    EXPECT_EQ(projectOfSpanAt(y(10, 1)), beta->databaseId());
+    EXPECT_EQ(list.tableView()->selectionModel()->selectedRows().size(), 2);
+
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    list.onAssignBtn(alpha->databaseId());
+    EXPECT_EQ(dialogs.shownAlerts().size(), 3);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(projectOfSpanAt(y(10)), alpha->databaseId());
+    EXPECT_EQ(projectOfSpanAt(y(10, 1)), alpha->databaseId());
+}
+
 TEST_F(ChronoTableControllerTest, AnIdleRowsButtonOpensTheManualTimePopoverForThePause)
 {
     ASSERT_TRUE(build.historySpan(*editor, y(10), 60));
@@ -350,7 +384,7 @@ TEST_F(ChronoTableControllerTest, AnIdleRowsButtonOpensTheManualTimePopoverForTh
     EXPECT_EQ(list.tableModel()->kindAt(rowStartingAt(y(9, 50))), ChronoTableModel::Kind::manual);
 }
 
-TEST_F(ChronoTableControllerTest, AManualRowsButtonRemovesItsTimeAndAFailureLeavesTheList)
+TEST_F(ChronoTableControllerTest, AManualRowsButtonRemovesItsTimeAndAFailureIsToldAndLeavesTheList)
 {
     ASSERT_TRUE(build.manualTime(QStringLiteral("Meeting"), y(14), 1200));
     ASSERT_TRUE(build.manualTime(QStringLiteral("Meeting"), y(15), 600));
@@ -365,11 +399,15 @@ TEST_F(ChronoTableControllerTest, AManualRowsButtonRemovesItsTimeAndAFailureLeav
         QTest::mouseClick(manual->removeButton(), Qt::LeftButton);
         EXPECT_TRUE(log.lines().contains(QStringLiteral("~x~> Can't remove manual activity by ID: refused")));
     }
+    ASSERT_EQ(dialogs.shownAlerts().size(), 1);
+    EXPECT_EQ(dialogs.shownAlerts().first().message,
+              Localizer::text(QStringLiteral("timeline.chrono.remove-manual-time.failed.message")));
     EXPECT_EQ(updates, 0);
     EXPECT_EQ(list.tableModel()->rowCount(), rows);
     ASSERT_TRUE(allow(QStringLiteral("DELETE"), DatabaseHistoryTables::tableNameForTime(y(14))));
 
     QTest::mouseClick(manual->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(dialogs.shownAlerts().size(), 1);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(rowStartingAt(y(14)), -1);
     EXPECT_NE(rowStartingAt(y(15)), -1) << "the other stretch of the same activity stays";

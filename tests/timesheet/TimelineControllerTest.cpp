@@ -1,6 +1,8 @@
 // The timeline screen on a real Model: pointer positions to seconds, clicks and drags over the
-// strips, the search guard, scrolling to the day's first hour and notes through the popover.
+// strips, the search guard, scrolling to the day's first hour and notes through the popover, also
+// when the store refuses them.
 #include "FakeDialogs.h"
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "TestNames.h"
 #include "TimesheetFixture.h"
@@ -21,6 +23,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDateTime>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +139,14 @@ protected:
         screen.noteEditingPopover()->close();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !screen.noteEditingPopoverController()->active(); }));
     }
+    // Closes the note popover as a click elsewhere does and waits until its edit was handled (after
+    // which a refused note's popover is back).
+    void closeNoteAndSettle()
+    {
+        screen.noteEditingPopover()->close();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !screen.noteEditingPopover()->disappearancePending(); }));
+    }
+    QList<NoteRecord> notes() const { return model->findNotesForTimeRange(dayFrom(todayStart())); }
 
     std::optional<ProjectRecord> client;
     FakeDialogs dialogs;
@@ -352,6 +363,85 @@ TEST_F(TimelineControllerTest, ANoteIsWrittenChangedAndClearedThroughThePopover)
     EXPECT_EQ(table().cellForRow(ten)->height(), TimelineCellView::baseHeight);
 }
 
+// A full disk: a note the store refuses is not lost. Its popover comes back with the text and says
+// so, again at every refused try; the note is stored once there is room, or dropped on the user's word.
+TEST_F(TimelineControllerTest, ANoteTheStoreRefusesStaysInItsPopoverUntilStoredOrDiscarded)
+{
+    const int ten = 5;
+    const QString typed = QStringLiteral("Call the printer\nabout the proofs");
+    NoteEditingPopoverController& popover = openNote(ten);
+    EXPECT_FALSE(popover.refusalField()->isVisible());
+    popover.noteField()->setPlainText(typed);
+    {
+        const FileSizeLimit full(16);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            closeNoteAndSettle();
+            ASSERT_TRUE(screen.noteEditingPopover()->isShown()) << "attempt " << attempt;
+            EXPECT_EQ(popover.noteField()->toPlainText(), typed);
+            EXPECT_TRUE(popover.refusalField()->isVisible());
+            EXPECT_EQ(popover.refusalField()->text(), Localizer::text(QStringLiteral("timeline.note.not-saved")));
+            EXPECT_TRUE(popover.discardBtn()->isVisible());
+        }
+    }
+    EXPECT_TRUE(notes().isEmpty());
+    // With room again, the next closing stores it and the popover stays closed.
+    closeNoteAndSettle();
+    EXPECT_FALSE(screen.noteEditingPopover()->isShown());
+    ASSERT_EQ(notes().size(), 1);
+    EXPECT_EQ(notes().first().text(), typed);
+    EXPECT_FALSE(openNote(ten).refusalField()->isVisible());
+
+    // A change refused while its hour's button is out of sight waits for the next opening of the hour.
+    popover.noteField()->setPlainText(QStringLiteral("Call the printer today"));
+    table().cellForRow(ten)->noteButton()->hide();
+    {
+        const FileSizeLimit full(16);
+        closeNoteAndSettle();
+    }
+    EXPECT_FALSE(screen.noteEditingPopover()->isShown());
+    EXPECT_EQ(notes().first().text(), typed);
+    table().cellForRow(ten)->noteButton()->show();
+    openNote(ten);
+    EXPECT_EQ(popover.noteField()->toPlainText(), QStringLiteral("Call the printer today"));
+    EXPECT_TRUE(popover.refusalField()->isVisible());
+
+    // Discard drops the change: the stored note stays as it was, and the log says so.
+    LogCapture log;
+    QTest::mouseClick(popover.discardBtn(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popover.active(); }));
+    EXPECT_EQ(notes().first().text(), typed);
+    EXPECT_TRUE(log.contains("could not be saved was discarded"));
+    EXPECT_EQ(openNote(ten).noteField()->toPlainText(), typed);
+    EXPECT_FALSE(popover.refusalField()->isVisible());
+    closeNote();
+}
+
+// The program has to end with the note popover open: the typed note is stored as closing would
+// store it; one the store refuses is logged as lost when the popover goes.
+TEST_F(TimelineControllerTest, ANoteOpenWhenTheProgramEndsIsStoredOrLoggedAsLost)
+{
+    NoteEditingPopoverController& popover = openNote(5);
+    popover.noteField()->setPlainText(QStringLiteral("Proofs sent"));
+    popover.settleWithoutAsking();
+    ASSERT_EQ(notes().size(), 1);
+    EXPECT_EQ(notes().first().text(), QStringLiteral("Proofs sent"));
+
+    LogCapture log;
+    {
+        NoteEditingPopoverController refused;
+        refused.setOnNoteChanged(
+            [](const std::optional<NoteRecord>&, const std::optional<NoteRecord>&) { return false; });
+        refused.setupWithNote(std::nullopt, at(3, 10, 11));
+        refused.viewWillAppear();
+        refused.noteField()->setPlainText(QStringLiteral("Call the printer"));
+        refused.settleWithoutAsking();
+        EXPECT_TRUE(refused.hasUnsavedText());
+    }
+    const QString hour = QDateTime::fromSecsSinceEpoch(at(3, 10, 11)).toString(Qt::ISODate);
+    EXPECT_TRUE(log.contains(QStringLiteral("The notes of %1 could not be saved and are lost").arg(hour).toStdString()))
+        << log.text();
+}
+
 TEST_F(TimelineControllerTest, ANoteAskedForWhileAnotherIsOpenWaitsForIt)
 {
     openNote(5).noteField()->setPlainText(QStringLiteral("First"));
@@ -375,6 +465,7 @@ TEST_F(TimelineControllerTest, ANoteOfAnotherSecondIsLoggedAndANewNoteTakesTheHo
     popover.setOnNoteChanged([&](const std::optional<NoteRecord>& oldNote, const std::optional<NoteRecord>& newNote) {
         reportedOld = oldNote;
         reportedNew = newNote;
+        return true;
     });
     const NoteRecord off(7, at(3, 10, 10, 0, 1), QStringLiteral("Off"));
     popover.setupWithNote(off, at(3, 10, 10));

@@ -14,6 +14,7 @@
 #include "timesheet/HrTimesheetTableTimelineCellView.h"
 #include "timesheet/JournalController.h"
 #include "timesheet/JournalOutlineModel.h"
+#include "timesheet/NoteEditingPopoverController.h"
 #include "timesheet/ProjectManagerController.h"
 #include "timesheet/TimelineController.h"
 #include "timesheet/TimelineTrackingTableView.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
@@ -291,6 +293,20 @@ std::unique_ptr<QWidget> timelinePage()
     return page;
 }
 
+// The note popover after the store refused its note (a full disk): the text is still there, with the
+// line saying it could not be saved and the Discard button.
+std::unique_ptr<QWidget> refusedNotePage()
+{
+    auto popover = std::make_unique<NoteEditingPopoverController>();
+    popover->setOnNoteChanged([](const std::optional<NoteRecord>&, const std::optional<NoteRecord>&) { return false; });
+    popover->setupWithNote(std::nullopt, galleryTodayAt(9, 0));
+    popover->viewWillAppear();
+    popover->noteField()->setPlainText(QStringLiteral("Call the printer about the proofs of the spring catalogue"));
+    popover->viewWillDisappear();
+    popover->viewWillAppear();
+    return backdrop({popover.release()});
+}
+
 } // namespace
 
 GALLERY_PAGES(timesheet)
@@ -305,4 +321,5 @@ GALLERY_PAGES(timesheet)
     gallery.add(QStringLiteral("timesheet-journal"), journalPage);
     gallery.add(QStringLiteral("timesheet-project-manager"), projectManagerPage);
     gallery.add(QStringLiteral("timesheet-timeline"), timelinePage);
+    gallery.add(QStringLiteral("timesheet-note-not-saved"), refusedNotePage);
 }
