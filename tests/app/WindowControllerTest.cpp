@@ -13,9 +13,9 @@
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "core/NotificationCenter.h"
+#include "core/Notifications.h"
 #include "core/SavedUIState.h"
 #include "core/State.h"
-#include "core/Notifications.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "projects/ProjectsController.h"
 #include "projects/ProjectsViewModel.h"
@@ -164,9 +164,8 @@ TEST_P(RestoredWindowTest, OpensOnTheWholeDashboardWhereItWasLeft)
     window->setGeometry(QRect(area.topLeft() + QPoint(8, 10), QSize(600, 560)));
     const QRect left = window->geometry();
     window->close();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return model->state()->uiState().windowGeometry(SavedWindow::main) == left; },
-        10 * WindowPlacer::saveDelayMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->state()->uiState().windowGeometry(SavedWindow::main) == left; },
+                                10 * WindowPlacer::saveDelayMs));
 
     window = std::make_unique<WindowController>(std::make_unique<WindowViewModel>(*model), screenServices());
     window->showWindow();
@@ -180,12 +179,13 @@ TEST_P(RestoredWindowTest, OpensOnTheWholeDashboardWhereItWasLeft)
     EXPECT_TRUE(area.contains(window->frameGeometry()));
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowController, RestoredWindowTest,
-                         ::testing::Values(WindowScreen::dashboard, WindowScreen::detailedHistory,
-                                           WindowScreen::timesheet, WindowScreen::advanced, WindowScreen::settings),
-                         [](const ::testing::TestParamInfo<WindowScreen>& info) {
-                             return WindowNavigation::toolbarIdentifier(info.param).section(QLatin1Char('.'), 0, 0).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    WindowController, RestoredWindowTest,
+    ::testing::Values(WindowScreen::dashboard, WindowScreen::detailedHistory, WindowScreen::timesheet,
+                      WindowScreen::advanced, WindowScreen::settings),
+    [](const ::testing::TestParamInfo<WindowScreen>& info) {
+        return WindowNavigation::toolbarIdentifier(info.param).section(QLatin1Char('.'), 0, 0).toStdString();
+    });
 
 TEST_F(WindowControllerTest, ShowWindowBringsItUpRestored)
 {

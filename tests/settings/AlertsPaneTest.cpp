@@ -328,9 +328,8 @@ TEST_F(AlertsPaneTest, AThresholdTypedBeforeTheEventButtonIsSavedAndTheEditorSho
     QTest::keyClicks(threshold, QStringLiteral("0004"));
     ASSERT_EQ(threshold->time(), QTime(0, 4));
     QTest::mouseClick(alertPopover().addEditEventBtn(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] {
-        return pane->eventEditorWindowController() && pane->eventEditorWindowController()->isVisible();
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return pane->eventEditorWindowController() && pane->eventEditorWindowController()->isVisible(); }));
 
     EXPECT_EQ(onlyAlert().thresholdSec(), 240);
     const EventEditorWindowController& editor = *pane->eventEditorWindowController();
