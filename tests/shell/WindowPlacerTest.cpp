@@ -1,6 +1,7 @@
 // Windows placed by WindowPlacer: a kept window comes back at its place and size in a new saved
 // state over the same settings file, a place from a larger screen is brought wholly onto this one,
-// a first window opens centred, and a window larger than the screen is shrunk to it.
+// a first window opens centred, a window larger than the screen is shrunk to it, and one drawn inside
+// another widget is left alone.
 #include "SettingsFile.h"
 #include "TestNames.h"
 
@@ -98,6 +99,20 @@ TEST_F(WindowPlacerTest, AFirstWindowOpensCentredAndComesBackWhereItWasHidden)
     window->resize(380, 280);
     window->show();
     EXPECT_EQ(window->geometry(), QRect(left, QSize(380, 280)));
+}
+
+// A window drawn inside a page (a picture of it) stays where the page puts it.
+TEST_F(WindowPlacerTest, AWindowInsideAnotherWidgetIsLeftWhereItIs)
+{
+    SavedUIState state(file.settings());
+    QWidget page;
+    page.resize(900, 700);
+    std::unique_ptr<QWidget> window = makeWindow(state);
+    window->setParent(&page, Qt::Widget);
+    window->setGeometry(0, 0, 400, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 400, 300));
 }
 
 // A window whose minimum size is larger than the screen (the invoice window on a 1024x600 screen) is

@@ -157,6 +157,9 @@ void WindowPlacer::writeToState()
 
 bool WindowPlacer::eventFilter(QObject* watched, QEvent* event)
 {
+    // Shown inside another widget (a picture of the window), it stays where its parent puts it.
+    if (!m_window.isWindow())
+        return QObject::eventFilter(watched, event);
     if (watched == &m_window && !event->spontaneous()) {
         switch (event->type()) {
         case QEvent::Show:
