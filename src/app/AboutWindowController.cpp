@@ -3,7 +3,7 @@
 #include "core/Localizer.h"
 #include "shell/Brand.h"
 #include "shell/base/WindowPlacer.h"
-#include "shell/kit/ThemeManager.h"
+#include "shell/kit/FrameTools.h"
 
 #include "core/BuildInfo.h"
 
@@ -14,22 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-void paintThemeBackground(QWidget& window)
-{
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
-    window.setPalette(palette);
-    window.setAutoFillBackground(true);
-}
-
-} // namespace
-
 LicensesController::LicensesController(QWidget* parent) : QWidget(parent, Qt::Window), m_text(new QPlainTextEdit(this))
 {
     setWindowTitle(Localizer::text(QStringLiteral("licenses.window.title")));
-    paintThemeBackground(*this);
+    FrameTools::applyThemeBackground(*this);
     m_text->setReadOnly(true);
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(12);
@@ -55,7 +43,7 @@ AboutWindowController::AboutWindowController(QWidget* parent)
     : QWidget(parent, Qt::Window), m_version(new QLabel(this)), m_licensesButton(new QPushButton(this))
 {
     setWindowTitle(Localizer::text(QStringLiteral("about.window.title")));
-    paintThemeBackground(*this);
+    FrameTools::applyThemeBackground(*this);
 
     auto* icon = new QLabel(this);
     // The brand picture, not the window icon, which may wear the colour of the day.

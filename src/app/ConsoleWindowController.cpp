@@ -8,7 +8,7 @@
 #include "platform/Dialogs.h"
 #include "shell/base/WindowPlacer.h"
 #include "shell/kit/FixedPitchFont.h"
-#include "shell/kit/ThemeManager.h"
+#include "shell/kit/FrameTools.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -40,10 +40,7 @@ ConsoleWindowController::~ConsoleWindowController()
 void ConsoleWindowController::buildInterface()
 {
     setWindowTitle(Localizer::text(QStringLiteral("console.window.title")));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    FrameTools::applyThemeBackground(*this);
 
     m_textView = new QPlainTextEdit(this);
     m_textView->setReadOnly(true);

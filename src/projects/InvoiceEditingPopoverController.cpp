@@ -69,13 +69,18 @@ void InvoiceEditingPopoverController::viewDidDisappear()
     // to delete must not happen while the pop-up still holds the mouse.
     const Action action = std::exchange(m_chosenAction, Action::none);
     if (m_invoiceRecord) {
-        const InvoiceRecord invoice = *m_invoiceRecord;
+        InvoiceRecord invoice = *m_invoiceRecord;
+        // The paid state is kept first, as a click outside keeps it: the invoice window opens on the
+        // invoice as it now stands, and saving there keeps the state.
+        if (m_paidBtn->isChecked() != invoice.isPaid()) {
+            if (m_onInvoicePaidStateChanged)
+                m_onInvoicePaidStateChanged(invoice, m_paidBtn->isChecked());
+            invoice.setPaid(m_paidBtn->isChecked());
+        }
         if (action == Action::open && m_onInvoiceOpened)
             m_onInvoiceOpened(invoice);
         else if (action == Action::remove && m_onInvoiceDeleted)
             m_onInvoiceDeleted(invoice);
-        if (m_paidBtn->isChecked() != invoice.isPaid() && m_onInvoicePaidStateChanged)
-            m_onInvoicePaidStateChanged(invoice, m_paidBtn->isChecked());
     }
     DelayedPopoverController::viewDidDisappear();
 }

@@ -11,7 +11,7 @@ class StyledCheckbox;
 
 // The popover of one row of the invoice list: a check box that marks the invoice paid or unpaid,
 // and buttons that open it in the invoice window or delete it. What the user chose is reported
-// once the popover has gone: first the button's action, then a changed paid state.
+// once the popover has gone: first a changed paid state, then the button's action.
 class InvoiceEditingPopoverController : public DelayedPopoverController {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "projects/InvoiceWindowViewModel.h"
 #include "projects/ProjectHistoryViewModel.h"
 #include "shell/base/WindowPlacer.h"
+#include "shell/kit/FrameTools.h"
 #include "shell/kit/KitPainting.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledSegmentedControl.h"
@@ -62,10 +63,7 @@ InvoiceWindowController::InvoiceWindowController(Dialogs& dialogs, QWidget* pare
       m_taxLabel(figureLabel(this, false)), m_totalLabel(figureLabel(this, true)), m_placer(new WindowPlacer(*this))
 {
     setProperty("identifier", QStringLiteral("invoice-window"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
-    setPalette(palette);
+    FrameTools::applyThemeBackground(*this);
     resize(windowSize);
     setMinimumSize(windowSize);
 

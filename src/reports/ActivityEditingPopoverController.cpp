@@ -235,7 +235,8 @@ void ActivityEditingPopoverController::onViewWindowsListBtn()
 
 void ActivityEditingPopoverController::onAddCategory()
 {
-    setWasClosedWithButton(true);
+    // Not closed as by a button: what the user changed here is kept, as a click outside keeps it,
+    // before the new category's popover opens.
     if (m_onAddCategoryCallback)
         m_onAddCategoryCallback();
     closePopover();

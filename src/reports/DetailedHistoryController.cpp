@@ -15,6 +15,7 @@
 #include "shell/base/ThemedLabel.h"
 #include "shell/kit/CustomTableHeader.h"
 #include "shell/kit/EmptyTableHint.h"
+#include "shell/kit/FrameTools.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
 #include "shell/kit/StyledSegmentedControl.h"
@@ -77,10 +78,7 @@ void DetailedHistoryController::buildControls()
     applyDefaultTableStyle();
     // The screen fills the window's background; the table holder keeps its own.
     setAttribute(Qt::WA_NoSystemBackground, false);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme.background());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    FrameTools::applyThemeBackground(*this);
 
     auto* periodLayout = new QHBoxLayout(m_periodSelectorContainer);
     periodLayout->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include "reports/SharePicture.h"
 #include "reports/ShareWindowViewModel.h"
 #include "shell/base/WindowPlacer.h"
+#include "shell/kit/FrameTools.h"
 #include "shell/kit/KitPainting.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/ThemeManager.h"
@@ -81,10 +82,7 @@ ShareWindowController::ShareWindowController(Dialogs& dialogs, std::unique_ptr<S
     const ThemeManager& theme = ThemeManager::sharedInstance();
     setWindowTitle(text("share.window.title"));
     setProperty("identifier", QStringLiteral("share-window"));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme.background());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    FrameTools::applyThemeBackground(*this);
 
     m_periodSelector = new PeriodSelectorController(m_viewModel->clock(), m_viewModel->model().state(), this);
     m_periodSelector->setGeometry(margin, 16, canvasWidth, m_periodSelector->sizeHint().height());

@@ -173,8 +173,9 @@ void AlertEditingPopoverController::onSaveDeleteAlertBtn()
 
 void AlertEditingPopoverController::onAddEditEventBtn()
 {
+    // Closed as a click outside closes it: what the user changed is saved before the editor opens.
     m_pending = Pending::events;
-    closeWithButton();
+    closePopover();
 }
 
 void AlertEditingPopoverController::viewWillDisappear()
@@ -183,15 +184,21 @@ void AlertEditingPopoverController::viewWillDisappear()
     // Reported only now that the popover has gone, so a confirmation or a window the owner opens
     // never runs inside the closing pop-up.
     const Pending pending = std::exchange(m_pending, Pending::none);
-    if (pending == Pending::events) {
-        if (m_alertRecord && m_onAddEditEvents)
-            m_onAddEditEvents(*m_alertRecord);
+    if (pending == Pending::report) {
+        if (m_onAlertChanged)
+            m_onAlertChanged(m_alertRecord, std::exchange(m_pendingNewRecord, std::nullopt),
+                             m_categorySelectionViewModel);
         return;
     }
-    if (!m_onAlertChanged)
-        return;
-    if (pending == Pending::report)
-        m_onAlertChanged(m_alertRecord, std::exchange(m_pendingNewRecord, std::nullopt), m_categorySelectionViewModel);
-    else if (settingsWereChanged())
-        m_onAlertChanged(m_alertRecord, createAlertFromInput(), m_categorySelectionViewModel);
+    std::optional<AlertRecord> shown = m_alertRecord;
+    if (settingsWereChanged()) {
+        shown = createAlertFromInput();
+        if (m_onAlertChanged)
+            m_onAlertChanged(m_alertRecord, shown, m_categorySelectionViewModel);
+    }
+    // The editor shows the alert as it now stands, with the events it has.
+    if (pending == Pending::events && shown && m_onAddEditEvents) {
+        shown->setupWebhook(m_alertRecord->webhook(), m_alertRecord->script());
+        m_onAddEditEvents(*shown);
+    }
 }

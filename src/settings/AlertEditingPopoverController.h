@@ -19,8 +19,9 @@ class StyledSegmentedControl;
 
 // The popover that adds, changes and deletes one alert: what it watches (a whole productivity or one
 // category, through the category picker), the threshold, today or the last 60 minutes, and the days.
-// A change to a shown alert is reported when the popover closes by a click outside; the main button
-// adds the new alert or deletes the shown one. Reports come after the popover has gone.
+// A change to a shown alert is reported when the popover closes by a click outside, and by the event
+// button before the event editor opens on the alert as changed; the main button adds the new alert or
+// deletes the shown one. Reports come after the popover has gone.
 class AlertEditingPopoverController : public DelayedPopoverController {
     Q_OBJECT
 public:

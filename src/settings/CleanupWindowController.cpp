@@ -7,6 +7,7 @@
 #include "shell/base/ThemedLabel.h"
 #include "shell/base/WindowPlacer.h"
 #include "shell/kit/FixedPitchFont.h"
+#include "shell/kit/FrameTools.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledPopUpButton.h"
 #include "shell/kit/ThemeManager.h"
@@ -37,10 +38,7 @@ CleanupWindowController::CleanupWindowController(Dialogs& dialogs, QWidget* pare
     setObjectName(QStringLiteral("cleanup-window"));
     setWindowTitle(text("cleanup.window.title"));
     resize(560, 400);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    FrameTools::applyThemeBackground(*this);
 
     m_removeBtn->setTitle(text("cleanup.remove.btn"));
     m_monthPopup->setFixedWidth(160);

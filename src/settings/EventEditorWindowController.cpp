@@ -4,6 +4,7 @@
 #include "shell/base/ThemedLabel.h"
 #include "shell/base/WindowPlacer.h"
 #include "shell/kit/FixedPitchFont.h"
+#include "shell/kit/FrameTools.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledPopUpButton.h"
 #include "shell/kit/StyledSegmentedControl.h"
@@ -42,10 +43,7 @@ EventEditorWindowController::EventEditorWindowController(QWidget* parent) : QWid
 
 void EventEditorWindowController::buildInterface()
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    FrameTools::applyThemeBackground(*this);
 
     m_tabSelection = new StyledSegmentedControl(this);
     m_tabSelection->setLabels({text("alerts.event-editor.tab.webhook"), text("alerts.event-editor.tab.script")});

@@ -8,6 +8,7 @@
 #include "shell/base/ProjectPopup.h"
 #include "shell/base/ThemedLabel.h"
 #include "shell/kit/Cards.h"
+#include "shell/kit/FrameTools.h"
 #include "shell/kit/OnlyDigitsFormatter.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
@@ -177,10 +178,7 @@ ExportController::ExportController(const ScreenServices& services, QWidget* pare
     : QWidget(parent), m_services(services)
 {
     setProperty("identifier", QStringLiteral("export-root-view"));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    FrameTools::applyThemeBackground(*this);
 
     // Two cards of one height side by side, their buttons on one line at the bottom.
     auto* halves = new QHBoxLayout();

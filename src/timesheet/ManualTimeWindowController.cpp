@@ -2,7 +2,7 @@
 
 #include "core/Localizer.h"
 #include "shell/base/WindowPlacer.h"
-#include "shell/kit/ThemeManager.h"
+#include "shell/kit/FrameTools.h"
 #include "timesheet/ManualTimeController.h"
 #include "timesheet/ManualTimeViewModel.h"
 
@@ -16,10 +16,7 @@ ManualTimeWindowController::ManualTimeWindowController(QWidget* parent)
     setProperty("identifier", QStringLiteral("manual-time-window"));
     setWindowTitle(Localizer::text(QStringLiteral("manual-time.window.title")));
     setAttribute(Qt::WA_StyledBackground, true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    FrameTools::applyThemeBackground(*this);
     resize(520, 460);
     setMinimumSize(420, 360);
     setFocusPolicy(Qt::StrongFocus);

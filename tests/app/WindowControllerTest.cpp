@@ -14,6 +14,8 @@
 #include "core/Localizer.h"
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
+#include "core/SavedUIState.h"
+#include "core/State.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "projects/ProjectsController.h"
 #include "projects/ProjectsViewModel.h"
@@ -27,6 +29,7 @@
 #include "settings/RulesViewModel.h"
 #include "settings/SettingsViewModel.h"
 #include "shell/base/CustomPopover.h"
+#include "shell/base/WindowPlacer.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/popovers/AccessibilityPopoverController.h"
 #include "shell/popovers/TimeJumpPopoverController.h"
@@ -38,6 +41,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -144,6 +148,44 @@ TEST_F(WindowControllerTest, OpensOnTheDashboardSizedForIt)
     EXPECT_EQ(window->size(), QSize(window->dashboard()->width(), window->dashboard()->height() + 50));
     EXPECT_EQ(window->dashboard()->geometry().top(), 50);
 }
+
+// The window comes back after a restart on the Dashboard, wherever it was left: at the size it had
+// then, grown to what the Dashboard needs (so nothing of it is cut off), and wholly on the screen.
+class RestoredWindowTest : public WindowControllerTest, public ::testing::WithParamInterface<WindowScreen> {};
+
+TEST_P(RestoredWindowTest, OpensOnTheWholeDashboardWhereItWasLeft)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    window->showWindow();
+    window->onMenuItems(WindowNavigation::menuTag(GetParam()));
+    ASSERT_EQ(window->currentScreen(), GetParam());
+    // Left lower than the Dashboard needs (and as narrow as the toolbar lets it be), where it fits on
+    // the screen at any size it may grow to.
+    window->setGeometry(QRect(area.topLeft() + QPoint(8, 10), QSize(600, 560)));
+    const QRect left = window->geometry();
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->state()->uiState().windowGeometry(SavedWindow::main) == left; },
+                                10 * WindowPlacer::saveDelayMs));
+
+    window = std::make_unique<WindowController>(std::make_unique<WindowViewModel>(*model), screenServices());
+    window->showWindow();
+    EXPECT_EQ(window->currentScreen(), WindowScreen::dashboard);
+    const QSize needed = window->dashboard()->minimumSize();
+    EXPECT_GE(window->dashboard()->width(), needed.width());
+    EXPECT_GE(window->dashboard()->height(), needed.height());
+    EXPECT_EQ(window->dashboard()->geometry().top(), toolbar().height());
+    EXPECT_EQ(window->geometry().topLeft(), left.topLeft());
+    EXPECT_EQ(window->width(), qMax(left.width(), window->minimumWidth()));
+    EXPECT_TRUE(area.contains(window->frameGeometry()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowController, RestoredWindowTest,
+    ::testing::Values(WindowScreen::dashboard, WindowScreen::detailedHistory, WindowScreen::timesheet,
+                      WindowScreen::advanced, WindowScreen::settings),
+    [](const ::testing::TestParamInfo<WindowScreen>& info) {
+        return WindowNavigation::toolbarIdentifier(info.param).section(QLatin1Char('.'), 0, 0).toStdString();
+    });
 
 TEST_F(WindowControllerTest, ShowWindowBringsItUpRestored)
 {

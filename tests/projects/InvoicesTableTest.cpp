@@ -201,6 +201,25 @@ TEST_F(InvoicesTableControllerTest, MarkingAnInvoicePaidRemovesItFromTheUnpaidLi
     EXPECT_TRUE(controller.tableView()->selectionModel()->selectedRows().isEmpty());
 }
 
+// Ticked paid, then opened: the paid state is stored first and the window gets the invoice as it now
+// stands, so saving there keeps it.
+TEST_F(InvoicesTableControllerTest, APaidStateTickedBeforeViewIsKeptAndTheInvoiceOpensPaid)
+{
+    ASSERT_TRUE(storeInvoice(QStringLiteral("A-1"), {}));
+    show();
+    std::optional<InvoiceRecord> opened;
+    controller.setOnInvoiceOpened([&opened](const InvoiceRecord& invoice) { opened = invoice; });
+    clickRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return popoverOpenFor(QStringLiteral("A-1")); }));
+    controller.invoiceEditingPopoverController()->paidBtn()->click();
+    controller.invoiceEditingPopoverController()->viewButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.has_value(); }));
+    EXPECT_TRUE(opened->isPaid());
+    const QList<InvoiceRecord> stored = model.invoicesForProject(project.databaseId());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored.first().isPaid());
+}
+
 TEST_F(InvoicesTableControllerTest, ASecondRowOpensItsPopoverOnlyAfterTheFirstHasGone)
 {
     ASSERT_TRUE(storeInvoice(QStringLiteral("A-1"), {}));

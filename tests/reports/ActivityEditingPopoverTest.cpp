@@ -337,7 +337,9 @@ TEST_F(ActivityEditingPopoverTest, AManualActivityCannotBeIgnored)
     EXPECT_TRUE(content->deleteBtn()->isVisibleTo(content));
 }
 
-TEST_F(ActivityEditingPopoverTest, TheCreateEntryReportsNothingOfTheEdits)
+// The create entry opens the new category's popover: what was changed before is kept, as a click
+// outside keeps it, and the entry itself is never taken as the pick.
+TEST_F(ActivityEditingPopoverTest, TheCreateEntryKeepsTheEditsMadeBeforeIt)
 {
     open(release);
     content->ignoreBtn()->setChecked(true);
@@ -347,7 +349,10 @@ TEST_F(ActivityEditingPopoverTest, TheCreateEntryReportsNothingOfTheEdits)
         content->categoryController()->onCategoryChanged();
     }));
     EXPECT_EQ(addCategoryCalls, 1);
-    EXPECT_TRUE(activityReports.isEmpty());
+    ASSERT_EQ(activityReports.size(), 1);
+    ASSERT_TRUE(activityReports.first().newRecord);
+    EXPECT_TRUE(activityReports.first().newRecord->isIgnored());
+    EXPECT_EQ(activityReports.first().newRecord->categoryId(), release->categoryId());
 }
 
 TEST_F(ActivityEditingPopoverTest, TheWindowListIsAskedForAndTheEditsAreStillReported)

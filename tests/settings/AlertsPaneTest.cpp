@@ -315,16 +315,49 @@ TEST_F(AlertsPaneTest, ClosingAnUnchangedAlertSavesNothing)
     EXPECT_EQ(onlyAlert().thresholdSec(), 5400);
 }
 
-TEST_F(AlertsPaneTest, TheEventButtonOpensTheEditorWithoutSavingTheThreshold)
+// "Distracting time: more than 2m", typed over with 0004, then the event button pressed: the alert
+// is saved as a click outside would save it, and the editor opens on it as it now stands.
+TEST_F(AlertsPaneTest, AThresholdTypedBeforeTheEventButtonIsSavedAndTheEditorShowsIt)
 {
-    ASSERT_TRUE(build().productivityAlert(3600, 1));
+    ASSERT_TRUE(build().productivityAlert(120, -1));
     makePane();
     openAlertRow();
-    alertPopover().alertTreshold()->setTime(QTime(2, 0));
+    StyledDatePicker* threshold = alertPopover().alertTreshold();
+    ASSERT_EQ(QApplication::focusWidget(), threshold);
+    QTest::keyClick(threshold, Qt::Key_Home);
+    QTest::keyClicks(threshold, QStringLiteral("0004"));
+    ASSERT_EQ(threshold->time(), QTime(0, 4));
+    QTest::mouseClick(alertPopover().addEditEventBtn(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return pane->eventEditorWindowController() && pane->eventEditorWindowController()->isVisible(); }));
+
+    EXPECT_EQ(onlyAlert().thresholdSec(), 240);
+    const EventEditorWindowController& editor = *pane->eventEditorWindowController();
+    EXPECT_EQ(editor.webhookKey(1)->text(), QStringLiteral("minutes"));
+    EXPECT_EQ(editor.webhookValue(1)->text(), QStringLiteral("4"));
+    EXPECT_EQ(pane->viewModel()->textForCell(onlyAlert(), AlertsViewModel::ruleColumn),
+              QStringLiteral("Distracting time: more than 4m today"));
+}
+
+// The events the alert already has stay with it when the event button saves a change first.
+TEST_F(AlertsPaneTest, AnAlertChangedBeforeEditingItsEventsKeepsThem)
+{
+    ASSERT_TRUE(build().productivityAlert(600, 1));
+    makePane();
+    pane->showEventEditorWindowWithRecord(onlyAlert());
+    pane->eventEditorWindowController()->webhookUrl()->setText(QStringLiteral("http://127.0.0.1:9/hook"));
+    pane->eventEditorWindowController()->onSaveBtn();
+    pane->eventEditorWindowController()->close();
+    ASSERT_TRUE(onlyAlert().hasEvents());
+
+    openAlertRow();
+    EXPECT_EQ(alertPopover().addEditEventBtn()->title(), QStringLiteral("Edit Events"));
+    alertPopover().alertDaysBtns().at(0)->setChecked(false);
     alertPopover().addEditEventBtn()->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return pane->eventEditorWindowController() != nullptr; }));
     ASSERT_TRUE(QTest::qWaitFor([this] { return pane->eventEditorWindowController()->isVisible(); }));
-    EXPECT_EQ(onlyAlert().thresholdSec(), 3600);
+    EXPECT_EQ(onlyAlert().daysMask(), QStringLiteral("0111111"));
+    EXPECT_TRUE(onlyAlert().hasEvents());
+    EXPECT_EQ(pane->eventEditorWindowController()->webhookUrl()->text(), QStringLiteral("http://127.0.0.1:9/hook"));
 }
 
 TEST_F(AlertsPaneTest, EventsSavedInTheEditorAreStoredAndDoNotLetAFiredAlertFireAgain)

@@ -11,15 +11,21 @@
 #include "shell/base/TableContainerController.h"
 #include "shell/base/UpdatableController.h"
 #include "shell/kit/CustomTableRow.h"
+#include "shell/kit/StyledCombobox.h"
+#include "shell/kit/StyledPopUpButton.h"
 #include "shell/kit/StyledSegmentedControl.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCalendarWidget>
+#include <QCompleter>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -27,6 +33,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
+#include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -285,6 +294,96 @@ TEST_F(PopoverFixture, TheFirstFieldHasTheFocusWithItsTextSelectedSoTypingReplac
     popover.showRelativeToRect(QRect(10, 10, 50, 20), &anchor);
     EXPECT_EQ(content->focusWidget(), content->time);
 }
+
+// Escape with a list open inside a popover (a pop-up button's, a combo box's, its completion, a
+// calendar's month menu) closes only the list: the popover stays with what was filled in. A second
+// Escape closes the popover. The keys go where the desktop sends them: to the popover's window, which
+// holds the keyboard while its lists are open.
+struct OpenListCase {
+    const char* name;
+    // Opens the list inside the content; gives the list's window.
+    std::function<QWidget*(QWidget& content)> open;
+};
+
+class EscapeOnAnOpenListTest : public PopoverFixture, public ::testing::WithParamInterface<OpenListCase> {};
+
+TEST_P(EscapeOnAnOpenListTest, ClosesOnlyTheListAndASecondEscapeThePopover)
+{
+    auto* content = new RecordingContent;
+    auto* layout = new QVBoxLayout(content);
+    auto* name = new QLineEdit(content);
+    layout->addWidget(name);
+    CustomPopover popover(content);
+    ASSERT_TRUE(popover.showRelativeToRect(QRect(10, 10, 50, 20), &anchor));
+    QTest::keyClicks(name, QStringLiteral("Half filled"));
+
+    QWidget* list = GetParam().open(*content);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+    ASSERT_EQ(QApplication::activePopupWidget(), list);
+
+    QTest::keyClick(popover.windowHandle(), Qt::Key_Escape);
+    processEvents();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(popover.isVisible());
+    EXPECT_TRUE(content->active());
+    EXPECT_EQ(name->text(), QStringLiteral("Half filled"));
+
+    QTest::keyClick(popover.windowHandle(), Qt::Key_Escape);
+    processEvents();
+    EXPECT_FALSE(popover.isVisible());
+}
+
+QWidget* openedList(QComboBox& box)
+{
+    box.showPopup();
+    return box.view()->window();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Popover, EscapeOnAnOpenListTest,
+    ::testing::Values(
+        OpenListCase{"PopUpButton",
+                     [](QWidget& content) -> QWidget* {
+                         auto* box = new StyledPopUpButton(&content);
+                         for (int tag = 1; tag <= 3; ++tag)
+                             box->addItemWithTag(QStringLiteral("Choice %1").arg(tag), tag);
+                         content.layout()->addWidget(box);
+                         box->show();
+                         return openedList(*box);
+                     }},
+        OpenListCase{"ComboBox",
+                     [](QWidget& content) -> QWidget* {
+                         auto* box = new StyledCombobox(&content);
+                         box->addItems({QStringLiteral("1 minute"), QStringLiteral("5 minutes")});
+                         content.layout()->addWidget(box);
+                         box->show();
+                         return openedList(*box);
+                     }},
+        OpenListCase{"ComboBoxCompletion",
+                     [](QWidget& content) -> QWidget* {
+                         auto* box = new StyledCombobox(&content);
+                         box->addItems({QStringLiteral("Monday"), QStringLiteral("Monthly"), QStringLiteral("Friday")});
+                         box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+                         content.layout()->addWidget(box);
+                         box->show();
+                         box->setFocus();
+                         box->lineEdit()->clear();
+                         QTest::keyClicks(box->lineEdit(), QStringLiteral("Mo"));
+                         return box->completer()->popup();
+                     }},
+        OpenListCase{"CalendarMonthMenu",
+                     [](QWidget& content) -> QWidget* {
+                         auto* calendar = new QCalendarWidget(&content);
+                         content.layout()->addWidget(calendar);
+                         calendar->show();
+                         auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+                         if (!month || !month->menu())
+                             return nullptr;
+                         month->menu()->popup(month->mapToGlobal(QPoint(0, month->height())));
+                         return month->menu();
+                     }}),
+    TestNames::ByName{});
 
 TEST_F(PopoverFixture, ANoteIsWrittenOnAtItsEnd)
 {

@@ -23,13 +23,15 @@ struct PlacedCase {
     const char* name;
     QRect frame;
     QRect expected;
+    // The least frame the window needs; none when it needs nothing.
+    QSize minimum = {};
 };
 
 class OnScreenTest : public ::testing::TestWithParam<PlacedCase> {};
 
 TEST_P(OnScreenTest, TheWholeFrameEndsOnOneScreen)
 {
-    const QRect placed = WindowPlacement::onScreen(GetParam().frame, {laptop, external});
+    const QRect placed = WindowPlacement::onScreen(GetParam().frame, {laptop, external}, GetParam().minimum);
     EXPECT_EQ(placed, GetParam().expected);
     EXPECT_TRUE(laptop.contains(placed) || external.contains(placed));
 }
@@ -47,7 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         PlacedCase{"MostlyOffTheSideComesWhollyOn", QRect(1200, 100, 800, 600), QRect(1366, 100, 800, 600)},
         PlacedCase{"TallerThanTheScreenIsShrunk", QRect(100, 0, 800, 900), QRect(100, 0, 800, 740)},
         PlacedCase{"OnTheRaisedSecondScreenStays", QRect(1500, -150, 800, 600), QRect(1500, -150, 800, 600)},
-        PlacedCase{"AcrossTwoScreensGoesToTheOneItCoversMost", QRect(1000, 100, 600, 400), QRect(766, 100, 600, 400)}),
+        PlacedCase{"AcrossTwoScreensGoesToTheOneItCoversMost", QRect(1000, 100, 600, 400), QRect(766, 100, 600, 400)},
+        // The main window kept at another screen's 900x630 (and its title bar), opened on one that
+        // needs 758 under the title bar.
+        PlacedCase{"SmallerThanItNeedsIsGrown", QRect(1500, -150, 900, 662), QRect(1500, -150, 900, 790),
+                   QSize(804, 790)},
+        PlacedCase{"GrownPastTheBottomComesUp", QRect(100, 100, 900, 600), QRect(100, 40, 900, 700), QSize(804, 700)},
+        PlacedCase{"NeedingMoreThanTheScreenIsShrunkToIt", QRect(100, 50, 900, 662), QRect(100, 0, 900, 740),
+                   QSize(804, 790)},
+        PlacedCase{"LargerThanItNeedsStays", QRect(100, 50, 1000, 690), QRect(100, 50, 1000, 690), QSize(804, 600)}),
     TestNames::ByName());
 
 struct ScreenChangeCase {
@@ -55,13 +65,15 @@ struct ScreenChangeCase {
     QRect savedFrame;
     QList<QRect> screensNow;
     QRect expected;
+    QSize minimum = {};
 };
 
 class ScreenChangeTest : public ::testing::TestWithParam<ScreenChangeCase> {};
 
 TEST_P(ScreenChangeTest, ASavedFrameIsMovedAndShrunkOntoTheScreensThereAreNow)
 {
-    EXPECT_EQ(WindowPlacement::onScreen(GetParam().savedFrame, GetParam().screensNow), GetParam().expected);
+    EXPECT_EQ(WindowPlacement::onScreen(GetParam().savedFrame, GetParam().screensNow, GetParam().minimum),
+              GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +88,19 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenChangeCase{"TheScreenIsNowSmaller", QRect(200, 100, 1800, 1000), {laptop}, QRect(0, 0, 1366, 740)},
         ScreenChangeCase{
             "TheScreenIsNowBelowThePanel", QRect(0, 0, 800, 600), {QRect(0, 28, 1366, 712)}, QRect(0, 28, 800, 600)},
-        ScreenChangeCase{"NoScreenAtAllKeepsTheFrame", QRect(-500, -500, 800, 600), {}, QRect(-500, -500, 800, 600)}),
+        ScreenChangeCase{"NoScreenAtAllKeepsTheFrame", QRect(-500, -500, 800, 600), {}, QRect(-500, -500, 800, 600)},
+        // The invoice window, 980x620 at least, with its title bar: on a 1024x600 screen its title bar
+        // and its buttons at the bottom are within reach, its minimum size aside.
+        ScreenChangeCase{"TheInvoiceWindowOnA1024x600Screen",
+                         QRect(22, 0, 980, 652),
+                         {QRect(0, 0, 1024, 600)},
+                         QRect(22, 0, 980, 600),
+                         QSize(980, 652)},
+        ScreenChangeCase{"LargerThanTheScreenBothWays",
+                         QRect(300, 200, 1200, 700),
+                         {QRect(0, 0, 1024, 600)},
+                         QRect(0, 0, 1024, 600),
+                         QSize(1100, 652)}),
     TestNames::ByName());
 
 TEST(WindowPlacement, TheAreaIsTheOneCoveredMostElseTheNearest)

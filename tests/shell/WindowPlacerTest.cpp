@@ -1,7 +1,9 @@
 // Windows placed by WindowPlacer: a kept window comes back at its place and size in a new saved
 // state over the same settings file, a place from a larger screen is brought wholly onto this one,
-// and a first window opens centred.
+// a first window opens centred, a window larger than the screen is shrunk to it, and one drawn inside
+// another widget is left alone.
 #include "SettingsFile.h"
+#include "TestNames.h"
 
 #include "core/SavedUIState.h"
 #include "shell/base/WindowPlacement.h"
@@ -98,5 +100,67 @@ TEST_F(WindowPlacerTest, AFirstWindowOpensCentredAndComesBackWhereItWasHidden)
     window->show();
     EXPECT_EQ(window->geometry(), QRect(left, QSize(380, 280)));
 }
+
+// A window drawn inside a page (a picture of it) stays where the page puts it.
+TEST_F(WindowPlacerTest, AWindowInsideAnotherWidgetIsLeftWhereItIs)
+{
+    SavedUIState state(file.settings());
+    QWidget page;
+    page.resize(900, 700);
+    std::unique_ptr<QWidget> window = makeWindow(state);
+    window->setParent(&page, Qt::Widget);
+    window->setGeometry(0, 0, 400, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 400, 300));
+}
+
+// A window whose minimum size is larger than the screen (the invoice window on a 1024x600 screen) is
+// shrunk to the screen all the same, its title bar and its lower edge within reach; a minimum the
+// window sets afterwards is its own again.
+struct LargerThanTheScreenCase {
+    const char* name;
+    // The window's minimum size beyond the screen's available area.
+    QSize beyondTheScreen;
+};
+
+class LargerThanTheScreenTest : public WindowPlacerTest,
+                                public ::testing::WithParamInterface<LargerThanTheScreenCase> {};
+
+TEST_P(LargerThanTheScreenTest, IsShrunkToTheScreenItsMinimumSizeAside)
+{
+    const QRect area = screenArea();
+    const QSize beyond = GetParam().beyondTheScreen;
+    // Along an axis that fits, the window's usual 400x300.
+    const QSize own(beyond.width() > 0 ? area.width() + beyond.width() : 400,
+                    beyond.height() > 0 ? area.height() + beyond.height() : 300);
+    SavedUIState state(file.settings());
+    std::unique_ptr<QWidget> window = makeWindow(state);
+    window->setMinimumSize(own);
+    window->show();
+
+    const QRect frame = frameOf(*window, *placer);
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    if (own.width() > area.width())
+        EXPECT_EQ(frame.width(), area.width());
+    else
+        EXPECT_EQ(window->width(), own.width());
+    if (own.height() > area.height())
+        EXPECT_EQ(frame.height(), area.height());
+    else
+        EXPECT_EQ(window->height(), own.height());
+
+    window->hide();
+    window->setMinimumSize(200, 150);
+    window->show();
+    EXPECT_EQ(window->minimumSize(), QSize(200, 150));
+    EXPECT_TRUE(area.contains(frameOf(*window, *placer)));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowPlacer, LargerThanTheScreenTest,
+                         ::testing::Values(LargerThanTheScreenCase{"Wider", QSize(180, 0)},
+                                           LargerThanTheScreenCase{"Taller", QSize(0, 52)},
+                                           LargerThanTheScreenCase{"BothWays", QSize(180, 52)}),
+                         TestNames::ByName());
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QIcon>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -21,7 +22,12 @@ public:
     ConsolePage() : m_clock(1772456709000)
     {
         auto* console = m_console = new ConsoleWindowController(m_dialogs, m_clock, {}, true, {}, this);
+        // A widget given new flags is hidden; it shows with the page, which lays it out over itself
+        // (its placer would put it where a window goes).
         console->setWindowFlags(Qt::Widget);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(console);
         console->setViewModel(std::make_unique<ConsoleWindowViewModel>(
             [this](ConsoleLogCallback callback) { m_callback = std::move(callback); }));
         console->detailsCheckbox()->setChecked(true);

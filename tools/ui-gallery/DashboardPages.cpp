@@ -10,7 +10,7 @@
 #include "reports/DashboardViewModel.h"
 #include "reports/ShareWindowController.h"
 #include "reports/ShareWindowViewModel.h"
-#include "shell/kit/ThemeManager.h"
+#include "shell/kit/FrameTools.h"
 #include "tracking/Model.h"
 
 #include <QLabel>
@@ -81,10 +81,7 @@ std::unique_ptr<QWidget> dashboardPage(qint64 periodCode)
     Model& model = galleryModel();
     seedHistory(model);
     auto page = std::make_unique<QWidget>();
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
-    page->setPalette(palette);
-    page->setAutoFillBackground(true);
+    FrameTools::applyThemeBackground(*page);
     auto* dashboard = new DashboardController(galleryServices(), page.get());
     dashboard->setViewModel(std::make_unique<DashboardViewModel>(model));
     dashboard->updateDisplayedDuration(

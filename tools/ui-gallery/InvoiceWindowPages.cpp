@@ -1,5 +1,7 @@
 // Pages of the invoice window: a new project invoice filled in per day, on both tabs, and a
-// finalized invoice, on both tabs.
+// finalized invoice, on both tabs; and the new invoice as a window on the X server's screen, which
+// on a screen smaller than the window (xvfb-run -s '-screen 0 1024x600x24', with openbox) shows it
+// fitted with its title bar and buttons within reach.
 #include "Gallery.h"
 
 #include "FakeDialogs.h"
@@ -153,4 +155,7 @@ GALLERY_PAGES(invoice)
     });
     gallery.add(QStringLiteral("invoice-finalized-time"),
                 [] { return windowPage(*galleryInvoices().finalized, InvoiceWindowController::timeTab); });
+    gallery.addOnScreen(
+        QStringLiteral("invoice-onscreen-window"),
+        [] { return windowPage(newInvoice(), InvoiceWindowController::settingsTab); }, [](QWidget&) {});
 }

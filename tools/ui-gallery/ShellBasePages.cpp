@@ -16,6 +16,7 @@
 #include "shell/base/ProjectPopup.h"
 #include "shell/base/TableContainerController.h"
 #include "shell/kit/CustomTableRow.h"
+#include "shell/kit/FrameTools.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledPopUpButton.h"
 #include "shell/kit/StyledTextField.h"
@@ -65,10 +66,7 @@ State& galleryState()
 std::unique_ptr<QWidget> pageWithPopover(QWidget* top, CustomPopover* popover, QWidget* anchor, int minimumWidth = 0)
 {
     auto page = std::make_unique<QWidget>();
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
-    page->setPalette(palette);
-    page->setAutoFillBackground(true);
+    FrameTools::applyThemeBackground(*page);
     top->setParent(page.get());
     top->adjustSize();
     // A hidden widget lays its children out only when shown; the anchor's place is needed now.
@@ -138,10 +136,7 @@ QWidget* toolbarStrip()
 {
     auto* strip = new QWidget;
     strip->setFixedSize(520, 38);
-    QPalette palette = strip->palette();
-    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().toolbarBackground());
-    strip->setPalette(palette);
-    strip->setAutoFillBackground(true);
+    FrameTools::applyThemeBackground(*strip, ThemeManager::sharedInstance().toolbarBackground());
     return strip;
 }
 

@@ -7,8 +7,8 @@
 #include "ModelBuilder.h"
 #include "core/TimeRange.h"
 #include "shell/kit/CustomTableHeader.h"
+#include "shell/kit/FrameTools.h"
 #include "shell/kit/StyledSegmentedControl.h"
-#include "shell/kit/ThemeManager.h"
 #include "timesheet/HrTimesheetController.h"
 #include "timesheet/HrTimesheetTableModel.h"
 #include "timesheet/HrTimesheetTableTimelineCellView.h"
@@ -101,10 +101,7 @@ void storeMorning()
 std::unique_ptr<QWidget> windowColouredPage()
 {
     auto page = std::make_unique<QWidget>();
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
-    page->setPalette(palette);
-    page->setAutoFillBackground(true);
+    FrameTools::applyThemeBackground(*page);
     return page;
 }
 

@@ -10,7 +10,7 @@
 #include "FakeDialogs.h"
 #include "ModelFixture.h"
 #include "shell/base/ScreenServices.h"
-#include "shell/kit/ThemeManager.h"
+#include "shell/kit/FrameTools.h"
 #include "tracking/Model.h"
 
 #include <QApplication>
@@ -91,10 +91,7 @@ void Gallery::addAllPages(Gallery& gallery)
 std::unique_ptr<QWidget> backdrop(const std::vector<QWidget*>& rows)
 {
     auto page = std::make_unique<QWidget>();
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
-    page->setPalette(palette);
-    page->setAutoFillBackground(true);
+    FrameTools::applyThemeBackground(*page);
     auto* layout = new QVBoxLayout(page.get());
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(10);

@@ -18,7 +18,7 @@
 #include "settings/SettingsViewModel.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/base/WindowPlacer.h"
-#include "shell/kit/ThemeManager.h"
+#include "shell/kit/FrameTools.h"
 #include "shell/popovers/AccessibilityPopoverController.h"
 #include "shell/popovers/TimeJumpPopoverController.h"
 #include "timesheet/TimesheetController.h"
@@ -60,12 +60,7 @@ WindowController::WindowController(std::unique_ptr<WindowViewModel> viewModel, S
       m_toolbar(new ToolbarViewController(this)), m_placer(new WindowPlacer(*this))
 {
     setWindowTitle(QStringLiteral("Zentalo"));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
-    setPalette(palette);
-    setAutoFillBackground(true);
-    // Every toolbar button shows, with room for a screen's top part under the toolbar.
-    setMinimumSize(m_toolbar->buttonsExtent(), m_toolbar->height() + minimumScreenHeight);
+    FrameTools::applyThemeBackground(*this);
     if (State* state = m_viewModel->model().state())
         m_placer->keepGeometryIn(state->uiState(), SavedWindow::main);
 
@@ -207,6 +202,8 @@ void WindowController::replaceMenu(QWidget* controller)
     // The new screen keeps the size it had when it was last shown.
     const QSize screenSize = controller->size();
     m_currentViewController = controller;
+    // The window never cuts a screen off, also where it comes back at a size kept from another one.
+    setMinimumSize(minimumSizeFor(*controller));
     const QRect wanted = WindowNavigation::frameForScreen(geometry(), screenSize, m_toolbar->height());
     // A hidden window only takes the size; where it goes is decided when it is shown.
     if (isVisible())
@@ -215,6 +212,14 @@ void WindowController::replaceMenu(QWidget* controller)
         resize(wanted.size());
     layoutCurrentScreen();
     controller->show();
+}
+
+QSize WindowController::minimumSizeFor(const QWidget& screen) const
+{
+    // Every toolbar button, and the whole screen, or at least its top part, under the toolbar.
+    const QSize needed = screen.minimumSize().expandedTo(screen.minimumSizeHint());
+    return {qMax(m_toolbar->buttonsExtent(), needed.width()),
+            m_toolbar->height() + qMax(minimumScreenHeight, needed.height())};
 }
 
 void WindowController::onToolbarButtonWasToggled(ToolbarButton* button)

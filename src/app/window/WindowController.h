@@ -61,10 +61,12 @@ public:
     const QList<QAction*>& viewMenuActions() const { return m_viewMenuActions; }
 
     // Brings the window up in front and active, restored when it was minimized: what the program
-    // does on "showMainWindow". The first time it opens where it was when the program last quit (else
-    // centred on the screen with the pointer); later where it was last; always wholly on a screen.
+    // does on "showMainWindow". The first time it opens on the Dashboard where it was when the program
+    // last quit, at the size it had then but at least the Dashboard's (else centred on the screen with
+    // the pointer); later where it was last; always wholly on a screen.
     void showWindow();
-    // Shows the screen, sized for it with the window's top edge kept; nothing for the screen shown.
+    // Shows the screen, sized for it with the window's top edge kept, and never smaller than the
+    // screen needs; nothing for the screen shown.
     void replaceMenu(QWidget* controller);
     // The toolbar's report: the button's identifier picks the screen; others are ignored.
     void onToolbarButtonWasToggled(ToolbarButton* button);
@@ -94,6 +96,8 @@ private:
     void buildViewMenuActions();
     void observeNotifications();
     void layoutCurrentScreen();
+    // The least size of the window showing that screen.
+    QSize minimumSizeFor(const QWidget& screen) const;
 
     std::unique_ptr<WindowViewModel> m_viewModel;
     ScreenServices m_services;

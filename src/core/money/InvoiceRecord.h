@@ -57,6 +57,8 @@ public:
     // Issue day today, payment due 14 calendar days later ("yyyy-MM-dd", local time).
     void setDefaultDays(const Clock& clock);
     void seal() { m_sealed = true; }
+    // The paid state changes apart from the sealed content, as the store changes it.
+    void setPaid(bool paid) { m_isPaid = paid; }
 
     qint32 databaseId() const { return m_databaseId; }
     bool isTemplate() const { return m_isTemplate; }

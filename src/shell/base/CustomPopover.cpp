@@ -4,10 +4,14 @@
 #include "shell/kit/KitPainting.h"
 #include "shell/kit/ThemeManager.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <utility>
 
 CustomPopover::CustomPopover(PopoverContent* content, QWidget* parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_content(content)
@@ -113,8 +117,39 @@ QPoint CustomPopover::placement(const QRect& anchor, const QSize& size, const QR
     return {keptInside(x, size.width(), screenX), keptInside(y, size.height(), screenY)};
 }
 
+void CustomPopover::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_escapeMeantForAList = false;
+    qApp->installEventFilter(this);
+}
+
+bool CustomPopover::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const bool escape = static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
+    const QWidget* openPopup = QApplication::activePopupWidget();
+    if (type == QEvent::ShortcutOverride) {
+        if (escape && openPopup && openPopup != this)
+            m_escapeMeantForAList = true;
+        return QWidget::eventFilter(watched, event);
+    }
+    // A combo box's list closes as Escape is first offered to it, and the key press itself then
+    // comes to the popover as if nothing had been open: it is dropped, so only the list closes.
+    // A list still open takes the key press itself.
+    const bool meantForAList = std::exchange(m_escapeMeantForAList, false);
+    if (escape && meantForAList && openPopup == this) {
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void CustomPopover::hideEvent(QHideEvent* event)
 {
+    qApp->removeEventFilter(this);
     QWidget::hideEvent(event);
     if (m_disappearancePending)
         return;

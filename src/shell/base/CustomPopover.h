@@ -8,7 +8,8 @@ class PopoverContent;
 // content widget next to an anchor rectangle and closes when the user clicks outside it. Its
 // content learns that it went away only after the window has closed, on the next turn of the event
 // loop, so whatever the content reports then (an edit, a confirmation) never runs inside the
-// closing pop-up.
+// closing pop-up. Escape closes it, except while a list of its content is open (a pop-up button's,
+// a combo box's, a completion, a menu): then Escape closes only the list.
 class CustomPopover : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +44,8 @@ signals:
     void disappeared();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -58,4 +61,6 @@ private:
     Edge m_preferredEdge = Edge::below;
     QRect m_screenArea;
     bool m_disappearancePending = false;
+    // The Escape being pressed was first offered to a list open above the popover.
+    bool m_escapeMeantForAList = false;
 };

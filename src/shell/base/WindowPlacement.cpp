@@ -54,12 +54,13 @@ QRect WindowPlacement::areaFor(const QRect& frame, const QList<QRect>& available
     return best;
 }
 
-QRect WindowPlacement::onScreen(const QRect& frame, const QList<QRect>& availableAreas)
+QRect WindowPlacement::onScreen(const QRect& frame, const QList<QRect>& availableAreas, const QSize& minimumSize)
 {
-    const QRect area = areaFor(frame, availableAreas);
+    const QRect grown(frame.topLeft(), frame.size().expandedTo(minimumSize));
+    const QRect area = areaFor(grown, availableAreas);
     if (area.isEmpty())
-        return frame;
-    QRect placed(frame.topLeft(), frame.size().boundedTo(area.size()));
+        return grown;
+    QRect placed(grown.topLeft(), grown.size().boundedTo(area.size()));
     if (placed.right() > area.right())
         placed.moveRight(area.right());
     if (placed.bottom() > area.bottom())

@@ -20,8 +20,10 @@ QRect centred(const QSize& frameSize, const QRect& available);
 // An empty rectangle when there is no area.
 QRect areaFor(const QRect& frame, const QList<QRect>& availableAreas);
 
-// The frame shrunk to its area where it is larger, then moved as little as possible to lie wholly
-// inside it. Unchanged when it already does, and when there is no area at all.
-QRect onScreen(const QRect& frame, const QList<QRect>& availableAreas);
+// The frame grown to the least size its window needs, then shrunk to its area where it is larger
+// (the least size aside: a window's title bar and buttons must be within reach), then moved as
+// little as possible to lie wholly inside it. Only grown when it already lies inside, and when there
+// is no area at all.
+QRect onScreen(const QRect& frame, const QList<QRect>& availableAreas, const QSize& minimumSize = QSize());
 
 } // namespace WindowPlacement

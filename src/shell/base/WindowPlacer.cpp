@@ -85,12 +85,36 @@ QMargins WindowPlacer::frameMargins() const
 void WindowPlacer::place(const QRect& geometry)
 {
     const QMargins margins = frameMargins();
-    const QRect placed = WindowPlacement::onScreen(geometry.marginsAdded(margins), availableAreas());
+    const QSize minimum = ownMinimumSize();
+    const QRect placed =
+        WindowPlacement::onScreen(geometry.marginsAdded(margins), availableAreas(), minimum.grownBy(margins));
     // The geometry inside the frame, not the frame's position: before the window manager framed a
     // window, Qt takes a frame position for the inside's, and a window kept across launches comes
     // back exactly where it was whatever the estimate of its frame.
     const QRect inside = placed.marginsRemoved(margins);
-    m_window.setGeometry(QRect(inside.topLeft(), inside.size().expandedTo(m_window.minimumSize())));
+    allowMinimumSize(minimum.boundedTo(inside.size()));
+    m_window.setGeometry(inside);
+}
+
+QSize WindowPlacer::ownMinimumSize() const
+{
+    // A minimum the window set since the placer lowered it is the window's own again.
+    if (m_loweredMinimum && m_window.minimumSize() == *m_loweredMinimum)
+        return m_ownMinimum;
+    return m_window.minimumSize();
+}
+
+void WindowPlacer::allowMinimumSize(const QSize& allowed)
+{
+    const QSize own = ownMinimumSize();
+    if (allowed == own) {
+        m_loweredMinimum.reset();
+    } else {
+        m_ownMinimum = own;
+        m_loweredMinimum = allowed;
+    }
+    if (m_window.minimumSize() != allowed)
+        m_window.setMinimumSize(allowed);
 }
 
 void WindowPlacer::placeForShowing()
@@ -133,6 +157,9 @@ void WindowPlacer::writeToState()
 
 bool WindowPlacer::eventFilter(QObject* watched, QEvent* event)
 {
+    // Shown inside another widget (a picture of the window), it stays where its parent puts it.
+    if (!m_window.isWindow())
+        return QObject::eventFilter(watched, event);
     if (watched == &m_window && !event->spontaneous()) {
         switch (event->type()) {
         case QEvent::Show:

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "shell/ColorContrast.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+
+// The texts of a window as the screen shows them, each against what lies behind it: the colour most
+// of a text's area has is its background, the colour furthest from it the text's own. Labels, check
+// boxes, radio buttons, buttons and group titles with a text count; disabled ones do not (they are
+// drawn faint on purpose), nor do labels that show a picture.
+struct ShownText {
+    QString description;
+    double contrast;
+};
+
+inline double inkContrast(const QImage& picture, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[picture.pixel(x, y) | 0xff000000u];
+    if (counts.isEmpty())
+        return 21;
+    const QRgb background =
+        std::max_element(counts.constKeyValueBegin(), counts.constKeyValueEnd(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    double ink = 1;
+    for (auto each = counts.constKeyValueBegin(); each != counts.constKeyValueEnd(); ++each)
+        ink = std::max(ink, ColorContrast::ratio(QColor(each->first), QColor(background)));
+    return ink;
+}
+
+inline QList<ShownText> shownTexts(QWidget& window)
+{
+    const QImage picture = window.grab().toImage();
+    QList<ShownText> texts;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window) || !widget->isEnabled() || widget->window() != &window)
+            continue;
+        QString text;
+        // Only the title of a check box or a radio button, not its box; only the inside of a button
+        // face, not its border.
+        QMargins apart;
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            text = label->text();
+        } else if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
+            text = box->title();
+            apart = QMargins(0, 0, 0, std::max(0, widget->height() - widget->fontMetrics().height() - 4));
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            text = button->text();
+            const bool titled = qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget);
+            apart = titled ? QMargins(std::min(22, widget->width() / 2), 0, 0, 0) : QMargins(4, 4, 4, 4);
+        }
+        if (text.trimmed().isEmpty())
+            continue;
+        const QRect area =
+            QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()).marginsRemoved(apart) & picture.rect();
+        if (area.isEmpty())
+            continue;
+        texts.append({QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), text),
+                      inkContrast(picture, area)});
+    }
+    return texts;
+}
