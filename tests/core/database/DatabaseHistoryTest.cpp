@@ -244,6 +244,34 @@ TEST_F(DatabaseHistoryTest, EverySpanIsStoredInTheTableOfTheMonthItStartsIn)
     }
 }
 
+// A full disk as a batch needs a new month's table (the table's creation fails, and its own rollback
+// runs): the whole batch is refused and kept by the caller, and written whole once there is room.
+TEST_F(DatabaseHistoryTest, AFullDiskAtANewMonthsTableRefusesTheWholeBatch)
+{
+    const qint64 lastMinute = utcTime(2027, 1, 31, 23, 59);
+    store({span(*activity, lastMinute - 60, 60)});
+    DatabaseCursor pages = user().query(QStringLiteral("PRAGMA page_count;"));
+    ASSERT_TRUE(pages.next());
+    const qint64 pageCount = pages.int64Value(0);
+    ASSERT_TRUE(user().execute(QStringLiteral("PRAGMA max_page_count = %1;").arg(pageCount)));
+    const QList<SingleHistoryRecord> batch = {span(*activity, lastMinute, 30), span(*activity, lastMinute + 60, 60),
+                                              span(*activity, lastMinute + 120, 60)};
+
+    EXPECT_FALSE(history->recordActivityHistory(batch, false));
+    EXPECT_FALSE(user().isInTransaction());
+    EXPECT_TRUE(DatabaseConnection::isStorageFailure(user().lastErrorCode())) << user().lastErrorCode();
+    EXPECT_EQ(allRows().size(), 1);
+    EXPECT_EQ(tables().allTableNames(), QStringList{QStringLiteral("z_HistoryLog_2027_1")});
+
+    ASSERT_TRUE(user().execute(QStringLiteral("PRAGMA max_page_count = %1;").arg(pageCount * 4)));
+    EXPECT_TRUE(history->recordActivityHistory(batch, false));
+    const int id = activity->databaseId();
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_1")),
+              (QList<StoredSpan>{{id, lastMinute - 60, 60, std::nullopt}, {id, lastMinute, 30, std::nullopt}}));
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_2")),
+              (QList<StoredSpan>{{id, lastMinute + 60, 60, std::nullopt}, {id, lastMinute + 120, 60, std::nullopt}}));
+}
+
 TEST_F(DatabaseHistoryTest, AFailedCommitStoresNothingAndTheSameBatchCanBeRetried)
 {
     const qint64 start = utcTime(2026, 3, 10, 9);
