@@ -95,6 +95,10 @@ void Savepoint::rollback()
     if (!m_active)
         return;
     m_active = false;
+    // After some failures (a full disk, an I/O error) SQLite has rolled the whole transaction back
+    // already, the savepoint with it.
+    if (!m_database.isInTransaction())
+        return;
     const FailureKeeper keeper(m_database);
     // ROLLBACK TO keeps the savepoint open; the RELEASE after it ends it (and an outer transaction
     // that the savepoint itself began).
