@@ -401,4 +401,27 @@ TEST_F(MisplacedHistoryRowsTest, AFailedMoveLosesNothingAndIsTriedAgainAtTheNext
     EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_2")).size(), 4);
 }
 
+// A batch booked by hand that began in a later month left a row of December in January's table, and
+// December has no table of its own: the row goes to a December table listed from the row's start, where
+// December's days find it.
+TEST_F(MisplacedHistoryRowsTest, ARowOfAnEarlierMonthGoesToThatMonthsNewTable)
+{
+    const int id = activity->databaseId();
+    const qint64 december = TestSupport::utcTime(2026, 12, 30, 14);
+    ASSERT_TRUE(user().execute(QStringLiteral("INSERT INTO z_HistoryLog_2027_1(activity_id, start_time, duration, "
+                                              "project_id) VALUES(:activity, :start, 90, NULL);"),
+                               {id, december}));
+    const qint64 threeMonths = totalSeconds(TestSupport::utcTime(2026, 12, 1), TestSupport::utcTime(2027, 3, 1));
+
+    restart();
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2026_12")), (QList<StoredSpan>{{id, december, 90, std::nullopt}}));
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_1")).size(), 2);
+    DatabaseCursor listed = user().query(
+        QStringLiteral("SELECT start_date FROM HistoryTablesIndex WHERE table_name='z_HistoryLog_2026_12';"));
+    ASSERT_TRUE(listed.next());
+    EXPECT_EQ(listed.int64Value(0), december);
+    EXPECT_EQ(totalSeconds(TestSupport::utcTime(2026, 12, 30), TestSupport::utcTime(2026, 12, 31)), 90);
+    EXPECT_EQ(totalSeconds(TestSupport::utcTime(2026, 12, 1), TestSupport::utcTime(2027, 3, 1)), threeMonths);
+}
+
 } // namespace
