@@ -91,14 +91,18 @@ bool ExportJson::writeHistory(const ExportConfiguration& config, DatabaseManager
         return true;
     }
     // What the log refers to comes before it (its keys sort first): the spans read for it are kept
-    // aside and written after it, or, without room for them, read a second time.
+    // aside and written after it, or, when they cannot be kept whole (no temporary file, a temporary
+    // folder that fills up), read a second time.
     HistoryExportSelection selection = store->exportSelection();
     const TimeRange range = config.timeRange();
     ExportLogSpool spool;
-    const bool spooled = spool.open();
+    const bool spooling = spool.open();
     const HistoryExportSelection::References references = selection.references(
-        range, spooled ? [&spool](const HistoryExportSelection::LogEntry& entry) { spool.append(entry); }
-                       : std::function<void(const HistoryExportSelection::LogEntry&)>());
+        range, spooling ? [&spool](const HistoryExportSelection::LogEntry& entry) { spool.append(entry); }
+                        : std::function<void(const HistoryExportSelection::LogEntry&)>());
+    const bool spooled = spooling && spool.holdsAll();
+    if (!spooled)
+        Log::warn(QStringLiteral("The exported history is read a second time instead"));
     json.beginObject();
     json.key(QLatin1String("activities"));
     json.object(QJsonObject::fromVariantMap(references.activities));

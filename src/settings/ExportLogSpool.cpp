@@ -44,9 +44,20 @@ bool ExportLogSpool::writeBuffer()
     return !m_failed;
 }
 
+bool ExportLogSpool::holdsAll()
+{
+    if (!writeBuffer())
+        return false;
+    if (!m_file.flush()) {
+        Log::error(QStringLiteral("Can't keep the exported history aside: %1").arg(m_file.errorString()));
+        m_failed = true;
+    }
+    return !m_failed;
+}
+
 bool ExportLogSpool::forEach(const std::function<void(const LogEntry&)>& visitor)
 {
-    if (!writeBuffer() || !m_file.flush() || !m_file.seek(0)) {
+    if (m_failed || !m_file.seek(0)) {
         Log::error(QStringLiteral("Can't read the exported history back: %1").arg(m_file.errorString()));
         return false;
     }

@@ -17,8 +17,11 @@ public:
     // False, with a log line, when no temporary file can be made.
     bool open();
     void append(const LogEntry& entry);
-    // Gives back every entry in the order appended; false, with a log line, when the file could not
-    // be written or read whole.
+    // Writes what is still buffered: true when the file holds every entry appended; false, with a log
+    // line, when it could not take them all (a full temporary folder).
+    bool holdsAll();
+    // Gives back every entry in the order appended, once holdsAll said the file has them; false, with
+    // a log line, when the file could not be read whole.
     bool forEach(const std::function<void(const LogEntry&)>& visitor);
 
 private:

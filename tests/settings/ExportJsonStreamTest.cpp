@@ -1,6 +1,8 @@
 // The JSON export is written as it is read; its bytes are those of the same document built whole by
 // QJsonDocument, compact and indented, whatever the texts and numbers hold.
 #include "ExportFixture.h"
+#include "LogCapture.h"
+#include "StorageFaults.h"
 #include "TestNames.h"
 
 #include "core/database/DatabaseHistory.h"
@@ -117,6 +119,101 @@ INSTANTIATE_TEST_SUITE_P(Jobs, ExportJsonStreamCaseTest,
                                                       ExportConfiguration::totalsAndHistoryMode, StreamCase::emptyDay},
                                            StreamCase{"PrettyBothOfAnEmptyDay", ExportConfiguration::prettyJsonFormat,
                                                       ExportConfiguration::totalsAndHistoryMode, StreamCase::emptyDay}),
+                         TestNames::ByName{});
+
+// The spans read for the export are kept aside in a temporary file while what they refer to is
+// written; without one (the temporary folder is missing) or when the folder fills up midway, they are
+// read a second time instead. The document is the same each way.
+enum class Spool { works, cannotBeMade, fillsUp };
+struct SpoolCase {
+    const char* name;
+    Spool spool;
+};
+
+class ExportJsonSpoolTest : public ExportJsonStreamTest, public ::testing::WithParamInterface<SpoolCase> {
+protected:
+    // Sets the temporary folder for as long as it lives.
+    class TemporaryFolder {
+    public:
+        explicit TemporaryFolder(const QString& path) : m_previous(qgetenv("TMPDIR"))
+        {
+            qputenv("TMPDIR", path.toUtf8());
+        }
+        ~TemporaryFolder()
+        {
+            if (m_previous.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", m_previous);
+        }
+        TemporaryFolder(const TemporaryFolder&) = delete;
+        TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    private:
+        QByteArray m_previous;
+    };
+
+    // Spans enough that the spool writes to its file several times (about 600 kB of them).
+    static constexpr int manySpans = 20000;
+    void addManySpans()
+    {
+        ASSERT_TRUE(runOnUserDatabase(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO z_HistoryLog_2026_3(activity_id, start_time, duration, project_id) "
+                           "SELECT %2, %3 + 4 * i, 3, NULL FROM n;")
+                .arg(manySpans - 1)
+                .arg(page->databaseId())
+                .arg(dayStart)));
+    }
+};
+
+TEST_P(ExportJsonSpoolTest, WritesTheSameBytesWhateverBecomesOfTheSpool)
+{
+    addManySpans();
+    QTemporaryDir folder;
+    std::unique_ptr<StorageFaults::ReadOnlyFolder> readOnly;
+    std::unique_ptr<StorageFaults::SmallDisk> disk;
+    QString temporary = folder.path();
+    if (GetParam().spool == Spool::cannotBeMade) {
+        readOnly = std::make_unique<StorageFaults::ReadOnlyFolder>(folder.path());
+        ASSERT_TRUE(readOnly->isReadOnly());
+    } else if (GetParam().spool == Spool::fillsUp) {
+        disk = std::make_unique<StorageFaults::SmallDisk>(2 * 1024 * 1024);
+        if (!disk->isReady())
+            GTEST_SKIP() << "a small disk needs the superuser";
+        // Room for the first of the spool's writes, not for the second.
+        ASSERT_TRUE(disk->fill(300 * 1024));
+        temporary = disk->path();
+    }
+    const auto config =
+        ExportConfiguration::create(exportPath(QStringLiteral("spooled.json")), ExportConfiguration::jsonFormat, true,
+                                    QStringLiteral("Desk"), ExportConfiguration::totalsAndHistoryMode, today, 0, -1);
+    ASSERT_TRUE(config);
+    LogCapture log;
+    {
+        const TemporaryFolder setTemporary(temporary);
+        ASSERT_TRUE(engine().exportConfig(*config).done) << log.lines().join(QLatin1Char('\n')).toStdString();
+    }
+    const QByteArray streamed = contents(exportPath(QStringLiteral("spooled.json")));
+    EXPECT_EQ(streamed, builtDocument(*config));
+    EXPECT_GT(readJson(exportPath(QStringLiteral("spooled.json")))
+                  .value(QStringLiteral("history"))
+                  .toObject()
+                  .value(QStringLiteral("log"))
+                  .toArray()
+                  .size(),
+              manySpans);
+    const QStringList asideFailures = log.lines().filter(QStringLiteral("~x~> Can't keep the exported history aside"));
+    const bool readTwice = log.lines().contains(QStringLiteral("The exported history is read a second time instead"));
+    EXPECT_EQ(asideFailures.size(), GetParam().spool == Spool::works ? 0 : 1)
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(readTwice, GetParam().spool != Spool::works);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spools, ExportJsonSpoolTest,
+                         ::testing::Values(SpoolCase{"Works", Spool::works},
+                                           SpoolCase{"CannotBeMade", Spool::cannotBeMade},
+                                           SpoolCase{"FillsUp", Spool::fillsUp}),
                          TestNames::ByName{});
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "../core/database/DatabaseTestSupport.h"
 #include "LogCapture.h"
+#include "TestSupport.h"
 
 #include "FakeInputSource.h"
 #include "core/Nexador.h"
@@ -334,4 +335,47 @@ TEST_F(CacheTest, WrittenAtEveryCreditAFailedWriteIsCaughtUpInTheSameRows)
     }
     credit(notes, minute + 14, 3);
     EXPECT_EQ(storedSpans(), (std::vector<std::tuple<int, qint64, qint64>>{{notes.databaseId(), minute + 5, 12}}));
+}
+
+// Written at every credit across a month start with the disk full (the file may not grow by a page) just
+// as the new month's table is needed: every credit from then on is kept, and once there is room each
+// second is written once, in the table of its month.
+TEST_F(CacheTest, WrittenAtEveryCreditAFullDiskAtTheNewMonthsTableKeepsEverySecond)
+{
+    cache->setWriteEveryCredit(true);
+    const ActivityRecord notes = editorActivity();
+    const qint64 february = TestSupport::utcTime(2027, 2, 1);
+    qint64 second = february - 30;
+    const auto creditUntil = [&](qint64 end) {
+        for (; second < end; second += 3)
+            credit(notes, second, 3);
+    };
+    creditUntil(february - 6);
+    ASSERT_FALSE(cache->hasUnwrittenHistory());
+    DatabaseCursor pages = user().query(QStringLiteral("PRAGMA page_count;"));
+    ASSERT_TRUE(pages.next());
+    const qint64 pageCount = pages.int64Value(0);
+    ASSERT_TRUE(user().execute(QStringLiteral("PRAGMA max_page_count = %1;").arg(pageCount)));
+
+    creditUntil(february + 12);
+    EXPECT_TRUE(cache->hasUnwrittenHistory());
+    EXPECT_FALSE(cache->dumpToDatabase());
+    EXPECT_FALSE(user().tableExists(QStringLiteral("z_HistoryLog_2027_2")));
+
+    ASSERT_TRUE(user().execute(QStringLiteral("PRAGMA max_page_count = %1;").arg(pageCount * 4)));
+    creditUntil(february + 30);
+    EXPECT_FALSE(cache->hasUnwrittenHistory());
+    const auto rowsOf = [&](const QString& table) {
+        std::vector<std::tuple<int, qint64, qint64>> rows;
+        DatabaseCursor cursor = user().query(
+            QStringLiteral("SELECT activity_id, start_time, duration FROM %1 ORDER BY start_time;").arg(table));
+        while (cursor.next())
+            rows.emplace_back(cursor.intValue(0), cursor.int64Value(1), cursor.int64Value(2));
+        return rows;
+    };
+    const int id = notes.databaseId();
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_1")),
+              (std::vector<std::tuple<int, qint64, qint64>>{{id, february - 30, 30}}));
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_2")),
+              (std::vector<std::tuple<int, qint64, qint64>>{{id, february, 30}}));
 }

@@ -96,6 +96,12 @@ void DatabaseConnection::rememberError(const QString& fallback, int fallbackCode
         m_errors->record(SQLITE_MISUSE, QStringLiteral("the database is not open"));
 }
 
+void DatabaseConnection::restoreLastFailure(const Failure& failure)
+{
+    m_errors->code = failure.code;
+    m_errors->message = failure.message;
+}
+
 void DatabaseConnection::setDamageHandler(std::function<void(const QString& finding)> handler)
 {
     m_errors->damageHandler = std::move(handler);

@@ -57,6 +57,15 @@ public:
     // The primary SQLite result code of the last failure (SQLITE_FULL, SQLITE_BUSY...); SQLITE_OK when
     // the last statement succeeded.
     int lastErrorCode() const { return m_errors->code; }
+    // The last failure as it stands, to be put back once the statements that tidy up after it (a
+    // rollback) have run: the caller still learns why the work failed.
+    struct Failure {
+        int code = SQLITE_OK;
+        QString message;
+    };
+    Failure lastFailure() const { return {m_errors->code, m_errors->message}; }
+    // Makes the failure the last one again; its damage, if any, is not told a second time.
+    void restoreLastFailure(const Failure& failure);
     // Called with the error text whenever a statement or a row finds the file damaged (SQLITE_CORRUPT,
     // SQLITE_NOTADB). The handler must not run statements on this connection.
     void setDamageHandler(std::function<void(const QString& finding)> handler);

@@ -13,6 +13,7 @@
 #include "core/database/DatabaseTransaction.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QTimeZone>
 
 namespace {
@@ -34,10 +35,8 @@ qint64 utcMidnightOfDay(qint64 time)
 
 // What one batch write carries from span to span.
 struct DatabaseHistory::BatchState {
-    // The table spans go to: chosen by the first span that is written and moved on only by a span that
-    // crosses into a new month.
-    std::optional<QString> table;
-    bool tableChosen = false;
+    // The month tables asked for so far, with the earliest start asked for each.
+    QHash<QString, qint64> monthTables;
     QSet<int> activityIds;
     QSet<int> appIds;
     // The row the last written span went to, and whether that span is the batch's last record.
@@ -165,7 +164,7 @@ bool DatabaseHistory::updateWrittenSpan(const SingleHistoryRecord& record, const
     if (row.rowId < 1) {
         // Only its activity and start are known (the buffer moved to another database): the row is
         // the one there, if any, else the span is new there.
-        row.table = m_historyTables.historyTableFor(record.time()->start()).value_or(QString());
+        row.table = monthTableFor(record.time()->start(), batch).value_or(QString());
         if (!DatabaseHistoryTables::isValidTableName(row.table))
             return false;
         DatabaseCursor found = m_database.query(
@@ -198,8 +197,6 @@ bool DatabaseHistory::updateWrittenSpan(const SingleHistoryRecord& record, const
     }
     row.duration = duration;
     batch.lastRow = row;
-    batch.table = row.table;
-    batch.tableChosen = true;
     return true;
 }
 
@@ -251,33 +248,28 @@ bool DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& b
     const qint64 end = record.time()->end();
     const std::optional<qint64> project =
         record.projectDatabaseId() < 1 ? std::nullopt : std::optional<qint64>(record.projectDatabaseId());
-    if (!batch.tableChosen) {
-        batch.table = m_historyTables.historyTableFor(start);
-        batch.tableChosen = true;
-        if (!batch.table) {
-            batch.tableChosen = false;
-            return false;
-        }
-    }
-    const QString table = batch.table.value_or(QString());
-
     const qint64 startMonth = utcMonthIndex(start);
     const qint64 endMonth = utcMonthIndex(end);
+    if (startMonth > endMonth) {
+        Log::error(QStringLiteral("HistoryRecord start date < end date!"));
+        return true;
+    }
+    // Every span goes to the table of the month it starts in, whichever month the spans before it in
+    // the batch started in: a batch that begins with a span written before a month started goes on
+    // into the new month's table.
+    const std::optional<QString> table = monthTableFor(start, batch);
     if (startMonth == endMonth || duration == 1) {
-        if (const std::optional<qint64> row = insertSpan(activityId, start, duration, project, table)) {
-            batch.lastRow = WrittenHistoryRow{table, *row, duration};
+        if (const std::optional<qint64> row =
+                table ? insertSpan(activityId, start, duration, project, *table) : std::nullopt) {
+            batch.lastRow = WrittenHistoryRow{*table, *row, duration};
             return true;
         }
         Log::error(QStringLiteral("Failed to add a history record - start: %1, duration: %2").arg(start).arg(duration));
         return false;
     }
-    if (startMonth > endMonth) {
-        Log::error(QStringLiteral("HistoryRecord start date < end date!"));
-        return true;
-    }
-    // The part before the new month's first day stays in the current table, the rest opens the new
-    // month's table, which the rest of the batch then writes to. A span ending exactly at the first
-    // second of a month leaves a row of length 0 there.
+    // The part before the new month's first day goes to the table of the month it starts in, the rest
+    // to the new month's table. A span ending exactly at the first second of a month leaves a row of
+    // length 0 there.
     const qint64 splitTime = utcMidnightOfDay(end);
     const qint64 firstLength = splitTime - start;
     const qint64 secondLength = duration - firstLength;
@@ -290,18 +282,30 @@ bool DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& b
                        .arg(secondLength));
         return false;
     };
-    if (!insertSpan(activityId, start, firstLength, project, table))
+    if (!table || !insertSpan(activityId, start, firstLength, project, *table))
         return failed();
-    const std::optional<QString> next = m_historyTables.historyTableFor(splitTime);
+    const std::optional<QString> next = monthTableFor(splitTime, batch);
     const std::optional<qint64> secondRow =
         next ? insertSpan(activityId, splitTime, secondLength, project, *next) : std::nullopt;
     if (!secondRow)
         return failed();
-    batch.table = next;
     // A span that crosses a month has stopped growing (credits stay within their minute): kept with
     // its whole length, nothing is written again.
     batch.lastRow = WrittenHistoryRow{*next, *secondRow, duration};
     return true;
+}
+
+std::optional<QString> DatabaseHistory::monthTableFor(qint64 start, BatchState& batch)
+{
+    // Asked again only for an earlier start than before: that lowers the table's recorded start.
+    const QString name = DatabaseHistoryTables::tableNameForTime(start);
+    const auto asked = batch.monthTables.constFind(name);
+    if (asked != batch.monthTables.constEnd() && start >= *asked)
+        return name;
+    const std::optional<QString> table = m_historyTables.historyTableFor(start);
+    if (table)
+        batch.monthTables.insert(*table, start);
+    return table;
 }
 
 std::optional<qint64> DatabaseHistory::insertSpan(int activityId, qint64 startTime, qint64 duration,

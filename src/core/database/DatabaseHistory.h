@@ -60,13 +60,15 @@ public:
     // Writes the valid spans of the batch in one exclusive transaction; true when it was committed. A
     // span whose activity was never stored (the tracker met it while the disk was full) is stored with
     // its activity and application first. False, with nothing stored, for an empty batch and whenever a
-    // step fails for a reason that would fail every span (beginning, storing an activity, inserting a
-    // span, committing: a full disk, a read-only folder, a lock held elsewhere, a damaged file), so the
-    // caller keeps the spans and tries again. A span that can never be written (invalid, or refused by
-    // the schema) is logged and dropped, and the batch goes on. Tracked batches (not manual) drop spans
-    // that end before the latest stored start and post "timeJumpNotification" (the latest start under
-    // the "timestamp" key) when they end more than timeJumpThreshold before it. After a commit the
-    // activities and applications written get their last-use time.
+    // step fails for a reason that would fail every span (beginning, storing an activity, making a
+    // month's table, inserting a span, committing: a full disk, a read-only folder, a lock held
+    // elsewhere, a damaged file), so the caller keeps the spans and tries again. Every span is stored in
+    // the table of the month it starts in; one that runs into the next month is split at its first
+    // second. A span that can never be written (invalid, or refused by the schema) is logged and
+    // dropped, and the batch goes on. Tracked batches (not manual) drop spans that end before the latest
+    // stored start and post "timeJumpNotification" (the latest start under the "timestamp" key) when
+    // they end more than timeJumpThreshold before it. After a commit the activities and applications
+    // written get their last-use time.
     bool recordActivityHistory(const QList<SingleHistoryRecord>& records, bool isManual);
     // The same for tracked spans written as they grow: the first record is the span that `written`
     // holds so far (its row's length is brought up to the record's; a row found by activity and start
@@ -120,6 +122,8 @@ private:
     // Brings the row of a span written earlier up to the span's length. False when the statement
     // failed; a row the user removed meanwhile is left removed.
     bool updateWrittenSpan(const SingleHistoryRecord& record, const WrittenHistoryRow& written, BatchState& batch);
+    // The table of the month the start lies in (made when missing), none when it cannot be had.
+    std::optional<QString> monthTableFor(qint64 start, BatchState& batch);
     // The id of the inserted row, none when it failed (logged).
     std::optional<qint64> insertSpan(int activityId, qint64 startTime, qint64 duration, std::optional<qint64> projectId,
                                      const QString& table);

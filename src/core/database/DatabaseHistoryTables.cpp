@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace {
 
 const QRegularExpression& tableNamePattern()
@@ -31,6 +33,23 @@ void logInvalidName(const QString& table)
 {
     Log::error(QStringLiteral("Refused a history table name that is not a month table: %1").arg(table));
 }
+
+// The seconds [first, end) of a UTC month.
+struct UtcMonth {
+    qint64 first = 0;
+    qint64 end = 0;
+
+    static UtcMonth of(const QDate& anyDay)
+    {
+        const QDate firstDay(anyDay.year(), anyDay.month(), 1);
+        return {firstDay.startOfDay(QTimeZone::utc()).toSecsSinceEpoch(),
+                firstDay.addMonths(1).startOfDay(QTimeZone::utc()).toSecsSinceEpoch()};
+    }
+    static UtcMonth ofTime(qint64 time)
+    {
+        return of(TimeTools::yearMonthDayFromDate(QDateTime::fromSecsSinceEpoch(time), QTimeZone::utc()));
+    }
+};
 
 } // namespace
 
@@ -227,6 +246,100 @@ bool DatabaseHistoryTables::dropOldTables(const QStringList& tables)
             return false;
     }
     return true;
+}
+
+std::optional<qint64> DatabaseHistoryTables::moveRowsToTheirMonths()
+{
+    const QStringList tables = allTableNames();
+    const auto holdsOtherMonths = [this](const QString& table) {
+        std::optional<qint64> start;
+        return findStartOutsideItsMonth(table, start) && start;
+    };
+    if (std::none_of(tables.cbegin(), tables.cend(), holdsOtherMonths))
+        return 0;
+    const auto failed = [this] {
+        Log::error(QStringLiteral("Can't move history rows into the tables of their months, trying again at the "
+                                  "next start: %1")
+                       .arg(m_database.lastErrorMessage()));
+        return std::nullopt;
+    };
+    TransactionGuard transaction(m_database);
+    if (!transaction.isActive())
+        return failed();
+    qint64 moved = 0;
+    for (const QString& table : tables) {
+        for (;;) {
+            std::optional<qint64> start;
+            if (!findStartOutsideItsMonth(table, start))
+                return failed();
+            if (!start)
+                break;
+            const std::optional<qint64> rows = moveMonthOutOf(table, *start);
+            if (!rows)
+                return failed();
+            moved += *rows;
+        }
+    }
+    if (!transaction.commit())
+        return failed();
+    Log::info(QStringLiteral("Moved %1 history rows that were kept in another month's table into the tables of "
+                             "their own months")
+                  .arg(moved));
+    return moved;
+}
+
+bool DatabaseHistoryTables::findStartOutsideItsMonth(const QString& table, std::optional<qint64>& start)
+{
+    start.reset();
+    const QRegularExpressionMatch match = tableNamePattern().match(table);
+    if (!match.hasMatch()) {
+        logInvalidName(table);
+        return false;
+    }
+    const UtcMonth month = UtcMonth::of(QDate(match.captured(1).toInt(), match.captured(2).toInt(), 1));
+    // Each a lookup at one place of the start_time index.
+    const auto earliest = [&](const QString& condition, qint64 bound) {
+        DatabaseCursor cursor = m_database.query(QStringLiteral("SELECT min(start_time) FROM %1 WHERE start_time %2;")
+                                                     .arg(DatabaseTools::quoteIdentifier(table), condition),
+                                                 {bound});
+        if (!cursor.next())
+            return false;
+        if (!cursor.isNull(0))
+            start = cursor.int64Value(0);
+        return true;
+    };
+    if (!earliest(QStringLiteral("< :first"), month.first))
+        return false;
+    return start || earliest(QStringLiteral(">= :end"), month.end);
+}
+
+std::optional<qint64> DatabaseHistoryTables::moveMonthOutOf(const QString& table, qint64 time)
+{
+    const UtcMonth month = UtcMonth::ofTime(time);
+    // The earliest row of that month first, so the month's table records its start.
+    const std::optional<QString> target = historyTableFor(time);
+    if (!target)
+        return std::nullopt;
+    const QString source = DatabaseTools::quoteIdentifier(table);
+    if (!m_database.execute(QStringLiteral("INSERT INTO %1(activity_id, start_time, duration, project_id) SELECT "
+                                           "activity_id, start_time, duration, project_id FROM %2 WHERE start_time >= "
+                                           ":first AND start_time < :end ORDER BY start_time, _id;")
+                                .arg(DatabaseTools::quoteIdentifier(*target), source),
+                            {month.first, month.end}))
+        return std::nullopt;
+    const qint64 copied = m_database.changes();
+    if (!m_database.execute(
+            QStringLiteral("DELETE FROM %1 WHERE start_time >= :first AND start_time < :end;").arg(source),
+            {month.first, month.end}))
+        return std::nullopt;
+    if (copied == 0 || m_database.changes() != copied) {
+        Log::error(QStringLiteral("Copied %1 history rows of %2 into %3 but removed %4")
+                       .arg(copied)
+                       .arg(table, *target)
+                       .arg(m_database.changes()));
+        return std::nullopt;
+    }
+    return copied;
 }
 
 bool DatabaseHistoryTables::dropTable(const QString& table)

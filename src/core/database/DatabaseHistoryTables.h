@@ -34,6 +34,13 @@ public:
     // Each table goes with its catalogue row in one transaction.
     bool dropOldTables(const QStringList& tables);
 
+    // Moves the rows a table holds from other months (an earlier build kept a running batch's spans in
+    // the table the batch began with) into the tables of their own months, made when missing, all in
+    // one transaction, and logs their number. The number moved: 0 when every row lies in its month's
+    // table (found through each table's start_time index, so a year of history costs a few lookups);
+    // none when the move failed, which leaves every row where it was.
+    std::optional<qint64> moveRowsToTheirMonths();
+
     // "z_HistoryLog_<year>_<month>" of the UTC month of the time.
     static QString tableNameForTime(qint64 time);
     static bool isValidTableName(const QString& table);
@@ -45,6 +52,12 @@ private:
     std::optional<QString> createTable(const QString& table, qint64 time);
     std::optional<QString> existingTable(const QString& table, qint64 time);
     bool dropTable(const QString& table);
+    // The earliest start in the table that lies outside the table's month, none when there is none;
+    // false when the table could not be read.
+    bool findStartOutsideItsMonth(const QString& table, std::optional<qint64>& start);
+    // Moves the table's rows that start in the UTC month of the time into that month's table; the
+    // number moved, none when that failed.
+    std::optional<qint64> moveMonthOutOf(const QString& table, qint64 time);
 
     DatabaseConnection& m_database;
     const Clock& m_clock;

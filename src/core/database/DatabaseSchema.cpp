@@ -136,6 +136,7 @@ void DatabaseSchema::checkUserTables(DatabaseConnection& userDatabase, DatabaseC
     createTables(alertPartAndManualTables, userDatabase);
 
     migrateMonthTables(userDatabase, historyTables);
+    historyTables.moveRowsToTheirMonths();
 }
 
 void DatabaseSchema::copyDefaultCategories(DatabaseConnection& userDatabase, DatabaseConnection& configDatabase)

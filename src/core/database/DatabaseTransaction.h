@@ -4,7 +4,8 @@
 
 class DatabaseConnection;
 
-// An exclusive transaction that rolls back unless committed.
+// An exclusive transaction that rolls back unless committed; the failure that led to the rollback
+// stays the connection's last error.
 class TransactionGuard {
 public:
     explicit TransactionGuard(DatabaseConnection& database);
@@ -23,7 +24,8 @@ private:
 };
 
 // A savepoint: nests inside a transaction or another savepoint, and begins a transaction of its
-// own when none is open. Rolls back to where it began unless released.
+// own when none is open. Rolls back to where it began unless released; the failure that led to the
+// rollback stays the connection's last error.
 class Savepoint {
 public:
     explicit Savepoint(DatabaseConnection& database);
@@ -34,8 +36,8 @@ public:
     bool isActive() const { return m_active; }
     // Keeps the changes made since the savepoint began.
     bool release();
-    // Why release() failed (SQLite's words, gone from the connection once the savepoint is rolled
-    // back); empty while it did not.
+    // Why release() failed (SQLite's words, also the connection's last error after it); empty while
+    // it did not.
     const QString& releaseFailure() const { return m_releaseFailure; }
     // Undoes the changes made since the savepoint began and ends it.
     void rollback();

@@ -181,6 +181,33 @@ TEST_F(DatabaseConnectionTest, SavepointsNestAndRollBackOnlyTheirOwnPart)
     EXPECT_EQ(countThings(), 2);
 }
 
+// The rollback that follows a failure leaves that failure the connection's last error, so a caller can
+// tell a full disk from a refused row; a rollback of work given up leaves no error behind.
+TEST_F(DatabaseConnectionTest, ARollbackKeepsTheFailureThatCausedIt)
+{
+    const QString full = QStringLiteral("INSERT INTO Things(name) VALUES(zeroblob(200000));");
+    DatabaseCursor pages = database.query(QStringLiteral("PRAGMA page_count;"));
+    ASSERT_TRUE(pages.next());
+    ASSERT_TRUE(database.execute(QStringLiteral("PRAGMA max_page_count = %1;").arg(pages.int64Value(0) + 2)));
+    {
+        TransactionGuard transaction(database);
+        {
+            Savepoint savepoint(database);
+            EXPECT_FALSE(database.execute(full));
+        }
+        EXPECT_EQ(database.lastErrorCode(), SQLITE_FULL) << database.lastErrorMessage().toStdString();
+        EXPECT_FALSE(database.execute(full));
+    }
+    EXPECT_EQ(database.lastErrorCode(), SQLITE_FULL) << database.lastErrorMessage().toStdString();
+    EXPECT_FALSE(database.isInTransaction());
+    {
+        Savepoint givenUp(database);
+        ASSERT_TRUE(database.execute(QStringLiteral("INSERT INTO Things(name) VALUES('given up');")));
+    }
+    EXPECT_EQ(database.lastErrorCode(), SQLITE_OK);
+    EXPECT_EQ(countThings(), 0);
+}
+
 // A statement run again is the one prepared the first time: each run binds only its own values, a
 // failed run leaves the next one working, and between runs it holds nothing of the file, so another
 // connection can write and the table can even be replaced.

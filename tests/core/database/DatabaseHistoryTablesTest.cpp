@@ -1,5 +1,7 @@
 #include "DatabaseTestSupport.h"
+#include "HistoryTestSupport.h"
 
+#include "LogCapture.h"
 #include "TestSupport.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseTools.h"
@@ -246,6 +248,180 @@ TEST_F(OldTablesTest, ATableWhoseCatalogueRowCannotBeRemovedIsKept)
     EXPECT_TRUE(user().tableExists(second));
     EXPECT_EQ(tables->allTableNames(), QStringList{second});
     EXPECT_FALSE(user().isInTransaction());
+}
+
+// What an earlier build left after running from January into February: spans of February in
+// January's table, February's table missing or made later (manual time booked on 3 February).
+class MisplacedHistoryRowsTest : public HistoryDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        HistoryDatabaseTest::SetUp();
+        activity = addActivity(addApp(QStringLiteral("org.example.editor"), QStringLiteral("Editor")),
+                               QStringLiteral("notes.txt"));
+        store({span(*activity, TestSupport::utcTime(2027, 1, 20, 9), 600),
+               span(*activity, TestSupport::utcTime(2027, 1, 31, 23, 59), 30)});
+        ASSERT_TRUE(user().executeScript(
+            QStringLiteral("INSERT INTO z_HistoryLog_2027_1(activity_id, start_time, duration, project_id) VALUES"
+                           "(%1, %2, 60, NULL), (%1, %3, 45, NULL), (%1, %4, 30, NULL);")
+                .arg(activity->databaseId())
+                .arg(TestSupport::utcTime(2027, 2, 1))
+                .arg(TestSupport::utcTime(2027, 2, 1, 0, 1))
+                .arg(TestSupport::utcTime(2027, 2, 4, 9))));
+    }
+
+    // Manual time of 3 February made February's table then.
+    void addFebruaryTable()
+    {
+        store({span(*activity, TestSupport::utcTime(2027, 2, 3, 9), 120)});
+        ASSERT_EQ(tables().allTableNames(),
+                  (QStringList{QStringLiteral("z_HistoryLog_2027_1"), QStringLiteral("z_HistoryLog_2027_2")}));
+    }
+
+    // The program starts again on the same file.
+    void restart()
+    {
+        history.reset();
+        manager.reset();
+        manager = fixture.openManager();
+        ASSERT_TRUE(manager->isReady());
+        history = std::make_unique<DatabaseHistory>(user(), tables(), *manager->apps(), *manager->activities(),
+                                                    *manager->categories(), fixture.clock(), center);
+    }
+
+    qint64 totalSeconds(qint64 start, qint64 end)
+    {
+        return manager->findHistoryTotalsFor(TimeRange::withBounds(start, end), 86400).allDurationsSum();
+    }
+
+    // Every row of every month table with its id, and the catalogue.
+    QStringList contents()
+    {
+        QStringList dump;
+        for (const QString& table : tables().allTableNames()) {
+            DatabaseCursor rows = user().query(
+                QStringLiteral("SELECT _id, activity_id, start_time, duration FROM %1 ORDER BY _id;").arg(table));
+            while (rows.next())
+                dump.append(QStringLiteral("%1 %2 %3 %4 %5")
+                                .arg(table)
+                                .arg(rows.int64Value(0))
+                                .arg(rows.int64Value(1))
+                                .arg(rows.int64Value(2))
+                                .arg(rows.int64Value(3)));
+        }
+        DatabaseCursor catalogue =
+            user().query(QStringLiteral("SELECT table_name, start_date FROM HistoryTablesIndex ORDER BY table_name;"));
+        while (catalogue.next())
+            dump.append(catalogue.textValue(0).value_or(QString()) + QLatin1Char(' ') +
+                        QString::number(catalogue.int64Value(1)));
+        return dump;
+    }
+
+    static int movedLines(const LogCapture& log)
+    {
+        return int(log.lines().filter(QStringLiteral("history rows that were kept in another month")).size());
+    }
+
+    std::optional<ActivityRecord> activity;
+};
+
+// With February's table missing, or made later by manual time on 3 February.
+class MisplacedHistoryRowsStartTest : public MisplacedHistoryRowsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MisplacedHistoryRowsStartTest, AStartMovesThemIntoTheirOwnMonthsTableOnce)
+{
+    const bool februaryTableMade = GetParam();
+    if (februaryTableMade)
+        addFebruaryTable();
+    const qint64 january = TestSupport::utcTime(2027, 1, 1);
+    const qint64 march = TestSupport::utcTime(2027, 3, 1);
+    const qint64 bothMonths = totalSeconds(january, march);
+    const qint64 februaryFirst = TestSupport::utcTime(2027, 2, 1);
+    {
+        LogCapture log;
+        restart();
+        EXPECT_EQ(movedLines(log), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log.lines().contains(
+            QStringLiteral("Moved 3 history rows that were kept in another month's table into the tables of "
+                           "their own months")))
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+    }
+    const int id = activity->databaseId();
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_1")),
+              (QList<StoredSpan>{{id, TestSupport::utcTime(2027, 1, 20, 9), 600, std::nullopt},
+                                 {id, TestSupport::utcTime(2027, 1, 31, 23, 59), 30, std::nullopt}}));
+    QList<StoredSpan> february = {{id, februaryFirst, 60, std::nullopt},
+                                  {id, februaryFirst + 60, 45, std::nullopt},
+                                  {id, TestSupport::utcTime(2027, 2, 4, 9), 30, std::nullopt}};
+    if (februaryTableMade)
+        february.insert(2, {id, TestSupport::utcTime(2027, 2, 3, 9), 120, std::nullopt});
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_2")), february);
+    EXPECT_EQ(totalSeconds(january, march), bothMonths);
+    // February's table now lists from its first second, so each of its days finds its rows.
+    EXPECT_EQ(totalSeconds(februaryFirst, februaryFirst + 86400), 105);
+    EXPECT_EQ(totalSeconds(TestSupport::utcTime(2027, 2, 4), TestSupport::utcTime(2027, 2, 5)), 30);
+
+    const QStringList moved = contents();
+    LogCapture log;
+    restart();
+    EXPECT_EQ(contents(), moved);
+    EXPECT_EQ(movedLines(log), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FebruaryTable, MisplacedHistoryRowsStartTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("MadeLater") : std::string("Missing");
+                         });
+
+// The move is all or nothing: when one month's rows cannot be written, every row stays where it was
+// and the next start tries again.
+TEST_F(MisplacedHistoryRowsTest, AFailedMoveLosesNothingAndIsTriedAgainAtTheNextStart)
+{
+    addFebruaryTable();
+    const QStringList before = contents();
+    ASSERT_TRUE(user().executeScript(QStringLiteral("CREATE TRIGGER refuse_rows BEFORE INSERT ON z_HistoryLog_2027_2 "
+                                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+    {
+        LogCapture log;
+        restart();
+        EXPECT_EQ(contents(), before);
+        EXPECT_FALSE(user().isInTransaction());
+        EXPECT_EQ(log.lines()
+                      .filter(QStringLiteral("~x~> Can't move history rows into the tables of their months, "
+                                             "trying again at the next start: refused"))
+                      .size(),
+                  1)
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+    }
+    ASSERT_TRUE(user().executeScript(QStringLiteral("DROP TRIGGER refuse_rows;")));
+    LogCapture log;
+    restart();
+    EXPECT_EQ(movedLines(log), 1);
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_1")).size(), 2);
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_2")).size(), 4);
+}
+
+// A batch booked by hand that began in a later month left a row of December in January's table, and
+// December has no table of its own: the row goes to a December table listed from the row's start, where
+// December's days find it.
+TEST_F(MisplacedHistoryRowsTest, ARowOfAnEarlierMonthGoesToThatMonthsNewTable)
+{
+    const int id = activity->databaseId();
+    const qint64 december = TestSupport::utcTime(2026, 12, 30, 14);
+    ASSERT_TRUE(user().execute(QStringLiteral("INSERT INTO z_HistoryLog_2027_1(activity_id, start_time, duration, "
+                                              "project_id) VALUES(:activity, :start, 90, NULL);"),
+                               {id, december}));
+    const qint64 threeMonths = totalSeconds(TestSupport::utcTime(2026, 12, 1), TestSupport::utcTime(2027, 3, 1));
+
+    restart();
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2026_12")), (QList<StoredSpan>{{id, december, 90, std::nullopt}}));
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_1")).size(), 2);
+    DatabaseCursor listed = user().query(
+        QStringLiteral("SELECT start_date FROM HistoryTablesIndex WHERE table_name='z_HistoryLog_2026_12';"));
+    ASSERT_TRUE(listed.next());
+    EXPECT_EQ(listed.int64Value(0), december);
+    EXPECT_EQ(totalSeconds(TestSupport::utcTime(2026, 12, 30), TestSupport::utcTime(2026, 12, 31)), 90);
+    EXPECT_EQ(totalSeconds(TestSupport::utcTime(2026, 12, 1), TestSupport::utcTime(2027, 3, 1)), threeMonths);
 }
 
 } // namespace

@@ -200,6 +200,78 @@ TEST_F(DatabaseHistoryTest, AfterASplitTheBatchGoesOnInTheNewMonthsTable)
                                  {activity->databaseId(), start + 60, 60, std::nullopt}}));
 }
 
+// Whatever table the batch began with: the span kept from the last write (it grows in its row) may lie
+// in the month before, the spans after it in the next month or, booked by hand, in any month.
+TEST_F(DatabaseHistoryTest, EverySpanIsStoredInTheTableOfTheMonthItStartsIn)
+{
+    const int id = activity->databaseId();
+    const qint64 lastMinute = utcTime(2027, 1, 31, 23, 59);
+    const qint64 february = lastMinute + 60;
+    std::optional<WrittenHistoryRow> kept;
+    ASSERT_TRUE(history->recordTrackedHistory({span(*activity, lastMinute, 30)}, std::nullopt, kept));
+    ASSERT_TRUE(kept);
+    std::optional<WrittenHistoryRow> grown;
+    ASSERT_TRUE(
+        history->recordTrackedHistory({span(*activity, lastMinute, 60), span(*activity, february, 20)}, kept, grown));
+    ASSERT_TRUE(grown);
+    std::optional<WrittenHistoryRow> later;
+    ASSERT_TRUE(history->recordTrackedHistory(
+        {span(*activity, february, 60), span(*activity, utcTime(2027, 2, 3, 9), 45)}, grown, later));
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_1")), (QList<StoredSpan>{{id, lastMinute, 60, std::nullopt}}));
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_2")),
+              (QList<StoredSpan>{{id, february, 60, std::nullopt}, {id, utcTime(2027, 2, 3, 9), 45, std::nullopt}}));
+
+    // Booked by hand in any order: March, then January, then a span crossing into April.
+    store({span(*activity, utcTime(2027, 3, 5, 10), 60), span(*activity, utcTime(2027, 1, 5, 10), 60),
+           span(*activity, utcTime(2027, 3, 31, 23, 59, 30), 60)});
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_1")),
+              (QList<StoredSpan>{{id, utcTime(2027, 1, 5, 10), 60, std::nullopt}, {id, lastMinute, 60, std::nullopt}}));
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_3")),
+              (QList<StoredSpan>{{id, utcTime(2027, 3, 5, 10), 60, std::nullopt},
+                                 {id, utcTime(2027, 3, 31, 23, 59, 30), 30, std::nullopt}}));
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_4")),
+              (QList<StoredSpan>{{id, utcTime(2027, 4, 1), 30, std::nullopt}}));
+    // Each table lists from the earliest time written into it.
+    const QList<std::pair<QString, qint64>> starts = {{QStringLiteral("z_HistoryLog_2027_1"), utcTime(2027, 1, 5, 10)},
+                                                      {QStringLiteral("z_HistoryLog_2027_2"), february},
+                                                      {QStringLiteral("z_HistoryLog_2027_3"), utcTime(2027, 3, 5, 10)},
+                                                      {QStringLiteral("z_HistoryLog_2027_4"), utcTime(2027, 4, 1)}};
+    for (const auto& [table, start] : starts) {
+        DatabaseCursor row =
+            user().query(QStringLiteral("SELECT start_date FROM HistoryTablesIndex WHERE table_name=:name;"), {table});
+        ASSERT_TRUE(row.next()) << table.toStdString();
+        EXPECT_EQ(row.int64Value(0), start) << table.toStdString();
+    }
+}
+
+// A full disk as a batch needs a new month's table (the table's creation fails, and its own rollback
+// runs): the whole batch is refused and kept by the caller, and written whole once there is room.
+TEST_F(DatabaseHistoryTest, AFullDiskAtANewMonthsTableRefusesTheWholeBatch)
+{
+    const qint64 lastMinute = utcTime(2027, 1, 31, 23, 59);
+    store({span(*activity, lastMinute - 60, 60)});
+    DatabaseCursor pages = user().query(QStringLiteral("PRAGMA page_count;"));
+    ASSERT_TRUE(pages.next());
+    const qint64 pageCount = pages.int64Value(0);
+    ASSERT_TRUE(user().execute(QStringLiteral("PRAGMA max_page_count = %1;").arg(pageCount)));
+    const QList<SingleHistoryRecord> batch = {span(*activity, lastMinute, 30), span(*activity, lastMinute + 60, 60),
+                                              span(*activity, lastMinute + 120, 60)};
+
+    EXPECT_FALSE(history->recordActivityHistory(batch, false));
+    EXPECT_FALSE(user().isInTransaction());
+    EXPECT_TRUE(DatabaseConnection::isStorageFailure(user().lastErrorCode())) << user().lastErrorCode();
+    EXPECT_EQ(allRows().size(), 1);
+    EXPECT_EQ(tables().allTableNames(), QStringList{QStringLiteral("z_HistoryLog_2027_1")});
+
+    ASSERT_TRUE(user().execute(QStringLiteral("PRAGMA max_page_count = %1;").arg(pageCount * 4)));
+    EXPECT_TRUE(history->recordActivityHistory(batch, false));
+    const int id = activity->databaseId();
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_1")),
+              (QList<StoredSpan>{{id, lastMinute - 60, 60, std::nullopt}, {id, lastMinute, 30, std::nullopt}}));
+    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_2")),
+              (QList<StoredSpan>{{id, lastMinute + 60, 60, std::nullopt}, {id, lastMinute + 120, 60, std::nullopt}}));
+}
+
 TEST_F(DatabaseHistoryTest, AFailedCommitStoresNothingAndTheSameBatchCanBeRetried)
 {
     const qint64 start = utcTime(2026, 3, 10, 9);
