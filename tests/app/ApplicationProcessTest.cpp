@@ -339,7 +339,7 @@ TEST_P(ApplicationStopWithInvoiceTest, TheProgramEndsWithinASecondWithoutAQuesti
     }
     ASSERT_NO_FATAL_FAILURE(openNewInvoice());
 
-    const qint64 stopMs = justAfterAWholeSecond();
+    const qint64 stopMs = aWholeSecondAfterThePass();
     if (shutdown)
         login.announceShutdown(true);
     else
