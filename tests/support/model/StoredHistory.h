@@ -52,4 +52,26 @@ inline Spans spansOf(const QString& databasePath, const QString& bundleId)
     return stored;
 }
 
+// The seconds of one activity of the application with the identifier that lie between two moments
+// (Unix seconds, the end not included); -1 when the database cannot be opened.
+inline qint64 secondsWithin(const QString& databasePath, const QString& bundleId, const QString& activityTitle,
+                            qint64 from, qint64 to)
+{
+    DatabaseConnection connection(databasePath, DatabaseConnection::OpenMode::ReadOnly);
+    if (!connection.open())
+        return -1;
+    qint64 seconds = 0;
+    for (const QString& table : monthTables(connection)) {
+        DatabaseCursor within = connection.query(
+            QStringLiteral("SELECT COALESCE(SUM(MAX(0, MIN(h.start_time + h.duration, ?) - MAX(h.start_time, ?))), 0) "
+                           "FROM \"%1\" h JOIN Activities a ON a._id = h.activity_id JOIN Apps p ON p._id = a.app_id "
+                           "WHERE p.bundle = ? AND a.title = ?")
+                .arg(table),
+            {to, from, bundleId, activityTitle});
+        if (within.next())
+            seconds += within.int64Value(0);
+    }
+    return seconds;
+}
+
 } // namespace StoredHistory
