@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <ctime>
+
 qint64 Clock::now() const
 {
     const qint64 ms = nowMs();
@@ -22,4 +24,12 @@ const Clock& Clock::system()
 qint64 SystemClock::nowMs() const
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+qint64 SystemClock::monotonicMs() const
+{
+    // The boot-time clock counts a suspend too, so a report from before it is as old as it looks.
+    timespec time{};
+    clock_gettime(CLOCK_BOOTTIME, &time);
+    return static_cast<qint64>(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000;
 }

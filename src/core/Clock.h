@@ -7,8 +7,13 @@ class Clock {
 public:
     virtual ~Clock() = default;
 
-    // Milliseconds since the Unix epoch.
+    // Milliseconds since the Unix epoch: the wall clock, which the user or a time service may set
+    // back or ahead at any moment.
     virtual qint64 nowMs() const = 0;
+    // Milliseconds from an arbitrary origin on a clock nobody sets: it moves ahead with real time
+    // alone, also while the computer sleeps. For ages and waits, which a step of the wall clock must
+    // not stretch or shorten.
+    virtual qint64 monotonicMs() const = 0;
 
     // Whole Unix seconds (rounded down, also before 1970).
     qint64 now() const;
@@ -22,4 +27,5 @@ public:
 class SystemClock final : public Clock {
 public:
     qint64 nowMs() const override;
+    qint64 monotonicMs() const override;
 };

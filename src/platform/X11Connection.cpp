@@ -1,12 +1,10 @@
 #include "platform/X11Connection.h"
 
 #include "core/Log.h"
-
-#include <unicode/ucnv.h>
+#include "platform/CompoundText.h"
 
 #include <array>
 #include <cstring>
-#include <vector>
 
 X11Connection::X11Connection(const QString& displayName)
 {
@@ -65,27 +63,6 @@ bool X11Connection::roundTrip() const
     return reply != nullptr;
 }
 
-namespace {
-
-// COMPOUND_TEXT (ISO 2022 with the X11 character sets, as Xlib writes titles in non-UTF-8 locales),
-// through ICU's converter. A text it cannot decode falls back to Latin-1, so no title is lost.
-QString fromCompoundText(const char* data, int length)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UConverter, void (*)(UConverter*)> converter(ucnv_open("COMPOUND_TEXT", &status), ucnv_close);
-    if (U_FAILURE(status) || !converter)
-        return QString::fromLatin1(data, length);
-    // Every byte gives at most one UTF-16 unit, escape sequences give none.
-    std::vector<UChar> units(static_cast<size_t>(length) + 1);
-    const int32_t written =
-        ucnv_toUChars(converter.get(), units.data(), static_cast<int32_t>(units.size()), data, length, &status);
-    if (U_FAILURE(status))
-        return QString::fromLatin1(data, length);
-    return QString(reinterpret_cast<const QChar*>(units.data()), written);
-}
-
-} // namespace
-
 namespace X11Property {
 
 xcb_get_property_cookie_t request(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
@@ -114,7 +91,7 @@ std::optional<QString> text(const xcb_get_property_reply_t* reply, const X11Conn
     if (reply->type == atoms.utf8String)
         return QString::fromUtf8(data, length);
     if (reply->type == atoms.compoundText)
-        return fromCompoundText(data, length);
+        return CompoundText::decode(QByteArrayView(data, length));
     return QString::fromLatin1(data, length);
 }
 

@@ -454,9 +454,16 @@ TabReport Server::lastTab() const
 void Server::updateURL(const std::optional<QString>& url, const std::optional<QString>& title, bool isPrivate,
                        BrowserFamily family, const QString& userAgent)
 {
-    const qint64 now = m_clock.nowMs();
+    const qint64 now = m_clock.monotonicMs();
     std::lock_guard lock(m_mutex);
     m_report = {url, title, isPrivate, family, userAgent, now};
+    m_familiesHeard.insert(family);
+}
+
+bool Server::hasHeardFrom(BrowserFamily family) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_familiesHeard.count(family) > 0;
 }
 
 std::optional<QString> Server::decodeReportValue(const QByteArray& raw)

@@ -8,12 +8,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 
 class Clock;
 class ConnectionLoop;
 
 // The last tab a browser extension reported: address, title, private flag, which browser family
-// sent it and when (milliseconds since the Unix epoch).
+// sent it and when (on the clock's monotonic milliseconds, which no step of the wall clock moves).
 struct TabReport {
     std::optional<QString> url;
     std::optional<QString> title;
@@ -66,6 +67,8 @@ public:
     bool lastTabWasPrivate() const;
     // The whole report, read under one lock.
     TabReport lastTab() const;
+    // Whether the family's extension has reported since the endpoint started.
+    bool hasHeardFrom(BrowserFamily family) const;
 
     // Replaces the report; called by the report handler.
     void updateURL(const std::optional<QString>& url, const std::optional<QString>& title, bool isPrivate,
@@ -84,6 +87,7 @@ private:
     bool m_listensOnIpv6 = false;
     mutable std::mutex m_mutex;
     TabReport m_report;
+    std::set<BrowserFamily> m_familiesHeard;
     std::atomic<int> m_refusals = 0;
     std::unique_ptr<Router> m_router;
     std::unique_ptr<ConnectionLoop> m_connections;

@@ -96,6 +96,7 @@ std::optional<Title> TitleFinder::findAppActivityTitle(const RunningApplication&
 
     m_bundleId = application.bundleIdentifier.value_or(QString()).toLower();
     const std::shared_ptr<CustomAppBehaviour> behaviour = m_state->customAppBehaviours().value(m_bundleId);
+    noteApplicationInFront(application.localizedName, behaviour.get());
 
     // The window with the focus is looked at first when it is the application's: the stacking order
     // puts windows that stay on top (a console, a palette) before the one the user works in. Most passes
@@ -135,12 +136,14 @@ std::optional<Title> TitleFinder::titleFromWindow(const RunningApplication& appl
         const auto* browser = dynamic_cast<const BrowserBehaviour*>(behaviour);
         // Noted whatever the settings say: a window seen private stays private once the user asks to
         // leave private windows out.
-        const bool markedPrivate = browser && isMarkedPrivate(window, *browser);
+        if (browser && browser->titleMarksPrivateWindow(window.title))
+            m_privacy.noteTitleMark(examinedWindow());
         if (browser && m_state->trackUrls()) {
-            if (markedPrivate && m_state->ignorePrivateBrowsers())
-                return hidePrivateWindow(application.localizedName);
+            // Where the extension feeds the browser, its report may outweigh a mark in the title.
             if (isExtensionFed(*browser))
                 return titleFromExtensionFedBrowser(application.localizedName, *browser);
+            if (m_privacy.isPrivate(examinedWindow()) && m_state->ignorePrivateBrowsers())
+                return hidePrivateWindow(application.localizedName);
         }
         return findCustomTitleIn(application, bounds, *behaviour);
     }
@@ -158,37 +161,53 @@ std::optional<Title> TitleFinder::titleFromWindow(const RunningApplication& appl
     return std::nullopt;
 }
 
-Server& TitleFinder::ensureServer(const QString& appName)
+Server& TitleFinder::ensureServer()
 {
     if (m_server)
         return *m_server;
     m_server = std::make_unique<Server>(m_clock, m_serverPort);
-    if (!m_server->isListening()) {
-        // Browser tracking is off for this run: said once, with the reason, instead of only in the log.
-        if (m_userNotifier)
-            m_userNotifier->deliver(Localizer::text(QStringLiteral("notifications.endpoint-unavailable.title")),
-                                    Localizer::text(QStringLiteral("notifications.endpoint-unavailable.text"))
-                                        .arg(m_serverPort)
-                                        .arg(m_server->listenError()));
-        return *m_server;
-    }
-    if (!m_state->uiState().browserExtensionSuggested() && m_userNotifier) {
-        // Marked as given only once the user saw it: a notice nobody showed is given again.
-        const QString programDirectory =
-            m_programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : m_programDirectory;
-        const QString extensionFolder = InstalledData::folder(QStringLiteral("browser-extension"), programDirectory);
-        m_userNotifier->deliverNotice(
-            Localizer::text(QStringLiteral("notifications.extension-required.title")),
-            Localizer::text(QStringLiteral("notifications.extension-required.text")).arg(appName, extensionFolder),
-            [state = m_state](bool shown) {
-                if (shown && state)
-                    state->uiState().setBrowserExtensionSuggested(true);
-                else if (!shown)
-                    Log::warn(QStringLiteral("The browser extension notice was not shown; it is given at the next "
-                                             "start"));
-            });
-    }
+    // Browser tracking is off for this run: said once, with the reason, instead of only in the log.
+    if (!m_server->isListening() && m_userNotifier)
+        m_userNotifier->deliver(Localizer::text(QStringLiteral("notifications.endpoint-unavailable.title")),
+                                Localizer::text(QStringLiteral("notifications.endpoint-unavailable.text"))
+                                    .arg(m_serverPort)
+                                    .arg(m_server->listenError()));
     return *m_server;
+}
+
+void TitleFinder::noteApplicationInFront(const QString& appName, const CustomAppBehaviour* behaviour)
+{
+    const auto* browser = dynamic_cast<const BrowserBehaviour*>(behaviour);
+    if (!browser || !m_state->trackUrls() || !isExtensionFed(*browser)) {
+        m_extensionSilence.noteOtherInFront();
+        return;
+    }
+    const Server& server = ensureServer();
+    const BrowserFamily family = browser->browserFamily();
+    m_extensionSilence.noteInFront(family, server.hasHeardFrom(family), m_clock.monotonicMs());
+    // Reports cannot arrive while the endpoint does not listen; the user has been told so instead.
+    if (server.isListening() && m_extensionSilence.seemsMissing(family))
+        suggestExtension(appName);
+}
+
+void TitleFinder::suggestExtension(const QString& appName)
+{
+    if (m_extensionSuggestionOffered || m_state->uiState().browserExtensionSuggested() || !m_userNotifier)
+        return;
+    m_extensionSuggestionOffered = true;
+    // Marked as given only once the user saw it: a notice nobody showed is given at the next start.
+    const QString programDirectory =
+        m_programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : m_programDirectory;
+    const QString extensionFolder = InstalledData::folder(QStringLiteral("browser-extension"), programDirectory);
+    m_userNotifier->deliverNotice(
+        Localizer::text(QStringLiteral("notifications.extension-required.title")),
+        Localizer::text(QStringLiteral("notifications.extension-required.text")).arg(appName, extensionFolder),
+        [state = m_state](bool shown) {
+            if (shown && state)
+                state->uiState().setBrowserExtensionSuggested(true);
+            else if (!shown)
+                Log::warn(QStringLiteral("The browser extension notice was not shown; it is given at the next start"));
+        });
 }
 
 bool TitleFinder::isExtensionFed(const BrowserBehaviour& browser) const
@@ -201,27 +220,25 @@ bool TitleFinder::readsItsExtensionForWantOfScripting(const BrowserBehaviour& br
     return is<ChromeCommonBehaviour>(browser) && !m_appleScripter.isAvailable();
 }
 
-bool TitleFinder::isMarkedPrivate(const WindowInfo& window, const BrowserBehaviour& browser)
+BrowserWindowPrivacy::Window TitleFinder::examinedWindow() const
 {
-    // Keyed by owner too: a window id comes back for another program's window once its first owner
-    // has gone.
-    const std::pair<qint64, quint32> key{window.processId, window.windowId};
-    if (m_windowsSeenPrivate.contains(key))
-        return true;
-    if (!browser.titleMarksPrivateWindow(window.title))
-        return false;
-    if (window.windowId != 0)
-        m_windowsSeenPrivate.insert(key);
-    return true;
+    if (!m_examinedWindow)
+        return {};
+    return {m_examinedWindow->processId, m_examinedWindow->windowId};
 }
 
 Title TitleFinder::hidePrivateWindow(const QString& appName)
+{
+    forgetWindowTexts();
+    return privateTabTitleForAppName(appName);
+}
+
+void TitleFinder::forgetWindowTexts()
 {
     // Neither the page nor the window's title may reach the history, the rules or the log.
     m_originalUrl.reset();
     m_originalWindowTitle.reset();
     m_activityTitleText.reset();
-    return privateTabTitleForAppName(appName);
 }
 
 void TitleFinder::noteWindowTitle(const std::optional<QString>& title, bool isBrowser)
@@ -244,6 +261,11 @@ std::optional<Title> TitleFinder::titleFromExtensionFedBrowser(const QString& ap
     // keeps its window title; the others their name.
     if (!readsItsExtensionForWantOfScripting(browser))
         return std::nullopt;
+    // The title of a window that may be a private one is kept back until its report tells.
+    if (m_state->ignorePrivateBrowsers() && awaitsFirstReport(browser)) {
+        forgetWindowTexts();
+        return Title::titleWithText(appName, TitleSource::applicationName);
+    }
     return Title::titleWithText(m_activityTitleText.value_or(QString()), TitleSource::windowTitle);
 }
 
@@ -252,13 +274,12 @@ void TitleFinder::noteWindowInFront(const WindowInfo& window)
     if (m_windowInFront && m_windowInFront->processId == window.processId &&
         m_windowInFront->windowId == window.windowId)
         return;
-    m_windowInFront = WindowInFront{window.processId, window.windowId, m_clock.nowMs()};
+    m_windowInFront = WindowInFront{window.processId, window.windowId, m_clock.monotonicMs()};
 }
 
 bool TitleFinder::describesWindowInFront(const TabReport& report) const
 {
-    const qint64 now = m_clock.nowMs();
-    if (now - report.receivedAtMs > reportLifetimeMs)
+    if (m_clock.monotonicMs() - report.receivedAtMs > reportLifetimeMs)
         return false;
     if (!m_examinedWindow)
         return true;
@@ -267,13 +288,34 @@ bool TitleFinder::describesWindowInFront(const TabReport& report) const
         return false;
     // Sent since the window came to the front: the extension speaks of this window, even while the window
     // title still shows the page before.
-    if (m_windowInFront && report.receivedAtMs >= m_windowInFront->sinceMs)
+    if (wasSentSinceTheWindowCameToTheFront(report))
         return true;
     // Sent before: about this window only when the window shows the reported page's title. A window the
     // extension may not see (a private one) gets no report of its own, and must not take the last tab of
     // the window before it.
     const QString& windowTitle = m_examinedWindow->title;
     return windowTitle.isEmpty() || (!isEmpty(report.title) && windowTitle.contains(*report.title));
+}
+
+bool TitleFinder::wasSentSinceTheWindowCameToTheFront(const TabReport& report) const
+{
+    return m_windowInFront && report.receivedAtMs >= m_windowInFront->sinceMs;
+}
+
+bool TitleFinder::isBorneOutByExaminedWindow(const TabReport& report) const
+{
+    return m_examinedWindow && m_examinedWindow->inFront && !isEmpty(report.title) &&
+           m_examinedWindow->title.contains(*report.title);
+}
+
+bool TitleFinder::awaitsFirstReport(const BrowserBehaviour& browser) const
+{
+    if (!m_examinedWindow || !m_examinedWindow->inFront || !m_windowInFront || m_privacy.hasReport(examinedWindow()))
+        return false;
+    // Without the extension no report comes: the window keeps its title as it always did.
+    if (m_extensionSilence.seemsMissing(browser.browserFamily()))
+        return false;
+    return m_clock.monotonicMs() - m_windowInFront->sinceMs < firstReportWaitMs;
 }
 
 bool TitleFinder::isReportFrom(const TabReport& report, const BrowserBehaviour& browser) const
@@ -294,11 +336,14 @@ bool TitleFinder::isReportFrom(const TabReport& report, const BrowserBehaviour& 
 std::optional<Title> TitleFinder::customTitleFromBrowserExtensionForAppName(const QString& appName,
                                                                             const BrowserBehaviour& browser)
 {
-    TabReport report = ensureServer(appName).lastTab();
+    TabReport report = ensureServer().lastTab();
     // A report from another browser says nothing about this one, nor one about another window.
     if (!isReportFrom(report, browser) || !describesWindowInFront(report))
         report = TabReport{};
-    if (report.isPrivate && m_state->ignorePrivateBrowsers())
+    else if (isBorneOutByExaminedWindow(report))
+        m_privacy.noteReport(examinedWindow(), report.isPrivate, wasSentSinceTheWindowCameToTheFront(report));
+    // What the window is known to be counts whatever the age of the report that told it.
+    if ((report.isPrivate || m_privacy.isPrivate(examinedWindow())) && m_state->ignorePrivateBrowsers())
         return hidePrivateWindow(appName);
     m_originalUrl = report.url;
     if (!m_originalUrl)

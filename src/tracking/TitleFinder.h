@@ -4,13 +4,14 @@
 #include "platform/ApplicationIdentity.h"
 #include "tracking/AppleScripter.h"
 #include "tracking/AxTools.h"
+#include "tracking/BrowserWindowPrivacy.h"
+#include "tracking/ExtensionSilence.h"
 #include "tracking/Server.h"
 #include "tracking/profiles/CustomAppBehaviour.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QRectF>
-#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -48,6 +49,9 @@ public:
     // every 5 s while the browser has the focus and sends nothing for a window it may not see (a private
     // one), so a report older than two repeats and a little is about a window no longer in front.
     static constexpr qint64 reportLifetimeMs = 12'000;
+    // How long a browser window new to the front may wait for its extension's first report before its
+    // window title is taken, while private windows are left out: a repeat and a little.
+    static constexpr qint64 firstReportWaitMs = 6'000;
 
     TitleFinder(State& state, const TitleFinderServices& services);
     ~TitleFinder();
@@ -83,8 +87,12 @@ private:
     // application's has the focus).
     std::optional<Title> titleFromWindow(const RunningApplication& application, const WindowInfo& window,
                                          const CustomAppBehaviour* behaviour, bool inFront);
-    // Starts the endpoint on first use and tells the user, once ever, about the extension.
-    Server& ensureServer(const QString& appName);
+    // Starts the endpoint on first use; tells the user when it cannot listen.
+    Server& ensureServer();
+    // Counts how long an extension-fed browser's family is in front without a report from its
+    // extension, and suggests the extension, once ever, when that has gone on too long.
+    void noteApplicationInFront(const QString& appName, const CustomAppBehaviour* behaviour);
+    void suggestExtension(const QString& appName);
     // The window to read: the focused one, else the one with this frame and title.
     AxElementRef windowToRead(const AxElementRef& application, const QRectF& windowBounds) const;
     // For a browser whose window gave no address: the extension's report, else its window title
@@ -104,10 +112,20 @@ private:
     bool readsItsExtensionForWantOfScripting(const BrowserBehaviour& browser) const;
     // The report of the browser's own family, else (for the Chromium family) the window title.
     std::optional<Title> titleFromExtensionFedBrowser(const QString& appName, const BrowserBehaviour& browser);
-    // Whether the window's title shows the browser's private mark now or did earlier in the window's life.
-    bool isMarkedPrivate(const WindowInfo& window, const BrowserBehaviour& browser);
+    bool wasSentSinceTheWindowCameToTheFront(const TabReport& report) const;
+    // The examined window, as the private-window knowledge knows it.
+    BrowserWindowPrivacy::Window examinedWindow() const;
+    // A report about the window in front that the window's title bears out: it shows the reported page's
+    // title. What the extension says of a window's privacy is kept only then, so that a report on its
+    // way while the user switched windows is never taken for the next window's.
+    bool isBorneOutByExaminedWindow(const TabReport& report) const;
+    // A window in front that no report has spoken of yet, new to the front, while the family's extension
+    // seems to be there: whether it is private is not known before the report arrives.
+    bool awaitsFirstReport(const BrowserBehaviour& browser) const;
     // The private-window title, with the page and the window title captured so far forgotten.
     Title hidePrivateWindow(const QString& appName);
+    // Forgets the page and the window title captured so far.
+    void forgetWindowTexts();
     // Notes the window's title, and the working text made from it (a browser's without its video
     // decorations; none for the placeholder "Window").
     void noteWindowTitle(const std::optional<QString>& title, bool isBrowser);
@@ -128,9 +146,10 @@ private:
     std::optional<QString> m_activityTitleText;
     bool m_foundSafariDevTools = false;
     QHash<QString, QHash<QString, QString>> m_cachedDocumentPathsByApp;
-    // Browser windows (owner process, window id) once seen with their private mark; only grows, by one
-    // entry per private window opened.
-    QSet<std::pair<qint64, quint32>> m_windowsSeenPrivate;
+    BrowserWindowPrivacy m_privacy;
+    ExtensionSilence m_extensionSilence;
+    // Offered in this run already (it is given again at the next start when nobody saw it).
+    bool m_extensionSuggestionOffered = false;
     struct ExaminedWindow {
         qint64 processId = 0;
         quint32 windowId = 0;
@@ -141,6 +160,7 @@ private:
     struct WindowInFront {
         qint64 processId = 0;
         quint32 windowId = 0;
+        // On the monotonic clock.
         qint64 sinceMs = 0;
     };
     std::optional<WindowInFront> m_windowInFront;

@@ -6,14 +6,22 @@
 // browser is booked to its page, also a page with a long address and title. The browser reaches no
 // other computer: every page goes through the test's server, which stands in for the whole web as the
 // browser's proxy.
+//
+// Chromium keeps "Allow in Incognito" in its profile's checksummed preferences; the test lets the
+// extension into private windows the way automation does: it loads the extension through the DevTools
+// protocol on a pipe (--remote-debugging-pipe, --enable-unsafe-extension-debugging), asking for it to
+// be enabled in incognito windows.
 #include "ProgramUnderOpenbox.h"
 
 #include "TestNames.h"
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <httplib.h>
 
@@ -26,7 +34,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <variant>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +45,7 @@ namespace {
 const QString firstSite = QStringLiteral("docs.example.org");
 const QString secondSite = QStringLiteral("news.example.org");
 const QString privateSite = QStringLiteral("bank.example.org");
+const QString workSite = QStringLiteral("work.example.org");
 const QString longSite = QStringLiteral("long.example.org");
 
 // A page whose address holds its state (search results, tracking links and web applications do) and
@@ -49,6 +61,9 @@ const std::string longTitle = [] {
         title += "\xE6\xBC\xA2";
     return title;
 }();
+
+// A page served at this path calls itself what a new incognito tab is called, for its first 3 s.
+const std::string incognitoTitledPath = "/titled-like-a-new-incognito-tab";
 
 bool endsWith(const std::string& text, const std::string& end)
 {
@@ -73,12 +88,13 @@ public:
                     std::lock_guard lock(m_mutex);
                     m_loaded.insert(host);
                 }
-                response.set_content(nextAddress(), "text/plain");
+                response.set_content(nextAddress(host), "text/plain");
                 return;
             }
-            response.set_content(
-                page(host, endsWith(request.path, "/long") ? longTitle : host + " \xE2\x80\x93 test page"),
-                "text/html; charset=utf-8");
+            const std::string title = endsWith(request.path, "/long") ? longTitle : host + " \xE2\x80\x93 test page";
+            response.set_content(request.path == incognitoTitledPath ? page(host, "New Incognito Tab", title)
+                                                                     : page(host, title),
+                                 "text/html; charset=utf-8");
         });
         m_port = m_http.bind_to_any_port("127.0.0.1");
         if (m_port > 0)
@@ -107,30 +123,35 @@ public:
         return m_loaded.count(host.toStdString()) > 0;
     }
 
-    // The page in the browser goes to this address.
-    void goTo(const QString& address)
+    // The page in the browser goes to this address; with a host given, only that host's page does.
+    void goTo(const QString& address, const QString& fromHost = {})
     {
         {
             std::lock_guard lock(m_mutex);
             m_next = address.toStdString();
+            m_nextFrom = fromHost.toStdString();
         }
         m_changed.notify_all();
     }
 
 private:
-    static std::string page(const std::string& host, const std::string& title)
+    // A page with its title, which it changes to the later title after 3 s when one is given.
+    static std::string page(const std::string& host, const std::string& title, const std::string& laterTitle = {})
     {
+        const std::string retitle =
+            laterTitle.empty() ? std::string() : "setTimeout(() => { document.title = \"" + laterTitle + "\"; }, 3000);";
         return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>" +
-               host +
-               "</h1><script>fetch(\"/next\").then(r => r.text()).then(a => { if (a) location.href = a; });"
+               host + "</h1><script>" + retitle +
+               "fetch(\"/next\").then(r => r.text()).then(a => { if (a) location.href = a; });"
                "</script></body></html>";
     }
 
-    std::string nextAddress()
+    std::string nextAddress(const std::string& host)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::minutes(5), [this] { return m_stopping || !m_next.empty(); });
-        return std::exchange(m_next, std::string());
+        const auto forThisPage = [&] { return !m_next.empty() && (m_nextFrom.empty() || m_nextFrom == host); };
+        m_changed.wait_for(lock, std::chrono::minutes(5), [&] { return m_stopping || forThisPage(); });
+        return forThisPage() ? std::exchange(m_next, std::string()) : std::string();
     }
 
     httplib::Server m_http;
@@ -139,8 +160,96 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::string m_next;
+    std::string m_nextFrom;
     std::set<std::string> m_loaded;
     bool m_stopping = false;
+};
+
+// The DevTools protocol on the pipe a browser started with --remote-debugging-pipe reads on its file
+// descriptor 3 and answers on 4: JSON messages, each ended by a NUL.
+class DevToolsPipe {
+public:
+    DevToolsPipe()
+    {
+        // Kept clear of 3 and 4, so that putting the browser's ends there moves no other end.
+        for (int* ends : {m_toBrowser, m_fromBrowser}) {
+            int made[2] = {-1, -1};
+            if (::pipe2(made, O_CLOEXEC) != 0)
+                return;
+            for (int index = 0; index < 2; ++index) {
+                ends[index] = ::fcntl(made[index], F_DUPFD_CLOEXEC, 10);
+                ::close(made[index]);
+            }
+        }
+    }
+    ~DevToolsPipe()
+    {
+        for (const int end : {m_toBrowser[0], m_toBrowser[1], m_fromBrowser[0], m_fromBrowser[1]}) {
+            if (end >= 0)
+                ::close(end);
+        }
+    }
+    DevToolsPipe(const DevToolsPipe&) = delete;
+    DevToolsPipe& operator=(const DevToolsPipe&) = delete;
+
+    bool isOpen() const { return m_toBrowser[0] >= 0 && m_fromBrowser[1] >= 0; }
+
+    // Between fork and exec: the browser's ends become its descriptors 3 and 4, left open by exec.
+    void attachToChild() const
+    {
+        ::dup2(m_toBrowser[0], 3);
+        ::dup2(m_fromBrowser[1], 4);
+    }
+    // Once the browser runs, only it holds its ends.
+    void closeBrowserEnds()
+    {
+        for (int* end : {&m_toBrowser[0], &m_fromBrowser[1]}) {
+            ::close(*end);
+            *end = -1;
+        }
+    }
+
+    // Sends a command and waits for its answer: the answer's "result", or an error text.
+    std::variant<QJsonObject, QString> call(const QString& method, const QJsonObject& parameters, int timeoutMs)
+    {
+        const int id = ++m_lastId;
+        const QByteArray message = QJsonDocument(QJsonObject{{QStringLiteral("id"), id},
+                                                             {QStringLiteral("method"), method},
+                                                             {QStringLiteral("params"), parameters}})
+                                       .toJson(QJsonDocument::Compact) +
+                                   '\0';
+        if (::write(m_toBrowser[1], message.constData(), message.size()) != message.size())
+            return QStringLiteral("the browser does not read its pipe");
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < timeoutMs) {
+            const qsizetype end = m_received.indexOf('\0');
+            if (end >= 0) {
+                const QJsonObject answer = QJsonDocument::fromJson(m_received.left(end)).object();
+                m_received.remove(0, end + 1);
+                if (answer.value(QStringLiteral("id")).toInt() != id)
+                    continue; // an event, or the answer to an earlier call
+                if (answer.contains(QStringLiteral("error")))
+                    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+                return answer.value(QStringLiteral("result")).toObject();
+            }
+            pollfd readable{m_fromBrowser[0], POLLIN, 0};
+            if (::poll(&readable, 1, 200) <= 0)
+                continue;
+            char buffer[4096];
+            const ssize_t count = ::read(m_fromBrowser[0], buffer, sizeof buffer);
+            if (count <= 0)
+                return QStringLiteral("the browser closed its pipe");
+            m_received.append(buffer, count);
+        }
+        return QStringLiteral("no answer to %1").arg(method);
+    }
+
+private:
+    int m_toBrowser[2] = {-1, -1};
+    int m_fromBrowser[2] = {-1, -1};
+    int m_lastId = 0;
+    QByteArray m_received;
 };
 
 // How a browser is started: on a fresh profile folder (made empty), with the test's proxy, on a
@@ -160,9 +269,9 @@ struct BrowserCase {
     QString bundleId;
     // Fills the profile folder with the extension and the settings, and gives the arguments.
     std::function<QStringList(const BrowserLaunch&)> arguments;
-    // Whether a fresh profile can let the extension into private windows; where it cannot, the
-    // extension sees nothing there and the private-window test has nothing to show.
-    bool extensionRunsInPrivateWindows = true;
+    // The extension's folder, when the browser loads it through the DevTools pipe once started; none
+    // when the profile holds it already.
+    std::function<QString()> extensionLoadedByDevTools;
 };
 
 QString extensionFolder()
@@ -253,9 +362,8 @@ QStringList chromiumArguments(const BrowserLaunch& launch)
 {
     QStringList arguments{QStringLiteral("--no-sandbox"),
                           QStringLiteral("--user-data-dir=") + launch.profile,
-                          QStringLiteral("--load-extension=") +
-                              QDir(extensionFolder()).filePath(QStringLiteral("chromium")),
-                          QStringLiteral("--disable-features=DisableLoadExtensionCommandLineSwitch"),
+                          QStringLiteral("--remote-debugging-pipe"),
+                          QStringLiteral("--enable-unsafe-extension-debugging"),
                           QStringLiteral("--no-first-run"),
                           QStringLiteral("--no-default-browser-check"),
                           QStringLiteral("--disable-background-networking"),
@@ -263,16 +371,23 @@ QStringList chromiumArguments(const BrowserLaunch& launch)
                           QStringLiteral("--disable-sync"),
                           QStringLiteral("--password-store=basic"),
                           QStringLiteral("--proxy-server=127.0.0.1:%1").arg(launch.proxyPort)};
+    // Incognito windows try HTTPS first and stop at a warning for a plain-http site like the test's.
+    arguments.append(QStringLiteral("--disable-features=HttpsFirstModeIncognito"));
     if (launch.privateWindow)
         arguments.append(QStringLiteral("--incognito"));
     arguments.append(launch.address);
     return arguments;
 }
 
+QString chromiumExtension()
+{
+    return QFileInfo(QDir(extensionFolder()).filePath(QStringLiteral("chromium"))).absoluteFilePath();
+}
+
 const BrowserCase browserCases[] = {
-    {"Firefox", QStringLiteral("firefox-esr"), QStringLiteral("org.mozilla.firefox"), firefoxArguments},
-    // "Allow in Incognito" is kept in the profile's preferences under a checksum, which the test does not forge.
-    {"Chromium", QStringLiteral("chromium"), QStringLiteral("org.chromium.chromium"), chromiumArguments, false},
+    {"Firefox", QStringLiteral("firefox-esr"), QStringLiteral("org.mozilla.firefox"), firefoxArguments, {}},
+    {"Chromium", QStringLiteral("chromium"), QStringLiteral("org.chromium.chromium"), chromiumArguments,
+     chromiumExtension},
 };
 
 class BrowserExtensionTest : public ProgramUnderOpenbox, public ::testing::WithParamInterface<BrowserCase> {
@@ -305,22 +420,44 @@ protected:
         ProgramUnderOpenbox::TearDown();
     }
 
+    QString browserProfile() const { return home.filePath(QStringLiteral("browser-profile")); }
+
+    QProcessEnvironment browserEnvironment() const
+    {
+        QProcessEnvironment made = environment;
+        // Away from the desktop the tests run on, and without questions after an unclean end.
+        made.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                    QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-session-bus")));
+        made.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
+        made.insert(QStringLiteral("MOZ_DISABLE_AUTO_SAFE_MODE"), QStringLiteral("1"));
+        return made;
+    }
+
     void launchBrowser(const QString& address, bool privateWindow = false)
     {
-        const QString profile = home.filePath(QStringLiteral("browser-profile"));
+        const QString profile = browserProfile();
         ASSERT_TRUE(QDir().mkpath(profile));
-        QProcessEnvironment browserEnvironment = environment;
-        // Away from the desktop the tests run on, and without questions after an unclean end.
-        browserEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                                  QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-session-bus")));
-        browserEnvironment.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
-        browserEnvironment.insert(QStringLiteral("MOZ_DISABLE_AUTO_SAFE_MODE"), QStringLiteral("1"));
         browser = std::make_unique<QProcess>();
-        browser->setProcessEnvironment(browserEnvironment);
+        browser->setProcessEnvironment(browserEnvironment());
         browser->setProcessChannelMode(QProcess::MergedChannels);
+        if (GetParam().extensionLoadedByDevTools) {
+            devTools = std::make_unique<DevToolsPipe>();
+            ASSERT_TRUE(devTools->isOpen());
+            browser->setChildProcessModifier([pipe = devTools.get()] { pipe->attachToChild(); });
+        }
         browser->start(QStandardPaths::findExecutable(GetParam().executable),
                        GetParam().arguments({profile, pages.port(), address, privateWindow}));
         ASSERT_TRUE(browser->waitForStarted(10000));
+        if (devTools) {
+            devTools->closeBrowserEnds();
+            // Loaded as "Load unpacked" does, and let into private windows as "Allow in Incognito" does.
+            const auto loaded =
+                devTools->call(QStringLiteral("Extensions.loadUnpacked"),
+                               QJsonObject{{QStringLiteral("path"), GetParam().extensionLoadedByDevTools()},
+                                           {QStringLiteral("enableInIncognito"), true}},
+                               60000);
+            ASSERT_TRUE(std::holds_alternative<QJsonObject>(loaded)) << std::get<QString>(loaded).toStdString();
+        }
     }
 
     qint64 siteSeconds(const QString& site) { return storedSeconds(GetParam().bundleId, site); }
@@ -332,12 +469,46 @@ protected:
                                             GetParam().bundleId, site, fromMs / 1000, (toMs + 999) / 1000);
     }
 
-    // The browser's window: the one the window manager keeps for the browser's process.
-    std::optional<xcb_window_t> browserWindow()
+    // Leaves private windows out, as "Ignore private browser windows" does; before the program starts.
+    void leavePrivateWindowsOut()
     {
-        const uint32_t pid = static_cast<uint32_t>(browser->processId());
+        QFile settings(home.filePath(QStringLiteral("config/Zentalo/Zentalo.conf")));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[General]\nignorePrivateBrowsers=true\n");
+    }
+
+    // The seconds booked to the browser's private windows.
+    qint64 privateSeconds()
+    {
+        const QMap<QString, qint64> seconds = secondsByActivity(GetParam().bundleId);
+        qint64 total = 0;
+        for (auto activity = seconds.cbegin(); activity != seconds.cend(); ++activity) {
+            if (activity.key().endsWith(QStringLiteral(" \u2013 Private")))
+                total += activity.value();
+        }
+        return total;
+    }
+
+    // Every byte of every file in the program's data folder: the database, its write-ahead log, the
+    // backups, the log.
+    QByteArray dataFolderBytes() const
+    {
+        QByteArray bytes;
+        QDirIterator files(programFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                bytes += file.readAll();
+        }
+        return bytes;
+    }
+
+    // The window the window manager manages whose title holds the text.
+    std::optional<xcb_window_t> windowTitled(const QString& part)
+    {
         for (const uint32_t window : cardinals(harness->root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
-            if (cardinals(window, "_NET_WM_PID", XCB_ATOM_CARDINAL) == std::vector<uint32_t>{pid})
+            if (QString::fromUtf8(text(window, "_NET_WM_NAME", harness->atom("UTF8_STRING"))).contains(part))
                 return window;
         }
         return std::nullopt;
@@ -350,7 +521,7 @@ protected:
         spec.instance = QStringLiteral("notes");
         spec.className = QStringLiteral("Notes");
         spec.pid = static_cast<uint32_t>(::getpid());
-        spec.utf8Title = QStringLiteral("Notes");
+        spec.utf8Title = QStringLiteral("plans.txt \u2014 Notes");
         spec.x = 200;
         spec.y = 150;
         spec.width = 640;
@@ -358,8 +529,8 @@ protected:
         return harness->createWindow(spec);
     }
 
-    // Asks the window manager, as a task bar would, to put the window in front, and waits until it is.
-    bool bringToFront(xcb_window_t window)
+    // Brings the window to the front as a click on it would, and waits until it is there.
+    bool activate(xcb_window_t window)
     {
         sendToWindowManager(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
         return QTest::qWaitFor([&] { return activeWindow() == window; }, 10000);
@@ -376,6 +547,7 @@ protected:
     PageServer pages;
     std::unique_ptr<QProcess> program;
     std::unique_ptr<QProcess> browser;
+    std::unique_ptr<DevToolsPipe> devTools;
 };
 
 TEST_P(BrowserExtensionTest, ThePageInFrontIsBookedToItsDomainUnderTheBrowser)
@@ -421,9 +593,8 @@ TEST_P(BrowserExtensionTest, EveryReturnToTheBrowserIsBookedToThePageInFront)
     const xcb_window_t elsewhere = otherProgramWindow();
     launchBrowser(QStringLiteral("http://%1/").arg(firstSite));
     std::optional<xcb_window_t> window;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = browserWindow()).has_value(); }, 120000)) << story();
-    ASSERT_TRUE(bringToFront(*window)) << story();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.hasLoaded(firstSite); }, 120000)) << story();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = windowTitled(firstSite)).has_value(); }, 120000)) << story();
+    ASSERT_TRUE(activate(*window)) << story();
     // The program starts its endpoint once it sees the browser in front, and books the page once the
     // extension's next report reaches it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return siteSeconds(firstSite) >= 2; }, 120000)) << story();
@@ -439,15 +610,15 @@ TEST_P(BrowserExtensionTest, EveryReturnToTheBrowserIsBookedToThePageInFront)
     qint64 from = now();
     for (const int awaySeconds : {10, 40}) {
         QTest::qWait(staySeconds * 1000);
-        ASSERT_TRUE(bringToFront(elsewhere));
+        ASSERT_TRUE(activate(elsewhere));
         inFront.push_back({from, now()});
         QTest::qWait(awaySeconds * 1000);
-        ASSERT_TRUE(bringToFront(*window));
+        ASSERT_TRUE(activate(*window));
         from = now();
     }
     QTest::qWait(staySeconds * 1000);
     saveScreen(QString::fromStdString("browser-extension-" + GetParam().name + "-long-page.png"));
-    ASSERT_TRUE(bringToFront(elsewhere));
+    ASSERT_TRUE(activate(elsewhere));
     inFront.push_back({from, now()});
     QTest::qWait(1000);
     ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
@@ -472,27 +643,11 @@ TEST_P(BrowserExtensionTest, EveryReturnToTheBrowserIsBookedToThePageInFront)
 // browser's private time: its page's address and title never reach the history.
 TEST_P(BrowserExtensionTest, APrivateWindowIsBookedAsPrivateWithoutItsPage)
 {
-    if (!GetParam().extensionRunsInPrivateWindows)
-        GTEST_SKIP() << GetParam().name << " cannot let the extension into private windows from a fresh profile";
-    QFile settings(home.filePath(QStringLiteral("config/Zentalo/Zentalo.conf")));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("[General]\nignorePrivateBrowsers=true\n");
-    settings.close();
-
+    leavePrivateWindowsOut();
     program = launch();
     ASSERT_TRUE(program->waitForStarted(5000));
     ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 30000)) << story();
     launchBrowser(QStringLiteral("http://%1/").arg(privateSite), true);
-    const auto privateSeconds = [this] {
-        const QMap<QString, qint64> seconds = secondsByActivity(GetParam().bundleId);
-        qint64 total = 0;
-        for (auto activity = seconds.cbegin(); activity != seconds.cend(); ++activity) {
-            if (activity.key().endsWith(QStringLiteral(" \u2013 Private")))
-                total += activity.value();
-        }
-        return total;
-    };
     ASSERT_TRUE(QTest::qWaitFor([&] { return privateSeconds() >= 4; }, 180000)) << story();
     saveScreen(QString::fromStdString("browser-extension-" + GetParam().name + "-private.png"));
 
@@ -505,5 +660,69 @@ TEST_P(BrowserExtensionTest, APrivateWindowIsBookedAsPrivateWithoutItsPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Browsers, BrowserExtensionTest, ::testing::ValuesIn(browserCases), TestNames::ByName());
+
+// Chromium puts no mark on an incognito window that the program could see (chromium 156 on X11): only the
+// extension tells it, and it tells nothing on a return to the window before its next report. With private
+// windows left out, what it once told holds for the window's whole life: after every return, the window's
+// title and address reach none of the program's files. A page in a normal window that calls itself what a
+// new incognito tab is called takes nothing from its site for good.
+class IncognitoWindowTest : public BrowserExtensionTest {};
+
+TEST_P(IncognitoWindowTest, LeavesNothingBehindAfterEveryReturnAndAPageCannotPassForIt)
+{
+    const QByteArray secret = privateSite.toUtf8();
+    leavePrivateWindowsOut();
+    program = launch();
+    ASSERT_TRUE(program->waitForStarted(5000));
+    ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 30000)) << story();
+    launchBrowser(QStringLiteral("http://%1/").arg(firstSite));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return siteSeconds(firstSite) >= 2; }, 180000)) << story();
+    const std::optional<xcb_window_t> normalWindow = windowTitled(firstSite);
+    ASSERT_TRUE(normalWindow);
+
+    // Opened straight on its address, as "Open link in incognito window" does: a second start of the
+    // browser hands the window to the running one.
+    QProcess opener;
+    opener.setProcessEnvironment(browserEnvironment());
+    opener.start(QStandardPaths::findExecutable(GetParam().executable),
+                 {QStringLiteral("--no-sandbox"), QStringLiteral("--user-data-dir=") + browserProfile(),
+                  QStringLiteral("--incognito"), QStringLiteral("http://%1/agenda").arg(privateSite)});
+    ASSERT_TRUE(opener.waitForFinished(30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowTitled(privateSite).has_value(); }, 30000)) << story();
+    const xcb_window_t incognito = *windowTitled(privateSite);
+    ASSERT_TRUE(activate(incognito));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return privateSeconds() >= 2; }, 30000)) << story();
+
+    const xcb_window_t notes = otherProgramWindow();
+    for (int away = 0; away < 3; ++away) {
+        SCOPED_TRACE(away);
+        ASSERT_TRUE(activate(notes));
+        QTest::qWait(20000);
+        const qint64 before = privateSeconds();
+        ASSERT_TRUE(activate(incognito));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return privateSeconds() >= before + 3; }, 30000)) << story();
+        EXPECT_FALSE(dataFolderBytes().contains(secret));
+    }
+    saveScreen(QStringLiteral("browser-extension-Chromium-incognito.png"));
+
+    // The normal window's page calls itself "New Incognito Tab" for 3 s, then takes its own title.
+    ASSERT_TRUE(activate(*normalWindow));
+    const qint64 privateBefore = privateSeconds();
+    pages.goTo(QStringLiteral("http://%1%2").arg(workSite, QString::fromStdString(incognitoTitledPath)), firstSite);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowTitled(workSite).has_value(); }, 30000)) << story();
+    const qint64 workBefore = siteSeconds(workSite);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return siteSeconds(workSite) >= workBefore + 5; }, 30000)) << story();
+    // At most the seconds the page showed the mark before its report came.
+    EXPECT_LE(privateSeconds() - privateBefore, 3);
+
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(15000));
+    EXPECT_GE(privateSeconds(), 11);
+    const QByteArray stored = dataFolderBytes();
+    EXPECT_FALSE(stored.contains(secret));
+    EXPECT_TRUE(stored.contains(workSite.toUtf8()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Browsers, IncognitoWindowTest, ::testing::Values(browserCases[1]), TestNames::ByName());
 
 } // namespace

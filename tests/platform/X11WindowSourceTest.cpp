@@ -90,6 +90,33 @@ TEST_F(X11WindowSourceTest, TitlesComeFromUtf8NetWmNameElseFromWmNameInItsOwnEnc
         // Latin-1 text, then Cyrillic through the ISO 8859-5 right half, as Xlib writes it.
         {"CompoundTextWmName", QByteArray(), nullptr, "Caf\xe9 \x1b-L\xbf\xe0\xd8\xd2\xd5\xe2", "COMPOUND_TEXT",
          QStringLiteral("Café Привет")},
+        // What xterm -title and other Xlib programs write, in a UTF-8 locale (C.UTF-8) and outside one (C):
+        // Latin-1 in the right half, the CJK double-byte sets in the left half, anything else as UTF-8.
+        {"CompoundTextLatin1", QByteArray(), nullptr, "Gr\xf6\xdf\x65 Caf\xe9", "COMPOUND_TEXT",
+         QStringLiteral("Größe Café")},
+        {"CompoundTextEmDash", QByteArray(), nullptr, "xterm \x1b%G\xe2\x80\x94\x1b%@ notes", "COMPOUND_TEXT",
+         QStringLiteral("xterm — notes")},
+        {"CompoundTextJapanese", QByteArray(), nullptr, "\x1b$(BF|K\\8l", "COMPOUND_TEXT", QStringLiteral("日本語")},
+        {"CompoundTextJapaneseThroughTwoSets", QByteArray(), nullptr, "\x1b$(AHU1>\x1b$(B8l", "COMPOUND_TEXT",
+         QStringLiteral("日本語")},
+        {"CompoundTextChinese", QByteArray(), nullptr, "\x1b$(AVPND", "COMPOUND_TEXT", QStringLiteral("中文")},
+        {"CompoundTextKorean", QByteArray(), nullptr, "\x1b$(CGQ1[", "COMPOUND_TEXT", QStringLiteral("한글")},
+        {"CompoundTextMixed", QByteArray(), nullptr, "xterm \x1b$(BF|K\\\x1b(B notes \x1b%G\xe2\x80\x94\x1b%@ caf\xe9",
+         "COMPOUND_TEXT", QStringLiteral("xterm 日本 notes — café")},
+        {"CompoundTextGreek", QByteArray(), nullptr, "\x1b-F\xe1\xe2", "COMPOUND_TEXT", QStringLiteral("αβ")},
+        {"CompoundTextLatin9", QByteArray(), nullptr, "caf\xe9 \x1b-b\xa4", "COMPOUND_TEXT", QStringLiteral("café €")},
+        {"CompoundTextLatin10", QByteArray(), nullptr, "\x1b-f\xba\xfe", "COMPOUND_TEXT", QStringLiteral("șț")},
+        {"CompoundTextHebrew", QByteArray(), nullptr, "\x1b-H\xf9\xec", "COMPOUND_TEXT", QStringLiteral("של")},
+        {"CompoundTextThai", QByteArray(), nullptr, "\x1b-T\xa1", "COMPOUND_TEXT", QStringLiteral("ก")},
+        {"CompoundTextHalfWidthKatakana", QByteArray(), nullptr, "\xa5\x1b)I\xb1", "COMPOUND_TEXT",
+         QStringLiteral("¥ｱ")},
+        {"CompoundTextEmoji", QByteArray(), nullptr, "\x1b%G\xf0\x9f\x98\x80\x1b%@", "COMPOUND_TEXT",
+         QStringLiteral("😀")},
+        // A double-byte set in the right half, and a segment that names its own encoding.
+        {"CompoundTextChineseInTheRightHalf", QByteArray(), nullptr, "\x1b$)A\xd6\xd0\xce\xc4", "COMPOUND_TEXT",
+         QStringLiteral("中文")},
+        {"CompoundTextBig5Segment", QByteArray(), nullptr, "\x1b%/2\x80\x8b\x62ig5-0\x02\xa4\xa4\xa4\xe5 ok",
+         "COMPOUND_TEXT", QStringLiteral("中文 ok")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

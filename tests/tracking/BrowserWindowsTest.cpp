@@ -3,6 +3,7 @@
 // endpoint for browser extensions and a Model over a temporary database. With the switch that leaves
 // private windows out, neither a private window's title nor its page's address reaches the database or
 // the log; without it they are tracked as any window.
+#include "LogCapture.h"
 #include "ModelFixture.h"
 #include "TabReportClient.h"
 #include "TestNames.h"
@@ -11,6 +12,7 @@
 #include "core/database/DatabaseCursor.h"
 #include "core/database/DatabaseHistoryTables.h"
 
+#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -84,6 +86,17 @@ const PrivateWindowCase privateWindowCases[] = {
      chromiumOrigin,
      {QStringLiteral("bank.example"), QStringLiteral("Bank Login")},
      QStringLiteral("bank.example")},
+    // Away and back three times, long after the one report that told the window private: the first pass
+    // of every return runs before any new report.
+    {"ChromiumExtensionFlagThreeReturns",
+     "Chromium",
+     "chromium",
+     {QStringLiteral("Bank Login - Chromium"), QStringLiteral("Bank Login - Chromium"),
+      QStringLiteral("Bank Login - Chromium")},
+     QByteArray(bankReport) + "&private=true",
+     chromiumOrigin,
+     {QStringLiteral("bank.example"), QStringLiteral("Bank Login")},
+     QStringLiteral("bank.example")},
 };
 
 struct PrivateWindowRun {
@@ -143,12 +156,13 @@ protected:
         }
         return seconds;
     }
-    // Every byte the database keeps, its write-ahead log included.
-    QByteArray databaseBytes() const
+    // Every byte the program's folder keeps: the database, its write-ahead log, the backups.
+    QByteArray storedBytes() const
     {
         QByteArray bytes;
-        for (const QString& path : {userDatabasePath(), userDatabasePath() + QStringLiteral("-wal")}) {
-            QFile file(path);
+        QDirIterator files(programFolder(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
             if (file.open(QIODevice::ReadOnly))
                 bytes += file.readAll();
         }
@@ -252,6 +266,7 @@ TEST_P(PrivateBrowserWindowsTest, AreLeftOutOnlyWhenAsked)
 {
     const PrivateWindowRun& run = GetParam();
     const PrivateWindowCase& window = run.window;
+    LogCapture log;
     startTracking();
     model->state()->setIgnorePrivateBrowsers(run.leftOut);
 
@@ -260,20 +275,24 @@ TEST_P(PrivateBrowserWindowsTest, AreLeftOutOnlyWhenAsked)
     ASSERT_NE(model->extensionEndpoint(), nullptr);
     if (!window.report.isEmpty()) {
         ASSERT_EQ(postTabReport(model->extensionEndpoint()->port(), window.report, window.origin), 200);
+        // Sent before the private window comes to the front.
+        clock.advance(1);
     }
     for (const QString& title : window.titles)
         visit(browserWindow(window, privateWindowId, title), secondsPerVisit);
     ASSERT_TRUE(model->saveCache());
 
     const QHash<QString, qint64> seconds = secondsByTitle();
-    const QByteArray stored = databaseBytes();
+    const QByteArray stored = storedBytes();
     const QString console = this->console.join(QLatin1Char('\n'));
+    const QString logged = log.lines().join(QLatin1Char('\n'));
     if (run.leftOut) {
         const QString privateTitle = QStringLiteral("%1 \u2013 Private").arg(QString::fromLatin1(window.windowClass));
         EXPECT_EQ(seconds.value(privateTitle), secondsPerVisit * window.titles.size()) << console.toStdString();
         for (const QString& secret : window.secrets) {
             EXPECT_FALSE(stored.contains(secret.toUtf8())) << secret.toStdString();
             EXPECT_FALSE(console.contains(secret)) << secret.toStdString() << "\n" << console.toStdString();
+            EXPECT_FALSE(logged.contains(secret)) << secret.toStdString() << "\n" << logged.toStdString();
         }
     } else {
         EXPECT_GE(seconds.value(window.recordedWhenTracked), secondsPerVisit) << console.toStdString();

@@ -34,6 +34,7 @@ double processCpuSeconds()
 class SteppedWallClock final : public Clock {
 public:
     qint64 nowMs() const override { return Clock::system().nowMs() + m_shiftMs; }
+    qint64 monotonicMs() const override { return Clock::system().monotonicMs() + m_shiftMs; }
     void advance(qint64 seconds) { m_shiftMs += seconds * 1000; }
 
 private:

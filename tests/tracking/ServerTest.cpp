@@ -237,7 +237,8 @@ TEST_F(ServerTest, PostStoresTheQueryParameters)
     EXPECT_EQ(report.url, QStringLiteral("https://example.org/a?b=c"));
     EXPECT_EQ(report.title, QStringLiteral("Café menu"));
     EXPECT_TRUE(report.isPrivate);
-    EXPECT_EQ(report.receivedAtMs, 1'700'000'000'000);
+    // Dated on the clock no step of the wall clock moves.
+    EXPECT_EQ(report.receivedAtMs, clock.monotonicMs());
     EXPECT_EQ(server.lastTabUrl(), report.url);
     EXPECT_EQ(server.lastTabTitle(), report.title);
     EXPECT_TRUE(server.lastTabWasPrivate());
@@ -330,12 +331,16 @@ TEST_F(ServerTest, AnExtensionOriginIsAcceptedAndEchoed)
         {"safari-web-extension://ABCD", BrowserFamily::safari},
     };
     for (const auto& row : cases) {
+        EXPECT_FALSE(server.hasHeardFrom(row.family));
         const RawResponse response = post("url=https%3A%2F%2Fok.example&title=OK", "Origin: " + row.origin + "\r\n");
         EXPECT_EQ(response.status, 200);
+        // Each family is remembered once heard, also after another family reports.
+        EXPECT_TRUE(server.hasHeardFrom(row.family));
         EXPECT_EQ(response.headers.value("access-control-allow-origin"), row.origin);
         EXPECT_EQ(server.lastTab().family, row.family);
         EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://ok.example"));
     }
+    EXPECT_TRUE(server.hasHeardFrom(BrowserFamily::chromium));
     const RawResponse preflight =
         send("OPTIONS", "/", "Origin: moz-extension://1234\r\nAccess-Control-Request-Method: POST\r\n");
     EXPECT_EQ(preflight.status, 204);
@@ -426,7 +431,7 @@ TEST_F(ServerTest, AReportTooLongIsRefusedAndLeavesItsFamilyWithoutAPage)
         EXPECT_EQ(report.title, std::nullopt);
         EXPECT_EQ(report.isPrivate, flag == "true");
         EXPECT_EQ(report.family, BrowserFamily::chromium);
-        EXPECT_EQ(report.receivedAtMs, clock.nowMs());
+        EXPECT_EQ(report.receivedAtMs, clock.monotonicMs());
     }
 
     ASSERT_EQ(post("url=https%3A%2F%2Fbefore.example%2F&title=Before", chromium).status, 200);

@@ -126,6 +126,38 @@ protected:
     {
         return find(QStringLiteral("com.google.chrome"), QStringLiteral("Google Chrome"));
     }
+    std::pair<QString, int> findChromium()
+    {
+        return find(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium"));
+    }
+    // A Chromium window in front whose page the extension has reported (work.example, titled "Work").
+    void startInAReportedChromiumWindow(quint32 windowId)
+    {
+        WindowInfo window = windowOf(pid, QStringLiteral("Work - Chromium"));
+        window.windowId = windowId;
+        show(window);
+        findChromium();
+        ASSERT_EQ(report(*finder->server(), "url=https%3A%2F%2Fwork.example%2F&title=Work", "chrome-extension://cc"),
+                  200);
+        ASSERT_EQ(findChromium(), expected(QStringLiteral("work.example"), 222));
+    }
+    // A pass with another program's window in front.
+    void passInAnotherProgram()
+    {
+        WindowInfo editor = windowOf(pid + 50, QStringLiteral("notes.txt - Editor"));
+        editor.windowId = 0x900001;
+        show(editor);
+        finder->findAppActivityTitle(
+            applicationOf(pid + 50, QStringLiteral("org.example.editor"), QStringLiteral("Editor")));
+    }
+    // Passes 3 s apart over the seconds given.
+    template <typename Pass> void passesOver(qint64 seconds, Pass pass)
+    {
+        for (qint64 passed = 0; passed < seconds; passed += 3) {
+            clock.advance(3);
+            pass();
+        }
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<QSettings> settings;
@@ -315,6 +347,9 @@ TEST_F(TitleFinderTest, ExtensionFedBrowsersReadTheEndpointAndTellAboutTheExtens
     EXPECT_EQ(firefox(), expected(QStringLiteral("Firefox"), 101));
     ASSERT_NE(titleFinder.server(), nullptr);
     ASSERT_TRUE(titleFinder.server()->isListening());
+    // The extension is suggested once the browser has been in front a while without its report.
+    EXPECT_TRUE(notifier.messages.empty());
+    passesOver(ExtensionSilence::missingAfterMs / 1000, firefox);
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_EQ(notifier.messages[0].title, QStringLiteral("Browser extension needed for websites"));
     EXPECT_TRUE(notifier.messages[0].text.startsWith(QStringLiteral("To see which websites you visit in Firefox, ")));
@@ -341,7 +376,8 @@ TEST_F(TitleFinderTest, ExtensionFedBrowsersReadTheEndpointAndTellAboutTheExtens
     // The notice is never repeated, not even by a finder made after a restart.
     makeState();
     TitleFinder& second = makeFinder();
-    find(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"));
+    firefox();
+    passesOver(2 * ExtensionSilence::missingAfterMs / 1000, firefox);
     EXPECT_NE(second.server(), nullptr);
     EXPECT_EQ(notifier.messages.size(), 1u);
 }
@@ -583,8 +619,9 @@ TEST_F(TitleFinderTest, AnExtensionNoticeNobodySawIsNotMarkedAsGiven)
     notifier.noticesAreShown = false;
     makeFinder();
     load(QStringLiteral("  AXWindow focused AXTitle=\"Firefox\"\n"));
-    EXPECT_EQ(find(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox")),
-              expected(QStringLiteral("Firefox"), 101));
+    const auto firefox = [this] { return find(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox")); };
+    EXPECT_EQ(firefox(), expected(QStringLiteral("Firefox"), 101));
+    passesOver(2 * ExtensionSilence::missingAfterMs / 1000, firefox);
     EXPECT_TRUE(notifier.messages.empty());
     EXPECT_FALSE(state->uiState().browserExtensionSuggested());
 }
@@ -638,18 +675,15 @@ TEST_P(FamilyInFrontTest, OnlyItsOwnFamilysReportCounts)
     show(browserWindow(pid, 0x500001, QString::fromUtf8(row.windowTitle)));
     const auto front = [this, &row, &appName] { return find(QString::fromLatin1(row.bundleId), appName); };
 
-    // The first time in front starts the endpoint and tells about the extension, naming the browser.
+    // The first time in front starts the endpoint.
     front();
     ASSERT_NE(titleFinder.server(), nullptr);
-    ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_TRUE(notifier.messages[0].text.contains(QStringLiteral(" in %1, ").arg(appName)));
     if (row.origin) {
         ASSERT_EQ(report(*titleFinder.server(), "url=https%3A%2F%2Fpage.example%2F&title=Page", row.origin), 200);
     }
     EXPECT_EQ(front(), row.result);
     // The window's own title is noted whatever the page is.
     EXPECT_EQ(titleFinder.originalWindowTitle(), QString::fromUtf8(row.windowTitle));
-    EXPECT_EQ(notifier.messages.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(TitleFinderTest, FamilyInFrontTest, ::testing::ValuesIn(familyCases), TestNames::ByName());
@@ -663,7 +697,9 @@ TEST_F(TitleFinderTest, TheExtensionNoticeNamesTheExtensionsFolderAndTheReadmeSe
         notifier.messages.clear();
         makeX11Finder();
         show(browserWindow(pid, 0x500001, QStringLiteral("Kittens - Chromium")));
-        find(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium"));
+        const auto chromium = [this] { find(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium")); };
+        chromium();
+        passesOver(ExtensionSilence::missingAfterMs / 1000, chromium);
         return notifier.messages.empty() ? QString() : notifier.messages.front().text;
     };
     // Where the installed layout puts it, also before it is there (a build without the extension).
@@ -788,13 +824,21 @@ TEST_F(TitleFinderTest, AChromiumWindowSeenOnItsIncognitoTabStaysPrivateWhileIts
     EXPECT_EQ(finder->originalWindowTitle(), std::nullopt);
     EXPECT_EQ(finder->originalUrl(), std::nullopt);
 
-    // Another window of the browser, and a window of a later browser process that got the same id.
+    // Another window of the browser, and a window of a later browser process that got the same id (each
+    // new to the front, so given its report's time first).
+    const qint64 reportWait = TitleFinder::firstReportWaitMs / 1000 + 1;
     show(browserWindow(pid, 0x500002, QStringLiteral("Bank - Chromium")));
+    chromium();
+    clock.advance(reportWait);
     EXPECT_EQ(chromium(), expected(QStringLiteral("Bank - Chromium"), 111));
     show(browserWindow(pid + 1, 0x500001, QStringLiteral("Bank - Chromium")));
-    EXPECT_EQ(shown(finder->findAppActivityTitle(
-                  applicationOf(pid + 1, QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium")))),
-              expected(QStringLiteral("Bank - Chromium"), 111));
+    const auto laterChromium = [this] {
+        return shown(finder->findAppActivityTitle(
+            applicationOf(pid + 1, QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium"))));
+    };
+    laterChromium();
+    clock.advance(reportWait);
+    EXPECT_EQ(laterChromium(), expected(QStringLiteral("Bank - Chromium"), 111));
 
     // Seen private while the switch was off, it is left out once the switch is on.
     state->setIgnorePrivateBrowsers(false);
@@ -804,5 +848,286 @@ TEST_F(TitleFinderTest, AChromiumWindowSeenOnItsIncognitoTabStaysPrivateWhileIts
     show(browserWindow(pid, 0x500003, QStringLiteral("Shop - Chromium")));
     EXPECT_EQ(chromium(), hidden);
 }
+
+// Report ages and the time a window came to the front are measured on the monotonic clock: a step of the
+// wall clock (a time service's correction, the user setting the clock) neither keeps an old report fresh
+// nor makes a fresh one old, and a report sent after the window came to the front stays its own.
+struct WallStepCase {
+    const char* name;
+    // The wall clock's step, taken at once, before or after the report.
+    qint64 wallStepSeconds;
+    bool stepBeforeTheReport;
+    // Real time from the report to the pass, and the window the pass finds in front.
+    qint64 secondsLater;
+    quint32 windowInFront;
+    const char* titleInFront;
+    std::pair<QString, int> result;
+};
+
+const WallStepCase wallStepCases[] = {
+    {"BackAnHourFreshReport", -3600, false, 3, reportedWindow, "Start - Chromium",
+     expected(QStringLiteral("page.example"), 222)},
+    {"BackAnHourStaleReport", -3600, false, 13, reportedWindow, "Start - Chromium",
+     expected(QStringLiteral("Start - Chromium"), 111)},
+    {"BackAnHourPrivateWindowTheExtensionCannotSee", -3600, false, 3, otherWindow, "Bank - Chromium",
+     expected(QStringLiteral("Bank - Chromium"), 111)},
+    {"AheadAnHourFreshReport", 3600, false, 3, reportedWindow, "Start - Chromium",
+     expected(QStringLiteral("page.example"), 222)},
+    {"AheadAnHourStaleReport", 3600, false, 13, reportedWindow, "Start - Chromium",
+     expected(QStringLiteral("Start - Chromium"), 111)},
+    {"AheadAnHourPrivateWindowTheExtensionCannotSee", 3600, false, 3, otherWindow, "Bank - Chromium",
+     expected(QStringLiteral("Bank - Chromium"), 111)},
+    // Sent after the window came to the front, with the wall clock set back in between.
+    {"BackAnHourBetweenTheSwitchAndTheReport", -3600, true, 1, reportedWindow, "Start - Chromium",
+     expected(QStringLiteral("page.example"), 222)},
+    {"AheadAnHourBetweenTheSwitchAndTheReport", 3600, true, 1, reportedWindow, "Start - Chromium",
+     expected(QStringLiteral("page.example"), 222)},
+};
+
+class ReportAgeAcrossWallStepsTest : public TitleFinderTest, public ::testing::WithParamInterface<WallStepCase> {};
+
+TEST_P(ReportAgeAcrossWallStepsTest, FollowsRealTimeNotTheWallClock)
+{
+    const WallStepCase& row = GetParam();
+    TitleFinder& titleFinder = makeX11Finder();
+    // The page's title is not in the window's: only the time the report came tells it is this window's.
+    show(browserWindow(pid, reportedWindow, QStringLiteral("Start - Chromium")));
+    findChromium();
+    ASSERT_NE(titleFinder.server(), nullptr);
+    clock.advance(1);
+    if (row.stepBeforeTheReport)
+        clock.stepWall(row.wallStepSeconds);
+    ASSERT_EQ(report(*titleFinder.server(), "url=https%3A%2F%2Fpage.example%2F&title=Page", "chrome-extension://cc"),
+              200);
+    if (!row.stepBeforeTheReport)
+        clock.stepWall(row.wallStepSeconds);
+    clock.advance(row.secondsLater);
+    show(browserWindow(pid, row.windowInFront, QString::fromUtf8(row.titleInFront)));
+    EXPECT_EQ(findChromium(), row.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleFinderTest, ReportAgeAcrossWallStepsTest, ::testing::ValuesIn(wallStepCases),
+                         TestNames::ByName());
+
+// The extension is suggested when the browser family in front has been there a while, summed over its
+// passes, without one report from its extension since the program started; a working extension that
+// reports within seconds never brings it up.
+struct SilenceStep {
+    // "firefox", "chromium" or "other": what is in front during the step, with a pass every 3 s.
+    const char* inFront;
+    qint64 seconds;
+    // The origin of a report sent as the step begins; none sends nothing.
+    const char* reportOrigin = nullptr;
+};
+
+struct ExtensionNoticeCase {
+    const char* name;
+    std::vector<SilenceStep> steps;
+    // The browser the notice names; none when no notice is due.
+    const char* noticeNames;
+};
+
+const ExtensionNoticeCase extensionNoticeCases[] = {
+    {"FirefoxReportingAtOnce", {{"firefox", 60, "moz-extension://ff"}}, nullptr},
+    {"FirefoxSilentHalfAMinute", {{"firefox", 30}}, "Firefox"},
+    {"FirefoxSilentALittleLess", {{"firefox", 27}}, nullptr},
+    {"TimeAwayDoesNotCount", {{"firefox", 15}, {"other", 60}, {"firefox", 12}}, nullptr},
+    {"TimeInFrontIsSummed", {{"firefox", 15}, {"other", 60}, {"firefox", 18}}, "Firefox"},
+    {"AnotherFamilysReportDoesNotCount", {{"firefox", 30, "chrome-extension://cc"}}, "Firefox"},
+    {"AReportEndsTheSilence", {{"firefox", 15}, {"firefox", 45, "moz-extension://ff"}}, nullptr},
+    {"ChromiumSilentHalfAMinute", {{"chromium", 30}}, "Chromium"},
+};
+
+class ExtensionNoticeTest : public TitleFinderTest, public ::testing::WithParamInterface<ExtensionNoticeCase> {};
+
+TEST_P(ExtensionNoticeTest, ComesAfterTheFamilyWasInFrontAWhileWithoutAReport)
+{
+    const ExtensionNoticeCase& row = GetParam();
+    TitleFinder& titleFinder = makeX11Finder();
+    const WindowInfo firefox = browserWindow(pid, 0x500001, QStringLiteral("Fox \u2014 Mozilla Firefox"));
+    const WindowInfo chromium = browserWindow(pid, 0x500002, QStringLiteral("Kittens - Chromium"));
+    const auto pass = [&](const QString& inFront) {
+        if (inFront == QLatin1String("firefox")) {
+            show(firefox);
+            find(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"));
+        } else if (inFront == QLatin1String("chromium")) {
+            show(chromium);
+            find(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium"));
+        } else {
+            passInAnotherProgram();
+        }
+    };
+    pass(QString::fromLatin1(row.steps.front().inFront));
+    for (const SilenceStep& step : row.steps) {
+        const QString inFront = QString::fromLatin1(step.inFront);
+        if (step.reportOrigin) {
+            ASSERT_NE(titleFinder.server(), nullptr);
+            ASSERT_EQ(report(*titleFinder.server(), "url=https%3A%2F%2Fpage.example%2F&title=Page", step.reportOrigin),
+                      200);
+        }
+        passesOver(step.seconds, [&] { pass(inFront); });
+    }
+    if (!row.noticeNames) {
+        EXPECT_TRUE(notifier.messages.empty());
+        return;
+    }
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0].title, QStringLiteral("Browser extension needed for websites"));
+    EXPECT_TRUE(
+        notifier.messages[0].text.contains(QStringLiteral(" in %1, ").arg(QString::fromLatin1(row.noticeNames))))
+        << notifier.messages[0].text.toStdString();
+    // Given once ever: neither later passes nor a later start bring it again.
+    passesOver(60, [&] { pass(QString::fromLatin1(row.steps.back().inFront)); });
+    makeState();
+    makeX11Finder();
+    passesOver(60, [&] { pass(QString::fromLatin1(row.steps.back().inFront)); });
+    EXPECT_EQ(notifier.messages.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleFinderTest, ExtensionNoticeTest, ::testing::ValuesIn(extensionNoticeCases),
+                         TestNames::ByName());
+
+// With private windows left out, a window the extension once reported private stays private while it
+// lives: after every return the first pass, which runs before the extension's next report (if that ever
+// comes), already leaves the window's title and page out.
+TEST_F(TitleFinderTest, AWindowTheExtensionReportedPrivateStaysPrivateAfterEveryReturn)
+{
+    makeX11Finder();
+    state->setIgnorePrivateBrowsers(true);
+    const auto hidden = expected(QStringLiteral("Chromium \u2013 Private"), 111);
+    startInAReportedChromiumWindow(0x700001);
+
+    // An incognito window opened on an address: its first pass runs before its report arrives.
+    const WindowInfo incognito = browserWindow(pid, 0x700002, QStringLiteral("Hidden Agenda WVK - Chromium"));
+    clock.advance(1);
+    show(incognito);
+    EXPECT_EQ(findChromium(), expected(QStringLiteral("Chromium"), 101));
+    EXPECT_EQ(finder->originalWindowTitle(), std::nullopt);
+    ASSERT_EQ(report(*finder->server(), "url=https%3A%2F%2Fagenda.example%2Fwvk&title=Hidden+Agenda+WVK&private=true",
+                     "chrome-extension://cc"),
+              200);
+    EXPECT_EQ(findChromium(), hidden);
+
+    for (int away = 0; away < 3; ++away) {
+        SCOPED_TRACE(away);
+        passInAnotherProgram();
+        clock.advance(20);
+        show(incognito);
+        EXPECT_EQ(findChromium(), hidden);
+        EXPECT_EQ(finder->originalWindowTitle(), std::nullopt);
+        EXPECT_EQ(finder->originalUrl(), std::nullopt);
+    }
+}
+
+// A page can show the browser's private mark in the window title ("New Incognito Tab"). Where the
+// extension reports the window as not private, the mark does not hide it, and it never hides it for good.
+struct PageMarkCase {
+    const char* name;
+    // Whether the pass sees the page's new title before the report of it arrives.
+    bool titleSeenFirst;
+};
+
+const PageMarkCase pageMarkCases[] = {{"ReportFirst", false}, {"TitleFirst", true}};
+
+class PageMarkTest : public TitleFinderTest, public ::testing::WithParamInterface<PageMarkCase> {};
+
+TEST_P(PageMarkTest, ANormalWindowTitledLikeANewIncognitoTabKeepsItsSite)
+{
+    makeX11Finder();
+    state->setIgnorePrivateBrowsers(true);
+    const auto site = expected(QStringLiteral("work.example"), 222);
+    const auto reportTitle = [this](const QByteArray& title) {
+        return report(*finder->server(), "url=https%3A%2F%2Fwork.example%2F&title=" + title + "&private=false",
+                      "chrome-extension://cc");
+    };
+    startInAReportedChromiumWindow(0x700001);
+
+    // For 3 s the page calls itself "New Incognito Tab".
+    clock.advance(1);
+    show(browserWindow(pid, 0x700001, QStringLiteral("New Incognito Tab - Chromium")));
+    if (GetParam().titleSeenFirst) {
+        // The mark alone, against a report of the page before: the window is left out for that pass.
+        EXPECT_EQ(findChromium(), expected(QStringLiteral("Chromium \u2013 Private"), 111));
+    }
+    ASSERT_EQ(reportTitle("New+Incognito+Tab"), 200);
+    EXPECT_EQ(findChromium(), site);
+    clock.advance(3);
+    show(browserWindow(pid, 0x700001, QStringLiteral("Work - Chromium")));
+    ASSERT_EQ(reportTitle("Work"), 200);
+    EXPECT_EQ(findChromium(), site);
+
+    // Back after a while, before the extension's next report: the window is not taken for a private one.
+    passInAnotherProgram();
+    clock.advance(20);
+    show(browserWindow(pid, 0x700001, QStringLiteral("Work - Chromium")));
+    EXPECT_EQ(findChromium(), expected(QStringLiteral("Work - Chromium"), 111));
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleFinderTest, PageMarkTest, ::testing::ValuesIn(pageMarkCases), TestNames::ByName());
+
+// A window new to the front, of a browser whose extension works, may be a private one whose report is on
+// its way: while private windows are left out its title waits, under the browser's name, until the report
+// tells or a repeat's time has passed.
+struct FirstReportCase {
+    const char* name;
+    bool ignorePrivateBrowsers;
+    // How the extension stands when the window comes: "reporting", "starting" (nothing heard yet) or
+    // "missing" (silent for long).
+    const char* extension;
+    // The report sent for the new window after its first pass; none sends nothing.
+    const char* report;
+    qint64 secondsLater;
+    std::pair<QString, int> result;
+};
+
+const FirstReportCase firstReportCases[] = {
+    {"PrivateReportArrives", true, "reporting", "&private=true", 1,
+     expected(QStringLiteral("Chromium \u2013 Private"), 111)},
+    {"NormalReportArrives", true, "reporting", "&private=false", 1, expected(QStringLiteral("agenda.example"), 222)},
+    {"NoReportYet", true, "reporting", nullptr, 3, expected(QStringLiteral("Chromium"), 101)},
+    {"NoReportInTime", true, "reporting", nullptr, 7, expected(QStringLiteral("Hidden Agenda - Chromium"), 111)},
+    {"ExtensionStarting", true, "starting", nullptr, 3, expected(QStringLiteral("Chromium"), 101)},
+    {"ExtensionMissing", true, "missing", nullptr, 0, expected(QStringLiteral("Hidden Agenda - Chromium"), 111)},
+    {"PrivateWindowsTracked", false, "reporting", nullptr, 0,
+     expected(QStringLiteral("Hidden Agenda - Chromium"), 111)},
+};
+
+class FirstReportTest : public TitleFinderTest, public ::testing::WithParamInterface<FirstReportCase> {};
+
+TEST_P(FirstReportTest, ANewWindowWaitsForItsReportWhilePrivateWindowsAreLeftOut)
+{
+    const FirstReportCase& row = GetParam();
+    makeX11Finder();
+    state->setIgnorePrivateBrowsers(row.ignorePrivateBrowsers);
+    const QString extension = QString::fromLatin1(row.extension);
+    if (extension == QLatin1String("reporting")) {
+        startInAReportedChromiumWindow(0x700001);
+    } else {
+        show(browserWindow(pid, 0x700001, QStringLiteral("Work - Chromium")));
+        findChromium();
+        if (extension == QLatin1String("missing"))
+            passesOver(ExtensionSilence::missingAfterMs / 1000, [this] { findChromium(); });
+    }
+
+    clock.advance(1);
+    show(browserWindow(pid, 0x700002, QStringLiteral("Hidden Agenda - Chromium")));
+    const auto first = findChromium();
+    if (row.secondsLater == 0) {
+        EXPECT_EQ(first, row.result);
+        return;
+    }
+    EXPECT_EQ(first, expected(QStringLiteral("Chromium"), 101));
+    EXPECT_EQ(finder->originalWindowTitle(), std::nullopt);
+    if (row.report) {
+        ASSERT_EQ(report(*finder->server(),
+                         QByteArray("url=https%3A%2F%2Fagenda.example%2F&title=Hidden+Agenda") + row.report,
+                         "chrome-extension://cc"),
+                  200);
+    }
+    clock.advance(row.secondsLater);
+    EXPECT_EQ(findChromium(), row.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleFinderTest, FirstReportTest, ::testing::ValuesIn(firstReportCases), TestNames::ByName());
 
 } // namespace

@@ -1,0 +1,30 @@
+#include "tracking/BrowserWindowPrivacy.h"
+
+void BrowserWindowPrivacy::noteTitleMark(const Window& window)
+{
+    if (isKnowable(window))
+        m_windows[keyOf(window)].titleMarked = true;
+}
+
+void BrowserWindowPrivacy::noteReport(const Window& window, bool isPrivate, bool firstHand)
+{
+    if (!isKnowable(window))
+        return;
+    Knowledge& knowledge = m_windows[keyOf(window)];
+    knowledge.reported = true;
+    if (isPrivate)
+        knowledge.reportedPrivate = true;
+    else if (firstHand)
+        knowledge.titleMarked = false;
+}
+
+bool BrowserWindowPrivacy::isPrivate(const Window& window) const
+{
+    const Knowledge knowledge = m_windows.value(keyOf(window));
+    return knowledge.reportedPrivate || knowledge.titleMarked;
+}
+
+bool BrowserWindowPrivacy::hasReport(const Window& window) const
+{
+    return m_windows.value(keyOf(window)).reported;
+}
