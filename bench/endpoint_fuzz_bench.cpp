@@ -1,11 +1,12 @@
 // What hostile and malformed requests do to the endpoint for browser extensions: the real endpoint runs
 // in this process on a free loopback port. First the hostile requests (a chunked body of 10 MB and one of
-// 600 MB, a Content-Length of 1 TB, 40 clients that trickle bytes, a flood of pipelined reports), with the
-// process's memory before and after; then 10,000 malformed requests, each on its own connection (random
-// bytes, broken request lines, broken and contradicting lengths, broken chunks, oversized heads, NULs);
-// then one valid report, which must be recorded. Prints "rss_kb_before=", "rss_kb_after_hostile=",
-// "rss_kb_after_fuzz=", "malformed_requests=", "answered=", "valid_report_recorded=1" and exits 1 when the
-// valid report was not recorded.
+// 600 MB, a Content-Length of 1 TB, a request line of 100 MB and one without end, 128 clients each holding
+// a request line of 250 KB, 40 clients that trickle bytes, a flood of pipelined reports), with the
+// process's memory before, while the long lines are held, and after; then 10,000 malformed requests, each
+// on its own connection (random bytes, broken request lines, broken and contradicting lengths, broken
+// chunks, oversized heads, NULs); then one valid report, which must be recorded. Prints "rss_kb_before=",
+// "rss_kb_with_long_heads=", "rss_kb_after_hostile=", "rss_kb_after_fuzz=", "malformed_requests=",
+// "answered=", "valid_report_recorded=1" and exits 1 when the valid report was not recorded.
 #include "EndpointForBench.h"
 #include "LoopbackClient.h"
 
@@ -99,6 +100,41 @@ void hostileRequests(quint16 port)
         flood += "POST /?url=https%3A%2F%2Fflood" + std::to_string(report) + ".example&title=F HTTP/1.1\r\n" +
                  host(port) + "\r\n";
     std::printf("pipelined_flood_status=%d\n", sendAndRead(port, flood, 5000));
+
+    // A request line that goes on for 100 MB before it ends, and one that never ends.
+    const auto longLine = [port](size_t bytes, bool ended) {
+        const int socket = connectTo(port);
+        if (socket < 0)
+            return -1;
+        sendAll(socket, "POST /?private=false&url=");
+        const std::string piece(1 << 16, 'a');
+        for (size_t sent = 0; sent < bytes && sendAll(socket, piece); sent += piece.size()) {
+        }
+        if (ended)
+            sendAll(socket, "&title=t HTTP/1.1\r\n" + host(port) + "\r\n");
+        const int status = readAnswer(socket, 3000);
+        ::close(socket);
+        return status;
+    };
+    std::printf("long_line_100mb_status=%d\n", longLine(100u << 20, true));
+    std::printf("endless_line_status=%d\n", longLine(2000u << 20, false));
+    // As many clients as the endpoint keeps, each holding a request line of 250 KB whose end never comes.
+    std::vector<int> holders;
+    for (int holder = 0; holder < 128; ++holder) {
+        const int socket = connectTo(port);
+        if (socket < 0)
+            continue;
+        sendAll(socket, "POST /?private=false&url=" + std::string(250 * 1024, 'a'));
+        holders.push_back(socket);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::printf("long_heads_held=%zu rss_kb_with_long_heads=%lld\n", holders.size(),
+                static_cast<long long>(residentKilobytes()));
+    std::printf("report_among_long_heads_status=%d\n",
+                sendAndRead(port, "POST /?url=https%3A%2F%2Famong.example&title=A HTTP/1.1\r\n" + host(port) +
+                                      "Connection: close\r\n\r\n"));
+    for (const int socket : holders)
+        ::close(socket);
 
     // Clients that send a byte now and then, all at once.
     std::vector<std::thread> tricklers;

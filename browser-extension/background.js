@@ -12,5 +12,6 @@ ZentaloTabReporter
         fetch: globalThis.fetch.bind(globalThis),
         setTimeout: globalThis.setTimeout.bind(globalThis),
         clearTimeout: globalThis.clearTimeout.bind(globalThis),
+        now: () => performance.now(),
     })
     .start();

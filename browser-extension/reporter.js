@@ -1,26 +1,42 @@
 // Tells Zentalo, running on this computer, which page the browser window in front shows: the active
 // tab's address, title and whether it lies in a private window. Zentalo books the time of the browser
 // in front to that page, so the report must follow the user: it goes out when a tab is activated, when
-// the active tab's address or title changes, when another window of this browser gets the focus, and
-// again every few seconds while a window of this browser has the focus (a Zentalo started later, or
-// started again, learns the page within those seconds). While no window has the focus nothing is sent.
+// the active tab's address or title changes, when another window of this browser gets the focus, when
+// the browser comes back to the front, and again every few seconds while a window of this browser has
+// the focus (a Zentalo started later, or started again, learns the page within those seconds). While no
+// window has the focus nothing is sent.
 //
-// The browser's extension API, fetch and the timers come from the caller: background.js passes the
-// real ones, the tests a small fake of each.
+// The browser's extension API, fetch, the timers and the clock come from the caller: background.js
+// passes the real ones, the tests a small fake of each.
 "use strict";
 
 (function(root) {
 const endpoint = "http://127.0.0.1:27272/";
 // Zentalo looks at the window in front every 3 seconds; a report every 5 seconds keeps its page
-// current after a restart and costs the browser next to nothing. A plain timer does it: each repeat
-// calls the extension API, which the Chromium family counts as activity, so its service worker is not
-// stopped after 30 idle seconds while a window has the focus, and sleeps once none has (an alarm
-// could not repeat more often than every 30 seconds).
+// current after a restart and costs the browser next to nothing.
 const repeatMs = 5000;
+// While no window of this browser has the focus, a look every 2 seconds finds the browser back in
+// front: on X11 the Chromium family does not always tell its extensions when its window is focused
+// again, while the windows API always says which window has the focus. A look asks only that, so it
+// costs the browser nothing measurable.
+//
+// Plain timers do the repeating: each look calls the extension API, which the Chromium family counts
+// as activity, so its service worker is never stopped for being idle (after 30 seconds) and keeps
+// looking. An alarm could not come back sooner than every 30 seconds.
+const lookAwayMs = 2000;
 // Loading a page changes its address, title and status in quick succession: one report for all.
 const settleMs = 50;
+// A page that keeps changing its title (a clock, a ticker) is reported at most three times in any
+// second: a look that would send a fourth waits until the first of them is a second old, and then
+// sends what the tab shows at that moment, so the last change always goes out. Ordinary use (a page
+// loading, a switch of tabs) stays well within this and is reported at once.
+const maxReportsPerSecond = 3;
 // A report that is not answered by then is given up; the next one follows anyway.
 const answerMs = 4000;
+// Titles longer than this are cut: Zentalo needs a title only to name a video and to match it with the
+// window's title, and the whole report must stay within what its endpoint reads. The address, which
+// names the site, is always sent whole.
+const maxTitleLength = 1024;
 
 // The endpoint decodes each value twice: first as a form (escapes are UTF-8), then escapes that are
 // still there once more. Escaping "%" before the form encoding makes the second decoding give back
@@ -31,30 +47,67 @@ function encodedValue(text)
     return encodeURIComponent(String(text).replace(/%/g, "%25"));
 }
 
+// The title cut to its first maxTitleLength characters, never inside a character that takes two.
+function shortenedTitle(title)
+{
+    const text = String(title || "");
+    if (text.length <= maxTitleLength)
+        return text;
+    const cut = text.slice(0, maxTitleLength);
+    const last = cut.charCodeAt(cut.length - 1);
+    return last >= 0xD800 && last <= 0xDBFF ? cut.slice(0, -1) : cut;
+}
+
+// The private flag comes first: should the address be too long for the endpoint, it still learns from
+// the beginning of the report whether the window is private.
 function reportAddress(tab)
 {
-    return endpoint + "?url=" + encodedValue(tab.url) + "&title=" + encodedValue(tab.title || "") +
-           "&private=" + (tab.incognito ? "true" : "false");
+    return endpoint + "?private=" + (tab.incognito ? "true" : "false") + "&url=" + encodedValue(tab.url) +
+           "&title=" + encodedValue(shortenedTitle(tab.title));
 }
 
 // api: the "browser" or "chrome" namespace (promise-based). fetch, setTimeout and clearTimeout: the
-// global ones, or fakes.
-function createTabReporter({api, fetch, setTimeout, clearTimeout})
+// global ones, or fakes. now: milliseconds on a clock that never steps back (performance.now), so that
+// setting the computer's clock back cannot hold the reports up.
+function createTabReporter({api, fetch, setTimeout, clearTimeout, now})
 {
-    let settleTimer = null;
-    let repeatTimer = null;
+    // The next look and when it is due; there is never more than one.
+    let lookTimer = null;
+    let lookDue = 0;
+    // When the last few reports went out, oldest first.
+    const reportTimes = [];
     // Every look at the browser gets a number; only the newest may send or plan the next one, so a
     // slow answer about an older state never overtakes a newer report.
     let lookNumber = 0;
 
-    function cancelTimers()
+    // When the next report may go out.
+    function nextReportAllowedAt()
     {
-        if (settleTimer !== null)
-            clearTimeout(settleTimer);
-        if (repeatTimer !== null)
-            clearTimeout(repeatTimer);
-        settleTimer = null;
-        repeatTimer = null;
+        return reportTimes.length < maxReportsPerSecond ? -Infinity : reportTimes[0] + 1000;
+    }
+
+    // Plans the next look in `delay` ms, or sooner when one is already planned sooner, and never
+    // sooner than the rate of reports allows.
+    function lookIn(delay)
+    {
+        const due = Math.max(now() + delay, nextReportAllowedAt());
+        if (lookTimer !== null) {
+            if (lookDue <= due)
+                return;
+            clearTimeout(lookTimer);
+        }
+        lookDue = due;
+        lookTimer = setTimeout(() => {
+            lookTimer = null;
+            look();
+        }, Math.max(0, due - now()));
+    }
+
+    function cancelLook()
+    {
+        if (lookTimer !== null)
+            clearTimeout(lookTimer);
+        lookTimer = null;
     }
 
     // The active tab of the focused window, or null when no window of this browser has the focus
@@ -70,6 +123,9 @@ function createTabReporter({api, fetch, setTimeout, clearTimeout})
 
     function send(tab)
     {
+        reportTimes.push(now());
+        if (reportTimes.length > maxReportsPerSecond)
+            reportTimes.shift();
         // Zentalo may not be running: a failed report is dropped without a word.
         try {
             const signal = typeof AbortSignal !== "undefined" && AbortSignal.timeout
@@ -94,39 +150,27 @@ function createTabReporter({api, fetch, setTimeout, clearTimeout})
         }
         if (number !== lookNumber)
             return;
-        if (tab && typeof tab.url === "string" && tab.url !== "")
+        if (tab && typeof tab.url === "string" && tab.url !== "") {
+            // A look planned before the last reports went out comes again once the rate allows.
+            if (now() < nextReportAllowedAt()) {
+                lookIn(0);
+                return;
+            }
             send(tab);
-        if (repeatTimer !== null)
-            clearTimeout(repeatTimer);
-        repeatTimer = focused ? setTimeout(repeat, repeatMs) : null;
-    }
-
-    function repeat()
-    {
-        repeatTimer = null;
-        look();
+        }
+        lookIn(focused ? repeatMs : lookAwayMs);
     }
 
     // Looks once the burst of events of one change has passed; further events until then add nothing.
-    function lookSoon()
-    {
-        if (settleTimer !== null)
-            return;
-        if (repeatTimer !== null) {
-            clearTimeout(repeatTimer);
-            repeatTimer = null;
-        }
-        settleTimer = setTimeout(() => {
-            settleTimer = null;
-            look();
-        }, settleMs);
-    }
+    function lookSoon() { lookIn(settleMs); }
 
-    // The browser has lost the focus: no report and no repeat until a window has it again.
-    function stop()
+    // The browser has lost the focus: nothing more is sent (a look under way is dropped) until a look
+    // finds a window of it focused again.
+    function lookForReturn()
     {
         ++lookNumber;
-        cancelTimers();
+        cancelLook();
+        lookIn(lookAwayMs);
     }
 
     function start()
@@ -138,7 +182,7 @@ function createTabReporter({api, fetch, setTimeout, clearTimeout})
         });
         api.windows.onFocusChanged.addListener(windowId => {
             if (windowId === api.windows.WINDOW_ID_NONE)
-                stop();
+                lookForReturn();
             else
                 lookSoon();
         });
@@ -151,7 +195,16 @@ function createTabReporter({api, fetch, setTimeout, clearTimeout})
     return {start};
 }
 
-const exported = {createTabReporter, reportAddress, encodedValue, endpoint, repeatMs};
+const exported = {
+    createTabReporter,
+    reportAddress,
+    encodedValue,
+    endpoint,
+    repeatMs,
+    lookAwayMs,
+    maxReportsPerSecond,
+    maxTitleLength,
+};
 if (typeof module !== "undefined" && module.exports)
     module.exports = exported;
 else

@@ -160,20 +160,45 @@ void ConnectionLoop::acceptFrom(int listeningSocket, Clock::time_point now)
     }
 }
 
+ConnectionLoop::Clock::time_point ConnectionLoop::waitingSince(const Connection& connection)
+{
+    const bool inRequest = connection.phase == Connection::Phase::reading && connection.framing.isInsideRequest();
+    return inRequest ? connection.requestStart : connection.phaseStart;
+}
+
 void ConnectionLoop::makeRoom()
 {
     // The connection that has waited longest for what it is about: most likely a client that trickles,
     // and never a report that just arrived.
-    const auto since = [](const Connection& connection) {
-        const bool inRequest = connection.phase == Connection::Phase::reading && connection.framing.isInsideRequest();
-        return inRequest ? connection.requestStart : connection.phaseStart;
-    };
-    const auto oldest = std::min_element(m_connections.begin(), m_connections.end(),
-                                         [&since](const auto& a, const auto& b) { return since(*a) < since(*b); });
+    const auto oldest = std::min_element(m_connections.begin(), m_connections.end(), [](const auto& a, const auto& b) {
+        return waitingSince(*a) < waitingSince(*b);
+    });
     if (oldest == m_connections.end())
         return;
     ::close((*oldest)->socket);
     m_connections.erase(oldest);
+}
+
+void ConnectionLoop::keepWithinMemory()
+{
+    size_t held = 0;
+    for (const auto& connection : m_connections) {
+        if (connection->phase != Connection::Phase::closed)
+            held += connection->framing.bufferedBytes();
+    }
+    while (held > m_limits.bufferedBytes) {
+        // Connections already closed stay in the list until the round ends.
+        Connection* oldest = nullptr;
+        for (const auto& connection : m_connections) {
+            if (connection->phase != Connection::Phase::closed && connection->framing.bufferedBytes() > 0 &&
+                (!oldest || waitingSince(*connection) < waitingSince(*oldest)))
+                oldest = connection.get();
+        }
+        if (!oldest)
+            return;
+        held -= oldest->framing.bufferedBytes();
+        close(*oldest);
+    }
 }
 
 void ConnectionLoop::handleEvents(Connection& connection, short events, Clock::time_point now)
@@ -215,7 +240,9 @@ void ConnectionLoop::receive(Connection& connection, Clock::time_point now)
     if (!connection.framing.isInsideRequest())
         connection.requestStart = now;
     connection.framing.append(m_receiveBuffer.data(), static_cast<size_t>(count));
-    advance(connection, now);
+    keepWithinMemory();
+    if (connection.phase != Connection::Phase::closed)
+        advance(connection, now);
 }
 
 void ConnectionLoop::advance(Connection& connection, Clock::time_point now)
@@ -224,7 +251,8 @@ void ConnectionLoop::advance(Connection& connection, Clock::time_point now)
         const RequestFraming::Result result = connection.framing.next();
         if (result == RequestFraming::Result::complete) {
             const bool last = ++connection.served >= m_limits.requestsPerConnection;
-            Answer answer = m_handler(connection.framing.request(), connection.socket, last);
+            Answer answer = m_handler(connection.framing.request(), connection.framing.requestLineWasCut(),
+                                      connection.socket, last);
             // A request already buffered behind this one began now.
             connection.requestStart = now;
             startAnswer(connection, std::move(answer.bytes), answer.closeAfter || last, false, now);

@@ -13,7 +13,8 @@
 // as they come, cuts them into whole requests (RequestFraming), hands each whole request to the handler
 // and writes its answer back, never waiting for any one client. A client that sends slowly therefore
 // holds no thread and keeps no other client waiting; the time limits close it soon, and when the
-// connections run short the one that has waited longest for its request makes room for the newcomer.
+// connections run short, or what they hold together grows past its bound, the one that has waited
+// longest for its request makes room.
 class ConnectionLoop {
 public:
     struct Limits {
@@ -28,6 +29,8 @@ public:
         // How long a connection refused mid-request is still read from, so its client sees the answer.
         std::chrono::milliseconds drainingAfterRefusal{500};
         size_t connections = 128;
+        // What all connections hold of the requests under way, together.
+        size_t bufferedBytes = 4 * 1024 * 1024;
         size_t requestsPerConnection = 100;
         RequestFraming::Limits framing;
     };
@@ -38,9 +41,10 @@ public:
         std::string bytes;
         bool closeAfter = false;
     };
-    // Answers one whole request (as RequestFraming writes it) that came on the socket; `last` says the
-    // connection ends after this answer whatever the request asks. Runs on the loop's thread.
-    using Handler = std::function<Answer(const std::string& request, int socket, bool last)>;
+    // Answers one whole request (as RequestFraming writes it) that came on the socket; `lineCut` says its
+    // request line was too long and holds only its beginning; `last` says the connection ends after this
+    // answer whatever the request asks. Runs on the loop's thread.
+    using Handler = std::function<Answer(const std::string& request, bool lineCut, int socket, bool last)>;
 
     // Takes the bound, listening sockets (closed at the end) and serves them at once.
     ConnectionLoop(std::vector<int> listeningSockets, Handler handler, const Limits& limits);
@@ -55,6 +59,10 @@ private:
     void run();
     void acceptFrom(int listeningSocket, Clock::time_point now);
     void makeRoom();
+    // Closes the connections that have waited longest until what the connections hold is within bounds.
+    void keepWithinMemory();
+    // Since when the connection has waited for what it is about.
+    static Clock::time_point waitingSince(const Connection& connection);
     void handleEvents(Connection& connection, short events, Clock::time_point now);
     void receive(Connection& connection, Clock::time_point now);
     // Answers every whole request that arrived, in order, as far as the client takes the answers.

@@ -12,6 +12,8 @@ namespace {
 constexpr size_t longestChunkSizeLine = 1024;
 // More hex digits than this is more than any limit allows.
 constexpr size_t mostChunkSizeDigits = 8;
+// Of the end of a cut request line, enough to hold its version.
+constexpr size_t keptBytesOfCutLineEnd = 32;
 
 std::string lowerCase(std::string_view text)
 {
@@ -64,6 +66,8 @@ RequestFraming::Result RequestFraming::next()
 {
     if (m_phase == Phase::head)
         return readHead();
+    if (m_phase == Phase::restOfLongLine)
+        return readPastRestOfLongLine();
     if (m_phase == Phase::lengthBody) {
         const size_t taken = std::min(m_bodyLength - m_body.size(), m_buffer.size());
         m_body.append(m_buffer, 0, taken);
@@ -78,15 +82,28 @@ RequestFraming::Result RequestFraming::readHead()
     // Empty lines before a request line are left over from the client's last request.
     while (m_searched == 0 && !m_buffer.empty() && (m_buffer.front() == '\n' || m_buffer.rfind("\r\n", 0) == 0))
         m_buffer.erase(0, m_buffer.front() == '\n' ? 1 : 2);
+    if (m_lineEnd == std::string::npos) {
+        const size_t lineEnd = m_buffer.find('\n', m_searched);
+        if (lineEnd == std::string::npos ? m_buffer.size() > m_limits.requestLineBytes
+                                         : lineEnd > m_limits.requestLineBytes)
+            return cutRequestLine();
+        if (lineEnd == std::string::npos) {
+            m_searched = m_buffer.size();
+            return Result::needMore;
+        }
+        m_lineEnd = lineEnd + 1;
+        m_searched = m_lineEnd;
+    }
+    // The blank line that ends the head may follow the request line's own line end at once.
     const size_t from = m_searched > 3 ? m_searched - 3 : 0;
     const size_t crlf = m_buffer.find("\r\n\r\n", from);
     const size_t lf = m_buffer.find("\n\n", from);
     const size_t end = std::min(crlf == std::string::npos ? crlf : crlf + 4, lf == std::string::npos ? lf : lf + 2);
     if (end == std::string::npos) {
         m_searched = m_buffer.size();
-        return m_buffer.size() > m_limits.headBytes ? Result::headTooLarge : Result::needMore;
+        return m_buffer.size() - m_lineEnd > m_limits.headBytes ? Result::headTooLarge : Result::needMore;
     }
-    if (end > m_limits.headBytes)
+    if (end - m_lineEnd > m_limits.headBytes)
         return Result::headTooLarge;
 
     const std::string head = m_buffer.substr(0, end);
@@ -150,6 +167,42 @@ RequestFraming::Result RequestFraming::readHead()
         return finish();
     m_phase = Phase::lengthBody;
     return next();
+}
+
+RequestFraming::Result RequestFraming::cutRequestLine()
+{
+    m_lineCut = true;
+    m_cutLineStart = m_buffer.substr(0, std::min(keptBytesOfCutLine, m_limits.requestLineBytes));
+    m_cutLineEnd.clear();
+    m_buffer.erase(0, m_cutLineStart.size());
+    m_phase = Phase::restOfLongLine;
+    return readPastRestOfLongLine();
+}
+
+RequestFraming::Result RequestFraming::readPastRestOfLongLine()
+{
+    const size_t lineEnd = m_buffer.find('\n');
+    m_cutLineEnd.append(m_buffer, 0, lineEnd == std::string::npos ? m_buffer.size() : lineEnd);
+    if (m_cutLineEnd.size() > keptBytesOfCutLineEnd)
+        m_cutLineEnd.erase(0, m_cutLineEnd.size() - keptBytesOfCutLineEnd);
+    if (lineEnd == std::string::npos) {
+        m_buffer.clear();
+        return Result::needMore;
+    }
+    m_buffer.erase(0, lineEnd + 1);
+    // The line again, as its beginning and its version, in front of the header lines.
+    const std::string_view end = withoutLineEnd(m_cutLineEnd);
+    const size_t blank = end.rfind(' ');
+    const std::string line = m_cutLineStart + " " +
+                             std::string(blank == std::string_view::npos ? std::string_view() : end.substr(blank + 1)) +
+                             "\r\n";
+    m_buffer.insert(0, line);
+    m_lineEnd = line.size();
+    m_searched = m_lineEnd;
+    m_cutLineStart.clear();
+    m_cutLineEnd.clear();
+    m_phase = Phase::head;
+    return readHead();
 }
 
 RequestFraming::Result RequestFraming::readChunks()
@@ -232,6 +285,7 @@ RequestFraming::Result RequestFraming::finish()
     m_request = m_head;
     m_request.append("Content-Length: ").append(std::to_string(m_body.size())).append("\r\n\r\n");
     m_request.append(m_body);
+    m_requestLineWasCut = m_lineCut;
     startOver();
     return Result::complete;
 }
@@ -240,6 +294,8 @@ void RequestFraming::startOver()
 {
     m_phase = Phase::head;
     m_searched = 0;
+    m_lineEnd = std::string::npos;
+    m_lineCut = false;
     m_head.clear();
     m_body.clear();
     m_body.shrink_to_fit();

@@ -21,6 +21,8 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -122,14 +124,10 @@ std::optional<QString> asciiDecoded(const QString& text)
     return result;
 }
 
-// Raw (still encoded) values of the query string, first occurrence of each name.
-QHash<QString, QByteArray> queryParameters(const std::string& target)
+// Raw (still encoded) values of a query string, first occurrence of each name.
+QHash<QString, QByteArray> queryParameters(const QByteArray& query)
 {
     QHash<QString, QByteArray> parameters;
-    const size_t question = target.find('?');
-    if (question == std::string::npos)
-        return parameters;
-    const QByteArray query = QByteArray::fromStdString(target.substr(question + 1));
     for (const QByteArray& pair : query.split('&')) {
         if (pair.isEmpty())
             continue;
@@ -141,6 +139,13 @@ QHash<QString, QByteArray> queryParameters(const std::string& target)
             parameters.insert(*name, rawValue);
     }
     return parameters;
+}
+
+bool isPrivateReport(const QHash<QString, QByteArray>& parameters)
+{
+    const auto privateFlag = parameters.constFind(QStringLiteral("private"));
+    return privateFlag != parameters.constEnd() &&
+           formDecoded(*privateFlag) == std::optional<QString>(QStringLiteral("true"));
 }
 
 void allowOrigin(const httplib::Request& request, httplib::Response& response)
@@ -269,22 +274,30 @@ public:
     explicit Router(::Server& owner)
     {
         set_payload_max_length(maxRequestBodyBytes);
-        set_pre_routing_handler([&owner](const httplib::Request& request, httplib::Response& response) {
+        set_pre_routing_handler([this, &owner](const httplib::Request& request, httplib::Response& response) {
             const std::string origin = request.get_header_value("Origin");
             const bool allowed = isLoopbackHost(request.get_header_value("Host"), owner.m_port) &&
                                  (origin.empty() || isExtensionOrigin(origin));
-            if (allowed)
-                return httplib::Server::HandlerResponse::Unhandled;
-            // A page can send refused requests in a loop: only the first ones reach the log.
-            const int refusal = ++owner.m_refusals;
-            if (refusal <= maxLoggedRefusals) {
-                Log::warn(QStringLiteral("Web server refused a %1 request from origin \"%2\" for host \"%3\"%4")
-                              .arg(QString::fromStdString(request.method), QString::fromStdString(origin),
-                                   QString::fromStdString(request.get_header_value("Host")),
-                                   refusal == maxLoggedRefusals ? QStringLiteral("; further refusals are not logged")
-                                                                : QString()));
+            if (!allowed) {
+                logRefusal(owner, request, QString());
+                response.status = 403;
+                return httplib::Server::HandlerResponse::Handled;
             }
-            response.status = 403;
+            if (!m_lineCut)
+                return httplib::Server::HandlerResponse::Unhandled;
+            // A report too long to read: its browser no longer shows the page it reported before, and
+            // the one it shows now is not known. Whether it is private is, from the report's beginning.
+            if (request.method == "POST") {
+                QByteArray wholePairs = m_query;
+                wholePairs.truncate(std::max<qsizetype>(0, wholePairs.lastIndexOf('&')));
+                const std::string userAgent = request.get_header_value("User-Agent");
+                owner.updateURL(std::nullopt, std::nullopt, isPrivateReport(queryParameters(wholePairs)),
+                                familyOf(origin, userAgent), QString::fromStdString(userAgent));
+            }
+            logRefusal(owner, request,
+                       QStringLiteral(" with a request line longer than %1 bytes").arg(maxRequestLineBytes));
+            allowOrigin(request, response);
+            response.status = 414;
             return httplib::Server::HandlerResponse::Handled;
         });
         Get(".*", [](const httplib::Request& request, httplib::Response& response) {
@@ -293,19 +306,16 @@ public:
                 allowOrigin(request, response);
             response.set_content(runningPage, "text/html; charset=utf-8");
         });
-        Post(".*", [&owner](const httplib::Request& request, httplib::Response& response) {
-            const QHash<QString, QByteArray> parameters = queryParameters(request.target);
+        Post(".*", [this, &owner](const httplib::Request& request, httplib::Response& response) {
+            const QHash<QString, QByteArray> parameters = queryParameters(m_query);
             const auto value = [&parameters](const char* name) -> std::optional<QString> {
                 const auto found = parameters.constFind(QString::fromLatin1(name));
                 if (found == parameters.constEnd())
                     return std::nullopt;
                 return decodeReportValue(*found);
             };
-            const auto privateFlag = parameters.constFind(QStringLiteral("private"));
-            const bool isPrivate = privateFlag != parameters.constEnd() &&
-                                   formDecoded(*privateFlag) == std::optional<QString>(QStringLiteral("true"));
             const std::string userAgent = request.get_header_value("User-Agent");
-            owner.updateURL(value("url"), value("title"), isPrivate,
+            owner.updateURL(value("url"), value("title"), isPrivateReport(parameters),
                             familyOf(request.get_header_value("Origin"), userAgent), QString::fromStdString(userAgent));
             allowOrigin(request, response);
             response.set_content("", "text/plain");
@@ -319,15 +329,58 @@ public:
         });
     }
 
-    ConnectionLoop::Answer answer(const std::string& request, int socket, bool last)
+    ConnectionLoop::Answer answer(const std::string& request, bool lineCut, int socket, bool last)
     {
+        m_lineCut = lineCut;
+        const std::string routed = withQueryTakenOut(request);
         ConnectionLoop::Answer answer;
-        ReadRequestStream stream(socket, request, answer.bytes);
+        ReadRequestStream stream(socket, routed, answer.bytes);
         bool closeAfter = false;
         const bool answered = process_request(stream, last, closeAfter, nullptr);
         answer.closeAfter = !answered || closeAfter;
         return answer;
     }
+
+private:
+    // httplib refuses a request line past a few kilobytes, a limit fixed when it was built, while a
+    // report's line may be far longer: its query is kept here for the handlers, and httplib routes
+    // the request by its method alone, on the target "/". A line that cannot be read goes as it came,
+    // for httplib to refuse.
+    std::string withQueryTakenOut(const std::string& request)
+    {
+        m_query.clear();
+        const size_t lineEnd = request.find("\r\n");
+        const size_t firstBlank = request.find(' ');
+        if (lineEnd == std::string::npos || firstBlank >= lineEnd)
+            return request;
+        const size_t lastBlank = request.rfind(' ', lineEnd);
+        if (lastBlank == firstBlank)
+            return request;
+        const std::string_view target(request.data() + firstBlank + 1, lastBlank - firstBlank - 1);
+        const size_t question = target.find('?');
+        if (question != std::string_view::npos)
+            m_query = QByteArray(target.data() + question + 1, static_cast<qsizetype>(target.size() - question - 1));
+        return request.substr(0, firstBlank) + " /" + request.substr(lastBlank);
+    }
+
+    static void logRefusal(::Server& owner, const httplib::Request& request, const QString& why)
+    {
+        // A page can send refused requests in a loop: only the first ones reach the log.
+        const int refusal = ++owner.m_refusals;
+        if (refusal > maxLoggedRefusals)
+            return;
+        Log::warn(
+            QStringLiteral("Web server refused a %1 request%2 from origin \"%3\" for host \"%4\"%5")
+                .arg(QString::fromStdString(request.method), why,
+                     QString::fromStdString(request.get_header_value("Origin")),
+                     QString::fromStdString(request.get_header_value("Host")),
+                     refusal == maxLoggedRefusals ? QStringLiteral("; further refusals are not logged") : QString()));
+    }
+
+    // Of the request being answered (one at a time, on the connection loop's thread): its query, and
+    // whether its line was cut.
+    QByteArray m_query;
+    bool m_lineCut = false;
 };
 
 Server::Server(const Clock& clock, quint16 port) : m_clock(clock)
@@ -349,11 +402,11 @@ Server::Server(const Clock& clock, quint16 port) : m_clock(clock)
     m_listensOnIpv6 = ipv6 >= 0;
     m_router = std::make_unique<Router>(*this);
     ConnectionLoop::Limits limits;
-    limits.framing = RequestFraming::Limits{16 * 1024, maxRequestBodyBytes};
+    limits.framing = RequestFraming::Limits{16 * 1024, maxRequestBodyBytes, maxRequestLineBytes};
     m_connections = std::make_unique<ConnectionLoop>(
         std::move(sockets),
-        [router = m_router.get()](const std::string& request, int socket, bool last) {
-            return router->answer(request, socket, last);
+        [router = m_router.get()](const std::string& request, bool lineCut, int socket, bool last) {
+            return router->answer(request, lineCut, socket, last);
         },
         limits);
 }

@@ -36,10 +36,17 @@ struct TabReport {
 // answered at once; pipelined requests are answered in order; a request's head must arrive within a
 // second and the whole request within a few, so clients that trickle bytes hold nothing up and
 // cannot take the connections a report needs.
+//
+// A report travels in its request's address, which therefore may be long; one longer still is refused
+// (414) and leaves its browser family's report without a page, so the page reported before it does
+// not take the time of the one that could not be told.
 class Server {
 public:
     static constexpr quint16 defaultPort = 27272;
     static constexpr size_t maxRequestBodyBytes = 64 * 1024;
+    // The request line of a report: an address of 64 thousand characters fits even where every one of
+    // them is sent as an escape of three bytes, beside the longest title the extension sends.
+    static constexpr size_t maxRequestLineBytes = 256 * 1024;
 
     // Starts listening at once; port 0 picks a free port (tests). A failure is logged and the
     // object stays usable with an empty report.

@@ -2,8 +2,10 @@
 // manager: the browser, holding the extension built into the build tree and a fresh profile, opens a
 // page the test serves; the program, which only learns the page from the extension, books the time to
 // the page's domain under the browser in front. Then the page moves on to a second site, whose time
-// is booked to that site. The browser reaches no other computer: every page goes through the test's
-// server, which stands in for the whole web as the browser's proxy.
+// is booked to that site. Another program comes in front and goes again, and each return to the
+// browser is booked to its page, also a page with a long address and title. The browser reaches no
+// other computer: every page goes through the test's server, which stands in for the whole web as the
+// browser's proxy.
 //
 // Chromium keeps "Allow in Incognito" in its profile's checksummed preferences; the test lets the
 // extension into private windows the way automation does: it loads the extension through the DevTools
@@ -13,6 +15,7 @@
 
 #include "TestNames.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,7 +29,9 @@
 #include <condition_variable>
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <variant>
@@ -41,27 +46,55 @@ const QString firstSite = QStringLiteral("docs.example.org");
 const QString secondSite = QStringLiteral("news.example.org");
 const QString privateSite = QStringLiteral("bank.example.org");
 const QString workSite = QStringLiteral("work.example.org");
+const QString longSite = QStringLiteral("long.example.org");
+
+// A page whose address holds its state (search results, tracking links and web applications do) and
+// whose title is long and in a script of three bytes a character: 8,000 characters and 1,000.
+QString longAddress()
+{
+    const QString start = QStringLiteral("http://%1/long?q=").arg(longSite);
+    return start + QString(8000 - start.size(), QLatin1Char('x'));
+}
+const std::string longTitle = [] {
+    std::string title;
+    for (int i = 0; i < 1000; ++i)
+        title += "\xE6\xBC\xA2";
+    return title;
+}();
+
 // A page served at this path calls itself what a new incognito tab is called, for its first 3 s.
 const std::string incognitoTitledPath = "/titled-like-a-new-incognito-tab";
 
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // The web as the browser sees it: on 127.0.0.1 (a free port), the proxy of every address, answering
-// each example.org host with a page titled after it. A page asks the server where to go next and goes
-// there when the test says so.
+// each example.org host with a page titled after it (the long page with its long title). A page asks
+// the server where to go next, which tells the test it has loaded, and goes there when the test says so.
 class PageServer {
 public:
     PageServer()
     {
         m_http.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             const std::string host = request.get_header_value("Host");
-            if (host.size() < 12 || host.compare(host.size() - 12, 12, ".example.org") != 0) {
+            if (!endsWith(host, ".example.org")) {
                 response.status = 404;
                 return;
             }
-            if (request.path.size() >= 5 && request.path.compare(request.path.size() - 5, 5, "/next") == 0) {
+            if (endsWith(request.path, "/next")) {
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_loaded.insert(host);
+                }
                 response.set_content(nextAddress(host), "text/plain");
                 return;
             }
-            response.set_content(page(host, request.path == incognitoTitledPath), "text/html; charset=utf-8");
+            const std::string title = endsWith(request.path, "/long") ? longTitle : host + " \xE2\x80\x93 test page";
+            response.set_content(request.path == incognitoTitledPath ? page(host, "New Incognito Tab", title)
+                                                                     : page(host, title),
+                                 "text/html; charset=utf-8");
         });
         m_port = m_http.bind_to_any_port("127.0.0.1");
         if (m_port > 0)
@@ -83,6 +116,13 @@ public:
 
     int port() const { return m_port; }
 
+    // Whether a page of the host has loaded (it asked where to go next).
+    bool hasLoaded(const QString& host)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_loaded.count(host.toStdString()) > 0;
+    }
+
     // The page in the browser goes to this address; with a host given, only that host's page does.
     void goTo(const QString& address, const QString& fromHost = {})
     {
@@ -95,14 +135,12 @@ public:
     }
 
 private:
-    static std::string page(const std::string& host, bool titledLikeANewIncognitoTab)
+    // A page with its title, which it changes to the later title after 3 s when one is given.
+    static std::string page(const std::string& host, const std::string& title, const std::string& laterTitle = {})
     {
-        const std::string title = host + " \xE2\x80\x93 test page";
-        const std::string retitle = titledLikeANewIncognitoTab
-                                        ? "setTimeout(() => { document.title = \"" + title + "\"; }, 3000);"
-                                        : std::string();
-        return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
-               (titledLikeANewIncognitoTab ? std::string("New Incognito Tab") : title) + "</title></head><body><h1>" +
+        const std::string retitle =
+            laterTitle.empty() ? std::string() : "setTimeout(() => { document.title = \"" + laterTitle + "\"; }, 3000);";
+        return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>" +
                host + "</h1><script>" + retitle +
                "fetch(\"/next\").then(r => r.text()).then(a => { if (a) location.href = a; });"
                "</script></body></html>";
@@ -123,6 +161,7 @@ private:
     std::condition_variable m_changed;
     std::string m_next;
     std::string m_nextFrom;
+    std::set<std::string> m_loaded;
     bool m_stopping = false;
 };
 
@@ -423,6 +462,13 @@ protected:
 
     qint64 siteSeconds(const QString& site) { return storedSeconds(GetParam().bundleId, site); }
 
+    // The seconds stored for the site that lie between two moments (milliseconds since the epoch).
+    qint64 siteSecondsWithin(const QString& site, qint64 fromMs, qint64 toMs)
+    {
+        return StoredHistory::secondsWithin(QDir(programFolder()).filePath(QStringLiteral("UserDatabase.sqlite")),
+                                            GetParam().bundleId, site, fromMs / 1000, (toMs + 999) / 1000);
+    }
+
     // Leaves private windows out, as "Ignore private browser windows" does; before the program starts.
     void leavePrivateWindowsOut()
     {
@@ -466,6 +512,21 @@ protected:
                 return window;
         }
         return std::nullopt;
+    }
+
+    // A window of another program (this test's own), to put in front of the browser.
+    xcb_window_t otherProgramWindow()
+    {
+        X11Harness::WindowSpec spec;
+        spec.instance = QStringLiteral("notes");
+        spec.className = QStringLiteral("Notes");
+        spec.pid = static_cast<uint32_t>(::getpid());
+        spec.utf8Title = QStringLiteral("plans.txt \u2014 Notes");
+        spec.x = 200;
+        spec.y = 150;
+        spec.width = 640;
+        spec.height = 480;
+        return harness->createWindow(spec);
     }
 
     // Brings the window to the front as a click on it would, and waits until it is there.
@@ -515,6 +576,67 @@ TEST_P(BrowserExtensionTest, ThePageInFrontIsBookedToItsDomainUnderTheBrowser)
     EXPECT_GE(second, 4) << story();
     // Nothing counted twice.
     EXPECT_LE(storedSeconds(GetParam().bundleId), runningSeconds);
+}
+
+// On X11 Chromium does not always tell its extension that its window has the focus again. Every return to
+// the browser, after 10 s in another program and after 40 s (longer than an idle service worker of the
+// Chromium family lives), is booked to the page in front within a tracking pass (3 s); that page, with
+// an address of 8,000 characters and a title of 1,000 CJK characters, to its own domain, while the
+// page before it keeps no more than that pass.
+TEST_P(BrowserExtensionTest, EveryReturnToTheBrowserIsBookedToThePageInFront)
+{
+    constexpr qint64 onePassMs = 3050;
+    constexpr qint64 staySeconds = 8;
+    program = launch();
+    ASSERT_TRUE(program->waitForStarted(5000));
+    ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 30000)) << story();
+    const xcb_window_t elsewhere = otherProgramWindow();
+    launchBrowser(QStringLiteral("http://%1/").arg(firstSite));
+    std::optional<xcb_window_t> window;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = windowTitled(firstSite)).has_value(); }, 120000)) << story();
+    ASSERT_TRUE(activate(*window)) << story();
+    // The program starts its endpoint once it sees the browser in front, and books the page once the
+    // extension's next report reaches it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return siteSeconds(firstSite) >= 2; }, 120000)) << story();
+
+    struct Stretch {
+        qint64 fromMs;
+        qint64 toMs;
+    };
+    std::vector<Stretch> inFront;
+    const auto now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    pages.goTo(longAddress());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.hasLoaded(longSite); }, 30000)) << story();
+    qint64 from = now();
+    for (const int awaySeconds : {10, 40}) {
+        QTest::qWait(staySeconds * 1000);
+        ASSERT_TRUE(activate(elsewhere));
+        inFront.push_back({from, now()});
+        QTest::qWait(awaySeconds * 1000);
+        ASSERT_TRUE(activate(*window));
+        from = now();
+    }
+    QTest::qWait(staySeconds * 1000);
+    saveScreen(QString::fromStdString("browser-extension-" + GetParam().name + "-long-page.png"));
+    ASSERT_TRUE(activate(elsewhere));
+    inFront.push_back({from, now()});
+    QTest::qWait(1000);
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(15000));
+
+    qint64 inFrontMs = 0;
+    for (const Stretch& stretch : inFront) {
+        const qint64 lengthMs = stretch.toMs - stretch.fromMs;
+        inFrontMs += lengthMs;
+        const qint64 booked = siteSecondsWithin(longSite, stretch.fromMs, stretch.toMs);
+        std::cout << GetParam().name << " in front " << lengthMs << " ms from " << stretch.fromMs << ": " << booked
+                  << " s to " << longSite.toStdString() << "\n";
+        // Within one pass, and the second the stretch ends in; the page before keeps at most that pass.
+        EXPECT_GE(booked * 1000, lengthMs - onePassMs - 1000) << story();
+        EXPECT_LE(siteSecondsWithin(firstSite, stretch.fromMs, stretch.toMs) * 1000, onePassMs + 1000);
+    }
+    // Nothing booked to the page while the browser was not in front.
+    EXPECT_LE(siteSeconds(longSite) * 1000, inFrontMs + 2000 * static_cast<qint64>(inFront.size()));
 }
 
 // With "Ignore private browser windows" on, a private window the extension may run in is booked to the
@@ -571,12 +693,7 @@ TEST_P(IncognitoWindowTest, LeavesNothingBehindAfterEveryReturnAndAPageCannotPas
     ASSERT_TRUE(activate(incognito));
     ASSERT_TRUE(QTest::qWaitFor([&] { return privateSeconds() >= 2; }, 30000)) << story();
 
-    X11Harness::WindowSpec notesSpec;
-    notesSpec.instance = QStringLiteral("notes");
-    notesSpec.className = QStringLiteral("Notes");
-    notesSpec.pid = static_cast<uint32_t>(QCoreApplication::applicationPid());
-    notesSpec.utf8Title = QStringLiteral("plans.txt \u2014 Notes");
-    const xcb_window_t notes = harness->createWindow(notesSpec);
+    const xcb_window_t notes = otherProgramWindow();
     for (int away = 0; away < 3; ++away) {
         SCOPED_TRACE(away);
         ASSERT_TRUE(activate(notes));

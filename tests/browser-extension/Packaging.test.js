@@ -71,10 +71,11 @@ for (const [name, load] of Object.entries(browsers)) {
         const fake = new FakeBrowser();
         fake.openWindow({tabs: [{url: "https://docs.example.org/", title: "Docs"}]});
         const context = vm.createContext({
-            fetch: fake.fetch,
-            setTimeout: fake.timers.setTimeout,
-            clearTimeout: fake.timers.clearTimeout,
+            fetch : fake.fetch,
+            setTimeout : fake.timers.setTimeout,
+            clearTimeout : fake.timers.clearTimeout,
             AbortSignal,
+            performance : {now : () => fake.timers.now},
         });
         load(fake, context);
         await fake.timers.advance(100);

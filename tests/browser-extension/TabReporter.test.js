@@ -6,7 +6,8 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("node:path");
 
-const {createTabReporter, endpoint, repeatMs} = require(path.join(__dirname, "../../browser-extension/reporter.js"));
+const {createTabReporter, endpoint, repeatMs, lookAwayMs, maxReportsPerSecond, maxTitleLength} =
+    require(path.join(__dirname, "../../browser-extension/reporter.js"));
 const {FakeBrowser} = require(path.join(__dirname, "../support/browser-extension/FakeBrowser.js"));
 
 // A browser with one window showing the given tabs, the reporter started and its first report taken.
@@ -107,13 +108,17 @@ test("the report repeats every few seconds while the browser has the focus", asy
     assert.ok(new Set(urls(browser.reports)).size === 1);
 });
 
-test("while another program is in front nothing is sent and no timer waits; the focus coming back resumes",
+test("while another program is in front nothing is sent, and each look only asks which window has the focus",
      async () => {
          const {browser, window} = await startedBrowser();
          browser.focusElsewhere();
+         const before = {...browser.calls};
          await browser.timers.advance(10 * repeatMs);
          assert.equal(browser.reports.length, 1);
-         assert.equal(browser.timers.pending.size, 0);
+         const looks = browser.calls.getLastFocused - before.getLastFocused;
+         assert.ok(looks >= 10 * repeatMs / lookAwayMs - 1 && looks <= 10 * repeatMs / lookAwayMs, String(looks));
+         assert.equal(browser.calls.query, before.query);
+         assert.equal(browser.timers.pending.size, 1);
 
          browser.focus(window);
          await browser.timers.advance(100);
@@ -122,13 +127,85 @@ test("while another program is in front nothing is sent and no timer waits; the 
          assert.equal(browser.reports.length, 4);
      });
 
-test("a repeat finds the browser no longer in front even when no event said so, and stops", async () => {
+// The Chromium family on X11 may say nothing when its window comes back to the front, or when it left.
+test("the browser back in front is reported within a look although no event said so, after every return", async t => {
+    for (const leaving of ["with an event", "silently"]) {
+        await t.test(leaving, async () => {
+            const {browser, window} = await startedBrowser();
+            for (const awayMs of [10000, 40000]) {
+                await browser.timers.advance(3000);
+                browser.focusElsewhere({silently : leaving === "silently"});
+                await browser.timers.advance(awayMs);
+                const sentWhileAway = browser.reports.length;
+                const returnedAt = browser.timers.now;
+                browser.focus(window, {silently : true});
+                await browser.timers.advance(lookAwayMs);
+                assert.equal(browser.reports.length, sentWhileAway + 1, `back after ${awayMs} ms`);
+                assert.ok(browser.reportTimes.at(-1) - returnedAt <= lookAwayMs);
+                assert.equal(browser.reports.at(-1).url, "https://docs.example.org/guide");
+                // Then the repeats every few seconds again.
+                await browser.timers.advance(2 * repeatMs);
+                assert.equal(browser.reports.length, sentWhileAway + 3);
+            }
+        });
+    }
+});
+
+test("a repeat finds the browser no longer in front even when no event said so, and sends nothing more", async () => {
     const {browser} = await startedBrowser();
     // The focus left without an event reaching the extension.
     browser.focusedWindow = null;
     await browser.timers.advance(5 * repeatMs);
     assert.equal(browser.reports.length, 1);
-    assert.equal(browser.timers.pending.size, 0);
+});
+
+// A clock or a ticker in the title: never more than a few reports in any second, and each one carries
+// the title of its moment, the last one included.
+test("a title that changes every 100 ms is reported a few times a second, and the last one always", async () => {
+    const {browser, window} = await startedBrowser();
+    const tab = window.tabs[0];
+    await browser.timers.advance(1000);
+    const first = browser.reports.length;
+    for (let tick = 1; tick <= 30; ++tick) {
+        browser.navigate(tab, {title : `Tick ${tick}`});
+        await browser.timers.advance(100);
+    }
+    await browser.timers.advance(1000);
+    const ticking = browser.reports.slice(first);
+    const times = browser.reportTimes.slice(first);
+    assert.ok(ticking.length >= 3 * maxReportsPerSecond && ticking.length <= 4 * maxReportsPerSecond,
+              String(ticking.length));
+    for (let i = maxReportsPerSecond; i < times.length; ++i)
+        assert.ok(times[i] - times[i - maxReportsPerSecond] >= 1000,
+                  `${times[i - maxReportsPerSecond]} to ${times[i]}`);
+    // Each report shows the title at its moment: the ticks go forward, up to the last.
+    const ticks = ticking.map(report => Number(report.title.split(" ")[1]));
+    assert.deepEqual(ticks, [...ticks ].sort((x, y) => x - y));
+    assert.equal(ticking.at(-1).title, "Tick 30");
+    // Quiet again: the next report comes with the usual repeat.
+    const quietFrom = browser.reportTimes.at(-1);
+    await browser.timers.advance(quietFrom + repeatMs - 1 - browser.timers.now);
+    assert.equal(browser.reports.length, first + ticking.length);
+    await browser.timers.advance(1);
+    assert.equal(browser.reports.length, first + ticking.length + 1);
+});
+
+test("a long title is cut, never inside a character, and a long address is sent whole", async t => {
+    const address = "https://search.example.org/results?q=" +
+                    "a%2Fb".repeat(16000);
+    for (const [name, title, expected] of [
+             [ "plain", "x".repeat(5000), "x".repeat(maxTitleLength) ],
+             [ "a pair cut", "x".repeat(maxTitleLength - 1) + "\u{1F600}".repeat(10), "x".repeat(maxTitleLength - 1) ],
+             [ "pairs whole", "\u{1F600}".repeat(maxTitleLength), "\u{1F600}".repeat(maxTitleLength / 2) ],
+             [ "short", "\u65E5\u672C", "\u65E5\u672C" ],
+    ]) {
+        await t.test(name, async () => {
+            const {browser} = await startedBrowser({}, [ {url : address, title} ]);
+            assert.equal(browser.reports.length, 1);
+            assert.equal(browser.reports[0].title, expected);
+            assert.equal(browser.reports[0].url, address);
+        });
+    }
 });
 
 test("a tab in a private window is reported as private when the extension may run there", async () => {

@@ -13,10 +13,10 @@ for (const {name, text, wire} of cases) {
     test(`${name} is sent as the endpoint reads it back`, () => { assert.equal(encodedValue(text), wire); });
 }
 
-test("a report carries the address, the title and the private flag in its query, in that order", () => {
+test("a report carries the private flag, the address and the title in its query, in that order", () => {
     const [address, title] = cases;
-    assert.equal(reportAddress({url: address.text, title: title.text, incognito: true}),
-                 `http://127.0.0.1:27272/?url=${address.wire}&title=${title.wire}&private=true`);
-    assert.equal(reportAddress({url: "about:blank", incognito: false}),
-                 "http://127.0.0.1:27272/?url=about%3Ablank&title=&private=false");
+    assert.equal(reportAddress({url : address.text, title : title.text, incognito : true}),
+                 `http://127.0.0.1:27272/?private=true&url=${address.wire}&title=${title.wire}`);
+    assert.equal(reportAddress({url : "about:blank", incognito : false}),
+                 "http://127.0.0.1:27272/?private=false&url=about%3Ablank&title=");
 });

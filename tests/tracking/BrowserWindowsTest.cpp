@@ -189,6 +189,71 @@ TEST_F(BrowserWindowsTest, ADomainTrackedByWindowTitleTakesTheExtensionFedBrowse
     EXPECT_EQ(secondsByTitle().value(inbox), secondsPerVisit);
 }
 
+// Long pages as the extension reports them: an address of 8,000 characters and a title of 1,000 CJK
+// characters are booked to their own domain; a report too long for the endpoint leaves the browser its
+// window title or its name from then on, and never books the page reported before it, also where the
+// window still shows that page's title.
+struct LongReportCase {
+    const char* name;
+    const char* windowClass;
+    const char* windowInstance;
+    const char* origin;
+    // What the browser's window title adds to its page's title.
+    QString titleSuffix;
+    // Whether the browser without a page is booked to its window title, or else to its name.
+    bool fallsBackToItsWindowTitle;
+};
+
+const LongReportCase longReportCases[] = {
+    {"Firefox", "firefox-esr", "Navigator", firefoxOrigin, QStringLiteral(" \u2014 Mozilla Firefox"), false},
+    {"Chromium", "Chromium", "chromium", chromiumOrigin, QStringLiteral(" - Chromium"), true},
+};
+
+class LongReportsTest : public BrowserWindowsTest, public ::testing::WithParamInterface<LongReportCase> {};
+
+TEST_P(LongReportsTest, AreBookedToTheirOwnDomain)
+{
+    const LongReportCase& browser = GetParam();
+    constexpr qint64 seconds = 5;
+    const QString longTitle(1000, QChar(0x6F22));
+    const WindowInfo window =
+        browserWindow(browser.windowClass, browser.windowInstance, startWindowId, longTitle + browser.titleSuffix);
+    const QString withoutPage =
+        browser.fallsBackToItsWindowTitle ? window.title : QString::fromLatin1(browser.windowClass);
+    startTracking();
+    visit(window, 1);
+    ASSERT_NE(model->extensionEndpoint(), nullptr);
+    const auto report = [this, &browser](const QString& url, const QString& title) {
+        return postTabReport(model->extensionEndpoint()->port(),
+                             "private=false&url=" + extensionEncoded(url) + "&title=" + extensionEncoded(title),
+                             browser.origin);
+    };
+
+    ASSERT_EQ(report(QStringLiteral("https://before.example/"), QStringLiteral("Before")), 200);
+    visit(window, seconds);
+    const QString longAddress = QStringLiteral("https://long.example/search?q=") + QString(7970, QLatin1Char('x'));
+    ASSERT_EQ(longAddress.size(), 8000);
+    ASSERT_EQ(report(longAddress, longTitle), 200);
+    visit(window, seconds);
+    // The browser goes on to a page whose report is too long, while the report before is fresh and
+    // its title is still in the window's.
+    const QString tooLong = QStringLiteral("https://huge.example/?") +
+                            QString(static_cast<qsizetype>(Server::maxRequestLineBytes), QLatin1Char('x'));
+    ASSERT_EQ(report(tooLong, QStringLiteral("Huge")), 414);
+    visit(window, seconds);
+    ASSERT_TRUE(model->saveCache());
+
+    const QHash<QString, qint64> booked = secondsByTitle();
+    EXPECT_EQ(booked.value(QStringLiteral("before.example")), seconds) << console.join('\n').toStdString();
+    EXPECT_EQ(booked.value(QStringLiteral("long.example")), seconds);
+    // And the first second, before any report.
+    EXPECT_EQ(booked.value(withoutPage), seconds + 1);
+    EXPECT_FALSE(booked.contains(QStringLiteral("huge.example")));
+}
+
+INSTANTIATE_TEST_SUITE_P(BrowserWindowsTest, LongReportsTest, ::testing::ValuesIn(longReportCases),
+                         TestNames::ByName());
+
 class PrivateBrowserWindowsTest : public BrowserWindowsTest, public ::testing::WithParamInterface<PrivateWindowRun> {
 protected:
     WindowInfo browserWindow(const PrivateWindowCase& window, quint32 id, const QString& title) const

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffffffff\r\n"},
                     Result::bodyTooLarge,
                     {}},
-        FramingCase{"HeadOverTheLimit", {"GET /" + std::string(300, 'a')}, Result::headTooLarge, {}},
+        FramingCase{
+            "HeaderLinesOverTheLimit", {"GET / HTTP/1.1\r\nX: " + std::string(300, 'x')}, Result::headTooLarge, {}},
+        // The request line has a limit of its own, which the header lines' does not restrict.
+        FramingCase{"RequestLineLongerThanTheHeaderLinesMay",
+                    {"GET /" + std::string(300, 'a') + " HTTP/1.1\r\nX: y\r\n\r\n"},
+                    Result::needMore,
+                    {"GET /" + std::string(300, 'a') + " HTTP/1.1\r\nX: y\r\nContent-Length: 0\r\n\r\n"}},
         FramingCase{"TrailersOverTheLimit",
                     {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nT: " + std::string(300, 't')},
                     Result::headTooLarge,
@@ -154,6 +161,49 @@ TEST(RequestFraming, AHundredMegabytesOfChunksNeverHoldMoreThanTheLimit)
     EXPECT_EQ(result, Result::bodyTooLarge);
     EXPECT_LE(sent, 64u * 1024 + 2 * chunk.size());
     EXPECT_LE(mostHeld, 64u * 1024 + chunk.size());
+}
+
+// A request line past its limit keeps its beginning and its version, and the request goes on to its
+// end, flagged; however long the line, what is held stays within the limits, and the next request on
+// the connection is read as usual.
+TEST(RequestFraming, ARequestLinePastItsLimitIsCutAndTheRequestReadOn)
+{
+    const RequestFraming::Limits limits{256, 64, 128};
+    const std::string start = "POST /?private=true&url=";
+    for (const size_t lineBytes : {size_t(129), size_t(4096), size_t(20) * 1024 * 1024}) {
+        RequestFraming framing(limits);
+        const std::string head = start;
+        framing.append(head.data(), head.size());
+        EXPECT_EQ(framing.next(), Result::needMore);
+        const std::string piece(16 * 1024, 'a');
+        size_t sent = start.size();
+        size_t mostHeld = 0;
+        while (sent < lineBytes) {
+            const size_t count = std::min(piece.size(), lineBytes - sent);
+            framing.append(piece.data(), count);
+            sent += count;
+            EXPECT_EQ(framing.next(), Result::needMore);
+            mostHeld = std::max(mostHeld, framing.bufferedBytes());
+        }
+        EXPECT_TRUE(framing.isReadingHead());
+        // The line's end and the rest of the head come in slices, the line end split.
+        for (const char* slice : {" HTTP/1.1\r", "\nHost: h\r\n", "Content-Length: 2\r\n\r\no"}) {
+            framing.append(slice, std::strlen(slice));
+            EXPECT_EQ(framing.next(), Result::needMore);
+        }
+        framing.append("k", 1);
+        ASSERT_EQ(framing.next(), Result::complete) << lineBytes;
+        EXPECT_LE(mostHeld, limits.requestLineBytes + piece.size());
+        EXPECT_TRUE(framing.requestLineWasCut());
+        EXPECT_EQ(framing.request(),
+                  start + std::string(128 - start.size(), 'a') + " HTTP/1.1\r\nHost: h\r\nContent-Length: 2\r\n\r\nok");
+
+        const std::string next = "GET / HTTP/1.1\r\n\r\n";
+        framing.append(next.data(), next.size());
+        ASSERT_EQ(framing.next(), Result::complete);
+        EXPECT_FALSE(framing.requestLineWasCut());
+        EXPECT_EQ(framing.request(), "GET / HTTP/1.1\r\nContent-Length: 0\r\n\r\n");
+    }
 }
 
 TEST(RequestFraming, AContinueIsAskedForOnceWhenTheBodyIsAwaited)

@@ -1,6 +1,7 @@
 #include "tracking/Server.h"
 #include "FakeClock.h"
 #include "LogCapture.h"
+#include "TabReportClient.h"
 #include "TestNames.h"
 #include "core/Clock.h"
 
@@ -22,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -161,17 +163,24 @@ private:
     QByteArray m_received;
 };
 
-// The process's resident memory in kilobytes.
-qint64 residentKilobytes()
+// The process's resident memory in kilobytes, now or at its peak.
+qint64 residentKilobytes(const char* field = "VmRSS:")
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+// Starts the peak of resident memory afresh from what the process holds now.
+bool resetResidentPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }
 
 class ServerTest : public ::testing::Test {
@@ -363,15 +372,82 @@ TEST_F(ServerTest, AHostOtherThanLoopbackWithOurPortIsRefused)
     EXPECT_EQ(send("GET", "/", {}, {}, "[::1]:" + port).status, 200);
 }
 
-TEST_F(ServerTest, AnOversizedRequestIsRefused)
+TEST_F(ServerTest, AnOversizedBodyIsRefused)
 {
     const QByteArray body(static_cast<qsizetype>(Server::maxRequestBodyBytes) + 1, 'x');
     const RawResponse response = send("POST", "/?url=big&title=big", {}, body);
     EXPECT_EQ(response.status, 413);
     EXPECT_EQ(server.lastTabUrl(), std::nullopt);
-    const QByteArray longQuery = "url=" + QByteArray(20000, 'a') + "&title=t";
-    EXPECT_GE(post(longQuery).status, 400);
-    EXPECT_EQ(server.lastTabUrl(), std::nullopt);
+}
+
+// Search results, tracking links and web applications keep their state in the address: a report of
+// such a page, or of one with a long title in a script of three bytes a character, is stored as sent.
+TEST_F(ServerTest, LongAddressesAndTitlesAreStoredWhole)
+{
+    const QString cjkTitle = QString(1000, QChar(0x6F22));
+    const struct {
+        const char* name;
+        QString url;
+        QString title;
+    } cases[] = {
+        {"8000 characters", QStringLiteral("https://long.example/search?q=") + QString(7970, QLatin1Char('a')),
+         cjkTitle},
+        // Every character of the address an escape of its own, the longest a browser's address can take.
+        {"64k characters of escapes", QStringLiteral("https://state.example/#") + QString(65536 - 23, QLatin1Char('&')),
+         cjkTitle},
+        {"64k characters of escaped UTF-8",
+         QStringLiteral("https://search.example/?q=") + QStringLiteral("%E6%BC%A2").repeated(7278), cjkTitle},
+    };
+    for (const auto& row : cases) {
+        const RawResponse response =
+            post("private=false&url=" + extensionEncoded(row.url) + "&title=" + extensionEncoded(row.title),
+                 "Origin: chrome-extension://abcdefghijklmnop\r\n");
+        EXPECT_EQ(response.status, 200) << row.name;
+        EXPECT_EQ(server.lastTabUrl(), row.url) << row.name;
+        EXPECT_EQ(server.lastTabTitle(), row.title) << row.name;
+    }
+}
+
+// A report too long to read is refused, and its browser family's report then names no page: the page
+// reported before must not take the time of the one that could not be told. Its private flag, sent
+// first, still counts; a page cannot clear the report by sending one.
+TEST_F(ServerTest, AReportTooLongIsRefusedAndLeavesItsFamilyWithoutAPage)
+{
+    const QByteArray chromium = "Origin: chrome-extension://abcdefghijklmnop\r\n";
+    const QByteArray tooLong =
+        "url=" +
+        extensionEncoded(QStringLiteral("https://huge.example/?") +
+                         QString(static_cast<qsizetype>(Server::maxRequestLineBytes), QLatin1Char('a'))) +
+        "&title=Huge";
+    for (const QByteArray& flag : {QByteArray("false"), QByteArray("true")}) {
+        ASSERT_EQ(post("private=false&url=https%3A%2F%2Fbefore.example%2F&title=Before", chromium).status, 200);
+        clock.advanceMs(500);
+        const RawResponse refused = post("private=" + flag + "&" + tooLong, chromium);
+        EXPECT_EQ(refused.status, 414);
+        EXPECT_EQ(refused.headers.value("access-control-allow-origin"),
+                  QByteArray("chrome-extension://abcdefghijklmnop"));
+        const TabReport report = server.lastTab();
+        EXPECT_EQ(report.url, std::nullopt);
+        EXPECT_EQ(report.title, std::nullopt);
+        EXPECT_EQ(report.isPrivate, flag == "true");
+        EXPECT_EQ(report.family, BrowserFamily::chromium);
+        EXPECT_EQ(report.receivedAtMs, clock.monotonicMs());
+    }
+
+    ASSERT_EQ(post("url=https%3A%2F%2Fbefore.example%2F&title=Before", chromium).status, 200);
+    EXPECT_EQ(post(tooLong, "Origin: https://evil.example\r\n").status, 403);
+    EXPECT_EQ(send("GET", "/?" + tooLong).status, 414);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://before.example/"));
+    // The connection stays usable after a refused long line: the next report on it is read.
+    RawClient client(server.port());
+    ASSERT_TRUE(client.send("POST /?" + tooLong + " HTTP/1.1\r\nHost: " + host() + "\r\n\r\n" +
+                            "POST /?url=https%3A%2F%2Fafter.example%2F&title=After HTTP/1.1\r\nHost: " + host() +
+                            "\r\n\r\n"));
+    const QList<RawResponse> answers = client.answers(2, 5000);
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_EQ(answers[0].status, 414);
+    EXPECT_EQ(answers[1].status, 200);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://after.example/"));
 }
 
 // HTTP/1.1 says a request without Content-Length or chunks has no body: it is answered at once, not
@@ -537,6 +613,27 @@ TEST_F(ServerTest, AChunkedBodyPastTheLimitIsRefused413AndMemoryStaysPut)
     EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://after.example"));
 }
 
+// Long request lines are read whole, so clients that hold one each (as many as the endpoint keeps) could
+// make it hold a lot; what they hold together stays bounded, the clients that waited longest make room,
+// and a report still gets its answer.
+TEST_F(ServerTest, ManyLongRequestLinesStayWithinBoundsAndLeaveRoomForAReport)
+{
+    const QByteArray line = "POST /?private=false&url=" + QByteArray(250 * 1024, 'a');
+    ASSERT_TRUE(resetResidentPeak());
+    const qint64 before = residentKilobytes();
+    std::vector<std::unique_ptr<RawClient>> holders;
+    for (int holder = 0; holder < 128; ++holder) {
+        holders.push_back(std::make_unique<RawClient>(server.port()));
+        ASSERT_TRUE(holders.back()->send(line));
+    }
+    EXPECT_EQ(post("url=https%3A%2F%2Freport.example&title=Report").status, 200);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://report.example"));
+    // Each line has been read, or its client closed, once the last holder's line ran out of time.
+    EXPECT_TRUE(holders.back()->isClosedByServer(5000));
+    // Held all at once, the lines take over 32 MB (the bound keeps it near 10 MB).
+    EXPECT_LT(residentKilobytes("VmHWM:") - before, 16 * 1024);
+}
+
 TEST_F(ServerTest, ListensOnIpv6Loopback)
 {
     if (!server.isListeningOnIpv6())
@@ -624,9 +721,12 @@ std::vector<ExtensionWireCase> extensionWireCases()
     return cases;
 }
 
-TEST(ExtensionWireCases, AreRead)
+TEST(ExtensionWireCases, AreReadAndWrittenAsTheTestsWriteReports)
 {
-    EXPECT_GE(extensionWireCases().size(), 8u);
+    const std::vector<ExtensionWireCase> cases = extensionWireCases();
+    EXPECT_GE(cases.size(), 8u);
+    for (const ExtensionWireCase& wire : cases)
+        EXPECT_EQ(extensionEncoded(wire.text), wire.wire) << wire.name;
 }
 
 class ExtensionWireFormatTest : public ServerTest, public ::testing::WithParamInterface<ExtensionWireCase> {};

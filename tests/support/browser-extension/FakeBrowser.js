@@ -2,7 +2,9 @@
 // Firefox, "chrome" in the Chromium family) with windows and tabs a test opens, focuses and navigates;
 // fetch, which keeps the reports it is given; and timers that fire only when the test moves the time
 // on. Private windows stay hidden from the extension unless the user let it run there, as in the real
-// browsers: their focus arrives as "no window" and they are never the last focused window.
+// browsers: their focus arrives as "no window" and they are never the last focused window. The focus
+// can also move without an event, as the Chromium family's on X11 sometimes does; the windows API
+// still tells the truth then.
 "use strict";
 
 const windowIdNone = -1;
@@ -81,11 +83,16 @@ class FakeBrowser {
         this.lastFocusedVisible = null;
         this.nextId = 1;
         this.failingWindowQueries = false;
+        // How often the extension asked the windows and the tabs.
+        this.calls = {getLastFocused : 0, query : 0};
         this.timers = new FakeTimers();
         this.reports = [];
+        // When each report went out, on the fake timers' clock.
+        this.reportTimes = [];
         this.answer = "answer";
         this.fetch = (address, options) => {
             this.reports.push(readReport(address, options));
+            this.reportTimes.push(this.timers.now);
             if (this.answer === "throw")
                 throw new TypeError("fetch cannot start");
             if (this.answer === "refuse")
@@ -99,11 +106,11 @@ class FakeBrowser {
     {
         const browser = this;
         return {
-            windows: {
-                WINDOW_ID_NONE: windowIdNone,
-                onFocusChanged: new FakeEvent(),
-                async getLastFocused(info)
-                {
+            windows : {
+                WINDOW_ID_NONE : windowIdNone,
+                onFocusChanged : new FakeEvent(),
+                async getLastFocused(info) {
+                    ++browser.calls.getLastFocused;
                     const window = browser.lastFocusedVisible;
                     if (browser.failingWindowQueries || !window)
                         throw new Error("No last-focused window");
@@ -113,11 +120,11 @@ class FakeBrowser {
                             focused: window === browser.focusedWindow};
                 },
             },
-            tabs: {
-                onActivated: new FakeEvent(),
-                onUpdated: new FakeEvent(),
-                async query(query)
-                {
+            tabs : {
+                onActivated : new FakeEvent(),
+                onUpdated : new FakeEvent(),
+                async query(query) {
+                    ++browser.calls.query;
                     const window = browser.windows.find(w => w.id === query.windowId);
                     if (!window || !browser.isVisible(window))
                         return [];
@@ -125,7 +132,7 @@ class FakeBrowser {
                         .map(tab => ({...tab}));
                 },
             },
-            runtime: {onStartup: new FakeEvent(), onInstalled: new FakeEvent()},
+            runtime : {onStartup : new FakeEvent(), onInstalled : new FakeEvent()},
         };
     }
 
@@ -143,19 +150,22 @@ class FakeBrowser {
         return window;
     }
 
-    focus(window)
+    // The window gets the focus; silently: without telling the extension.
+    focus(window, {silently = false} = {})
     {
         this.focusedWindow = window;
         if (this.isVisible(window))
             this.lastFocusedVisible = window;
-        this.api.windows.onFocusChanged.fire(this.isVisible(window) ? window.id : windowIdNone);
+        if (!silently)
+            this.api.windows.onFocusChanged.fire(this.isVisible(window) ? window.id : windowIdNone);
     }
 
     // Another program comes in front.
-    focusElsewhere()
+    focusElsewhere({silently = false} = {})
     {
         this.focusedWindow = null;
-        this.api.windows.onFocusChanged.fire(windowIdNone);
+        if (!silently)
+            this.api.windows.onFocusChanged.fire(windowIdNone);
     }
 
     activate(tab)
@@ -179,8 +189,13 @@ class FakeBrowser {
     // The reporter's view of the browser: what background.js passes in a real one.
     reporterServices()
     {
-        return {api: this.api, fetch: this.fetch, setTimeout: this.timers.setTimeout,
-                clearTimeout: this.timers.clearTimeout};
+        return {
+            api : this.api,
+            fetch : this.fetch,
+            setTimeout : this.timers.setTimeout,
+            clearTimeout : this.timers.clearTimeout,
+            now : () => this.timers.now
+        };
     }
 }
 

@@ -4,6 +4,13 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+// A value of a report as the browser extension writes it: "%" escaped first, then every character but
+// the few that need no escape written as escapes of its UTF-8 bytes.
+inline QByteArray extensionEncoded(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('%'), QLatin1String("%25")).toUtf8().toPercentEncoding("!*'()");
+}
+
 // Posts one tab report to the endpoint on the loopback port the way the browser extension does: its
 // fields in the query, the extension's origin and the browser's User-Agent in the head, no body. The
 // status of the answer; 0 without one.
