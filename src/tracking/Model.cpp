@@ -163,6 +163,7 @@ bool Model::createDatabaseManager(const QString& configDatabasePath)
 
 void Model::createTracking(ModelServices& services)
 {
+    m_passIntervalMs = services.passIntervalMs;
     m_cache = std::make_unique<Cache>(*m_dbManager, m_locator);
     // A commit that costs no sync makes it cheap to write every pass: a killed process loses nothing.
     m_cache->setWriteEveryCredit(m_dbManager->usesWriteAheadLog());

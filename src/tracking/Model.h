@@ -332,6 +332,7 @@ private:
     bool m_registeredAtLocator = false;
     QTimer m_refreshTimer;
     std::function<void(const QString& message, int type)> m_logCallback;
+    // As the services gave it: the tracker may start only once the user chose a database.
     int m_passIntervalMs = 3050;
     std::optional<StorageIssue> m_storageIssue;
     bool m_damageHandlingScheduled = false;

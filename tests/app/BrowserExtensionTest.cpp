@@ -48,6 +48,13 @@ const QString privateSite = QStringLiteral("bank.example.org");
 const QString workSite = QStringLiteral("work.example.org");
 const QString longSite = QStringLiteral("long.example.org");
 
+// The program's passes, a quarter of a second apart, so that a test sees to a fraction of the usual
+// 3 s which page had the time.
+constexpr qint64 passIntervalMs = 250;
+// While another program is in front, the extension looks every 2 s whether its browser is back, for a
+// return its browser does not tell it of.
+constexpr qint64 extensionLookAwayMs = 2000;
+
 // A page whose address holds its state (search results, tracking links and web applications do) and
 // whose title is long and in a script of three bytes a character: 8,000 characters and 1,000.
 QString longAddress()
@@ -402,7 +409,7 @@ protected:
         ASSERT_TRUE(QFile::exists(extensionFolder()))
             << "the extension is not built: " << extensionFolder().toStdString();
         ASSERT_GT(pages.port(), 0);
-        environment.insert(QStringLiteral("ZENTALO_PASS_INTERVAL_MS"), QStringLiteral("250"));
+        environment.insert(QStringLiteral("ZENTALO_PASS_INTERVAL_MS"), QString::number(passIntervalMs));
         environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
                            QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-system-bus")));
     }
@@ -580,12 +587,11 @@ TEST_P(BrowserExtensionTest, ThePageInFrontIsBookedToItsDomainUnderTheBrowser)
 
 // On X11 Chromium does not always tell its extension that its window has the focus again. Every return to
 // the browser, after 10 s in another program and after 40 s (longer than an idle service worker of the
-// Chromium family lives), is booked to the page in front within a tracking pass (3 s); that page, with
-// an address of 8,000 characters and a title of 1,000 CJK characters, to its own domain, while the
-// page before it keeps no more than that pass.
+// Chromium family lives), is booked to the page in front as soon as the extension tells it and the next
+// pass sees it; that page, with an address of 8,000 characters and a title of 1,000 CJK characters, to
+// its own domain, while the page before it keeps no more than a pass.
 TEST_P(BrowserExtensionTest, EveryReturnToTheBrowserIsBookedToThePageInFront)
 {
-    constexpr qint64 onePassMs = 3050;
     constexpr qint64 staySeconds = 8;
     program = launch();
     ASSERT_TRUE(program->waitForStarted(5000));
@@ -629,11 +635,14 @@ TEST_P(BrowserExtensionTest, EveryReturnToTheBrowserIsBookedToThePageInFront)
         const qint64 lengthMs = stretch.toMs - stretch.fromMs;
         inFrontMs += lengthMs;
         const qint64 booked = siteSecondsWithin(longSite, stretch.fromMs, stretch.toMs);
+        const qint64 bookedBefore = siteSecondsWithin(firstSite, stretch.fromMs, stretch.toMs);
         std::cout << GetParam().name << " in front " << lengthMs << " ms from " << stretch.fromMs << ": " << booked
-                  << " s to " << longSite.toStdString() << "\n";
-        // Within one pass, and the second the stretch ends in; the page before keeps at most that pass.
-        EXPECT_GE(booked * 1000, lengthMs - onePassMs - 1000) << story();
-        EXPECT_LE(siteSecondsWithin(firstSite, stretch.fromMs, stretch.toMs) * 1000, onePassMs + 1000);
+                  << " s to " << longSite.toStdString() << ", " << bookedBefore << " s to " << firstSite.toStdString()
+                  << "\n";
+        // Late by the extension's look for a return at most, one pass and the second the stretch ends in;
+        // the page before, which the browser tells its extension of at once, keeps no more than the pass.
+        EXPECT_GE(booked * 1000, lengthMs - extensionLookAwayMs - passIntervalMs - 1000) << story();
+        EXPECT_LE(bookedBefore * 1000, passIntervalMs + 1000);
     }
     // Nothing booked to the page while the browser was not in front.
     EXPECT_LE(siteSeconds(longSite) * 1000, inFrontMs + 2000 * static_cast<qint64>(inFront.size()));

@@ -14,8 +14,10 @@
 #include "tracking/ProductivityRank.h"
 
 #include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -394,6 +396,26 @@ TEST_F(ModelTest, TrackedTimeReachesReportsAtOnceAndTodaysTotalsAtTheNextRefresh
 
     started.refreshTodayDynamicTotals();
     EXPECT_EQ(started.todayDynamicTotals()->allDurationsSum(), 20);
+}
+
+// Tracking passes follow the interval the Model is given, not only the default one: a test of the whole
+// program that asks for quick passes gets them.
+TEST_F(ModelTest, TrackingPassesComeAtTheIntervalTheModelIsGiven)
+{
+    ModelServices made = services();
+    made.passIntervalMs = 100;
+    Model& started = start(std::move(made));
+    QStringList console;
+    started.setLogCallback([&console](const QString& message, int) { console.append(message); });
+    desktop.activate(QStringLiteral("Editor"), 4001, QStringLiteral("notes.txt"));
+    clock.advance(2);
+
+    // The next timed pass credits the 2 s, long before the default interval of 3.05 s is over.
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !console.filter(QStringLiteral("Logged 2 seconds")).isEmpty(); }, 1500))
+        << console.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LT(waited.elapsed(), 1500);
 }
 
 } // namespace
