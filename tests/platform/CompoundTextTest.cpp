@@ -7,13 +7,23 @@
 
 namespace {
 
+struct Case {
+    const char* name;
+    QByteArray bytes;
+    QString text;
+};
+
+void expectDecoded(std::initializer_list<Case> cases)
+{
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CompoundText::decode(row.bytes), row.text);
+    }
+}
+
 TEST(CompoundTextTest, WhatCannotBeReadShowsAsAReplacementAndTheRestIsKept)
 {
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        QString text;
-    } cases[] = {
+    expectDecoded({
         {"UnknownDoubleByteSet", "a\x1b$(Zbc", QStringLiteral("a\uFFFD")},
         {"UnknownRightHalf", "a\x1b-Z\xa1\xa2", QStringLiteral("a\uFFFD\uFFFD")},
         {"EscapeCutShort", "abc\x1b$(", QStringLiteral("abc")},
@@ -27,22 +37,14 @@ TEST(CompoundTextTest, WhatCannotBeReadShowsAsAReplacementAndTheRestIsKept)
         {"ExtendedSegmentWithoutItsName", "a\x1b%/1\x80\x83xyzb", QStringLiteral("a\uFFFDb")},
         {"ControlsKeptButC1Dropped", "a\tb\n\x85\x63", QStringLiteral("a\tb\nc")},
         {"AsciiBackInTheLeftHalf", "\x1b$(BF|\x1b(BF|", QStringLiteral("日F|")},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(CompoundText::decode(row.bytes), row.text);
-    }
+    });
 }
 
 // An extended segment is read in the encodings X11 names for them, whatever the case of the name; any
 // other name (the C library has converters for hundreds) shows U+FFFD for each byte of its text.
 TEST(CompoundTextTest, ExtendedSegmentsAreReadOnlyInTheEncodingsX11Names)
 {
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        QString text;
-    } cases[] = {
+    expectDecoded({
         {"Latin9AsXlibWritesIt", "caf\xe9 \x1b%/1\x80\x8ciso8859-15\x02\xa4 ok", QStringLiteral("café € ok")},
         {"GreekNamedInCapitals", "\x1b%/1\x80\x8cISO8859-7\x02\xe1\xe2", QStringLiteral("αβ")},
         {"Utf8", "\x1b%/0\x80\x89utf-8\x02\xe2\x80\x94!", QStringLiteral("—!")},
@@ -54,11 +56,7 @@ TEST(CompoundTextTest, ExtendedSegmentsAreReadOnlyInTheEncodingsX11Names)
         {"Koi8", "\x1b%/1\x80\x89koi8-r\x02\xc1\xc2", QStringLiteral("\uFFFD\uFFFD")},
         {"NoSuchIso8859Part", "\x1b%/1\x80\x8ciso8859-12\x02\xa4", QStringLiteral("\uFFFD")},
         {"Iso8859PartWithATail", "\x1b%/1\x80\x8diso8859-1//\x02\xe9", QStringLiteral("\uFFFD")},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(CompoundText::decode(row.bytes), row.text);
-    }
+    });
 }
 
 } // namespace
