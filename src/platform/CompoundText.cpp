@@ -51,16 +51,18 @@ CharacterSet set94(char final)
 }
 
 // The 96-character sets by their final byte (ESC - F, into GR): the ISO 8859 right halves and Thai.
+struct RightHalf {
+    char final;
+    const char* encoding;
+};
+constexpr RightHalf rightHalves[] = {
+    {'A', "ISO-8859-1"},  {'B', "ISO-8859-2"},  {'C', "ISO-8859-3"},  {'D', "ISO-8859-4"},  {'F', "ISO-8859-7"},
+    {'G', "ISO-8859-6"},  {'H', "ISO-8859-8"},  {'L', "ISO-8859-5"},  {'M', "ISO-8859-9"},  {'T', "TIS-620"},
+    {'V', "ISO-8859-10"}, {'Y', "ISO-8859-13"}, {'_', "ISO-8859-14"}, {'b', "ISO-8859-15"}, {'f', "ISO-8859-16"}};
+
 CharacterSet set96(char final)
 {
-    static const struct {
-        char final;
-        const char* encoding;
-    } sets[] = {{'A', "ISO-8859-1"},  {'B', "ISO-8859-2"},  {'C', "ISO-8859-3"},  {'D', "ISO-8859-4"},
-                {'F', "ISO-8859-7"},  {'G', "ISO-8859-6"},  {'H', "ISO-8859-8"},  {'L', "ISO-8859-5"},
-                {'M', "ISO-8859-9"},  {'T', "TIS-620"},     {'V', "ISO-8859-10"}, {'Y', "ISO-8859-13"},
-                {'_', "ISO-8859-14"}, {'b', "ISO-8859-15"}, {'f', "ISO-8859-16"}};
-    for (const auto& set : sets) {
+    for (const auto& set : rightHalves) {
         if (set.final == final)
             return {set.encoding};
     }
@@ -84,36 +86,77 @@ CharacterSet set94x94(char final)
     }
 }
 
+// How an extended segment's text is read, by the segment's name.
+enum class SegmentText { unreadable, utf8, converted };
+
+// An extended segment names its encoding as X11 names character sets (registry and encoding, in either
+// case). Read are the ISO 8859 parts the designations above read ("iso8859-15", as Xlib writes the
+// parts it has no designation for), UTF-8, and ISO 10646 as two bytes a character. Any other name is
+// not passed on to the C library: it holds converters for hundreds of encodings no X client writes,
+// and any program can put any name into its own title.
+SegmentText segmentText(const QByteArray& lowerCaseName, QByteArray* encoding)
+{
+    if (lowerCaseName == "utf-8")
+        return SegmentText::utf8;
+    if (lowerCaseName == "iso10646-1") {
+        *encoding = "UCS-2BE";
+        return SegmentText::converted;
+    }
+    const QByteArrayView prefix("iso8859-");
+    if (!lowerCaseName.startsWith(prefix))
+        return SegmentText::unreadable;
+    const QByteArray part = "ISO-8859-" + lowerCaseName.sliced(prefix.size());
+    for (const auto& set : rightHalves) {
+        if (part == set.encoding) {
+            *encoding = part;
+            return SegmentText::converted;
+        }
+    }
+    return SegmentText::unreadable;
+}
+
+// UTF-8 as it is, with U+FFFD in place of what is not UTF-8.
+QByteArray validUtf8(QByteArrayView bytes)
+{
+    return QString::fromUtf8(bytes).toUtf8();
+}
+
 struct IconvClose {
     void operator()(void* handle) const { iconv_close(static_cast<iconv_t>(handle)); }
 };
 
 // The bytes in the encoding, as UTF-8; a character the converter cannot read (a gap in the set, cut
 // short) becomes U+FFFD and is skipped by its width, or by one byte where characters vary in width.
-QByteArray utf8From(const char* encoding, const QByteArray& bytes, int characterBytes)
+// The converter writes into a small buffer that it is told the room of, and what it wrote is appended,
+// so no character, however many bytes of UTF-8 it takes, is written past an end.
+QByteArray utf8From(const char* encoding, QByteArrayView bytes, int characterBytes)
 {
     const iconv_t handle = iconv_open("UTF-8", encoding);
     if (handle == reinterpret_cast<iconv_t>(-1))
         return replacementUtf8.repeated(std::max<qsizetype>(1, bytes.size() / characterBytes));
     const std::unique_ptr<void, IconvClose> owner(handle);
-    // No character of these encodings takes more than three bytes of UTF-8 per byte of its own, nor
-    // does a replacement.
-    QByteArray out(bytes.size() * 4 + 4, Qt::Uninitialized);
-    char* in = const_cast<char*>(bytes.constData());
+    QByteArray out;
+    char* in = const_cast<char*>(bytes.data());
     size_t inLeft = static_cast<size_t>(bytes.size());
-    char* at = out.data();
-    size_t outLeft = static_cast<size_t>(out.size());
-    while (inLeft > 0 && iconv(handle, &in, &inLeft, &at, &outLeft) == static_cast<size_t>(-1)) {
-        if (errno != EILSEQ && errno != EINVAL)
+    char converted[256];
+    while (inLeft > 0) {
+        char* at = converted;
+        size_t room = sizeof converted;
+        const size_t result = iconv(handle, &in, &inLeft, &at, &room);
+        const int error = errno;
+        out.append(converted, at - converted);
+        if (result != static_cast<size_t>(-1))
             break;
-        std::copy(replacementUtf8.cbegin(), replacementUtf8.cend(), at);
-        at += replacementUtf8.size();
-        outLeft -= static_cast<size_t>(replacementUtf8.size());
+        // Out of room: go on with the next characters, as long as any went in.
+        if (error == E2BIG && at != converted)
+            continue;
+        if (error != EILSEQ && error != EINVAL)
+            break;
+        out += replacementUtf8;
         const size_t skipped = std::min(inLeft, static_cast<size_t>(characterBytes));
         in += skipped;
         inLeft -= skipped;
     }
-    out.truncate(at - out.data());
     return out;
 }
 
@@ -223,7 +266,7 @@ private:
         flush();
         const qsizetype end = m_bytes.indexOf(QByteArrayView("\x1b%@"), start);
         const qsizetype stop = end < 0 ? m_bytes.size() : end;
-        m_text += QString::fromUtf8(m_bytes.sliced(start, stop - start)).toUtf8();
+        m_text += validUtf8(m_bytes.sliced(start, stop - start));
         return end < 0 ? m_bytes.size() : end + 3;
     }
 
@@ -239,14 +282,20 @@ private:
         const qsizetype nameEnd = segment.indexOf('\x02');
         if (nameEnd < 0) {
             m_text += replacementUtf8;
-        } else {
-            QByteArray name = segment.first(nameEnd).toByteArray().toLower();
-            // The X11 names of the Unicode sets and of the sets known by their registry alone.
-            if (name == "iso10646-1")
-                name = "UCS-2BE";
-            else if (name.endsWith("-0"))
-                name.chop(2);
-            m_text += utf8From(name.constData(), segment.sliced(nameEnd + 1).toByteArray(), 1);
+            return start + 2 + segment.size();
+        }
+        const QByteArrayView text = segment.sliced(nameEnd + 1);
+        QByteArray encoding;
+        switch (segmentText(segment.first(nameEnd).toByteArray().toLower(), &encoding)) {
+        case SegmentText::utf8:
+            m_text += validUtf8(text);
+            break;
+        case SegmentText::converted:
+            m_text += utf8From(encoding.constData(), text, 1);
+            break;
+        case SegmentText::unreadable:
+            m_text += replacementUtf8.repeated(std::max<qsizetype>(1, text.size()));
+            break;
         }
         return start + 2 + segment.size();
     }

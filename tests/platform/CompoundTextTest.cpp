@@ -7,13 +7,23 @@
 
 namespace {
 
+struct Case {
+    const char* name;
+    QByteArray bytes;
+    QString text;
+};
+
+void expectDecoded(std::initializer_list<Case> cases)
+{
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CompoundText::decode(row.bytes), row.text);
+    }
+}
+
 TEST(CompoundTextTest, WhatCannotBeReadShowsAsAReplacementAndTheRestIsKept)
 {
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        QString text;
-    } cases[] = {
+    expectDecoded({
         {"UnknownDoubleByteSet", "a\x1b$(Zbc", QStringLiteral("a\uFFFD")},
         {"UnknownRightHalf", "a\x1b-Z\xa1\xa2", QStringLiteral("a\uFFFD\uFFFD")},
         {"EscapeCutShort", "abc\x1b$(", QStringLiteral("abc")},
@@ -22,15 +32,31 @@ TEST(CompoundTextTest, WhatCannotBeReadShowsAsAReplacementAndTheRestIsKept)
         {"DirectionsShowNothing", "\x9b\x31]abc\x9b]", QStringLiteral("abc")},
         {"Utf8SegmentWithoutItsEnd", "a\x1b%G\xc3\xa9", QStringLiteral("aé")},
         {"InvalidUtf8InItsSegment", "a\x1b%G\xc3\x1b%@b", QStringLiteral("a\uFFFDb")},
-        {"ExtendedSegmentLongerThanTheText", "\x1b%/2\x80\xff\x62ig5-0\x02\xa4\xa4", QStringLiteral("中")},
+        {"ExtendedSegmentLongerThanTheText", "\x1b%/1\x80\xffiso8859-7\x02\xe1\xe2", QStringLiteral("αβ")},
         {"ExtendedSegmentInAnUnknownEncoding", "\x1b%/1\x80\x85zzz\x02x!", QStringLiteral("\uFFFD!")},
+        {"ExtendedSegmentWithoutItsName", "a\x1b%/1\x80\x83xyzb", QStringLiteral("a\uFFFDb")},
         {"ControlsKeptButC1Dropped", "a\tb\n\x85\x63", QStringLiteral("a\tb\nc")},
         {"AsciiBackInTheLeftHalf", "\x1b$(BF|\x1b(BF|", QStringLiteral("日F|")},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(CompoundText::decode(row.bytes), row.text);
-    }
+    });
+}
+
+// An extended segment is read in the encodings X11 names for them, whatever the case of the name; any
+// other name (the C library has converters for hundreds) shows U+FFFD for each byte of its text.
+TEST(CompoundTextTest, ExtendedSegmentsAreReadOnlyInTheEncodingsX11Names)
+{
+    expectDecoded({
+        {"Latin9AsXlibWritesIt", "caf\xe9 \x1b%/1\x80\x8ciso8859-15\x02\xa4 ok", QStringLiteral("café € ok")},
+        {"GreekNamedInCapitals", "\x1b%/1\x80\x8cISO8859-7\x02\xe1\xe2", QStringLiteral("αβ")},
+        {"Utf8", "\x1b%/0\x80\x89utf-8\x02\xe2\x80\x94!", QStringLiteral("—!")},
+        {"InvalidUtf8", "\x1b%/0\x80\x88UTF-8\x02\xc3\x28", QStringLiteral("\uFFFD(")},
+        {"Ucs2", "\x1b%/2\x80\x8fiso10646-1\x02\x4e\x2d\x65\x87", QStringLiteral("中文")},
+        // A converter that turns one byte into up to twelve of UTF-8, after an invalid byte.
+        {"TsciiAfterAnInvalidByte", "\x1b%/1\x80\x08tscii\x02\x82\xa0", QStringLiteral("\uFFFD\uFFFD")},
+        {"Big5", "\x1b%/2\x80\x8b\x62ig5-0\x02\xa4\xa4\xa4\xe5 ok", QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD ok")},
+        {"Koi8", "\x1b%/1\x80\x89koi8-r\x02\xc1\xc2", QStringLiteral("\uFFFD\uFFFD")},
+        {"NoSuchIso8859Part", "\x1b%/1\x80\x8ciso8859-12\x02\xa4", QStringLiteral("\uFFFD")},
+        {"Iso8859PartWithATail", "\x1b%/1\x80\x8diso8859-1//\x02\xe9", QStringLiteral("\uFFFD")},
+    });
 }
 
 } // namespace

@@ -112,11 +112,14 @@ TEST_F(X11WindowSourceTest, TitlesComeFromUtf8NetWmNameElseFromWmNameInItsOwnEnc
          QStringLiteral("¥ｱ")},
         {"CompoundTextEmoji", QByteArray(), nullptr, "\x1b%G\xf0\x9f\x98\x80\x1b%@", "COMPOUND_TEXT",
          QStringLiteral("😀")},
-        // A double-byte set in the right half, and a segment that names its own encoding.
+        // A double-byte set in the right half, and segments that name their own encoding: one X11 names,
+        // as Xlib writes it, and one it does not, which any client may write.
         {"CompoundTextChineseInTheRightHalf", QByteArray(), nullptr, "\x1b$)A\xd6\xd0\xce\xc4", "COMPOUND_TEXT",
          QStringLiteral("中文")},
-        {"CompoundTextBig5Segment", QByteArray(), nullptr, "\x1b%/2\x80\x8b\x62ig5-0\x02\xa4\xa4\xa4\xe5 ok",
-         "COMPOUND_TEXT", QStringLiteral("中文 ok")},
+        {"CompoundTextLatin9Segment", QByteArray(), nullptr, "caf\xe9 \x1b%/1\x80\x8ciso8859-15\x02\xa4 ok",
+         "COMPOUND_TEXT", QStringLiteral("café € ok")},
+        {"CompoundTextTsciiSegment", QByteArray(), nullptr, "\x1b%/1\x80\x08tscii\x02\x82\xa0 ok", "COMPOUND_TEXT",
+         QStringLiteral("\uFFFD\uFFFD ok")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
