@@ -6,7 +6,7 @@ void BrowserWindowPrivacy::noteTitleMark(const Window& window)
         m_windows[keyOf(window)].titleMarked = true;
 }
 
-void BrowserWindowPrivacy::noteReport(const Window& window, bool isPrivate, bool firstHand)
+void BrowserWindowPrivacy::noteReport(const Window& window, bool isPrivate)
 {
     if (!isKnowable(window))
         return;
@@ -14,7 +14,7 @@ void BrowserWindowPrivacy::noteReport(const Window& window, bool isPrivate, bool
     knowledge.reported = true;
     if (isPrivate)
         knowledge.reportedPrivate = true;
-    else if (firstHand)
+    else
         knowledge.titleMarked = false;
 }
 

@@ -340,8 +340,10 @@ std::optional<Title> TitleFinder::customTitleFromBrowserExtensionForAppName(cons
     // A report from another browser says nothing about this one, nor one about another window.
     if (!isReportFrom(report, browser) || !describesWindowInFront(report))
         report = TabReport{};
-    else if (isBorneOutByExaminedWindow(report))
-        m_privacy.noteReport(examinedWindow(), report.isPrivate, wasSentSinceTheWindowCameToTheFront(report));
+    // A report sent before the window came to the front may be about the window before, on a page of the
+    // same title: it is not kept, and leaves the window out only in the passes that read it.
+    else if (wasSentSinceTheWindowCameToTheFront(report) && isBorneOutByExaminedWindow(report))
+        m_privacy.noteReport(examinedWindow(), report.isPrivate);
     // What the window is known to be counts whatever the age of the report that told it.
     if ((report.isPrivate || m_privacy.isPrivate(examinedWindow())) && m_state->ignorePrivateBrowsers())
         return hidePrivateWindow(appName);

@@ -116,11 +116,12 @@ private:
     // The examined window, as the private-window knowledge knows it.
     BrowserWindowPrivacy::Window examinedWindow() const;
     // A report about the window in front that the window's title bears out: it shows the reported page's
-    // title. What the extension says of a window's privacy is kept only then, so that a report on its
-    // way while the user switched windows is never taken for the next window's.
+    // title. What the extension says of a window's privacy is kept only for such a report sent since the
+    // window came to the front, so that a report on its way while the user switched windows is never taken
+    // for the next window's.
     bool isBorneOutByExaminedWindow(const TabReport& report) const;
-    // A window in front that no report has spoken of yet, new to the front, while the family's extension
-    // seems to be there: whether it is private is not known before the report arrives.
+    // A window in front that no report sent while it was in front has spoken of yet, new to the front, while
+    // the family's extension seems to be there: whether it is private is not known before the report arrives.
     bool awaitsFirstReport(const BrowserBehaviour& browser) const;
     // The private-window title, with the page and the window title captured so far forgotten.
     Title hidePrivateWindow(const QString& appName);

@@ -11,9 +11,13 @@
 #include "core/State.h"
 #include "core/database/DatabaseCursor.h"
 #include "core/database/DatabaseHistoryTables.h"
+#include "tracking/Observer.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,8 @@ struct PrivateWindowCase {
     QStringList secrets;
     // What is recorded for the window with the switch off.
     QString recordedWhenTracked;
+    // Whether the extension repeats its report during the first visit, where a pass reads it.
+    bool repeatedInFront;
 };
 
 QString firefoxTitle(const QString& page, const QString& suffix = QStringLiteral(" Private Browsing"))
@@ -59,7 +65,8 @@ const PrivateWindowCase privateWindowCases[] = {
      QByteArray(bankReport) + "&private=false",
      firefoxOrigin,
      {QStringLiteral("bank.example"), QStringLiteral("Bank Login")},
-     QStringLiteral("bank.example")},
+     QStringLiteral("bank.example"),
+     false},
     // A Firefox whose title shows no mark (another language): the extension's flag alone tells.
     {"FirefoxExtensionFlag",
      "firefox-esr",
@@ -68,7 +75,8 @@ const PrivateWindowCase privateWindowCases[] = {
      QByteArray(bankReport) + "&private=true",
      firefoxOrigin,
      {QStringLiteral("bank.example"), QStringLiteral("Bank Login")},
-     QStringLiteral("bank.example")},
+     QStringLiteral("bank.example"),
+     false},
     // Chromium marks only the page a new incognito window opens with; the window stays private after.
     {"ChromiumNewIncognitoTab",
      "Chromium",
@@ -77,7 +85,8 @@ const PrivateWindowCase privateWindowCases[] = {
      {},
      chromiumOrigin,
      {QStringLiteral("Bank Login"), QStringLiteral("New Incognito Tab")},
-     QStringLiteral("Bank Login - Chromium")},
+     QStringLiteral("Bank Login - Chromium"),
+     false},
     {"ChromiumExtensionFlag",
      "Chromium",
      "chromium",
@@ -85,9 +94,10 @@ const PrivateWindowCase privateWindowCases[] = {
      QByteArray(bankReport) + "&private=true",
      chromiumOrigin,
      {QStringLiteral("bank.example"), QStringLiteral("Bank Login")},
-     QStringLiteral("bank.example")},
-    // Away and back three times, long after the one report that told the window private: the first pass
-    // of every return runs before any new report.
+     QStringLiteral("bank.example"),
+     false},
+    // Away and back three times, long after the repeat that told the window private while it was in front:
+    // the first pass of every return runs before any new report.
     {"ChromiumExtensionFlagThreeReturns",
      "Chromium",
      "chromium",
@@ -96,7 +106,8 @@ const PrivateWindowCase privateWindowCases[] = {
      QByteArray(bankReport) + "&private=true",
      chromiumOrigin,
      {QStringLiteral("bank.example"), QStringLiteral("Bank Login")},
-     QStringLiteral("bank.example")},
+     QStringLiteral("bank.example"),
+     true},
 };
 
 struct PrivateWindowRun {
@@ -117,13 +128,22 @@ std::vector<PrivateWindowRun> privateWindowRuns()
 
 class BrowserWindowsTest : public ::testing::Test, public ModelFixture {
 protected:
+    // Timed passes run only while a test waits for one.
+    static constexpr int passIntervalMs = 20;
+
     void SetUp() override { desktop.likeX11 = true; }
 
     void startTracking()
     {
-        start();
+        ModelServices made = services();
+        made.passIntervalMs = passIntervalMs;
+        start(std::move(made));
         ASSERT_TRUE(model->isTracking());
-        model->setLogCallback([this](const QString& message, int) { console.append(message); });
+        model->setLogCallback([this](const QString& message, int type) {
+            console.append(message);
+            if (type == ConsoleMessageType::timeCredited)
+                ++creditingPasses;
+        });
     }
 
     WindowInfo browserWindow(const char* windowClass, const char* instance, quint32 id, const QString& title) const
@@ -131,12 +151,27 @@ protected:
         return FakeDesktop::window(QString::fromLatin1(windowClass), browserPid, title, id,
                                    QString::fromLatin1(instance));
     }
-    // Each visit begins and ends with a switch of application, so each has its pass at both ends.
-    void visit(const WindowInfo& window, qint64 seconds)
+    // Each visit begins and ends with a switch of application, so each has its pass at both ends. What
+    // happens during the visit, when given, happens a second in, and a timed pass a second later reads it.
+    void visit(const WindowInfo& window, qint64 seconds, const std::function<void()>& during = {})
     {
         desktop.activate(window);
+        if (during) {
+            clock.advance(1);
+            during();
+            timedPassAfter(1);
+            seconds -= 2;
+        }
         clock.advance(seconds);
         desktop.activate(QStringLiteral("Editor"), editorPid, QStringLiteral("notes.txt"));
+    }
+    // Lets the next timed pass run, the seconds given after the pass before: it books them to what the
+    // pass before found, and reads the window in front.
+    void timedPassAfter(qint64 seconds)
+    {
+        const int before = creditingPasses;
+        clock.advance(seconds);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return creditingPasses > before; }, 5000));
     }
 
     // The recorded seconds by activity title.
@@ -170,6 +205,7 @@ protected:
     }
 
     QStringList console;
+    int creditingPasses = 0;
 };
 
 // Without a window title the domain could not be recorded as one: its seconds were lost.
@@ -187,6 +223,51 @@ TEST_F(BrowserWindowsTest, ADomainTrackedByWindowTitleTakesTheExtensionFedBrowse
     visit(browserWindow("firefox-esr", "Navigator", startWindowId, inbox), secondsPerVisit);
     ASSERT_TRUE(model->saveCache());
     EXPECT_EQ(secondsByTitle().value(inbox), secondsPerVisit);
+}
+
+// Incognito and normal windows of Chromium on pages of the same title, private windows left out. The
+// incognito window's report, still the last when the user turns to the normal window, leaves the normal
+// window out only for the pass that reads it: the normal window's own reports book its page, and the
+// incognito window stays private after a return.
+TEST_F(BrowserWindowsTest, AnIncognitoWindowsReportLeavesANormalWindowOfTheSameTitleOutOnlyForThePassThatReadsIt)
+{
+    startTracking();
+    model->state()->setIgnorePrivateBrowsers(true);
+    const WindowInfo normal = browserWindow("Chromium", "chromium", startWindowId, QStringLiteral("Google - Chromium"));
+    const WindowInfo incognito =
+        browserWindow("Chromium", "chromium", privateWindowId, QStringLiteral("Google - Chromium"));
+    const auto reportGoogle = [this](const QByteArray& isPrivate) {
+        return postTabReport(model->extensionEndpoint()->port(),
+                             "url=https%3A%2F%2Fwww.google.com%2F&title=Google&private=" + isPrivate, chromiumOrigin);
+    };
+
+    // The first pass starts the endpoint and waits for the window's report.
+    desktop.activate(incognito);
+    ASSERT_NE(model->extensionEndpoint(), nullptr);
+    clock.advance(1);
+    ASSERT_EQ(reportGoogle("true"), 200);
+    timedPassAfter(2);
+    timedPassAfter(3);
+    // The user turns to the normal window before the extension's next report.
+    desktop.activate(normal);
+    timedPassAfter(1);
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        ASSERT_EQ(reportGoogle("false"), 200);
+        timedPassAfter(3);
+        timedPassAfter(3);
+    }
+    desktop.activate(QStringLiteral("Editor"), editorPid, QStringLiteral("notes.txt"));
+    visit(incognito, 10);
+    ASSERT_TRUE(model->saveCache());
+
+    const QHash<QString, qint64> booked = secondsByTitle();
+    const QString console = this->console.join(QLatin1Char('\n'));
+    // Until a pass read the incognito window's first report.
+    EXPECT_EQ(booked.value(QStringLiteral("Chromium")), 3) << console.toStdString();
+    // The incognito window's 4 s before the switch and 10 s after its return, and the 3 s of the pass that
+    // read its report for the normal window.
+    EXPECT_EQ(booked.value(QStringLiteral("Chromium \u2013 Private")), 17) << console.toStdString();
+    EXPECT_EQ(booked.value(QStringLiteral("google.com")), 9) << console.toStdString();
 }
 
 // Long pages as the extension reports them: an address of 8,000 characters and a title of 1,000 CJK
@@ -278,8 +359,16 @@ TEST_P(PrivateBrowserWindowsTest, AreLeftOutOnlyWhenAsked)
         // Sent before the private window comes to the front.
         clock.advance(1);
     }
-    for (const QString& title : window.titles)
-        visit(browserWindow(window, privateWindowId, title), secondsPerVisit);
+    for (qsizetype index = 0; index < window.titles.size(); ++index) {
+        const WindowInfo shown = browserWindow(window, privateWindowId, window.titles.at(index));
+        if (index == 0 && window.repeatedInFront) {
+            visit(shown, secondsPerVisit, [&] {
+                ASSERT_EQ(postTabReport(model->extensionEndpoint()->port(), window.report, window.origin), 200);
+            });
+        } else {
+            visit(shown, secondsPerVisit);
+        }
+    }
     ASSERT_TRUE(model->saveCache());
 
     const QHash<QString, qint64> seconds = secondsByTitle();

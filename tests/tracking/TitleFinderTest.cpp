@@ -1130,4 +1130,83 @@ TEST_P(FirstReportTest, ANewWindowWaitsForItsReportWhilePrivateWindowsAreLeftOut
 
 INSTANTIATE_TEST_SUITE_P(TitleFinderTest, FirstReportTest, ::testing::ValuesIn(firstReportCases), TestNames::ByName());
 
+// Only a report the extension sent while a window was in front tells what the window is for good. One
+// sent before (the extension told of the switch before the pass saw it, or it still speaks of the window
+// before, which showed a page of the same title) leaves out only the passes that read it: a normal window
+// is booked by its page once its own report comes, and on a return each window shows what it was told
+// first-hand, or waits for its report.
+struct FirstHandCase {
+    const char* name;
+    // Whether the incognito window's report reaches the endpoint before the first pass that sees the window.
+    bool incognitoReportedBeforeItsFirstPass;
+    // Whether the user then turns to a normal window on a page of the same title, before its report.
+    bool thenANormalWindow;
+    // The first pass after a return to the window last in front, before any new report.
+    std::pair<QString, int> afterReturn;
+};
+
+const FirstHandCase firstHandCases[] = {
+    {"IncognitoReportedWhileInFront", false, false, expected(QStringLiteral("Chromium \u2013 Private"), 111)},
+    // Told of only before its first pass: back, it waits for its report under the browser's name.
+    {"IncognitoReportedBeforeItsFirstPass", true, false, expected(QStringLiteral("Chromium"), 101)},
+    {"NormalWindowAfterAnIncognitoReport", false, true, expected(QStringLiteral("Google - Chromium"), 111)},
+    {"NormalWindowAfterAnIncognitoReportBeforeItsFirstPass", true, true,
+     expected(QStringLiteral("Google - Chromium"), 111)},
+};
+
+class FirstHandTest : public TitleFinderTest, public ::testing::WithParamInterface<FirstHandCase> {};
+
+TEST_P(FirstHandTest, OnlyAReportSentWhileTheWindowWasInFrontHoldsAfterAReturn)
+{
+    const FirstHandCase& row = GetParam();
+    makeX11Finder();
+    state->setIgnorePrivateBrowsers(true);
+    const auto hidden = expected(QStringLiteral("Chromium \u2013 Private"), 111);
+    const auto google = expected(QStringLiteral("google.com"), 222);
+    const auto reportGoogle = [this](const QByteArray& isPrivate) {
+        return report(*finder->server(), "url=https%3A%2F%2Fwww.google.com%2F&title=Google&private=" + isPrivate,
+                      "chrome-extension://cc");
+    };
+    startInAReportedChromiumWindow(0x700001);
+    const WindowInfo incognito = browserWindow(pid, 0x700002, QStringLiteral("Google - Chromium"));
+    const WindowInfo normal = browserWindow(pid, 0x700003, QStringLiteral("Google - Chromium"));
+
+    clock.advance(1);
+    if (row.incognitoReportedBeforeItsFirstPass) {
+        ASSERT_EQ(reportGoogle("true"), 200);
+        clock.advance(1);
+        show(incognito);
+    } else {
+        show(incognito);
+        EXPECT_EQ(findChromium(), expected(QStringLiteral("Chromium"), 101));
+        ASSERT_EQ(reportGoogle("true"), 200);
+    }
+    EXPECT_EQ(findChromium(), hidden);
+    WindowInfo last = incognito;
+    if (row.thenANormalWindow) {
+        // The pass that reads the incognito window's report leaves the normal window out.
+        clock.advance(1);
+        show(normal);
+        EXPECT_EQ(findChromium(), hidden);
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            SCOPED_TRACE(repeat);
+            ASSERT_EQ(reportGoogle("false"), 200);
+            EXPECT_EQ(findChromium(), google);
+            clock.advance(5);
+        }
+        last = normal;
+    }
+
+    passInAnotherProgram();
+    clock.advance(20);
+    show(last);
+    EXPECT_EQ(findChromium(), row.afterReturn);
+    if (!row.thenANormalWindow) {
+        EXPECT_EQ(finder->originalWindowTitle(), std::nullopt);
+        EXPECT_EQ(finder->originalUrl(), std::nullopt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleFinderTest, FirstHandTest, ::testing::ValuesIn(firstHandCases), TestNames::ByName());
+
 } // namespace
