@@ -152,9 +152,14 @@ void ContainersController::onContainerSettingsChanged(const std::optional<Activi
     else if (result == ContainerEdit::blankName)
         refuse(QStringLiteral("containers.blank-name.alert.message"),
                QStringLiteral("containers.blank-name.alert.description"));
+    else if (result == ContainerEdit::notStored)
+        refuse(QStringLiteral("containers.not-stored.alert.message"),
+               QStringLiteral("containers.not-stored.alert.description"), AlertStyle::critical);
 }
 
-void ContainersController::refuse(const QString& messageKey, const QString& descriptionKey)
+void ContainersController::refuse(const QString& messageKey, const QString& descriptionKey, AlertStyle style)
 {
-    m_dialogs.runAlert(Tools::createNoticeAlert(Localizer::text(messageKey), Localizer::text(descriptionKey)));
+    Alert alert = Tools::createNoticeAlert(Localizer::text(messageKey), Localizer::text(descriptionKey));
+    alert.style = style;
+    m_dialogs.runAlert(alert);
 }

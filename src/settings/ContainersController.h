@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Alert.h"
 #include "settings/ContainersViewModel.h"
 #include "shell/base/KeepsViewModel.h"
 #include "shell/base/ScreenServices.h"
@@ -26,7 +27,8 @@ public:
 // The Advanced section's containers pane: every container with the number of rules that point to
 // it and its category, sorted by a click on a header. The add button and a click on a row open the
 // container popover (after an open one has gone); a new name another container has is refused
-// with an alert, a deletion is asked first (it takes the container's rules and time with it).
+// with an alert, a deletion is asked first (it takes the container's rules and time with it), and an
+// edit the database refuses is told.
 class ContainersController : public TableContainerController, public KeepsViewModel<ContainersViewModel> {
     Q_OBJECT
 public:
@@ -50,7 +52,8 @@ protected:
 private:
     // The popover for the row's container, or for a new one without a row.
     bool setupEditor(std::optional<int> row);
-    void refuse(const QString& messageKey, const QString& descriptionKey);
+    // A refused edit is told; one the database refused, as a failure.
+    void refuse(const QString& messageKey, const QString& descriptionKey, AlertStyle style = AlertStyle::informational);
 
     Dialogs& m_dialogs;
     std::unique_ptr<ContainersTableModel> m_tableModel;

@@ -117,7 +117,7 @@ ContainerEdit ContainersViewModel::overwriteContainerRecord(const std::optional<
             return ContainerEdit::duplicateName;
         }
     }
-    model().overwriteActivityRecord(oldRecord, newRecord);
+    const bool stored = model().overwriteActivityRecord(oldRecord, newRecord);
     reloadData();
-    return ContainerEdit::saved;
+    return stored ? ContainerEdit::saved : ContainerEdit::notStored;
 }

@@ -18,6 +18,8 @@ enum class ContainerEdit {
     duplicateName,
     // A name of nothing but blanks.
     blankName,
+    // The database refused it: the containers stay as they were.
+    notStored,
 };
 
 // The containers pane's view model: the containers (named activities that rules file time under),
@@ -62,7 +64,8 @@ public:
     std::optional<AppRecord> containerApp() const;
     // Adds (no old record), deletes (no new record, with its rules and recorded time) or changes a
     // container, then reads the list again. An add or change needs a name that is not blank and
-    // that no other container has (letter case ignored); otherwise nothing is stored.
+    // that no other container has (letter case ignored); otherwise nothing is stored. The answer
+    // says saved only when the database took the edit.
     ContainerEdit overwriteContainerRecord(const std::optional<ActivityRecord>& oldRecord,
                                            const std::optional<ActivityRecord>& newRecord);
 

@@ -260,10 +260,16 @@ void SettingsManualTimeController::onManualActivitySettingsChanged(const std::op
         refuse(QStringLiteral("settings.manual-time.no-category.alert.message"),
                QStringLiteral("settings.manual-time.no-category.alert.description"));
         return;
+    case ManualActivityEdit::notStored:
+        refuse(QStringLiteral("settings.manual-time.not-stored.alert.message"),
+               QStringLiteral("settings.manual-time.not-stored.alert.description"), AlertStyle::critical);
+        return;
     }
 }
 
-void SettingsManualTimeController::refuse(const QString& messageKey, const QString& descriptionKey)
+void SettingsManualTimeController::refuse(const QString& messageKey, const QString& descriptionKey, AlertStyle style)
 {
-    m_dialogs.runAlert(Tools::createNoticeAlert(Localizer::text(messageKey), Localizer::text(descriptionKey)));
+    Alert alert = Tools::createNoticeAlert(Localizer::text(messageKey), Localizer::text(descriptionKey));
+    alert.style = style;
+    m_dialogs.runAlert(alert);
 }

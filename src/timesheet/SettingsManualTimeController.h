@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Alert.h"
 #include "shell/base/KeepsViewModel.h"
 #include "shell/base/ScreenServices.h"
 #include "shell/base/TableContainerController.h"
@@ -27,9 +28,9 @@ public:
 
 // The Settings section's pane of manual activities: the user's manual activities in their own
 // order (dragged to reorder), each with its category; the add button and a click on a row open the
-// editing popover (after an open one has gone), whose edits are stored here, a deletion only after
-// the user confirmed it. Below the table, the settings of the window that offers manual time after
-// idle time, written to the settings store as they change.
+// editing popover (after an open one has gone), whose edits are stored here (one the database
+// refuses is told), a deletion only after the user confirmed it. Below the table, the settings of
+// the window that offers manual time after idle time, written to the settings store as they change.
 class SettingsManualTimeController : public TableContainerController,
                                      public KeepsViewModel<SettingsManualTimeViewModel> {
     Q_OBJECT
@@ -66,7 +67,8 @@ private:
     void createPopover();
     // The popover for the row's activity, or for a new one without a row.
     bool setupEditor(std::optional<int> row);
-    void refuse(const QString& messageKey, const QString& descriptionKey);
+    // A refused edit is told; one the database refused, as a failure.
+    void refuse(const QString& messageKey, const QString& descriptionKey, AlertStyle style = AlertStyle::informational);
     QWidget* createSettingsControls();
     void showSettings();
     void onIdleMinutesEdited();

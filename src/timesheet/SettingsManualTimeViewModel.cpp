@@ -44,9 +44,9 @@ SettingsManualTimeViewModel::overwriteManualActivityRecord(const std::optional<A
         if (oldRecord && nameIsTakenByAnother(newRecord->title().text(), oldRecord->databaseId()))
             return ManualActivityEdit::duplicateName;
     }
-    model().overwriteActivityRecord(oldRecord, newRecord);
+    const bool stored = model().overwriteActivityRecord(oldRecord, newRecord);
     reloadData();
-    return ManualActivityEdit::saved;
+    return stored ? ManualActivityEdit::saved : ManualActivityEdit::notStored;
 }
 
 bool SettingsManualTimeViewModel::manualActivityNameIsAvailable(const QString& text) const

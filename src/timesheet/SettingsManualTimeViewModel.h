@@ -20,6 +20,8 @@ enum class ManualActivityEdit {
     blankName,
     // No category, or one that does not exist.
     noCategory,
+    // The database refused it: the manual activities stay as they were.
+    notStored,
 };
 
 // The manual activities pane's view model: the user's manual activities in their stored order,
@@ -41,7 +43,7 @@ public:
     // Adds (no old record), deletes (no new record) or changes a manual activity, then reads the
     // list again. An add or change needs a name that is not blank, no other manual activity has
     // (letter case ignored) and an existing category; otherwise nothing is stored and the answer
-    // says why.
+    // says why. The answer says saved only when the database took the edit.
     ManualActivityEdit overwriteManualActivityRecord(const std::optional<ActivityRecord>& oldRecord,
                                                      const std::optional<ActivityRecord>& newRecord);
     // False when a listed activity has that name, letter case ignored.

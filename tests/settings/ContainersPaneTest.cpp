@@ -412,3 +412,68 @@ TEST_F(ContainersPaneTest, ARecordThatIsNoContainerIsRefusedByThePopover)
     EXPECT_FALSE(popover().container());
     EXPECT_TRUE(log.contains("~x~> Container record with a wrong source"));
 }
+
+TEST_F(ContainersPaneTest, AContainerInAHiddenCategoryIsRenamedAndKeepsItsCategory)
+{
+    storeContainers();
+    const CategoryRecord email = model->findAllCategories().value(build.categoryId(QStringLiteral("email")));
+    ASSERT_TRUE(model->overwriteCategoryRecord(email, CategoryRecord(email.databaseId(), email.name(),
+                                                                     email.displayName(), email.productivity(),
+                                                                     email.canBeIdle(), email.isDefault(), true)));
+    makePane();
+    LogCapture log;
+    // The picker cannot show the hidden category; closing untouched writes nothing (the database
+    // would refuse any change of the container) and asks nothing.
+    ASSERT_TRUE(refuse(QStringLiteral("UPDATE"), QStringLiteral("Activities")));
+    openRow(1);
+    ASSERT_EQ(popover().containerNameField()->text(), QStringLiteral("calls"));
+    EXPECT_FALSE(popover().categoryController()->recordForSelectedCategory());
+    closePopover();
+    EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
+    EXPECT_FALSE(log.contains("~x~>")) << log.text();
+    ASSERT_TRUE(allow(QStringLiteral("UPDATE"), QStringLiteral("Activities")));
+
+    openRow(1);
+    popover().containerNameField()->setText(QStringLiteral("Phone calls"));
+    closePopover();
+    EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
+    EXPECT_EQ(named(QStringLiteral("Phone calls")).categoryId(), email.databaseId());
+    EXPECT_EQ(cell(1, ContainersViewModel::nameColumn), QStringLiteral("Phone calls"));
+}
+
+TEST_F(ContainersPaneTest, AnEditTheDatabaseRefusesIsToldAndNothingChanges)
+{
+    storeContainers();
+    makePane();
+    const ActivityRecord calls = named(QStringLiteral("calls"));
+    const ActivityRecord added(-1, *Title::titleWithText(QStringLiteral("Billing"), 888), viewModel().containerApp(),
+                               build.categoryId(QStringLiteral("news")), false);
+    ActivityRecord renamed = calls;
+    Title title = calls.title();
+    title.setText(QStringLiteral("Phone calls"));
+    renamed = ActivityRecord(calls.databaseId(), title, calls.app(), calls.categoryId(), false);
+    struct Case {
+        const char* what;
+        const char* refused;
+        std::optional<ActivityRecord> oldRecord;
+        std::optional<ActivityRecord> newRecord;
+    };
+    const Case cases[] = {{"add", "INSERT", std::nullopt, added},
+                          {"rename", "UPDATE", calls, renamed},
+                          {"delete", "DELETE", calls, std::nullopt}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(refuse(QString::fromLatin1(c.refused), QStringLiteral("Activities"))) << c.what;
+        if (!c.newRecord)
+            dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+        const qsizetype before = dialogs.shownAlerts().size();
+        pane->onContainerSettingsChanged(c.oldRecord, c.newRecord);
+        ASSERT_EQ(dialogs.shownAlerts().size(), before + (c.newRecord ? 1 : 2)) << c.what;
+        const Alert& told = dialogs.shownAlerts().last();
+        EXPECT_EQ(told.message, QStringLiteral("The change was not stored")) << c.what;
+        EXPECT_EQ(told.style, AlertStyle::critical) << c.what;
+        EXPECT_EQ(names(), (QStringList{"Support", "calls", "Meetings"})) << c.what;
+        EXPECT_EQ(shownNames(), names()) << c.what;
+        EXPECT_EQ(model->findRules().size(), 5) << c.what;
+        ASSERT_TRUE(allow(QString::fromLatin1(c.refused), QStringLiteral("Activities"))) << c.what;
+    }
+}

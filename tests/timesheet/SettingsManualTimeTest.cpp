@@ -2,6 +2,7 @@
 // deleting through the popover, the refusals, reordering by drag and drop and the settings of the
 // window offered after idle time.
 #include "FakeDialogs.h"
+#include "LogCapture.h"
 #include "TimesheetFixture.h"
 
 #include "core/Alert.h"
@@ -195,6 +196,68 @@ TEST_F(SettingsManualTimeTest, BlankNamesAndMissingCategoriesAreRefused)
         EXPECT_EQ(dialogs.shownAlerts().last().message, QString::fromUtf8(c.message)) << c.what;
         EXPECT_EQ(names(), (QStringList{"Working", "Thinking", "Conversations", "Distractions"})) << c.what;
         EXPECT_EQ(named(QStringLiteral("Working")).categoryId(), working.categoryId()) << c.what;
+    }
+}
+
+TEST_F(SettingsManualTimeTest, AnActivityInAHiddenCategoryIsRenamedAndKeepsItsCategory)
+{
+    const CategoryRecord general = model->findAllCategories().value(build.categoryId(QStringLiteral("general")));
+    ASSERT_TRUE(model->overwriteCategoryRecord(
+        general, CategoryRecord(general.databaseId(), general.name(), general.displayName(), general.productivity(),
+                                general.canBeIdle(), general.isDefault(), true)));
+    ASSERT_EQ(named(QStringLiteral("Working")).categoryId(), general.databaseId());
+    LogCapture log;
+    // The picker cannot show the hidden category; closing untouched writes nothing (the database
+    // would refuse any change of the activity) and asks nothing.
+    ASSERT_TRUE(refuse(QStringLiteral("UPDATE"), QStringLiteral("Activities")));
+    clickRow(0);
+    ASSERT_TRUE(popoverOpenFor(QStringLiteral("Working")));
+    ManualActivityEditingPopoverController& popover = *pane.manualActivityEditingPopoverController();
+    EXPECT_FALSE(popover.categoryController()->recordForSelectedCategory());
+    closePopover();
+    EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
+    EXPECT_FALSE(log.contains("~x~>")) << log.text();
+    ASSERT_TRUE(allow(QStringLiteral("UPDATE"), QStringLiteral("Activities")));
+
+    clickRow(0);
+    ASSERT_TRUE(popoverOpenFor(QStringLiteral("Working")));
+    popover.manualActivityNameField()->setText(QStringLiteral("Deep work"));
+    closePopover();
+    EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
+    EXPECT_EQ(names(), (QStringList{"Deep work", "Thinking", "Conversations", "Distractions"}));
+    EXPECT_EQ(named(QStringLiteral("Deep work")).categoryId(), general.databaseId());
+}
+
+TEST_F(SettingsManualTimeTest, AnEditTheDatabaseRefusesIsToldAndNothingChanges)
+{
+    const ActivityRecord working = named(QStringLiteral("Working"));
+    struct Case {
+        const char* what;
+        const char* refused;
+        std::optional<ActivityRecord> oldRecord;
+        std::optional<ActivityRecord> newRecord;
+    };
+    const Case cases[] = {
+        {"add", "INSERT", std::nullopt, fresh(QStringLiteral("Call"), QStringLiteral("general"))},
+        {"rename", "UPDATE", working, renamed(working, QStringLiteral("Deep work"))},
+        {"refile", "UPDATE", working,
+         renamed(working, QStringLiteral("Working"), build.categoryId(QStringLiteral("email")))},
+        {"delete", "DELETE", working, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(refuse(QString::fromLatin1(c.refused), QStringLiteral("Activities"))) << c.what;
+        if (!c.newRecord)
+            dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+        const qsizetype before = dialogs.shownAlerts().size();
+        pane.onManualActivitySettingsChanged(c.oldRecord, c.newRecord);
+        ASSERT_EQ(dialogs.shownAlerts().size(), before + (c.newRecord ? 1 : 2)) << c.what;
+        const Alert& told = dialogs.shownAlerts().last();
+        EXPECT_EQ(told.message, QStringLiteral("The change was not stored")) << c.what;
+        EXPECT_EQ(told.style, AlertStyle::critical) << c.what;
+        EXPECT_EQ(names(), (QStringList{"Working", "Thinking", "Conversations", "Distractions"})) << c.what;
+        EXPECT_EQ(named(QStringLiteral("Working")).categoryId(), working.categoryId()) << c.what;
+        EXPECT_EQ(pane.tableModel()->rowCount(), 4) << c.what;
+        ASSERT_TRUE(allow(QString::fromLatin1(c.refused), QStringLiteral("Activities"))) << c.what;
     }
 }
 

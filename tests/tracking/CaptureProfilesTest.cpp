@@ -1,10 +1,13 @@
 #include "tracking/profiles/CaptureProfiles.h"
 #include "FakeAxBackend.h"
 #include "TestNames.h"
+#include "platform/ApplicationIdentity.h"
 #include "tracking/AxTools.h"
 #include "tracking/profiles/ChromeBehaviours.h"
 #include "tracking/profiles/OtherBehaviours.h"
 #include "tracking/profiles/SafariBehaviours.h"
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +95,29 @@ TEST(CaptureProfiles, TheTableHoldsSixteenProfilesByLowerCaseIdentifier)
     }
     for (const char* absent : {"com.skype.skype", "com.skype.s4l", "ru.keepcoder.telegram"})
         EXPECT_FALSE(table.contains(QString::fromUtf8(absent))) << absent;
+}
+
+TEST(CaptureProfiles, EveryProfileIsReachedFromTheWindowClassOfItsLinuxPackages)
+{
+    // Safari has no Linux build; the Developer Edition's spaced second identifier is one no Linux
+    // window is given (its windows reach the first).
+    const QSet<QString> notOnLinux = {QStringLiteral("com.apple.safari"),
+                                      QStringLiteral("com.apple.safaritechnologypreview"),
+                                      QStringLiteral("org.mozilla.firefox developer edition")};
+    // Chat applications known by their class whose profiles tracking leaves out.
+    const QSet<QString> withoutProfile = {QStringLiteral("ru.keepcoder.telegram"), QStringLiteral("com.skype.skype")};
+    const QHash<QString, QString> byWindowClass =
+        ApplicationIdentity::loadWindowClassTable(ApplicationIdentity::defaultTablePath());
+    ASSERT_FALSE(byWindowClass.isEmpty());
+    const CustomAppBehaviours profiles = createCustomAppBehaviours();
+    for (const QString& identifier : profiles.keys()) {
+        EXPECT_NE(byWindowClass.values().contains(identifier), notOnLinux.contains(identifier))
+            << identifier.toStdString();
+    }
+    for (auto entry = byWindowClass.cbegin(); entry != byWindowClass.cend(); ++entry) {
+        EXPECT_TRUE(profiles.contains(entry.value()) || withoutProfile.contains(entry.value()))
+            << entry.key().toStdString();
+    }
 }
 
 TEST(CaptureProfiles, TheRootAndFamilyBasesNameNoApplication)

@@ -353,7 +353,8 @@ bool DatabaseActivities::cleanupActivitiesByIds(const QList<int>& activityIds)
 
 void DatabaseActivities::updateLastUseTimes(const QList<int>& activityIds)
 {
-    m_lastUse.stampLastUse(activityIds, m_clock.now());
+    if (const std::optional<QString> failure = m_lastUse.stampLastUse(activityIds, m_clock.now()))
+        Log::error(QStringLiteral("Activities last use times transaction failed: %1").arg(*failure));
 }
 
 QList<ActivityRecord> DatabaseActivities::findIgnored()

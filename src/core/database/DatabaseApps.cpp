@@ -216,7 +216,9 @@ bool DatabaseApps::cleanupAppByIds(const QList<int>& appIds)
 
 void DatabaseApps::updateLastUseTimes(const QList<int>& appIds)
 {
-    m_lastUse.stampLastUse(appIds, m_clock.now());
+    // The reason stands in the line before, where the savepoint's release failed.
+    if (m_lastUse.stampLastUse(appIds, m_clock.now()))
+        Log::error(QStringLiteral("App last use times transaction failed!"));
 }
 
 QList<AppRecord> DatabaseApps::findIgnored()

@@ -70,13 +70,13 @@ bool DatabaseLastUse::removeRows(const QList<int>& ids) const
     return true;
 }
 
-void DatabaseLastUse::stampLastUse(const QList<int>& ids, qint64 time) const
+std::optional<QString> DatabaseLastUse::stampLastUse(const QList<int>& ids, qint64 time) const
 {
     if (ids.isEmpty())
-        return;
+        return std::nullopt;
     Savepoint savepoint(m_database);
     if (!savepoint.isActive())
-        return;
+        return std::nullopt;
     for (const int id : ids) {
         if (!m_database.execute(QStringLiteral("UPDATE %1 SET latest_use=:now WHERE _id=:_id;").arg(m_table),
                                 {time, id}))
@@ -86,5 +86,6 @@ void DatabaseLastUse::stampLastUse(const QList<int>& ids, qint64 time) const
                            .arg(m_database.lastErrorMessage()));
     }
     if (!savepoint.release())
-        Log::error(QStringLiteral("%1 last use times transaction failed: %2").arg(m_table, savepoint.releaseFailure()));
+        return savepoint.releaseFailure();
+    return std::nullopt;
 }

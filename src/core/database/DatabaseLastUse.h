@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 class DatabaseConnection;
 
 // What the stores of applications and activities share: rows that note when they were last used, are
@@ -23,7 +25,9 @@ public:
     // True for no ids.
     bool removeRows(const QList<int>& ids) const;
     // Stamps the rows as used at the time, in one transaction; rows that cannot be stamped are logged.
-    void stampLastUse(const QList<int>& ids, qint64 time) const;
+    // When the transaction fails at its end, every stamp is undone and the answer is SQLite's reason
+    // (the store logs its own line for it); none otherwise.
+    std::optional<QString> stampLastUse(const QList<int>& ids, qint64 time) const;
 
 private:
     // " AND _id NOT IN (...)" for every column of another table that refers to this one.

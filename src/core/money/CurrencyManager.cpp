@@ -6,31 +6,56 @@
 #include <QJsonDocument>
 #include <QLocale>
 
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+#include <unicode/unistr.h>
+
+#include <map>
+#include <utility>
+
 namespace {
 
 const QString builtInTable = QStringLiteral(":/currencies/Currencies.json");
 constexpr int unknownCurrencyFractionDigits = 2;
-constexpr int groupSize = 3;
 
-// Plain number text ("-1234.5") in the locale's separators ("-1.234,5" in German).
-QString localizedNumber(const QString& plain, const QLocale& locale)
+// A number formatter of ICU for a locale and a count of fraction digits, made once per thread and
+// kept: making one costs several times what formatting with it does.
+const icu::number::LocalizedNumberFormatter& numberFormatter(const QString& localeTag, int fractionDigits)
 {
-    const bool negative = plain.startsWith(u'-');
-    const QString unsignedText = negative ? plain.mid(1) : plain;
-    const qsizetype point = unsignedText.indexOf(u'.');
-    const QString integerDigits = point < 0 ? unsignedText : unsignedText.left(point);
-    const QString fraction = point < 0 ? QString() : unsignedText.mid(point + 1);
-
-    QString grouped;
-    for (qsizetype i = 0; i < integerDigits.size(); ++i) {
-        if (i > 0 && (integerDigits.size() - i) % groupSize == 0)
-            grouped += locale.groupSeparator();
-        grouped += integerDigits.at(i);
+    thread_local std::map<std::pair<QString, int>, icu::number::LocalizedNumberFormatter> formatters;
+    const std::pair<QString, int> key{localeTag, fractionDigits};
+    auto found = formatters.find(key);
+    if (found == formatters.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const QByteArray tag = localeTag.toLatin1();
+        icu::Locale locale = icu::Locale::forLanguageTag(icu::StringPiece(tag.constData(), int(tag.size())), status);
+        if (U_FAILURE(status))
+            locale = icu::Locale::getRoot();
+        found = formatters
+                    .emplace(key, icu::number::NumberFormatter::withLocale(locale)
+                                      .precision(icu::number::Precision::fixedFraction(fractionDigits))
+                                      .roundingMode(UNUM_ROUND_HALFEVEN))
+                    .first;
     }
-    QString text = negative ? locale.negativeSign() + grouped : grouped;
-    if (!fraction.isEmpty())
-        text += locale.decimalPoint() + fraction;
-    return text;
+    return found->second;
+}
+
+// Plain number text ("-1234567.50", the fraction digits already as shown) written as the locale
+// writes numbers: its digits, separators and grouping sizes ("-12,34,567.50" in India). ICU reads the
+// decimal text itself, so no amount passes through binary floating point.
+QString localizedNumber(const QString& plain, int fractionDigits, const QLocale& locale)
+{
+    const QByteArray digits = plain.toLatin1();
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = numberFormatter(locale.bcp47Name(), fractionDigits)
+                                        .formatDecimal(icu::StringPiece(digits.constData(), int(digits.size())), status)
+                                        .toString(status);
+    if (U_FAILURE(status)) {
+        Log::error(QStringLiteral("Can't write the amount %1 in the locale %2: %3")
+                       .arg(plain, locale.bcp47Name(), QString::fromLatin1(u_errorName(status))));
+        return plain;
+    }
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
 } // namespace
@@ -103,5 +128,5 @@ QString CurrencyManager::displayStringFromDecimal(const Decimal& amount, const Q
     const int digits = code.isEmpty() ? unknownCurrencyFractionDigits : currencyFractionDigits(code);
     const QString plain = amount.rounded(digits, Decimal::Rounding::HalfEven).toString(digits);
     const QString separator = useSpace ? QStringLiteral(" ") : QString();
-    return currencySymbol(code) + separator + localizedNumber(plain, QLocale());
+    return currencySymbol(code) + separator + localizedNumber(plain, digits, QLocale());
 }

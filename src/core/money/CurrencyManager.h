@@ -32,8 +32,9 @@ public:
     std::optional<DecimalRounding> decimalHandlerForCurrency(const QString& code);
 
     // The amount as shown on screens and invoices: the native symbol, a blank when useSpace is set,
-    // then the number in the current locale's separators with the currency's fraction digits
-    // (halves to even). The symbol stands first also for negative amounts ("$-5.00").
+    // then the number as the current locale writes numbers (its digits, separators and grouping
+    // sizes) with the currency's fraction digits (halves to even). The symbol stands first also for
+    // negative amounts ("$-5.00").
     QString displayStringFromDecimal(const Decimal& amount, const QString& code, bool useSpace) const;
 
 private:

@@ -87,13 +87,17 @@ void NamedActivityEditingPopoverController::viewWillAppear()
 
 void NamedActivityEditingPopoverController::updateAddButton()
 {
-    m_addDeleteBtn->setEnabled(m_record || (!m_nameField->text().trimmed().isEmpty() && selectedCategoryId() > 0));
+    m_addDeleteBtn->setEnabled(m_record || (!m_nameField->text().trimmed().isEmpty() && categoryToFile() > 0));
 }
 
-qint32 NamedActivityEditingPopoverController::selectedCategoryId() const
+qint32 NamedActivityEditingPopoverController::categoryToFile() const
 {
+    // Nothing picked (the edited record's category is hidden, so the picker cannot show it): the
+    // record keeps its category rather than being filed under an id that names none.
     const std::optional<CategoryRecord> category = m_categoryController->recordForSelectedCategory();
-    return category ? category->databaseId() : 0;
+    if (category)
+        return category->databaseId();
+    return m_record ? m_record->categoryId() : 0;
 }
 
 std::optional<ActivityRecord> NamedActivityEditingPopoverController::createFromInput() const
@@ -102,14 +106,14 @@ std::optional<ActivityRecord> NamedActivityEditingPopoverController::createFromI
     if (!title)
         return std::nullopt;
     return ActivityRecord(m_record ? m_record->databaseId() : -1, *title, m_record ? m_record->app() : m_app,
-                          selectedCategoryId(), m_record ? m_record->isIgnored() : false);
+                          categoryToFile(), m_record ? m_record->isIgnored() : false);
 }
 
 bool NamedActivityEditingPopoverController::settingsWereChanged() const
 {
     if (wasClosedWithButton() || !m_record)
         return false;
-    return m_nameField->text() != m_record->title().text() || selectedCategoryId() != m_record->categoryId();
+    return m_nameField->text() != m_record->title().text() || categoryToFile() != m_record->categoryId();
 }
 
 void NamedActivityEditingPopoverController::onAddDeleteBtn()
@@ -137,8 +141,7 @@ void NamedActivityEditingPopoverController::viewWillDisappear()
         // The name goes as typed, even emptied: the owner decides what it accepts.
         Title title = m_record->title();
         title.setText(m_nameField->text());
-        ActivityRecord changed(m_record->databaseId(), title, m_record->app(), selectedCategoryId(),
-                               m_record->isIgnored());
+        ActivityRecord changed(m_record->databaseId(), title, m_record->app(), categoryToFile(), m_record->isIgnored());
         prepareChange(changed);
         oldRecord = m_record;
         newRecord = changed;

@@ -49,8 +49,8 @@ public:
 
     const std::optional<ActivityRecord>& record() const { return m_record; }
     // A record from the fields: the edited record's id, application and ignored flag (-1, the owning
-    // application and not ignored when adding), the typed name and the chosen category (0 when
-    // none); none for an empty name.
+    // application and not ignored when adding), the typed name and the chosen category (when none is
+    // chosen, the edited record's own, else 0); none for an empty name.
     std::optional<ActivityRecord> createFromInput() const;
     // Whether closing now reports a change: only for an edited record, not after the button, and
     // only when the name (letter case counts) or the category differs.
@@ -71,8 +71,8 @@ protected:
     virtual void prepareChange(ActivityRecord& changed) const;
 
 private:
-    // The category id the picker shows; 0 when none.
-    qint32 selectedCategoryId() const;
+    // The category id the picker shows; when it shows none, the edited record's own (0 when adding).
+    qint32 categoryToFile() const;
     // Deleting is always possible; adding needs a name that is not blank and a category.
     void updateAddButton();
 

@@ -1,6 +1,7 @@
 // The cleanup's removal of old applications and activities, the same for both stores: what is still
 // referred to is never offered as old, a row that cannot go is logged and kept while the rest of its
-// chunk goes, and only a transaction that fails as a whole removes nothing.
+// chunk goes, and only a transaction that fails as a whole removes nothing. The last-use stamps that
+// decide what is old, and their transaction failing at its end.
 #include "CatalogueTestSupport.h"
 
 #include "LogCapture.h"
@@ -27,6 +28,9 @@ struct CleanupCase {
     std::function<int(CleanupRemovalTest&, bool referenced)> addRow;
     std::function<QSet<int>(CleanupRemovalTest&, qint64 time)> findOld;
     std::function<bool(CleanupRemovalTest&, const QList<int>& ids)> remove;
+    std::function<void(CleanupRemovalTest&, const QList<int>& ids)> stamp;
+    // What the store logs when the stamps' transaction fails at its end.
+    const char* stampFailureLine;
 };
 
 class CleanupRemovalTest : public CatalogueTest, public ::testing::WithParamInterface<CleanupCase> {
@@ -65,6 +69,17 @@ public:
     {
         return scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE _id=:id;").arg(QLatin1String(GetParam().table)),
                       {id}) == 1;
+    }
+    // Every statement of the kind on the table leaves a deferred foreign-key violation behind, which
+    // only the commit finds.
+    bool blockCommitsAfter(const QString& operation)
+    {
+        return user().executeScript(
+            QStringLiteral("CREATE TABLE CommitBlocker(ref INTEGER REFERENCES Categories(_id) DEFERRABLE INITIALLY "
+                           "DEFERRED);"
+                           "CREATE TRIGGER block_commit AFTER %1 ON %2 BEGIN INSERT INTO CommitBlocker(ref) "
+                           "VALUES(-99); END;")
+                .arg(operation, QLatin1String(GetParam().table)));
     }
     QStringList errorLines(const LogCapture& log) const
     {
@@ -112,13 +127,7 @@ TEST_P(CleanupRemovalTest, ATransactionThatCannotBeCommittedRemovesNothing)
 {
     const int first = GetParam().addRow(*this, false);
     const int second = GetParam().addRow(*this, false);
-    // A deferred foreign-key violation is only found by the commit.
-    ASSERT_TRUE(user().executeScript(
-        QStringLiteral("CREATE TABLE CommitBlocker(ref INTEGER REFERENCES Categories(_id) DEFERRABLE INITIALLY "
-                       "DEFERRED);"
-                       "CREATE TRIGGER block_commit AFTER DELETE ON %1 BEGIN INSERT INTO CommitBlocker(ref) "
-                       "VALUES(-99); END;")
-            .arg(QLatin1String(GetParam().table))));
+    ASSERT_TRUE(blockCommitsAfter(QStringLiteral("DELETE")));
     const QStringList before = contentDump();
 
     LogCapture log;
@@ -134,6 +143,28 @@ TEST_P(CleanupRemovalTest, ATransactionThatCannotBeCommittedRemovesNothing)
     EXPECT_FALSE(exists(first));
 }
 
+TEST_P(CleanupRemovalTest, StampsThatCannotBeCommittedAreUndoneAndTheStoreSaysSo)
+{
+    clock().setNow(1000);
+    const int first = GetParam().addRow(*this, false);
+    const int second = GetParam().addRow(*this, false);
+    ASSERT_TRUE(blockCommitsAfter(QStringLiteral("UPDATE")));
+    clock().setNow(5000);
+
+    LogCapture log;
+    GetParam().stamp(*this, {first, second});
+    EXPECT_EQ(GetParam().findOld(*this, 1000), (QSet<int>{first, second}));
+    EXPECT_FALSE(user().isInTransaction());
+    const QStringList errors = errorLines(log);
+    ASSERT_EQ(errors.size(), 2) << log.text();
+    EXPECT_TRUE(errors.first().endsWith(QStringLiteral(": FOREIGN KEY constraint failed"))) << log.text();
+    EXPECT_EQ(errors.last(), QString::fromUtf8(GetParam().stampFailureLine));
+
+    ASSERT_TRUE(user().executeScript(QStringLiteral("DROP TRIGGER block_commit;")));
+    GetParam().stamp(*this, {first});
+    EXPECT_EQ(GetParam().findOld(*this, 1000), QSet<int>{second});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, CleanupRemovalTest,
     ::testing::Values(
@@ -143,11 +174,15 @@ INSTANTIATE_TEST_SUITE_P(
             [](CleanupRemovalTest& test, qint64 time) { return test.activities().findActivityIdsOlderThan(time); },
             [](CleanupRemovalTest& test, const QList<int>& ids) {
                 return test.activities().cleanupActivitiesByIds(ids);
-            }},
+            },
+            [](CleanupRemovalTest& test, const QList<int>& ids) { test.activities().updateLastUseTimes(ids); },
+            "~x~> Activities last use times transaction failed: FOREIGN KEY constraint failed"},
         CleanupCase{"Apps", "Apps", "app",
                     [](CleanupRemovalTest& test, bool referenced) { return test.addAppRow(referenced); },
                     [](CleanupRemovalTest& test, qint64 time) { return test.apps().findAppIdsOlderThan(time); },
-                    [](CleanupRemovalTest& test, const QList<int>& ids) { return test.apps().cleanupAppByIds(ids); }}),
+                    [](CleanupRemovalTest& test, const QList<int>& ids) { return test.apps().cleanupAppByIds(ids); },
+                    [](CleanupRemovalTest& test, const QList<int>& ids) { test.apps().updateLastUseTimes(ids); },
+                    "~x~> App last use times transaction failed!"}),
     TestNames::ByName{});
 
 using CleanupSelectionTest = CatalogueTest;

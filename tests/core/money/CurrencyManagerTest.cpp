@@ -1,5 +1,7 @@
 #include "core/money/CurrencyManager.h"
 #include "MoneyTestSupport.h"
+#include "ScopedLocale.h"
+#include "TestNames.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -81,15 +83,55 @@ TEST(CurrencyManager, DisplayStringPutsTheSymbolFirst)
     EXPECT_EQ(manager.displayStringFromDecimal(dec("0"), QStringLiteral("KWD"), false), QString::fromUtf8("د.ك.0.000"));
 }
 
-TEST(CurrencyManager, DisplayStringUsesTheLocaleSeparators)
+namespace {
+
+// Money in a locale: the symbol and its blank as before, the number as the locale writes numbers.
+struct LocaleMoneyCase {
+    const char* name;
+    const char* locale;
+    const char* amount;
+    const char* code;
+    bool useSpace;
+    const char* shown;
+};
+
+void PrintTo(const LocaleMoneyCase& sample, std::ostream* out)
 {
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const CurrencyManager manager;
-    const QString text = manager.displayStringFromDecimal(dec("-1234567.5"), QStringLiteral("EUR"), true);
-    QLocale::setDefault(previous);
-    EXPECT_EQ(text, QString::fromUtf8("€ -1.234.567,50"));
+    *out << sample.name;
 }
+
+class CurrencyManagerLocaleTest : public testing::TestWithParam<LocaleMoneyCase> {};
+
+} // namespace
+
+TEST_P(CurrencyManagerLocaleTest, TheNumberIsWrittenAsTheLocaleWritesNumbers)
+{
+    const LocaleMoneyCase& c = GetParam();
+    const ScopedLocale locale(c.locale);
+    const CurrencyManager manager;
+    EXPECT_EQ(manager.displayStringFromDecimal(dec(c.amount), QString::fromLatin1(c.code), c.useSpace),
+              QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, CurrencyManagerLocaleTest,
+    testing::Values(LocaleMoneyCase{"UnitedStates", "en_US", "1234567.5", "USD", false, "$1,234,567.50"},
+                    LocaleMoneyCase{"UnitedStatesNegative", "en_US", "-1234567.5", "USD", true, "$ -1,234,567.50"},
+                    LocaleMoneyCase{"Germany", "de_DE", "-1234567.5", "EUR", true, "€ -1.234.567,50"},
+                    LocaleMoneyCase{"Switzerland", "de_CH", "1234567.5", "CHF", true, "CHF 1’234’567.50"},
+                    // Grouped by a narrow no-break space.
+                    LocaleMoneyCase{"France", "fr_FR", "1234567.5", "EUR", true, "€ 1\u202F234\u202F567,50"},
+                    // India groups by two above the thousands.
+                    LocaleMoneyCase{"India", "en_IN", "1234567.5", "USD", false, "$12,34,567.50"},
+                    LocaleMoneyCase{"IndiaRupees", "en_IN", "-123456789.125", "INR", false, "₹-12,34,56,789.12"},
+                    LocaleMoneyCase{"IndiaWholeUnits", "en_IN", "1234567.5", "JPY", false, "￥12,34,568"},
+                    // Egypt writes Arabic-Indic digits with its own separators.
+                    LocaleMoneyCase{"Egypt", "ar_EG", "1234567.5", "USD", false, "$١٬٢٣٤٬٥٦٧٫٥٠"},
+                    LocaleMoneyCase{"EgyptThreeDigits", "ar_EG", "1234.5", "KWD", true, "د.ك. ١٬٢٣٤٫٥٠٠"},
+                    // More digits than a binary floating-point number holds: every one is kept.
+                    LocaleMoneyCase{"BeyondDoublePrecision", "en_US", "12345678901234567.89", "USD", false,
+                                    "$12,345,678,901,234,567.89"}),
+    TestNames::ByName{});
 
 TEST(CurrencyManager, ReadsAnotherTableAndSurvivesAMissingOne)
 {
