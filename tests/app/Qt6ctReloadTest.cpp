@@ -91,22 +91,6 @@ protected:
         return std::nullopt;
     }
 
-    QImage pictureOf(xcb_window_t window)
-    {
-        xcb_connection_t* connection = harness->connection();
-        const QRect area = areaOf(window);
-        xcb_get_image_reply_t* reply =
-            xcb_get_image_reply(connection,
-                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
-                                              uint16_t(area.width()), uint16_t(area.height()), ~0u),
-                                nullptr);
-        if (!reply)
-            return {};
-        QImage picture = QImage(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32).copy();
-        free(reply);
-        return picture;
-    }
-
     // The window's picture once two pictures a little apart are the same.
     QImage settledPicture(xcb_window_t window)
     {
@@ -142,13 +126,6 @@ protected:
             for (int x = 0; x < before.width(); ++x)
                 differing += before.pixel(x, y) != after.pixel(x, y);
         return double(differing) / (double(before.width()) * before.height());
-    }
-
-    static void keepPicture(const QImage& picture, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("ZENTALO_TEST_SCREENSHOTS");
-        if (!folder.isEmpty())
-            picture.save(QDir(folder).filePath(name));
     }
 
     std::unique_ptr<QProcess> program;
