@@ -1,9 +1,9 @@
 #include "app/AppDelegate.h"
 #include "app/DataFolderLock.h"
 #include "app/ExitFlush.h"
+#include "app/OwnLookKeeper.h"
 #include "app/RollingLog.h"
 #include "app/SingleInstance.h"
-#include "app/ToolTipStyle.h"
 #include "app/UnixSignalWatcher.h"
 #include "core/BuildInfo.h"
 #include "core/Log.h"
@@ -63,7 +63,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(BuildInfo::version());
     QApplication::setDesktopFileName(QStringLiteral("zentalo"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(new ToolTipStyle(QApplication::style()->name()));
+    // The program's style, and its own colours and style through whatever the desktop changes later.
+    const OwnLookKeeper lookKeeper;
     QApplication::setWindowIcon(Brand::icon());
 
     // Two trackers must never write one database: a second launch shows the running copy.

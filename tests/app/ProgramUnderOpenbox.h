@@ -87,24 +87,36 @@ protected:
         harness->roundTrip();
     }
 
-    // Keeps a picture of the whole screen for people to look at, when a folder is given.
-    void saveScreen(const QString& name)
+    // What the window shows (for the root window, the whole screen), as the X server has it.
+    QImage pictureOf(xcb_window_t window)
     {
-        const QByteArray folder = qgetenv("ZENTALO_TEST_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
         xcb_connection_t* connection = harness->connection();
-        const QRect area = screenArea();
+        const QRect area = areaOf(window);
         xcb_get_image_reply_t* reply =
             xcb_get_image_reply(connection,
-                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, harness->root(), 0, 0,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
                                               uint16_t(area.width()), uint16_t(area.height()), ~0u),
                                 nullptr);
         if (!reply)
-            return;
-        const QImage image(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32);
-        image.copy().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+            return {};
+        QImage picture = QImage(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32).copy();
         free(reply);
+        return picture;
+    }
+
+    // Keeps a picture for people to look at, when a folder is given.
+    static void keepPicture(const QImage& picture, const QString& name)
+    {
+        const QByteArray folder = qgetenv("ZENTALO_TEST_SCREENSHOTS");
+        if (!folder.isEmpty())
+            picture.save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+    }
+
+    // Keeps a picture of the whole screen, as above.
+    void saveScreen(const QString& name)
+    {
+        if (!qEnvironmentVariableIsEmpty("ZENTALO_TEST_SCREENSHOTS"))
+            keepPicture(pictureOf(harness->root()), name);
     }
 
     QProcess windowManager;
