@@ -1,5 +1,6 @@
-// Times what every start pays for the search of history rows kept in another month's table, over a
-// generated year of history in which every row lies in its own month's table: on the open connection,
+// Times what every start pays for the check of the month tables' catalogue and the search of history
+// rows kept in another month's table, over a generated year of history in which every table is listed
+// once and every row lies in its own month's table: on the open connection,
 // on a connection that has read nothing yet, and beside the whole opening of the databases that runs it.
 // Then the one-time move of a month an earlier build left in the month before's table (the program ran
 // through that month without a restart, so its own table was never made).
@@ -33,9 +34,12 @@ namespace {
 
 using namespace YearOfHistory;
 
-// The search as a start runs it; the rows it moved, -1 when it failed.
+// The search as a start runs it, after the check that the catalogue lists each table once; the rows it
+// moved, -1 when either failed.
 qint64 searchAndMove(DatabaseHistoryTables& tables)
 {
+    if (!tables.listEachTableOnce())
+        return -1;
     return tables.moveRowsToTheirMonths().value_or(-1);
 }
 

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "ModelBuilder.h"
 #include "ModelFixture.h"
+#include "TestNames.h"
 #include "TestSupport.h"
 
 #include "app/sections/AdvancedController.h"
@@ -480,5 +481,93 @@ TEST_F(TimeJumpFlowTest, CloseLeavesHistoryAlone)
     EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
     EXPECT_EQ(futureHistoryRows(), 1);
 }
+
+// The clock goes back an hour behind the history the window's Model stored; each tracking pass then
+// writes at its credit.
+class ClockGoneBackTest : public WindowControllerTest {
+protected:
+    void SetUp() override
+    {
+        WindowControllerTest::SetUp();
+        center.observe(Notifications::timeJumpNotification, &observer, [this](const Notification&) { ++warnings; });
+        trackEditor(90);
+        latest = countRows(
+            QStringLiteral("SELECT max(start_time) FROM %1;").arg(DatabaseHistoryTables::tableNameForTime(startTime)));
+        ASSERT_GT(latest, startTime);
+    }
+
+    void goBack(qint64 seconds)
+    {
+        clock.setNow(clock.now() - seconds);
+        trackEditor(6);
+        processEvents();
+    }
+    bool warningShown() const { return window->timeJumpPopover() && window->timeJumpPopover()->isShown(); }
+
+    QObject observer;
+    int warnings = 0;
+    qint64 latest = 0;
+};
+
+TEST_F(ClockGoneBackTest, AClosedWarningStaysClosedUntilTheClockGoesBackAgain)
+{
+    window->show();
+    processEvents();
+    goBack(3600);
+    ASSERT_TRUE(warningShown());
+    EXPECT_EQ(window->timeJumpPopoverController()->lastRecordTimeStamp(), latest);
+    // A minute of passes leaves the warning as it is.
+    trackEditor(60);
+    processEvents();
+    EXPECT_TRUE(warningShown());
+    EXPECT_EQ(warnings, 1);
+
+    window->timeJumpPopoverController()->closeButton()->click();
+    processEvents();
+    for (int pass = 0; pass < 20; ++pass) {
+        trackEditor(3);
+        processEvents();
+        ASSERT_FALSE(warningShown()) << "pass " << pass;
+    }
+    EXPECT_EQ(warnings, 1);
+
+    goBack(600);
+    EXPECT_TRUE(warningShown());
+    EXPECT_EQ(warnings, 2);
+}
+
+// The warning of a jump while the window was out of sight shows when the window comes up, unless the
+// clock has caught up with the stored history by then.
+struct HiddenWindowCase {
+    const char* name;
+    qint64 clockPutRightAt; // seconds after the latest stored start; 0: still behind
+    bool shown;
+};
+
+void PrintTo(const HiddenWindowCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class ClockGoneBackWhileHiddenTest : public ClockGoneBackTest,
+                                     public ::testing::WithParamInterface<HiddenWindowCase> {};
+
+TEST_P(ClockGoneBackWhileHiddenTest, ShowsWhenTheWindowComesUp)
+{
+    goBack(3600);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(warningShown());
+    if (GetParam().clockPutRightAt > 0)
+        clock.setNow(latest + GetParam().clockPutRightAt);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return warningShown(); }, GetParam().shown ? 2000 : 200) == GetParam().shown);
+    if (GetParam().shown)
+        EXPECT_EQ(window->timeJumpPopoverController()->lastRecordTimeStamp(), latest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, ClockGoneBackWhileHiddenTest,
+                         ::testing::Values(HiddenWindowCase{"ClockStillBehind", 0, true},
+                                           HiddenWindowCase{"ClockPutRight", 60, false}),
+                         TestNames::ByName());
 
 } // namespace

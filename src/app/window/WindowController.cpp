@@ -6,6 +6,7 @@
 #include "app/window/ToolbarViewController.h"
 #include "app/window/WindowViewModel.h"
 #include "core/Alert.h"
+#include "core/Clock.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
@@ -329,7 +330,33 @@ void WindowController::onTimeJumpNotification(const Notification& notification)
         });
     }
     m_timeJumpPopoverController->setLastRecordTimeStamp(lastRecordTime);
-    m_timeJumpPopover->showRelativeToRect(m_toolbar->rect(), m_toolbar, CustomPopover::Edge::below);
+    // The history store tells each jump once, so a warning that cannot show now waits for the window.
+    m_timeJumpWarningPending = !showTimeJumpWarning();
+}
+
+bool WindowController::showTimeJumpWarning()
+{
+    return m_timeJumpPopover->showRelativeToRect(m_toolbar->rect(), m_toolbar, CustomPopover::Edge::below);
+}
+
+void WindowController::showPendingTimeJumpWarning()
+{
+    if (!m_timeJumpWarningPending || !m_timeJumpPopoverController)
+        return;
+    // Once the clock has caught up, no history lies after now: nothing to warn about.
+    if (m_viewModel->clock().now() >= m_timeJumpPopoverController->lastRecordTimeStamp()) {
+        m_timeJumpWarningPending = false;
+        return;
+    }
+    m_timeJumpWarningPending = !showTimeJumpWarning();
+}
+
+void WindowController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Placed under the toolbar once the window is where the window manager puts it.
+    if (m_timeJumpWarningPending)
+        QTimer::singleShot(0, this, [this] { showPendingTimeJumpWarning(); });
 }
 
 void WindowController::onRemoveHistoryFromFuture()

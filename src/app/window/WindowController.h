@@ -82,7 +82,8 @@ public:
     // A section changed its tab: its pane is put back in place; the window keeps its size.
     void updateWindowFrameForCurrentController(int heightDifference);
     void refreshAccessibilityStatus();
-    // Shows the warning that stored history lies after now, with the latest stored time.
+    // Shows the warning that stored history lies after now, with the latest stored time; a window out
+    // of sight shows it when it comes up, if the history then still lies after now.
     void onTimeJumpNotification(const Notification& notification);
     // Asks for confirmation, then removes the history that lies in the future; reports a failed
     // safety backup.
@@ -90,12 +91,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildScreens();
     void buildViewMenuActions();
     void observeNotifications();
     void layoutCurrentScreen();
+    // False when the window is out of sight.
+    bool showTimeJumpWarning();
+    void showPendingTimeJumpWarning();
     // The least size of the window showing that screen.
     QSize minimumSizeFor(const QWidget& screen) const;
 
@@ -114,6 +119,7 @@ private:
 
     TimeJumpPopoverController* m_timeJumpPopoverController = nullptr;
     std::unique_ptr<CustomPopover> m_timeJumpPopover;
+    bool m_timeJumpWarningPending = false;
     std::unique_ptr<CustomPopover> m_accessibilityPopover;
     AccessibilityPermissionWatcher* m_accessibilityWatcher = nullptr;
 };

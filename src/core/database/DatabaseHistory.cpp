@@ -227,9 +227,16 @@ std::optional<SingleHistoryRecord> DatabaseHistory::withStoredActivity(const Sin
 bool DatabaseHistory::guardAgainstClockGoneBack(qint64 end)
 {
     const qint64 latestStart = lastRecordEndTime();
-    if (end >= latestStart)
+    if (end >= latestStart) {
+        m_jumpedSpanEnd.reset();
         return true;
-    if (latestStart - end > timeJumpThreshold) {
+    }
+    if (latestStart - end <= timeJumpThreshold)
+        return false;
+    // While the clock runs on behind, every pass drops its span: the user is told once per jump.
+    const bool newJump = !m_jumpedSpanEnd || end < *m_jumpedSpanEnd;
+    m_jumpedSpanEnd = end;
+    if (newJump) {
         Log::warn(QStringLiteral("A span ending at %1 lies %2 s before the latest stored start %3: the clock went back")
                       .arg(end)
                       .arg(latestStart - end)

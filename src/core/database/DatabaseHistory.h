@@ -66,9 +66,12 @@ public:
     // the table of the month it starts in; one that runs into the next month is split at its first
     // second. A span that can never be written (invalid, or refused by the schema) is logged and
     // dropped, and the batch goes on. Tracked batches (not manual) drop spans that end before the latest
-    // stored start and post "timeJumpNotification" (the latest start under the "timestamp" key) when
-    // they end more than timeJumpThreshold before it. After a commit the activities and applications
-    // written get their last-use time.
+    // stored start. One that ends more than timeJumpThreshold before it means the clock went back:
+    // "timeJumpNotification" (the latest start under the "timestamp" key) is posted once for each such
+    // jump, not again for the spans dropped while the clock runs on behind; a span ending before the
+    // last one dropped (the clock went back again) is a new jump, and so is the first after a tracked
+    // span was written again. After a commit the activities and applications written get their
+    // last-use time.
     bool recordActivityHistory(const QList<SingleHistoryRecord>& records, bool isManual);
     // The same for tracked spans written as they grow: the first record is the span that `written`
     // holds so far (its row's length is brought up to the record's; a row found by activity and start
@@ -142,4 +145,7 @@ private:
     DatabaseCategories& m_categories;
     const Clock& m_clock;
     NotificationCenter& m_notificationCenter;
+    // The end of the last span dropped since the clock went back and the jump was posted; none while
+    // tracked spans are written.
+    std::optional<qint64> m_jumpedSpanEnd;
 };

@@ -29,6 +29,10 @@ QString monthTableDefinition(const QString& table)
         .arg(DatabaseTools::quoteIdentifier(table));
 }
 
+// The catalogue's tables with their earliest recorded start, each once however often it is listed.
+constexpr const char* eachTableOnce =
+    "table_name, min(start_date) AS start_date FROM HistoryTablesIndex GROUP BY table_name";
+
 void logInvalidName(const QString& table)
 {
     Log::error(QStringLiteral("Refused a history table name that is not a month table: %1").arg(table));
@@ -76,20 +80,25 @@ QString DatabaseHistoryTables::indexNameForTable(const QString& table)
 
 std::optional<QString> DatabaseHistoryTables::historyTableFor(qint64 time)
 {
+    return monthTableFor(time, StartDate::loweredWhenPossible);
+}
+
+std::optional<QString> DatabaseHistoryTables::monthTableFor(qint64 time, StartDate startDate)
+{
     const QString table = tableNameForTime(time);
     if (!isValidTableName(table)) {
         logInvalidName(table);
         return std::nullopt;
     }
     if (m_database.tableExists(table))
-        return existingTable(table, time);
+        return existingTable(table, time, startDate);
     return createTable(table, time);
 }
 
-std::optional<QString> DatabaseHistoryTables::existingTable(const QString& table, qint64 time)
+std::optional<QString> DatabaseHistoryTables::existingTable(const QString& table, qint64 time, StartDate startDate)
 {
-    const std::optional<qint64> startDate = catalogueStartDate(table);
-    if (!startDate) {
+    const std::optional<qint64> recordedStart = catalogueStartDate(table);
+    if (!recordedStart) {
         // A table without its catalogue row would be invisible to every read and refuse every write of
         // its month: list it again, from the earliest time it holds.
         Log::warn(QStringLiteral("History table %1 was missing from HistoryTablesIndex; listing it again").arg(table));
@@ -104,12 +113,16 @@ std::optional<QString> DatabaseHistoryTables::existingTable(const QString& table
         }
         return table;
     }
-    if (time < *startDate &&
+    if (time < *recordedStart &&
         !m_database.execute(
             QStringLiteral("UPDATE HistoryTablesIndex SET start_date=:start_time WHERE table_name=:table_name;"),
-            {time, table}))
+            {time, table})) {
         Log::error(QStringLiteral("Can't update incorrect start time in HistoryTablesIndex: %1")
                        .arg(m_database.lastErrorMessage()));
+        // Rows before the recorded start would be missed by the reads of their days.
+        if (startDate == StartDate::mustBeLowered)
+            return std::nullopt;
+    }
     return table;
 }
 
@@ -121,6 +134,12 @@ std::optional<QString> DatabaseHistoryTables::createTable(const QString& table, 
         return std::nullopt;
     if (!m_database.execute(monthTableDefinition(table))) {
         Log::error(QStringLiteral("Can't create history log %1: %2").arg(table, m_database.lastErrorMessage()));
+        return std::nullopt;
+    }
+    // A table that went missing while listed is listed once when it is made again.
+    if (!m_database.execute(QStringLiteral("DELETE FROM HistoryTablesIndex WHERE table_name=:table_name;"), {table})) {
+        Log::error(QStringLiteral("Can't remove the listing of %1 that had no table: %2")
+                       .arg(table, m_database.lastErrorMessage()));
         return std::nullopt;
     }
     if (!addCatalogueRow(table, time))
@@ -157,7 +176,7 @@ QStringList DatabaseHistoryTables::tableNamesForTimeRange(const TimeRange& range
 {
     QStringList newestFirst;
     DatabaseCursor cursor =
-        m_database.query(QStringLiteral("SELECT * FROM HistoryTablesIndex ORDER BY start_date DESC;"));
+        m_database.query(QStringLiteral("SELECT %1 ORDER BY start_date DESC;").arg(QLatin1String(eachTableOnce)));
     while (cursor.next()) {
         const qint64 startDate = cursor.int64Value(QStringLiteral("start_date"));
         if (startDate >= range.end)
@@ -178,7 +197,7 @@ QStringList DatabaseHistoryTables::allTableNames()
 {
     QStringList tables;
     DatabaseCursor cursor =
-        m_database.query(QStringLiteral("SELECT table_name FROM HistoryTablesIndex ORDER BY start_date ASC;"));
+        m_database.query(QStringLiteral("SELECT %1 ORDER BY start_date ASC;").arg(QLatin1String(eachTableOnce)));
     while (cursor.next()) {
         const QString table = cursor.textValue(0).value_or(QString());
         if (isValidTableName(table))
@@ -317,7 +336,7 @@ std::optional<qint64> DatabaseHistoryTables::moveMonthOutOf(const QString& table
 {
     const UtcMonth month = UtcMonth::ofTime(time);
     // The earliest row of that month first, so the month's table records its start.
-    const std::optional<QString> target = historyTableFor(time);
+    const std::optional<QString> target = monthTableFor(time, StartDate::mustBeLowered);
     if (!target)
         return std::nullopt;
     const QString source = DatabaseTools::quoteIdentifier(table);
@@ -340,6 +359,62 @@ std::optional<qint64> DatabaseHistoryTables::moveMonthOutOf(const QString& table
         return std::nullopt;
     }
     return copied;
+}
+
+bool DatabaseHistoryTables::listEachTableOnce()
+{
+    // Found by reading alone, so a catalogue in order costs two small queries at a start.
+    bool readFailed = false;
+    const auto namesOf = [this, &readFailed](const QString& sql) {
+        QStringList names;
+        DatabaseCursor cursor = m_database.query(sql);
+        while (cursor.next())
+            names.append(cursor.textValue(0).value_or(QString()));
+        readFailed = readFailed || cursor.failed() || m_database.lastErrorCode() != SQLITE_OK;
+        return names;
+    };
+    const QStringList gone = namesOf(QStringLiteral(
+        "SELECT DISTINCT table_name FROM HistoryTablesIndex WHERE table_name NOT IN (SELECT name FROM sqlite_master "
+        "WHERE type='table');"));
+    const QStringList repeated =
+        namesOf(QStringLiteral("SELECT table_name FROM HistoryTablesIndex GROUP BY table_name HAVING count(*) > 1;"));
+    const auto failed = [this] {
+        Log::error(QStringLiteral("Can't list each history table once, trying again at the next start: %1")
+                       .arg(m_database.lastErrorMessage()));
+        return false;
+    };
+    if (readFailed)
+        return failed();
+    if (gone.isEmpty() && repeated.isEmpty())
+        return true;
+    TransactionGuard transaction(m_database);
+    if (!transaction.isActive())
+        return failed();
+    for (const QString& table : gone) {
+        // Its rows went with it: a listing would make every read of its months fail.
+        if (!m_database.execute(QStringLiteral("DELETE FROM HistoryTablesIndex WHERE table_name=:table_name;"),
+                                {table}))
+            return failed();
+    }
+    for (const QString& table : repeated) {
+        // Reading a table once per listing would count its spans as often. The earliest start is kept,
+        // so every read that needs the table still finds it.
+        if (!gone.contains(table, Qt::CaseInsensitive) &&
+            !m_database.execute(QStringLiteral("DELETE FROM HistoryTablesIndex WHERE table_name=:table_name AND _id "
+                                               "NOT IN (SELECT _id FROM HistoryTablesIndex WHERE "
+                                               "table_name=:table_name ORDER BY start_date, _id LIMIT 1);"),
+                                {table}))
+            return failed();
+    }
+    if (!transaction.commit())
+        return failed();
+    for (const QString& table : gone)
+        Log::error(QStringLiteral("History table %1 was listed but missing; it is listed no more").arg(table));
+    for (const QString& table : repeated) {
+        if (!gone.contains(table, Qt::CaseInsensitive))
+            Log::warn(QStringLiteral("History table %1 was listed more than once; it is listed once now").arg(table));
+    }
+    return true;
 }
 
 bool DatabaseHistoryTables::dropTable(const QString& table)

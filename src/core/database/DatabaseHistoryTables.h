@@ -24,6 +24,10 @@ public:
     QStringList tableNamesForTimeRange(const TimeRange& range);
     // Every table listed in HistoryTablesIndex, oldest first.
     QStringList allTableNames();
+    // Makes the catalogue list each month table once: the rows of tables that are gone are removed, and
+    // a table listed more than once keeps one row with its earliest start. All in one transaction; false
+    // when that failed, which changes nothing (the next start tries again).
+    bool listEachTableOnce();
     bool createTimestampIndexForTable(const QString& table);
     // The names of the list that isTableOld accepts, in list order.
     QStringList findOldTables(const QStringList& tables);
@@ -47,16 +51,20 @@ public:
     static QString indexNameForTable(const QString& table);
 
 private:
+    // Whether a table of the month may be given without its recorded start lowered to the time asked.
+    enum class StartDate { loweredWhenPossible, mustBeLowered };
+
+    std::optional<QString> monthTableFor(qint64 time, StartDate startDate);
     std::optional<qint64> catalogueStartDate(const QString& table);
     bool addCatalogueRow(const QString& table, qint64 startDate);
     std::optional<QString> createTable(const QString& table, qint64 time);
-    std::optional<QString> existingTable(const QString& table, qint64 time);
+    std::optional<QString> existingTable(const QString& table, qint64 time, StartDate startDate);
     bool dropTable(const QString& table);
     // The earliest start in the table that lies outside the table's month, none when there is none;
     // false when the table could not be read.
     bool findStartOutsideItsMonth(const QString& table, std::optional<qint64>& start);
-    // Moves the table's rows that start in the UTC month of the time into that month's table; the
-    // number moved, none when that failed.
+    // Moves the table's rows that start in the UTC month of the time into that month's table, whose
+    // recorded start must then cover them; the number moved, none when that failed.
     std::optional<qint64> moveMonthOutOf(const QString& table, qint64 time);
 
     DatabaseConnection& m_database;

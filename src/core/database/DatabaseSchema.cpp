@@ -135,6 +135,7 @@ void DatabaseSchema::checkUserTables(DatabaseConnection& userDatabase, DatabaseC
     addColumn(alertPeriodColumn, userDatabase);
     createTables(alertPartAndManualTables, userDatabase);
 
+    historyTables.listEachTableOnce();
     migrateMonthTables(userDatabase, historyTables);
     historyTables.moveRowsToTheirMonths();
 }

@@ -7,8 +7,9 @@ class DatabaseHistoryTables;
 
 // The user schema: creates what is missing and adds the columns older databases lack. There is no
 // version number; every step tests for a table or a column and makes it, so running it again on an
-// up-to-date database changes nothing. An existing table keeps its definition. History rows that an
-// earlier build kept in another month's table are moved to their own month's.
+// up-to-date database changes nothing. An existing table keeps its definition. The catalogue of month
+// tables lists each table that exists once, and history rows that an earlier build kept in another
+// month's table are moved to their own month's.
 class DatabaseSchema {
 public:
     static void checkUserTables(DatabaseConnection& userDatabase, DatabaseConnection& configDatabase,

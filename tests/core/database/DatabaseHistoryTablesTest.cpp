@@ -2,6 +2,7 @@
 #include "HistoryTestSupport.h"
 
 #include "LogCapture.h"
+#include "TestNames.h"
 #include "TestSupport.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseTools.h"
@@ -131,6 +132,55 @@ TEST_F(DatabaseHistoryTablesTest, ATableMissingFromTheCatalogueIsListedAgainOnIt
     EXPECT_EQ(startDateOf(QStringLiteral("z_HistoryLog_2019_3")), earliest);
     EXPECT_EQ(tables->tableNamesForTimeRange(TimeRange{earliest, earliest + 10}),
               QStringList{QStringLiteral("z_HistoryLog_2019_3")});
+}
+
+TEST_F(DatabaseHistoryTablesTest, AListedTableThatWentMissingIsListedOnceWhenMadeAgain)
+{
+    const QString march = QStringLiteral("z_HistoryLog_2019_3");
+    ASSERT_EQ(tables->historyTableFor(TestSupport::utcTime(2019, 3, 15)), march);
+    ASSERT_TRUE(user().executeScript(QStringLiteral("DROP TABLE z_HistoryLog_2019_3;")));
+    const qint64 march20 = TestSupport::utcTime(2019, 3, 20);
+    EXPECT_EQ(tables->historyTableFor(march20), march);
+    EXPECT_TRUE(user().tableExists(march));
+    EXPECT_EQ(DatabaseTools::countRowsInTable(QStringLiteral("HistoryTablesIndex"), user()), 1);
+    EXPECT_EQ(startDateOf(march), march20);
+    EXPECT_EQ(tables->tableNamesForTimeRange(TimeRange{0, 2147483647}), QStringList{march});
+}
+
+// As an earlier build left it: March listed a second time, from later in the month.
+TEST_F(DatabaseHistoryTablesTest, ATableListedTwiceIsReadOnceAndThenListedOnceFromItsEarliestStart)
+{
+    const qint64 march15 = TestSupport::utcTime(2019, 3, 15);
+    const QString march = tables->historyTableFor(march15).value_or(QString());
+    const QString april = tables->historyTableFor(TestSupport::utcTime(2019, 4, 2)).value_or(QString());
+    listTable(march, TestSupport::utcTime(2019, 3, 25));
+    struct Case {
+        qint64 start;
+        qint64 end;
+        QStringList expected;
+    };
+    const auto expectReadOnce = [this, &march, &april] {
+        for (const Case& entry : {Case{TestSupport::utcTime(2019, 3, 20), TestSupport::utcTime(2019, 3, 30), {march}},
+                                  Case{TestSupport::utcTime(2019, 3, 1), TestSupport::utcTime(2019, 3, 16), {march}},
+                                  Case{0, 2147483647, {march, april}}}) {
+            EXPECT_EQ(tables->tableNamesForTimeRange(TimeRange{entry.start, entry.end}), entry.expected)
+                << entry.start << ".." << entry.end;
+        }
+        EXPECT_EQ(tables->allTableNames(), (QStringList{march, april}));
+    };
+    expectReadOnce();
+
+    LogCapture log;
+    EXPECT_TRUE(tables->listEachTableOnce());
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("History table z_HistoryLog_2019_3 was listed more than once; "
+                                                      "it is listed once now")});
+    EXPECT_EQ(DatabaseTools::countRowsInTable(QStringLiteral("HistoryTablesIndex"), user()), 2);
+    EXPECT_EQ(startDateOf(march), march15);
+    expectReadOnce();
+    // In order now: nothing more to do, nothing written.
+    int* count = countStatements();
+    EXPECT_TRUE(tables->listEachTableOnce());
+    EXPECT_EQ(*count, 2);
 }
 
 TEST_F(DatabaseHistoryTablesTest, AMonthTableCanBeMadeInsideAnOpenTransaction)
@@ -325,17 +375,43 @@ protected:
     std::optional<ActivityRecord> activity;
 };
 
-// With February's table missing, or made later by manual time on 3 February.
-class MisplacedHistoryRowsStartTest : public MisplacedHistoryRowsTest, public ::testing::WithParamInterface<bool> {};
+// What else an earlier build may have left in the catalogue beside the misplaced rows.
+struct StartCase {
+    const char* name;
+    // Manual time on 3 February made February's table.
+    bool februaryTableMade;
+    // SQL that damages the catalogue then: a table listed but missing, a table listed twice.
+    const char* damage;
+};
+
+void PrintTo(const StartCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class MisplacedHistoryRowsStartTest : public MisplacedHistoryRowsTest, public ::testing::WithParamInterface<StartCase> {
+protected:
+    // Each table of the catalogue with its recorded start, by name.
+    QStringList catalogue()
+    {
+        QStringList rows;
+        DatabaseCursor cursor =
+            user().query(QStringLiteral("SELECT table_name, start_date FROM HistoryTablesIndex ORDER BY table_name;"));
+        while (cursor.next())
+            rows.append(QStringLiteral("%1 %2").arg(cursor.textValue(0).value_or(QString())).arg(cursor.int64Value(1)));
+        return rows;
+    }
+};
 
 TEST_P(MisplacedHistoryRowsStartTest, AStartMovesThemIntoTheirOwnMonthsTableOnce)
 {
-    const bool februaryTableMade = GetParam();
-    if (februaryTableMade)
+    const StartCase& startCase = GetParam();
+    if (startCase.februaryTableMade)
         addFebruaryTable();
-    const qint64 january = TestSupport::utcTime(2027, 1, 1);
-    const qint64 march = TestSupport::utcTime(2027, 3, 1);
-    const qint64 bothMonths = totalSeconds(january, march);
+    if (*startCase.damage)
+        ASSERT_TRUE(user().executeScript(QString::fromLatin1(startCase.damage)));
+    // A February table that went missing took its manual time with it.
+    const bool manualTimeKept = user().tableExists(QStringLiteral("z_HistoryLog_2027_2"));
     const qint64 februaryFirst = TestSupport::utcTime(2027, 2, 1);
     {
         LogCapture log;
@@ -353,11 +429,16 @@ TEST_P(MisplacedHistoryRowsStartTest, AStartMovesThemIntoTheirOwnMonthsTableOnce
     QList<StoredSpan> february = {{id, februaryFirst, 60, std::nullopt},
                                   {id, februaryFirst + 60, 45, std::nullopt},
                                   {id, TestSupport::utcTime(2027, 2, 4, 9), 30, std::nullopt}};
-    if (februaryTableMade)
+    if (manualTimeKept)
         february.insert(2, {id, TestSupport::utcTime(2027, 2, 3, 9), 120, std::nullopt});
     EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_2")), february);
-    EXPECT_EQ(totalSeconds(january, march), bothMonths);
-    // February's table now lists from its first second, so each of its days finds its rows.
+    // Each table listed once, February's from its first second, so each of its days finds its rows
+    // and every span counts once.
+    EXPECT_EQ(catalogue(),
+              (QStringList{QStringLiteral("z_HistoryLog_2027_1 %1").arg(TestSupport::utcTime(2027, 1, 20, 9)),
+                           QStringLiteral("z_HistoryLog_2027_2 %1").arg(februaryFirst)}));
+    EXPECT_EQ(totalSeconds(TestSupport::utcTime(2027, 1, 1), TestSupport::utcTime(2027, 3, 1)),
+              600 + 30 + 60 + 45 + 30 + (manualTimeKept ? 120 : 0));
     EXPECT_EQ(totalSeconds(februaryFirst, februaryFirst + 86400), 105);
     EXPECT_EQ(totalSeconds(TestSupport::utcTime(2027, 2, 4), TestSupport::utcTime(2027, 2, 5)), 30);
 
@@ -366,21 +447,47 @@ TEST_P(MisplacedHistoryRowsStartTest, AStartMovesThemIntoTheirOwnMonthsTableOnce
     restart();
     EXPECT_EQ(contents(), moved);
     EXPECT_EQ(movedLines(log), 0);
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("listed")).isEmpty())
+        << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(FebruaryTable, MisplacedHistoryRowsStartTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("MadeLater") : std::string("Missing");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    FebruaryTable, MisplacedHistoryRowsStartTest,
+    ::testing::Values(StartCase{"Missing", false, ""}, StartCase{"MadeLater", true, ""},
+                      // Listed first, the missing table stopped every move before the misplaced rows.
+                      StartCase{"MadeLaterAndAnEarlierTableListedButMissing", true,
+                                "INSERT INTO HistoryTablesIndex(table_name, start_date) "
+                                "VALUES('z_HistoryLog_2026_11', unixepoch('2026-11-10'));"},
+                      StartCase{"ListedButMissing", true, "DROP TABLE z_HistoryLog_2027_2;"},
+                      // As an earlier build left it when it made a listed but missing table again.
+                      StartCase{"ListedTwice", true,
+                                "INSERT INTO HistoryTablesIndex(table_name, start_date) "
+                                "VALUES('z_HistoryLog_2027_2', unixepoch('2027-02-10 01:00'));"}),
+    TestNames::ByName());
 
-// The move is all or nothing: when one month's rows cannot be written, every row stays where it was
-// and the next start tries again.
-TEST_F(MisplacedHistoryRowsTest, AFailedMoveLosesNothingAndIsTriedAgainAtTheNextStart)
+// The move is all or nothing: when one month's rows cannot be written, or their table's recorded start
+// cannot be lowered to them, every row stays where it was, every day still finds its rows, and the
+// next start tries again.
+struct RefusalCase {
+    const char* name;
+    const char* trigger;
+};
+
+void PrintTo(const RefusalCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class FailedMoveTest : public MisplacedHistoryRowsTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(FailedMoveTest, LosesNothingAndIsTriedAgainAtTheNextStart)
 {
     addFebruaryTable();
     const QStringList before = contents();
-    ASSERT_TRUE(user().executeScript(QStringLiteral("CREATE TRIGGER refuse_rows BEFORE INSERT ON z_HistoryLog_2027_2 "
-                                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+    const qint64 februaryFirst = TestSupport::utcTime(2027, 2, 1);
+    ASSERT_TRUE(
+        user().executeScript(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                                 .arg(QString::fromLatin1(GetParam().trigger))));
     {
         LogCapture log;
         restart();
@@ -392,14 +499,21 @@ TEST_F(MisplacedHistoryRowsTest, AFailedMoveLosesNothingAndIsTriedAgainAtTheNext
                       .size(),
                   1)
             << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(totalSeconds(februaryFirst, februaryFirst + 86400), 105);
     }
-    ASSERT_TRUE(user().executeScript(QStringLiteral("DROP TRIGGER refuse_rows;")));
+    ASSERT_TRUE(user().executeScript(QStringLiteral("DROP TRIGGER refuse;")));
     LogCapture log;
     restart();
     EXPECT_EQ(movedLines(log), 1);
     EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_1")).size(), 2);
     EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2027_2")).size(), 4);
+    EXPECT_EQ(totalSeconds(februaryFirst, februaryFirst + 86400), 105);
 }
+
+INSTANTIATE_TEST_SUITE_P(Refused, FailedMoveTest,
+                         ::testing::Values(RefusalCase{"RowsOfTheMonth", "BEFORE INSERT ON z_HistoryLog_2027_2"},
+                                           RefusalCase{"RecordedStart", "BEFORE UPDATE ON HistoryTablesIndex"}),
+                         TestNames::ByName());
 
 // A batch booked by hand that began in a later month left a row of December in January's table, and
 // December has no table of its own: the row goes to a December table listed from the row's start, where

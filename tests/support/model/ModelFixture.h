@@ -197,6 +197,17 @@ public:
     }
     void stop() { model.reset(); }
 
+    // Keeps the editor in front for the seconds, with a tracking pass every three seconds: each pass
+    // comes as another of its windows comes to the front.
+    void trackEditor(qint64 seconds)
+    {
+        desktop.activate(QStringLiteral("Editor"), ++editorPid, QStringLiteral("notes.txt"));
+        for (qint64 done = 0; done < seconds; done += 3) {
+            clock.advance(3);
+            desktop.activate(QStringLiteral("Editor"), ++editorPid, QStringLiteral("notes.txt"));
+        }
+    }
+
     // Runs SQL on the user database through a connection of its own.
     bool runOnUserDatabase(const QString& sql)
     {
@@ -244,4 +255,5 @@ public:
     EngineCalls alertCalls;
     EngineCalls exportCalls;
     std::unique_ptr<Model> model;
+    qint64 editorPid = 7000;
 };
