@@ -298,8 +298,8 @@ bool InvoiceWindowController::saveInvoice()
 QString InvoiceWindowController::proposedFileName() const
 {
     // The number goes into the name as far as a file name can hold it; the PDF shows it unchanged.
-    return Tools::fileNameFrom(m_settingsController->invoiceNumberField()->text(), QStringLiteral("invoice")) +
-           QStringLiteral(".pdf");
+    return Tools::fileNameFrom(m_settingsController->invoiceNumberField()->text(), QStringLiteral("invoice"),
+                               QStringLiteral(".pdf"));
 }
 
 bool InvoiceWindowController::onExportBtn()

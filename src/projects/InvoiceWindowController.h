@@ -58,7 +58,8 @@ public:
     void onTabClicked(int segment);
     // Asks where to write the PDF and writes it. True when a file was written.
     bool onExportBtn();
-    // The file name the export proposes: the number's, or "invoice".
+    // The file name the export proposes: the number's, or "invoice"; at most as long as a file name
+    // may be.
     QString proposedFileName() const;
 
     bool didExport() const { return m_didExport; }
