@@ -326,23 +326,6 @@ protected:
             << logText().toStdString();
     }
 
-    // What the window shows in that area of it.
-    QImage pictureOf(xcb_window_t window, const QRect& area)
-    {
-        xcb_connection_t* connection = harness->connection();
-        xcb_get_image_reply_t* reply =
-            xcb_get_image_reply(connection,
-                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(area.x()),
-                                              int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
-                                nullptr);
-        if (!reply)
-            return QImage();
-        const QImage image =
-            QImage(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32).copy();
-        free(reply);
-        return image;
-    }
-
     // The pictures an area shows over a little more than a text cursor's blink, each once.
     QList<QImage> picturesOf(xcb_window_t window, const QRect& area)
     {
@@ -354,15 +337,6 @@ protected:
             QTest::qWait(100);
         }
         return seen;
-    }
-
-    // Keeps a picture of the window for people to look at, when a folder is given.
-    void keepPicture(xcb_window_t window, const QString& name)
-    {
-        const QByteArray folder = qgetenv("ZENTALO_TEST_SCREENSHOTS");
-        if (!folder.isEmpty())
-            pictureOf(window, QRect(QPoint(0, 0), areaOf(window).size()))
-                .save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
     }
 
     // Clicks into a field of the window and types the text there, capitals with Shift.
@@ -495,7 +469,7 @@ TEST_F(ApplicationStopTest, AnInvoiceNeverExportedLeavesNothingForTheNextStart)
         << "the recipient was not typed";
     // The rest of the keys reach the field meanwhile.
     QTest::qWait(500);
-    keepPicture(*invoice, QStringLiteral("invoice-recipient-typed.png"));
+    keepPicture(pictureOf(*invoice), QStringLiteral("invoice-recipient-typed.png"));
     ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
     ASSERT_TRUE(program->waitForFinished(15000));
     EXPECT_EQ(program->exitCode(), 0);
@@ -514,7 +488,7 @@ TEST_F(ApplicationStopTest, AnInvoiceNeverExportedLeavesNothingForTheNextStart)
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return emptyRecipient.contains(pictureOf(*invoice, fields.recipient)); }, 5000))
         << "the recipient is not empty";
-    keepPicture(*invoice, QStringLiteral("invoice-after-restart.png"));
+    keepPicture(pictureOf(*invoice), QStringLiteral("invoice-after-restart.png"));
     const QList<QImage> emptyNotes = picturesOf(*invoice, fields.notes);
     typeInto(*invoice, fields.notes, QStringLiteral("Thanks"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !emptyNotes.contains(pictureOf(*invoice, fields.notes)); }, 5000))
@@ -540,7 +514,8 @@ TEST_F(ApplicationStopTest, AnInvoiceNeverExportedLeavesNothingForTheNextStart)
     if (sameDay) {
         EXPECT_EQ(numbers.at(0), numbers.at(1));
     }
-    EXPECT_FALSE(logText().contains(QStringLiteral("Client Ltd")));}
+    EXPECT_FALSE(logText().contains(QStringLiteral("Client Ltd")));
+}
 
 TEST_F(ApplicationStopTest, TerminationBooksTheSecondsUpToTheSignal)
 {
