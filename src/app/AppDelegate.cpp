@@ -347,6 +347,10 @@ void AppDelegate::applicationWillTerminate()
 void AppDelegate::terminateWithoutAsking()
 {
     applicationWillTerminate();
+    // A value typed into the focused field (a setting, an item's rate) is taken when its editing
+    // ends, as closing its window would end it; the windows below then settle with it.
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;

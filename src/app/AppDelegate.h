@@ -79,10 +79,11 @@ public:
     // buffered history.
     void applicationWillTerminate();
     // The program has to end now and nobody may be asked (a signal, the end of the session, a
-    // shutdown): books and writes the time up to this moment, lets every window and popover that
-    // would ask about unsaved work, or store it on closing, settle without asking, and ends the event
-    // loop without asking any window whether it may close. The log names the other popovers left
-    // open, whose edits are not saved.
+    // shutdown): books and writes the time up to this moment, ends the editing of the focused field
+    // (which takes what was typed there), lets every window and popover that would ask about unsaved
+    // work, or store it on closing, settle without asking, and ends the event loop without asking any
+    // window whether it may close. The log names the other popovers left open, whose edits are not
+    // saved.
     void terminateWithoutAsking();
 
     // Notification handlers.

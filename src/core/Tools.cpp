@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QTextBoundaryFinder>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -195,7 +196,42 @@ QStringList Tools::linesOf(const QString& text)
     return lines;
 }
 
-QString Tools::fileNameFrom(const QString& text, const QString& fallback)
+namespace {
+
+// Without leading dots (which hide a file) and blanks, and without trailing dots and blanks.
+QString trimmedForFileName(const QString& name)
+{
+    qsizetype first = 0;
+    while (first < name.size() && (name[first] == QLatin1Char('.') || name[first].isSpace()))
+        ++first;
+    qsizetype end = name.size();
+    while (end > first && (name[end - 1] == QLatin1Char('.') || name[end - 1].isSpace()))
+        --end;
+    return name.mid(first, end - first);
+}
+
+// The longest start of the text that ends between two characters as a reader sees them and takes at
+// most that many bytes in UTF-8.
+QString leftWithinUtf8Bytes(const QString& text, qsizetype maxBytes)
+{
+    if (text.toUtf8().size() <= maxBytes)
+        return text;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype keptEnd = 0;
+    qsizetype keptBytes = 0;
+    for (qsizetype end = characters.toNextBoundary(); end > keptEnd; end = characters.toNextBoundary()) {
+        const qsizetype bytes = keptBytes + QStringView(text).sliced(keptEnd, end - keptEnd).toUtf8().size();
+        if (bytes > maxBytes)
+            break;
+        keptEnd = end;
+        keptBytes = bytes;
+    }
+    return text.left(keptEnd);
+}
+
+} // namespace
+
+QString Tools::fileNameFrom(const QString& text, const QString& fallback, const QString& extension)
 {
     static const QString refused = QStringLiteral("/\\:*?\"<>|");
     QString name;
@@ -209,14 +245,10 @@ QString Tools::fileNameFrom(const QString& text, const QString& fallback)
             name += character;
         inRefusedRun = isRefused;
     }
-    qsizetype first = 0;
-    while (first < name.size() && (name[first] == QLatin1Char('.') || name[first].isSpace()))
-        ++first;
-    qsizetype end = name.size();
-    while (end > first && (name[end - 1] == QLatin1Char('.') || name[end - 1].isSpace()))
-        --end;
-    name = name.mid(first, end - first);
-    return name.isEmpty() ? fallback : name;
+    // A cut may leave a dot or a blank at the end.
+    name =
+        trimmedForFileName(leftWithinUtf8Bytes(trimmedForFileName(name), maxFileNameBytes - extension.toUtf8().size()));
+    return (name.isEmpty() ? fallback : name) + extension;
 }
 
 QString Tools::stringByTrimmingToLineCount(const QString& text, int count)

@@ -34,11 +34,15 @@ public:
     // True when a folder is there or could be made (with every missing parent); a file in the way
     // or a failure logs and gives false.
     static bool directoryExistsOrCreated(const QString& path);
+    // The most bytes a file name may take on the file systems in use (UTF-8).
+    static constexpr qsizetype maxFileNameBytes = 255;
     // A file name made from a text (an invoice number, a title) that every file system and desktop
     // save panel takes: each run of the characters / \ : * ? " < > | and control characters becomes
     // one "-"; leading dots (which hide a file) and blanks, and trailing dots and blanks, are dropped.
-    // The fallback when nothing is left.
-    static QString fileNameFrom(const QString& text, const QString& fallback);
+    // The fallback when nothing is left. The extension (".pdf") follows; a text too long for a file
+    // name is cut so that the whole name takes at most maxFileNameBytes, between two characters as a
+    // reader sees them (never inside a character, nor between a letter and its marks).
+    static QString fileNameFrom(const QString& text, const QString& fallback, const QString& extension = QString());
 
     // Alerts. Protective alerts put the action first and the cancel button second; Escape and Return
     // both choose cancel, so the action needs a click.

@@ -475,27 +475,44 @@ InvoiceRecord InvoiceSettingsController::createInvoiceFromInput() const
     return record;
 }
 
-bool InvoiceSettingsController::settingsWereChanged() const
+QStringList InvoiceSettingsController::changedSettings() const
 {
     if (!m_viewModel || !m_viewModel->initialInvoiceRecord())
-        return false;
+        return {};
     const InvoiceRecord& start = *m_viewModel->initialInvoiceRecord();
     const auto amountChanged = [this](const AmountInput& input, quint64 type, const Decimal& value) {
         const quint64 startType =
             type == InvoiceRecord::amountTypeValueAddedTax ? InvoiceRecord::amountTypePercent : type;
         return typeOf(input) != startType || valueOf(input) != value;
     };
-    return m_invoiceNumberField->text() != m_viewModel->generatedNumber() ||
-           dayText(m_issueDatePicker) != start.issueDay() || dayText(m_payDueDatePicker) != start.payDueDay() ||
-           m_fromInfoField->toPlainText() != start.fromInfo() || m_toInfoField->toPlainText() != start.toInfo() ||
-           m_notesField->toPlainText() != start.notes() || m_viewModel->logoWasChanged(m_logoImage) ||
-           amountChanged(m_discount, start.discountType(), start.discount()) ||
-           amountChanged(m_firstTax, start.firstTaxType(), start.firstTax()) ||
-           m_firstTaxNameField->text() != m_setupFirstTaxName ||
-           amountChanged(m_secondTax, start.secondTaxType(), start.secondTax()) ||
-           m_secondTaxNameField->text() != m_setupSecondTaxName || selectedCurrencyCode() != start.currencyCode() ||
-           m_useCurrencySpaceBtn->isChecked() != start.useCurrencySpace() ||
-           m_useCurrencyCodeBtn->isChecked() != start.useCurrencyCode() ||
-           selectedLanguageCode() != start.languageCode() ||
-           m_useGrayscaleBtn->isChecked() != (start.style() == InvoiceRecord::styleGrayscale);
+    const std::pair<const char*, bool> inputs[] = {
+        {"number", m_invoiceNumberField->text() != m_viewModel->generatedNumber()},
+        {"issue day", dayText(m_issueDatePicker) != start.issueDay()},
+        {"due day", dayText(m_payDueDatePicker) != start.payDueDay()},
+        {"sender", m_fromInfoField->toPlainText() != start.fromInfo()},
+        {"recipient", m_toInfoField->toPlainText() != start.toInfo()},
+        {"notes", m_notesField->toPlainText() != start.notes()},
+        {"logo", m_viewModel->logoWasChanged(m_logoImage)},
+        {"discount", amountChanged(m_discount, start.discountType(), start.discount())},
+        {"first tax", amountChanged(m_firstTax, start.firstTaxType(), start.firstTax())},
+        {"first tax name", m_firstTaxNameField->text() != m_setupFirstTaxName},
+        {"second tax", amountChanged(m_secondTax, start.secondTaxType(), start.secondTax())},
+        {"second tax name", m_secondTaxNameField->text() != m_setupSecondTaxName},
+        {"currency", selectedCurrencyCode() != start.currencyCode()},
+        {"currency spacing", m_useCurrencySpaceBtn->isChecked() != start.useCurrencySpace()},
+        {"currency code", m_useCurrencyCodeBtn->isChecked() != start.useCurrencyCode()},
+        {"language", selectedLanguageCode() != start.languageCode()},
+        {"style", m_useGrayscaleBtn->isChecked() != (start.style() == InvoiceRecord::styleGrayscale)},
+    };
+    QStringList changed;
+    for (const auto& [input, differs] : inputs) {
+        if (differs)
+            changed.append(QString::fromLatin1(input));
+    }
+    return changed;
+}
+
+bool InvoiceSettingsController::settingsWereChanged() const
+{
+    return !changedSettings().isEmpty();
 }

@@ -3,6 +3,7 @@
 #include "core/money/Decimal.h"
 #include "core/money/InvoiceRecord.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -49,6 +50,8 @@ public:
     // The record the inputs make (not sealed; its days and items are the window's to add).
     InvoiceRecord createInvoiceFromInput() const;
     bool settingsWereChanged() const;
+    // The inputs that differ from the starting invoice, named for the log ("number", "recipient").
+    QStringList changedSettings() const;
 
     void updateFieldsFormatting();
     void onSomethingChanged();

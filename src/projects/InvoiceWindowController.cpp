@@ -260,29 +260,29 @@ void InvoiceWindowController::settleWithoutAsking()
 {
     if (!isVisible() || !m_viewModel || !m_viewModel->initialInvoiceRecord())
         return;
-    // Changes closing would have asked about; an exported invoice without a project is kept already.
-    if (!settingsWereChanged() || (!m_viewModel->isProjectInvoice() && m_didExport))
+    // An exported invoice without a project has its settings kept already, as closing knows.
+    if (!m_viewModel->isProjectInvoice() && m_didExport)
         return;
-    const InvoiceRecord record = createInvoiceFromInput();
-    const QString number = m_settingsController->invoiceNumberField()->text();
-    const QString items = QString::number(m_viewModel->itemsCount());
-    if (m_viewModel->isProjectInvoice()) {
-        // Finalizing bills its days for good, and a stored invoice is changed only on the user's word.
-        const QString what = m_viewModel->isFinalized() ? QStringLiteral("the changes to the invoice")
-                                                        : QStringLiteral("the new invoice");
-        Log::warn(QStringLiteral("Ending without asking, not saved: %1 \"%2\" of project %3 (%4 items, %5)")
-                      .arg(what, number, QString::number(record.projectDatabaseId()), items, m_totalLabel->text()));
+    QStringList changed = m_settingsController->changedSettings();
+    if (m_timeController->settingsWereChanged())
+        changed.append(QStringLiteral("days and items"));
+    if (changed.isEmpty())
         return;
-    }
-    if (!m_viewModel->overwriteCurrentInvoiceRecordWith(record, m_settingsController->logoImage())) {
-        Log::error(QStringLiteral("Ending without asking: the invoice \"%1\" without a project (%2 items, %3) could "
-                                  "not be kept")
-                       .arg(number, items, m_totalLabel->text()));
-        return;
-    }
-    Log::warn(QStringLiteral("Ending without asking: the settings of the invoice \"%1\" without a project are kept "
-                             "for the next one; its %2 items (%3) are not kept")
-                  .arg(number, items, m_totalLabel->text()));
+    // Nothing is kept without the user's word, as discarding keeps nothing: finalizing bills a project
+    // invoice's days for good, a stored invoice is changed only when asked, and an invoice without a
+    // project keeps its settings for the next one (using up its number) only once it is exported.
+    // What was typed stays out of the log, which goes to support; the log says where it was typed.
+    updateLabels();
+    const QString what =
+        m_viewModel->isFinalized() ? QStringLiteral("the changes to the invoice") : QStringLiteral("the new invoice");
+    const QString owner =
+        m_viewModel->isProjectInvoice()
+            ? QStringLiteral("of project %1").arg(m_viewModel->initialInvoiceRecord()->projectDatabaseId())
+            : QStringLiteral("without a project");
+    Log::warn(QStringLiteral("Ending without asking, not saved: %1 \"%2\" %3 (%4 items, %5); changed: %6")
+                  .arg(what, m_settingsController->invoiceNumberField()->text(), owner,
+                       QString::number(m_viewModel->itemsCount()), m_totalLabel->text(),
+                       changed.join(QStringLiteral(", "))));
 }
 
 bool InvoiceWindowController::saveInvoice()
@@ -298,8 +298,8 @@ bool InvoiceWindowController::saveInvoice()
 QString InvoiceWindowController::proposedFileName() const
 {
     // The number goes into the name as far as a file name can hold it; the PDF shows it unchanged.
-    return Tools::fileNameFrom(m_settingsController->invoiceNumberField()->text(), QStringLiteral("invoice")) +
-           QStringLiteral(".pdf");
+    return Tools::fileNameFrom(m_settingsController->invoiceNumberField()->text(), QStringLiteral("invoice"),
+                               QStringLiteral(".pdf"));
 }
 
 bool InvoiceWindowController::onExportBtn()

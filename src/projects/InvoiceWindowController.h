@@ -24,10 +24,9 @@ class WindowPlacer;
 // project (or one without a project) or shows a stored one, and asks before work would be lost:
 // when it closes and when another invoice is opened in it.
 //
-// When the program has to end without asking, an invoice without a project keeps its settings as
-// the template of the next one (as its export does) and logs that its items are dropped; a project
-// invoice is never finalized or changed without the user's word, so its unsaved work is logged as
-// dropped.
+// When the program has to end without asking, nothing is kept without the user's word: unsaved work
+// is logged as dropped, as discarding it would drop it. An invoice without a project that was never
+// exported leaves no settings for the next one and uses up no number.
 class InvoiceWindowController : public QWidget, public SettlesWithoutAsking {
     Q_OBJECT
 public:
@@ -58,7 +57,8 @@ public:
     void onTabClicked(int segment);
     // Asks where to write the PDF and writes it. True when a file was written.
     bool onExportBtn();
-    // The file name the export proposes: the number's, or "invoice".
+    // The file name the export proposes: the number's, or "invoice"; at most as long as a file name
+    // may be.
     QString proposedFileName() const;
 
     bool didExport() const { return m_didExport; }

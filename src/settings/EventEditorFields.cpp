@@ -43,3 +43,17 @@ std::optional<AlertScript> EventEditorFields::script() const
         return std::nullopt;
     return AlertScript(-1, AlertScript::typeScriptSource, scriptText);
 }
+
+QStringList EventEditorFields::changedFrom(const EventEditorFields& before) const
+{
+    QStringList changed;
+    if (url != before.url)
+        changed.append(QStringLiteral("webhook address"));
+    if (method != before.method)
+        changed.append(QStringLiteral("webhook method"));
+    if (pairs != before.pairs)
+        changed.append(QStringLiteral("webhook parameters"));
+    if (scriptText != before.scriptText)
+        changed.append(QStringLiteral("script"));
+    return changed;
+}

@@ -4,6 +4,7 @@
 #include "core/records/AlertRecord.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -30,6 +31,8 @@ struct EventEditorFields {
     std::optional<AlertWebhook> webhook() const;
     // None without text.
     std::optional<AlertScript> script() const;
+    // Which of the fields differ from those, named for the log ("webhook address", "script").
+    QStringList changedFrom(const EventEditorFields& before) const;
 
     friend bool operator==(const EventEditorFields&, const EventEditorFields&) = default;
 };

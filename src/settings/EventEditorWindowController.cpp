@@ -1,6 +1,7 @@
 #include "settings/EventEditorWindowController.h"
 
 #include "core/Localizer.h"
+#include "core/Log.h"
 #include "shell/base/ThemedLabel.h"
 #include "shell/base/WindowPlacer.h"
 #include "shell/kit/FixedPitchFont.h"
@@ -142,7 +143,9 @@ QWidget* EventEditorWindowController::buildScriptView()
 void EventEditorWindowController::setupWithAlert(const AlertRecord& alert, const std::optional<QString>& categoryName)
 {
     setWindowTitle(text("alerts.event-editor.title"));
+    m_alertId = alert.databaseId();
     showFields(EventEditorFields::forAlert(alert, categoryName));
+    m_savedFields = fields();
     updateTabs();
 }
 
@@ -178,12 +181,24 @@ void EventEditorWindowController::updateTabs()
 
 void EventEditorWindowController::onSaveBtn()
 {
-    if (m_onEventsUpdated)
-        m_onEventsUpdated(createWebhookFromInput(), createScriptFromInput());
+    if (!m_onEventsUpdated)
+        return;
+    m_onEventsUpdated(createWebhookFromInput(), createScriptFromInput());
+    m_savedFields = fields();
 }
 
 void EventEditorWindowController::onTestBtn()
 {
     if (m_onEventsTestRequest)
         m_onEventsTestRequest(createWebhookFromInput(), createScriptFromInput());
+}
+
+void EventEditorWindowController::settleWithoutAsking()
+{
+    if (!isVisible())
+        return;
+    const QStringList changed = fields().changedFrom(m_savedFields);
+    if (!changed.isEmpty())
+        Log::warn(QStringLiteral("Ending without asking, not saved: the events typed for alert %1; changed: %2")
+                      .arg(QString::number(m_alertId), changed.join(QStringLiteral(", "))));
 }

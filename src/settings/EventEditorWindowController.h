@@ -3,6 +3,7 @@
 #include "core/records/AlertEvents.h"
 #include "core/records/AlertRecord.h"
 #include "settings/EventEditorFields.h"
+#include "shell/base/SettlesWithoutAsking.h"
 
 #include <QWidget>
 
@@ -21,8 +22,10 @@ class StyledTextField;
 // up to three parameter pairs) on one tab and a shell script on the other. Save hands both to the
 // owner, which stores them; Test hands them over to be run at once, storing nothing. The window
 // stays open after either; the owner makes it once and sets it up anew for each alert, and the tab
-// chosen last stays chosen.
-class EventEditorWindowController : public QWidget {
+// chosen last stays chosen. Closing it drops what was not saved; when the program has to end without
+// asking, the log says where unsaved changes were typed (never what: an address or a script may hold
+// a secret).
+class EventEditorWindowController : public QWidget, public SettlesWithoutAsking {
     Q_OBJECT
 public:
     using EventsCallback =
@@ -47,6 +50,7 @@ public:
 
     void onSaveBtn();
     void onTestBtn();
+    void settleWithoutAsking() override;
 
     StyledSegmentedControl* tabSelection() const { return m_tabSelection; }
     QWidget* webhookView() const { return m_webhookView; }
@@ -76,4 +80,7 @@ private:
     StyledButton* m_testButton = nullptr;
     EventsCallback m_onEventsUpdated;
     EventsCallback m_onEventsTestRequest;
+    // The alert shown, and its fields as last shown or saved.
+    int m_alertId = -1;
+    EventEditorFields m_savedFields;
 };

@@ -10,6 +10,7 @@
 #include "shell/selectors/HoursRangeSelectorController.h"
 #include "timesheet/ManualTimeTableModel.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -163,6 +164,23 @@ int ManualTimeController::selectedRow() const
         return -1;
     const QModelIndexList rows = selection->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QString ManualTimeController::describeSelection() const
+{
+    const std::optional<SingleTimeRecord> time =
+        m_viewModel ? m_viewModel->timeForSelection(m_hoursRangeSelector->leftTime(), m_hoursRangeSelector->rightTime())
+                    : std::nullopt;
+    if (!time)
+        return QStringLiteral("no manual time");
+    const std::optional<ActivityRecord> activity = m_viewModel->recordForRow(selectedRow());
+    const qint64 project = m_projectPopup->selectedTag().value_or(-1);
+    return QStringLiteral("%1 of manual time from %2 (%3, %4)")
+        .arg(TimeTools::localizedDurationStringFor(time->duration(), 4),
+             QDateTime::fromSecsSinceEpoch(time->start()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+             activity ? QStringLiteral("activity \"%1\"").arg(activity->title().text())
+                      : QStringLiteral("no activity chosen"),
+             project > 0 ? QStringLiteral("project %1").arg(project) : QStringLiteral("no project"));
 }
 
 void ManualTimeController::onAddBtn()

@@ -57,6 +57,8 @@ public:
     qint64 selectedDuration() const;
     // The row selected, -1 when none.
     int selectedRow() const;
+    // What adding would book, for the log: the length, the start, the activity and the project.
+    QString describeSelection() const;
 
     QLabel* titleField() const { return m_titleField; }
     QLabel* refusalField() const { return m_refusalField; }

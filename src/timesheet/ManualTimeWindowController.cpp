@@ -1,6 +1,7 @@
 #include "timesheet/ManualTimeWindowController.h"
 
 #include "core/Localizer.h"
+#include "core/Log.h"
 #include "shell/base/WindowPlacer.h"
 #include "shell/kit/FrameTools.h"
 #include "timesheet/ManualTimeController.h"
@@ -43,6 +44,14 @@ bool ManualTimeWindowController::setupWithViewModel(std::unique_ptr<ManualTimeVi
     }
     m_manualTimeController->setViewModel(std::move(viewModel));
     return m_manualTimeController->setupWithLastIdleTimeRange();
+}
+
+void ManualTimeWindowController::settleWithoutAsking()
+{
+    // The stretch offered is named, so it can still be booked by hand later.
+    if (isVisible() && m_manualTimeController)
+        Log::warn(
+            QStringLiteral("Ending without asking, not booked: %1").arg(m_manualTimeController->describeSelection()));
 }
 
 void ManualTimeWindowController::showEvent(QShowEvent* event)

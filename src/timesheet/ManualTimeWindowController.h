@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/base/SettlesWithoutAsking.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -11,8 +13,9 @@ class ManualTimeViewModel;
 // The window the program offers when the user comes back after a long idle time: the manual-time
 // entry over the stretch since the last recorded time. It stays above other windows. Return or
 // Enter adds, the up and down arrows move through the activities (wrapping around). A booking
-// closes it and refreshes the main window's current screen.
-class ManualTimeWindowController : public QWidget {
+// closes it and refreshes the main window's current screen. Closing it books nothing; when the
+// program has to end without asking, the log names the stretch left unbooked.
+class ManualTimeWindowController : public QWidget, public SettlesWithoutAsking {
     Q_OBJECT
 public:
     explicit ManualTimeWindowController(QWidget* parent = nullptr);
@@ -26,6 +29,8 @@ public:
     bool setupWithViewModel(std::unique_ptr<ManualTimeViewModel> viewModel);
 
     ManualTimeController* manualTimeController() const { return m_manualTimeController; }
+
+    void settleWithoutAsking() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -12,7 +12,9 @@
 #include "app/ConsoleWindowController.h"
 #include "app/ManualTimeOffer.h"
 #include "app/sections/AdvancedController.h"
+#include "app/sections/SettingsController.h"
 #include "app/window/WindowController.h"
+#include "app/window/WindowNavigation.h"
 #include "core/Localizer.h"
 #include "core/State.h"
 #include "core/TimeTools.h"
@@ -25,11 +27,14 @@
 #include "settings/ExportManager.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/base/PopoverContent.h"
+#include "shell/kit/StyledSegmentedControl.h"
+#include "shell/kit/StyledTextField.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
 #include "timesheet/ManualTimeController.h"
 #include "timesheet/ManualTimeWindowController.h"
 #include "timesheet/NoteEditingPopoverController.h"
+#include "timesheet/SettingsManualTimeController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,6 +101,24 @@ protected:
         services.userNotifier = nullptr;
         adjust(services);
         return launchWith(std::move(services), 30, true, bus.connect(QStringLiteral("zentalo")));
+    }
+    // Twenty minutes without input in front of Firefox, then the user is back: the manual-time
+    // window is offered.
+    void comeBackAfterTwentyIdleMinutes(AppDelegate& delegate)
+    {
+        State& state = *delegate.model()->state();
+        state.setShowManualTimeWindowAfterNight(true);
+        fixture.desktop.activate(QStringLiteral("Firefox"), 42, QStringLiteral("Example"));
+        QCoreApplication::processEvents();
+        fixture.desktop.input->setSecondsSinceLastInput(20 * 60);
+        fixture.clock.advance(20 * 60);
+        state.idleDuration();
+        fixture.desktop.input->setSecondsSinceLastInput(0);
+        fixture.desktop.input->releaseKey();
+        fixture.desktop.input->setPointerLocation(QPoint(300, 200));
+        ASSERT_FALSE(state.idle());
+        ASSERT_EQ(state.lastIdleDuration(), 20 * 60);
+        fixture.center.post(Notifications::idleStateChanged);
     }
     // A pause that ends at the next tick of the settings store, which tells the user.
     void endAPause(AppDelegate& delegate)
@@ -187,9 +210,10 @@ TEST_F(AppDelegateFixture, QuitAsksAndCancelKeepsRunning)
 }
 
 // A signal, the end of the session or a shutdown while a new invoice and popovers are open: the
-// time is booked, the invoice settles (its settings kept for the next one), the note typed into its
-// popover is stored, another open popover is named in the log, and the event loop ends at once;
-// nothing is asked.
+// time is booked, the invoice never exported is dropped as discarding it would be (named in the
+// log; the next new invoice starts without its recipient and with the same number), the note typed
+// into its popover is stored, another open popover is named in the log, and the event loop ends at
+// once; nothing is asked.
 TEST_F(AppDelegateFixture, EndingWithoutAskingWaitsForNoQuestionWithAnInvoiceOpen)
 {
     auto delegate = launch(2, 61, true);
@@ -197,6 +221,7 @@ TEST_F(AppDelegateFixture, EndingWithoutAskingWaitsForNoQuestionWithAnInvoiceOpe
     projects.showInvoiceWindowWithTemplate();
     InvoiceWindowController* invoice = projects.invoiceWindow();
     ASSERT_TRUE(invoice && invoice->isVisible());
+    const QString number = invoice->settingsController()->invoiceNumberField()->text();
     invoice->settingsController()->toInfoField()->setPlainText(QStringLiteral("Client Ltd"));
     auto* note = new NoteEditingPopoverController;
     std::optional<NoteRecord> storedNote;
@@ -222,12 +247,53 @@ TEST_F(AppDelegateFixture, EndingWithoutAskingWaitsForNoQuestionWithAnInvoiceOpe
     EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
     EXPECT_FALSE(delegate->model()->state()->currentRecord());
     EXPECT_EQ(fixture.countRows(QStringLiteral("SELECT SUM(duration) FROM z_HistoryLog_2026_3;")), 7);
-    const std::optional<InvoiceRecord> kept = delegate->model()->templateForProject(-1);
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->toInfo(), QStringLiteral("Client Ltd"));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("not saved: the new invoice \"%1\" without a project (0 items, ").arg(number).toStdString()))
+        << log.text();
+    EXPECT_TRUE(log.contains("; changed: recipient")) << log.text();
+    EXPECT_FALSE(delegate->model()->templateForProject(-1));
     EXPECT_EQ(storedNote, NoteRecord(-1, 3600, QStringLiteral("Proofs sent")));
     EXPECT_TRUE(log.contains("with a popover open (PopoverContent)")) << log.text();
     EXPECT_FALSE(log.contains("NoteEditingPopoverController")) << log.text();
+
+    // The next new invoice, as after a new start.
+    invoice->hide();
+    projects.showInvoiceWindowWithTemplate();
+    ASSERT_TRUE(invoice->isVisible());
+    EXPECT_EQ(invoice->settingsController()->toInfoField()->toPlainText(), QString());
+    EXPECT_EQ(invoice->settingsController()->invoiceNumberField()->text(), number);
+}
+
+// Ending without asking while the manual-time window is offered and a setting is being typed in the
+// main window: the setting is taken, as leaving its field (or closing the window) would take it, and
+// the stretch offered is named in the log as not booked.
+TEST_F(AppDelegateFixture, EndingWithoutAskingTakesTheFieldBeingTypedAndNamesTheUnbookedStretch)
+{
+    auto delegate = launch(2, 61, true);
+    ASSERT_NO_FATAL_FAILURE(comeBackAfterTwentyIdleMinutes(*delegate));
+    ASSERT_TRUE(delegate->manualTimeWindowController() && delegate->manualTimeWindowController()->isVisible());
+
+    WindowController& window = *delegate->windowController();
+    window.onMenuItems(WindowNavigation::menuTag(WindowScreen::settings));
+    window.settings()->tabSelection()->setSelectedSegment(SettingsController::manualTimeSegment);
+    window.settings()->updateTabs();
+    StyledTextField& idleMinutes = *window.settings()->manualTimeController()->idleMinutesField();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    idleMinutes.setFocus();
+    idleMinutes.selectAll();
+    QTest::keyClicks(&idleMinutes, QStringLiteral("25"));
+    State& state = *delegate->model()->state();
+    ASSERT_EQ(state.idleMinutesBeforeManualTimeWindow(), 15);
+
+    LogCapture log;
+    delegate->terminateWithoutAsking();
+    EXPECT_EQ(terminationsWithoutAsking, 1);
+    EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
+    EXPECT_EQ(state.idleMinutesBeforeManualTimeWindow(), 25);
+    EXPECT_TRUE(log.contains("Ending without asking, not booked: ")) << log.text();
+    EXPECT_TRUE(log.contains(" of manual time from ")) << log.text();
+    EXPECT_TRUE(log.contains("(no activity chosen, no project)")) << log.text();
 }
 
 TEST_F(AppDelegateFixture, ConsoleIsMadeOnceAndKept)
@@ -343,21 +409,8 @@ TEST_F(AppDelegateFixture, AfterALongIdleTimeTheManualTimeWindowOpensAtMostOnceA
 {
     auto delegate = launch(2, 30, true);
     State& state = *delegate->model()->state();
-    state.setShowManualTimeWindowAfterNight(true);
-    fixture.desktop.activate(QStringLiteral("Firefox"), 42, QStringLiteral("Example"));
-    QCoreApplication::processEvents();
-    // Twenty minutes without input, then the user is back.
-    fixture.desktop.input->setSecondsSinceLastInput(20 * 60);
-    fixture.clock.advance(20 * 60);
-    state.idleDuration();
-    fixture.desktop.input->setSecondsSinceLastInput(0);
-    fixture.desktop.input->releaseKey();
-    fixture.desktop.input->setPointerLocation(QPoint(300, 200));
-    ASSERT_FALSE(state.idle());
-    ASSERT_EQ(state.lastIdleDuration(), 20 * 60);
-
     LogCapture log;
-    fixture.center.post(Notifications::idleStateChanged);
+    ASSERT_NO_FATAL_FAILURE(comeBackAfterTwentyIdleMinutes(*delegate));
     EXPECT_EQ(*delegate->lastManualTimeDecision(), static_cast<int>(ManualTimeOffer::Decision::offer));
     ManualTimeWindowController* window = delegate->manualTimeWindowController();
     ASSERT_NE(window, nullptr);

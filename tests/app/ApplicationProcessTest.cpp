@@ -12,12 +12,22 @@
 #include "app/window/WindowNavigation.h"
 #include "app/window/WindowViewModel.h"
 #include "core/Localizer.h"
+#include "core/money/InvoiceRecord.h"
+#include "projects/InvoiceSettingsController.h"
+#include "projects/InvoiceWindowController.h"
+#include "projects/InvoiceWindowViewModel.h"
+#include "projects/ProjectHistoryViewModel.h"
 #include "projects/ProjectsController.h"
 #include "projects/ProjectsEmptyPanelController.h"
 #include "shell/kit/StyledButton.h"
+#include "shell/kit/StyledTextField.h"
+#include "tracking/Model.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 
 #include <chrono>
@@ -195,6 +205,66 @@ TEST_F(ApplicationProcessTest, AnAnnouncedShutdownWritesTheTrackedSecondsFirst)
 
 namespace {
 
+// Where the main window lays out the button that makes an invoice without a project, on the
+// Advanced screen of a program without projects: the window's size there and the button's centre.
+// Found by laying the same window out here, over a model of its own.
+struct NewInvoiceButtonPlace {
+    QSize windowSize;
+    QPoint centre;
+};
+
+NewInvoiceButtonPlace newInvoiceButtonPlace()
+{
+    ModelFixture fixture;
+    fixture.start();
+    FakeDialogs dialogs;
+    WindowController window(std::make_unique<WindowViewModel>(*fixture.model), ScreenServices{dialogs, {}, {}});
+    // Hidden, the window takes the screen's size as it is; shown here it would be made to fit this
+    // process's small screen.
+    window.onMenuItems(WindowNavigation::menuTag(WindowScreen::advanced));
+    const QSize size = window.size();
+    window.show();
+    window.resize(size);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const StyledButton* button = window.advanced()->projectsController()->emptyPanel()->newInvoiceBtn();
+    EXPECT_TRUE(button->isVisible());
+    return {size, button->mapTo(&window, button->rect().center())};
+}
+
+// Where the invoice window lays out the fields of a new invoice without a project: the window's
+// size and the areas of the number, the recipient and the notes. Found by laying the same window out
+// here, over a model of its own.
+struct InvoiceFieldPlaces {
+    QSize windowSize;
+    QRect number;
+    QRect recipient;
+    QRect notes;
+};
+
+InvoiceFieldPlaces invoiceFieldPlaces()
+{
+    ModelFixture fixture;
+    Model& model = fixture.start();
+    FakeDialogs dialogs;
+    InvoiceWindowController window(dialogs);
+    window.setViewModel(std::make_unique<InvoiceWindowViewModel>(model));
+    InvoiceRecord invoice = InvoiceRecord::createEmptyTemplateForProjectId(-1, model.clock());
+    invoice.seal();
+    EXPECT_TRUE(window.setupWithInvoice(invoice, nullptr));
+    // Shown here it would be made to fit this process's small screen.
+    const QSize size = window.size();
+    window.show();
+    window.resize(size);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const auto areaOf = [&window](const QWidget* field) {
+        return QRect(field->mapTo(&window, QPoint(0, 0)), field->size());
+    };
+    const InvoiceSettingsController& settings = *window.settingsController();
+    return {size, areaOf(settings.invoiceNumberField()), areaOf(settings.toInfoField()), areaOf(settings.notesField())};
+}
+
 // An orderly stop books the time up to the moment of stopping. The passes run at their usual 3.05 s,
 // so seconds since the last pass that the stop did not book would show.
 class ApplicationStopTest : public ApplicationProcessTest {
@@ -234,6 +304,63 @@ protected:
         }
     }
 
+    // Opens a new invoice without a project as a user does: Ctrl+4 for the Advanced screen, then a
+    // click on its button. Gives its window.
+    void openNewInvoice(std::optional<xcb_window_t>& invoice)
+    {
+        const NewInvoiceButtonPlace place = newInvoiceButtonPlace();
+        std::optional<xcb_window_t> window;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (window = shownWindowTitled(QStringLiteral("Zentalo"))).has_value(); }, 15000))
+            << logText().toStdString();
+        constexpr uint32_t controlKeysym = 0xffe3;
+        harness->press({controlKeysym}, '4');
+        ASSERT_TRUE(QTest::qWaitFor([&] { return areaOf(*window).size() == place.windowSize; }, 10000))
+            << "the Advanced screen's window is " << areaOf(*window).width() << "x" << areaOf(*window).height()
+            << ", here " << place.windowSize.width() << "x" << place.windowSize.height();
+        const QPoint at = areaOf(*window).topLeft() + place.centre;
+        harness->click(at.x(), at.y());
+        const QString title = Localizer::text(QStringLiteral("invoice.window.title.create"))
+                                  .arg(Localizer::text(QStringLiteral("invoice.window.title.no-project")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (invoice = shownWindowTitled(title)).has_value(); }, 10000))
+            << logText().toStdString();
+    }
+
+    // The pictures an area shows over a little more than a text cursor's blink, each once.
+    QList<QImage> picturesOf(xcb_window_t window, const QRect& area)
+    {
+        QList<QImage> seen;
+        for (int sample = 0; sample < 13; ++sample) {
+            const QImage picture = pictureOf(window, area);
+            if (!seen.contains(picture))
+                seen.append(picture);
+            QTest::qWait(100);
+        }
+        return seen;
+    }
+
+    // Clicks into a field of the window and types the text there, capitals with Shift.
+    void typeInto(xcb_window_t window, const QRect& field, const QString& text)
+    {
+        const QPoint at = areaOf(window).topLeft() + field.center();
+        harness->click(at.x(), at.y());
+        constexpr uint32_t shiftKeysym = 0xffe1;
+        for (const QChar character : text) {
+            const uint32_t keysym = character.toLower().unicode();
+            harness->press(character.isUpper() ? std::vector<uint32_t>{shiftKeysym} : std::vector<uint32_t>{}, keysym);
+        }
+    }
+
+    qint64 storedInvoices()
+    {
+        DatabaseConnection connection(QDir(programFolder()).filePath(QStringLiteral("UserDatabase.sqlite")),
+                                      DatabaseConnection::OpenMode::ReadOnly);
+        if (!connection.open())
+            return -1;
+        DatabaseCursor count = connection.query(QStringLiteral("SELECT COUNT(*) FROM Invoices"));
+        return count.next() ? count.int64Value(0) : -1;
+    }
+
     // The editor's time is booked up to the stop, and not past the end of the program.
     void expectBookedUpTo(qint64 stopMs, qint64 endedMs)
     {
@@ -250,33 +377,6 @@ protected:
 
 namespace {
 
-// Where the main window lays out the button that makes an invoice without a project, on the
-// Advanced screen of a program without projects: the window's size there and the button's centre.
-// Found by laying the same window out here, over a model of its own.
-struct NewInvoiceButtonPlace {
-    QSize windowSize;
-    QPoint centre;
-};
-
-NewInvoiceButtonPlace newInvoiceButtonPlace()
-{
-    ModelFixture fixture;
-    fixture.start();
-    FakeDialogs dialogs;
-    WindowController window(std::make_unique<WindowViewModel>(*fixture.model), ScreenServices{dialogs, {}, {}});
-    // Hidden, the window takes the screen's size as it is; shown here it would be made to fit this
-    // process's small screen.
-    window.onMenuItems(WindowNavigation::menuTag(WindowScreen::advanced));
-    const QSize size = window.size();
-    window.show();
-    window.resize(size);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
-    const StyledButton* button = window.advanced()->projectsController()->emptyPanel()->newInvoiceBtn();
-    EXPECT_TRUE(button->isVisible());
-    return {size, button->mapTo(&window, button->rect().center())};
-}
-
 // How the program is told to end: a signal, or logind announcing a shutdown.
 struct StopCase {
     const char* name;
@@ -291,29 +391,7 @@ void PrintTo(const StopCase& stop, std::ostream* out)
 
 // A new invoice without a project is open in its window, whose closing would ask whether to
 // discard it.
-class ApplicationStopWithInvoiceTest : public ApplicationStopTest, public ::testing::WithParamInterface<StopCase> {
-protected:
-    // Opens it as a user does: Ctrl+4 for the Advanced screen, then a click on its button.
-    void openNewInvoice()
-    {
-        const NewInvoiceButtonPlace place = newInvoiceButtonPlace();
-        std::optional<xcb_window_t> window;
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return (window = shownWindowTitled(QStringLiteral("Zentalo"))).has_value(); }, 15000))
-            << logText().toStdString();
-        constexpr uint32_t controlKeysym = 0xffe3;
-        harness->press({controlKeysym}, '4');
-        ASSERT_TRUE(QTest::qWaitFor([&] { return areaOf(*window).size() == place.windowSize; }, 10000))
-            << "the Advanced screen's window is " << areaOf(*window).width() << "x" << areaOf(*window).height()
-            << ", here " << place.windowSize.width() << "x" << place.windowSize.height();
-        const QPoint at = areaOf(*window).topLeft() + place.centre;
-        harness->click(at.x(), at.y());
-        const QString title = Localizer::text(QStringLiteral("invoice.window.title.create"))
-                                  .arg(Localizer::text(QStringLiteral("invoice.window.title.no-project")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shownWindowTitled(title).has_value(); }, 10000))
-            << logText().toStdString();
-    }
-};
+class ApplicationStopWithInvoiceTest : public ApplicationStopTest, public ::testing::WithParamInterface<StopCase> {};
 
 } // namespace
 
@@ -337,7 +415,8 @@ TEST_P(ApplicationStopWithInvoiceTest, TheProgramEndsWithinASecondWithoutAQuesti
     if (shutdown) {
         ASSERT_TRUE(QTest::qWaitFor([&login] { return !login.locksAsked.isEmpty(); }, 15000));
     }
-    ASSERT_NO_FATAL_FAILURE(openNewInvoice());
+    std::optional<xcb_window_t> invoice;
+    ASSERT_NO_FATAL_FAILURE(openNewInvoice(invoice));
 
     const qint64 stopMs = aWholeSecondAfterThePass();
     if (shutdown)
@@ -360,6 +439,83 @@ INSTANTIATE_TEST_SUITE_P(Stops, ApplicationStopWithInvoiceTest,
                          ::testing::Values(StopCase{"Terminate", SIGTERM}, StopCase{"HangUp", SIGHUP},
                                            StopCase{"Shutdown", 0}),
                          [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// SIGTERM while a new invoice without a project is open, its recipient typed but never exported:
+// nothing of it is kept, as discarding it would keep nothing. After a new start the next new invoice
+// shows no recipient and proposes the same number. The log names, each time, the number and where
+// text was typed, never the text.
+TEST_F(ApplicationStopTest, AnInvoiceNeverExportedLeavesNothingForTheNextStart)
+{
+    const InvoiceFieldPlaces fields = invoiceFieldPlaces();
+    // The number proposed carries the day: across midnight it is another one.
+    const QDate startDay = QDate::currentDate();
+    std::unique_ptr<QProcess> program = launchAndTrack();
+    std::optional<xcb_window_t> invoice;
+    ASSERT_NO_FATAL_FAILURE(openNewInvoice(invoice));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return areaOf(*invoice).size() == fields.windowSize; }, 10000))
+        << "the invoice window is " << areaOf(*invoice).width() << "x" << areaOf(*invoice).height();
+    // The pointer rests on the window's edge while its fields are pictured, here and after the restart.
+    const auto restPointer = [&] {
+        const QPoint corner = areaOf(*invoice).topLeft() + QPoint(4, 4);
+        harness->movePointerTo(corner.x(), corner.y());
+    };
+    restPointer();
+    // Pictured once the window has drawn itself, not what lay beneath it before.
+    QTest::qWait(1000);
+    const QList<QImage> proposedNumber = picturesOf(*invoice, fields.number);
+    const QList<QImage> emptyRecipient = picturesOf(*invoice, fields.recipient);
+    typeInto(*invoice, fields.recipient, QStringLiteral("Client Ltd"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !emptyRecipient.contains(pictureOf(*invoice, fields.recipient)); }, 5000))
+        << "the recipient was not typed";
+    // The rest of the keys reach the field meanwhile.
+    QTest::qWait(500);
+    keepPicture(pictureOf(*invoice), QStringLiteral("invoice-recipient-typed.png"));
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(15000));
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_EQ(storedInvoices(), 0);
+
+    program = launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logText().count(QStringLiteral("Started in")) == 2; }, 15000))
+        << logText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openNewInvoice(invoice));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return areaOf(*invoice).size() == fields.windowSize; }, 10000));
+    restPointer();
+    const bool sameDay = QDate::currentDate() == startDay;
+    if (sameDay) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return proposedNumber.contains(pictureOf(*invoice, fields.number)); }, 5000))
+            << "another number is proposed";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return emptyRecipient.contains(pictureOf(*invoice, fields.recipient)); }, 5000))
+        << "the recipient is not empty";
+    keepPicture(pictureOf(*invoice), QStringLiteral("invoice-after-restart.png"));
+    const QList<QImage> emptyNotes = picturesOf(*invoice, fields.notes);
+    typeInto(*invoice, fields.notes, QStringLiteral("Thanks"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !emptyNotes.contains(pictureOf(*invoice, fields.notes)); }, 5000))
+        << "the notes were not typed";
+    QTest::qWait(500);
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(15000));
+    EXPECT_EQ(storedInvoices(), 0);
+
+    static const QRegularExpression dropped(QStringLiteral(
+        "not saved: the new invoice \"([^\"]+)\" without a project \\(0 items, [^)]*\\); changed: (.*)$"));
+    QStringList numbers;
+    QStringList changed;
+    for (const QString& line : logText().split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = dropped.match(line);
+        if (match.hasMatch()) {
+            numbers << match.captured(1);
+            changed << match.captured(2);
+        }
+    }
+    EXPECT_EQ(changed, (QStringList{QStringLiteral("recipient"), QStringLiteral("notes")})) << logText().toStdString();
+    ASSERT_EQ(numbers.size(), 2);
+    if (sameDay) {
+        EXPECT_EQ(numbers.at(0), numbers.at(1));
+    }
+    EXPECT_FALSE(logText().contains(QStringLiteral("Client Ltd")));
+}
 
 TEST_F(ApplicationStopTest, TerminationBooksTheSecondsUpToTheSignal)
 {

@@ -4,7 +4,6 @@
 // focuses and stacks windows the way a desktop does; and what a test reads of the screen there.
 #include "ProgramUnderX11.h"
 
-#include <QImage>
 #include <QRect>
 #include <QStandardPaths>
 
@@ -87,32 +86,7 @@ protected:
         harness->roundTrip();
     }
 
-    // What the window shows (for the root window, the whole screen), as the X server has it.
-    QImage pictureOf(xcb_window_t window)
-    {
-        xcb_connection_t* connection = harness->connection();
-        const QRect area = areaOf(window);
-        xcb_get_image_reply_t* reply =
-            xcb_get_image_reply(connection,
-                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
-                                              uint16_t(area.width()), uint16_t(area.height()), ~0u),
-                                nullptr);
-        if (!reply)
-            return {};
-        QImage picture = QImage(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32).copy();
-        free(reply);
-        return picture;
-    }
-
-    // Keeps a picture for people to look at, when a folder is given.
-    static void keepPicture(const QImage& picture, const QString& name)
-    {
-        const QByteArray folder = qgetenv("ZENTALO_TEST_SCREENSHOTS");
-        if (!folder.isEmpty())
-            picture.save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
-    }
-
-    // Keeps a picture of the whole screen, as above.
+    // Keeps a picture of the whole screen, as keepPicture does.
     void saveScreen(const QString& name)
     {
         if (!qEnvironmentVariableIsEmpty("ZENTALO_TEST_SCREENSHOTS"))

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRect>
@@ -161,6 +162,32 @@ protected:
         const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
         free(reply);
         return viewable;
+    }
+
+    // What the window shows (for the root window, the whole screen), or a part of it given in the
+    // window's own coordinates, as the X server has it.
+    QImage pictureOf(xcb_window_t window, std::optional<QRect> part = std::nullopt)
+    {
+        xcb_connection_t* connection = harness->connection();
+        const QRect area = part.value_or(QRect(QPoint(0, 0), areaOf(window).size()));
+        xcb_get_image_reply_t* reply =
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(area.x()),
+                                              int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
+                                nullptr);
+        if (!reply)
+            return {};
+        QImage picture = QImage(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32).copy();
+        free(reply);
+        return picture;
+    }
+
+    // Keeps a picture for people to look at, when a folder is given.
+    static void keepPicture(const QImage& picture, const QString& name)
+    {
+        const QByteArray folder = qgetenv("ZENTALO_TEST_SCREENSHOTS");
+        if (!folder.isEmpty())
+            picture.save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
     }
 
     // The window's area in root coordinates.

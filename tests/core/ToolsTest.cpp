@@ -81,6 +81,10 @@ TEST(Tools, FileNamesHoldNoControlCharacters)
               QStringLiteral("-next"));
     EXPECT_EQ(Tools::fileNameFrom(QString(), QStringLiteral("invoice")), QStringLiteral("invoice"));
     EXPECT_EQ(Tools::fileNameFrom(QStringLiteral(" . "), QStringLiteral("invoice")), QStringLiteral("invoice"));
+    // Cut to what a file name holds, a name does not end in the dot the cut left.
+    EXPECT_EQ(Tools::fileNameFrom(QString(250, QLatin1Char('a')) + QStringLiteral(". b"), QStringLiteral("x"),
+                                  QStringLiteral(".pdf")),
+              QString(250, QLatin1Char('a')) + QStringLiteral(".pdf"));
 }
 
 TEST(Tools, ProtectiveAlertsNeedAClickForTheAction)

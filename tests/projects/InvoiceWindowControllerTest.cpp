@@ -26,6 +26,7 @@
 #include "tracking/Model.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -482,17 +483,19 @@ TEST_F(InvoiceWindowControllerTest, AnInvoiceWithoutProjectAsksToDiscardUntilItW
     EXPECT_EQ(dialogs.shownAlerts().size(), 1);
 }
 
-// The program has to end without asking: an invoice without a project keeps what was typed into
-// its settings as the next one's, as its export does; nothing is asked.
-TEST_F(InvoiceWindowControllerTest, EndingWithoutAskingKeepsTheSettingsOfAnInvoiceWithoutProject)
+// The program has to end without asking: an invoice without a project that was never exported
+// keeps nothing for the next one and uses up no number, as discarding it would; the log says what
+// was dropped and where it was typed, without the text itself. Nothing is asked.
+TEST_F(InvoiceWindowControllerTest, EndingWithoutAskingKeepsNothingOfAnInvoiceWithoutProjectNeverExported)
 {
     ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
     window.show();
+    const QString proposed = settings().invoiceNumberField()->text();
     {
-        // Untouched, there is nothing to keep.
+        // Untouched, there is nothing to drop.
         LogCapture log;
         window.settleWithoutAsking();
-        EXPECT_FALSE(log.contains("Ending without asking"));
+        EXPECT_FALSE(log.contains("Ending without asking")) << log.text();
     }
     settings().toInfoField()->setPlainText(QStringLiteral("Client Ltd\nHarbour Road 4"));
     settings().notesField()->setPlainText(QStringLiteral("Due in two weeks"));
@@ -500,23 +503,37 @@ TEST_F(InvoiceWindowControllerTest, EndingWithoutAskingKeepsTheSettingsOfAnInvoi
     {
         LogCapture log;
         window.settleWithoutAsking();
-        EXPECT_TRUE(log.contains("are kept for the next one; its 1 items")) << log.text();
+        EXPECT_TRUE(log.contains(QStringLiteral("Ending without asking, not saved: the new invoice \"%1\" without a "
+                                                "project (1 items, Total: ")
+                                     .arg(proposed)
+                                     .toStdString()))
+            << log.text();
+        EXPECT_TRUE(log.contains("; changed: recipient, notes, days and items")) << log.text();
+        EXPECT_FALSE(log.contains("Client Ltd")) << log.text();
+        EXPECT_FALSE(log.contains("two weeks")) << log.text();
     }
     EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
-    const std::optional<InvoiceRecord> kept = model->templateForProject(-1);
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->toInfo(), QStringLiteral("Client Ltd\nHarbour Road 4"));
-    EXPECT_EQ(kept->notes(), QStringLiteral("Due in two weeks"));
+    EXPECT_TRUE(model->findAllInvoices().isEmpty());
+    // The next new invoice, as the projects screen opens it in the window closed meanwhile.
+    window.hide();
+    window.viewModel()->setInitialInvoiceRecord(std::nullopt);
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+    window.show();
+    EXPECT_EQ(settings().invoiceNumberField()->text(), proposed);
 
-    // Once exported, its settings are kept already, as closing knows.
+    // Once exported, its settings are kept already, as closing knows; what is typed afterwards is
+    // not, as closing would not ask about it either.
+    settings().toInfoField()->setPlainText(QStringLiteral("Client Ltd"));
     QTemporaryDir folder;
     dialogs.queuePath(folder.filePath(QStringLiteral("out.pdf")));
     ASSERT_TRUE(window.onExportBtn());
     settings().notesField()->setPlainText(QStringLiteral("Typed after the export"));
     LogCapture log;
     window.settleWithoutAsking();
-    EXPECT_FALSE(log.contains("Ending without asking"));
-    EXPECT_EQ(model->templateForProject(-1)->notes(), QStringLiteral("Due in two weeks"));
+    EXPECT_FALSE(log.contains("Ending without asking")) << log.text();
+    ASSERT_TRUE(model->templateForProject(-1));
+    EXPECT_EQ(model->templateForProject(-1)->toInfo(), QStringLiteral("Client Ltd"));
+    EXPECT_EQ(model->templateForProject(-1)->notes(), QString());
 }
 
 // A project invoice is never finalized or changed without the user's word: its unsaved work is
@@ -536,6 +553,7 @@ TEST_F(InvoiceWindowControllerTest, EndingWithoutAskingLogsTheUnsavedWorkOfAProj
                              .arg(projectId)
                              .toStdString()))
             << log.text();
+        EXPECT_TRUE(log.contains("; changed: number")) << log.text();
     }
     EXPECT_TRUE(model->invoicesForProject(projectId).isEmpty());
 
@@ -548,6 +566,7 @@ TEST_F(InvoiceWindowControllerTest, EndingWithoutAskingLogsTheUnsavedWorkOfAProj
         LogCapture log;
         window.settleWithoutAsking();
         EXPECT_TRUE(log.contains("not saved: the changes to the invoice \"260301-1\"")) << log.text();
+        EXPECT_TRUE(log.contains("; changed: notes")) << log.text();
     }
     EXPECT_EQ(model->invoicesForProject(projectId).first().notes(), stored.notes());
     EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
@@ -716,6 +735,57 @@ INSTANTIATE_TEST_SUITE_P(
                       ProposedNameCase{"TrailingDotsAndBlanks", "final. . ", "final.pdf"},
                       ProposedNameCase{"NothingLeft", "...", "invoice.pdf"},
                       ProposedNameCase{"OtherLettersStay", "Rechnung Nr. 5 – März", "Rechnung Nr. 5 – März.pdf"}),
+    TestNames::ByName());
+
+// A number longer than a file name may be: the name proposed keeps as much of it as 255 bytes
+// (UTF-8) hold with ".pdf", cut between two characters as a reader sees them, and the file system
+// takes it.
+struct LongNumberCase {
+    const char* name;
+    const char* head;
+    // Repeated after the head, so many times; the name keeps so many of them.
+    const char* unit;
+    int units;
+    int keptUnits;
+};
+
+void PrintTo(const LongNumberCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class LongNumberNameTest : public InvoiceWindowControllerTest, public ::testing::WithParamInterface<LongNumberCase> {};
+
+TEST_P(LongNumberNameTest, IsCutToWhatAFileNameHolds)
+{
+    const QString head = QString::fromUtf8(GetParam().head);
+    const QString unit = QString::fromUtf8(GetParam().unit);
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+    settings().invoiceNumberField()->setText(head + unit.repeated(GetParam().units));
+    EXPECT_FALSE(window.onExportBtn());
+    ASSERT_EQ(dialogs.savePanelRequests().size(), 1);
+    const QString proposed = dialogs.savePanelRequests().first().proposedName;
+    EXPECT_EQ(proposed, head + unit.repeated(GetParam().keptUnits) + QStringLiteral(".pdf"));
+    EXPECT_LE(proposed.toUtf8().size(), 255);
+
+    QTemporaryDir folder;
+    QFile file(folder.filePath(proposed));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InvoiceWindow, LongNumberNameTest,
+    ::testing::Values(
+        // 251 letters and ".pdf" are 255 bytes.
+        LongNumberCase{"Ascii", "", "A", 300, 251},
+        // Three bytes each: 83 of them are 249 bytes, and a count in characters would keep all 100.
+        LongNumberCase{"Chinese", "", "\u6f22", 100, 83},
+        // Four bytes and a surrogate pair each.
+        LongNumberCase{"Emoji", "AB", "\U0001F600", 70, 62},
+        // A flag is two letters of four bytes each: the cut never leaves half a flag.
+        LongNumberCase{"Flags", "INV-123", "\U0001F1E9\U0001F1EA", 40, 30},
+        // A letter with a combining accent (three bytes) stays whole: no bare "e" at the end.
+        LongNumberCase{"CombiningAccents", "A", "e\u0301", 100, 83}),
     TestNames::ByName());
 
 // The name proposed goes through the desktop's save panel as it is, and the PDF written there shows

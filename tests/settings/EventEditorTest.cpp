@@ -2,6 +2,7 @@
 // Test buttons.
 #include "AlertEngineFixture.h"
 #include "LocalHttpServer.h"
+#include "LogCapture.h"
 
 #include "platform/NetworkHttpClient.h"
 #include "settings/EventEditorWindowController.h"
@@ -191,6 +192,44 @@ TEST_F(EventEditor, TestSendsTheWebhookAndRunsTheScriptAtOnceWithoutStoringThem)
     EXPECT_EQ(scripts.scripts, QStringList{QStringLiteral("echo tested")});
     EXPECT_FALSE(started.findAlertsAndReminders().alerts.value(0).hasEvents());
     EXPECT_TRUE(window.isVisible());
+}
+
+// The program has to end without asking: closing would drop what was not saved, so nothing is
+// stored, and the log says for which alert and where unsaved changes were typed, never what (an
+// address or a script may hold a secret).
+TEST_F(EventEditor, EndingWithoutAskingLogsWhereUnsavedChangesWereTypedNotWhat)
+{
+    Model& started = startEngine();
+    const std::optional<AlertRecord> alert = build().productivityAlert(7200, -1);
+    ASSERT_TRUE(alert);
+    window.setOnEventsUpdated(
+        [&](const std::optional<AlertWebhook>& webhook, const std::optional<AlertScript>& script) {
+            started.updateEventsForAlert(*alert, webhook, script);
+        });
+    window.setupWithAlert(*alert, {});
+    window.show();
+    const auto settled = [this] {
+        LogCapture log;
+        window.settleWithoutAsking();
+        return log.text();
+    };
+    EXPECT_EQ(settled(), "");
+
+    window.webhookUrl()->setText(QStringLiteral("https://hooks.example/T0KEN"));
+    window.scriptTextView()->setPlainText(QStringLiteral("notify-send secret"));
+    const std::string typed = settled();
+    EXPECT_EQ(typed, QStringLiteral("Ending without asking, not saved: the events typed for alert %1; changed: webhook "
+                                    "address, script\n")
+                         .arg(alert->databaseId())
+                         .toStdString());
+    EXPECT_FALSE(started.findAlertsAndReminders().alerts.value(0).hasEvents());
+
+    // Saved, nothing is left to drop; a hidden window holds nothing.
+    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(settled(), "");
+    window.webhookMethodPopup()->selectItemWithTag(AlertWebhook::methodPost);
+    window.hide();
+    EXPECT_EQ(settled(), "");
 }
 
 TEST_F(EventEditor, TestWithNeitherAddressNorScriptSendsAndRunsNothing)

@@ -293,6 +293,43 @@ TEST_F(ManualTimeTest, TheWindowsArrowsWrapAroundAndReturnWithoutAnActivityClose
     EXPECT_EQ(bookedIn(dayFrom(todayStart())).second, 0);
 }
 
+// The program has to end without asking while the window is offered: closing it would book nothing,
+// so nothing is booked, and the log names the stretch left unbooked and what was chosen for it.
+TEST_F(ManualTimeTest, EndingWithoutAskingLogsTheStretchLeftUnbooked)
+{
+    ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 10, 0), 600));
+    clock.setNow(at(3, 10, 10, 40));
+    ManualTimeWindowController window;
+    ASSERT_TRUE(window.setupWithViewModel(viewModel()));
+    {
+        // Not shown, it holds nothing.
+        LogCapture log;
+        window.settleWithoutAsking();
+        EXPECT_TRUE(log.lines().isEmpty()) << log.text();
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString stretch =
+        QStringLiteral("Ending without asking, not booked: %1 of manual time from 2026-03-10 10:10:00")
+            .arg(TimeTools::localizedDurationStringFor(29 * 60 + 50, 4));
+    {
+        LogCapture log;
+        window.settleWithoutAsking();
+        EXPECT_TRUE(log.lines().contains(stretch + QStringLiteral(" (no activity chosen, no project)"))) << log.text();
+    }
+    ManualTimeController& entry = *window.manualTimeController();
+    entry.tableView()->selectRow(rowOf(*entry.viewModel(), QStringLiteral("Meeting")));
+    ASSERT_TRUE(entry.projectPopup()->selectItemWithTag(client->databaseId()));
+    {
+        LogCapture log;
+        window.settleWithoutAsking();
+        EXPECT_TRUE(log.lines().contains(
+            stretch + QStringLiteral(" (activity \"Meeting\", project %1)").arg(client->databaseId())))
+            << log.text();
+    }
+    EXPECT_EQ(bookedIn(dayFrom(todayStart())).second, 0);
+}
+
 TEST_F(ManualTimeTest, ThePopoverShowsTheStretchUnchangedAndClosesOnABookingOnly)
 {
     QWidget anchor;
