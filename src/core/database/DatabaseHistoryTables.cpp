@@ -179,7 +179,8 @@ QStringList DatabaseHistoryTables::tableNamesForTimeRange(const TimeRange& range
         m_database.query(QStringLiteral("SELECT %1 ORDER BY start_date DESC;").arg(QLatin1String(eachTableOnce)));
     while (cursor.next()) {
         const qint64 startDate = cursor.int64Value(QStringLiteral("start_date"));
-        if (startDate >= range.end)
+        // A table starting at the range's last second holds spans of the range.
+        if (startDate > range.end)
             continue;
         const QString table = cursor.textValue(QStringLiteral("table_name")).value_or(QString());
         if (isValidTableName(table))
