@@ -88,8 +88,9 @@ bool DatabaseHistory::editDayRanges(const QList<HistoryDayRange>& ranges, DayRan
     Savepoint savepoint(m_database);
     if (!savepoint.isActive())
         return false;
-    // Spans are looked for in both tables of a day that crosses a month: a batch that runs into a new
-    // month without a span crossing it leaves its later spans in the older month's table.
+    // Every span lies in the table of the UTC month it starts in (a start moves the rows an earlier build
+    // left in the table its batch began with), so a day that crosses into a new month has its spans in
+    // two tables: those before the month's first second in the older one, the rest in the newer one.
     for (const HistoryDayRange& range : ranges) {
         for (const QString& table : tables) {
             const bool done =
