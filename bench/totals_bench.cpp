@@ -61,7 +61,7 @@ qint64 groupedSum(DatabaseConnection& database, const QStringList& tables, const
 {
     QStringList parts;
     for (const QString& table : tables)
-        parts.append(QStringLiteral("SELECT activity_id, duration FROM %1 WHERE start_time >= ?1 AND start_time < ?2")
+        parts.append(QStringLiteral("SELECT activity_id, duration FROM %1 WHERE start_time >= ?1 AND start_time <= ?2")
                          .arg(DatabaseTools::quoteIdentifier(table)));
     const QByteArray sql = QStringLiteral("SELECT activity_id, SUM(duration) FROM (%1) GROUP BY activity_id;")
                                .arg(parts.join(QStringLiteral(" UNION ALL ")))

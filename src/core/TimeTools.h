@@ -69,7 +69,7 @@ public:
     static TimeRange rangeFromAdjacentMonthFor(const TimeRange& range, qint64 dayStartShift, bool isNextMonth);
     // A range of whole user days moved by its own number of days, later or earlier: its bounds stay
     // at day starts also where a day is 23 or 25 hours long. Its end is the last second of a day, or
-    // (as the timesheet's days end) the first second of the next; none for any other range.
+    // the first second of the next; none for any other range.
     static std::optional<TimeRange> adjacentWholeDays(const TimeRange& range, qint64 dayStartShift, bool isNext);
     static bool rangeIsMonth(const TimeRange& range);
     // False for no range, and for a today range of an earlier day.

@@ -13,10 +13,20 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
 constexpr int hoursAndMinutes = 5;
+
+// The length of the groups the project's time is read in: ProjectHistoryViewModel::groupFrameLength, or
+// shorter for a day start off its quarter hours, so that no group holds time of two days. Groups are
+// counted from the Unix epoch and every time zone is a whole number of quarter hours from UTC, so a
+// day start falls on a group's first second whenever the length divides the day-start shift.
+qint64 groupLength(qint64 dayStartShift)
+{
+    return std::gcd(ProjectHistoryViewModel::groupFrameLength, dayStartShift);
+}
 
 QDate monthOf(qint64 timestamp)
 {
@@ -112,7 +122,7 @@ void ProjectHistoryViewModel::reloadData()
     DayRowsBuilder uninvoiced;
     // The groups come in time order: each day is worked out once.
     UserDayCache days;
-    for (const ProjectTotals& group : model().findGroupedDurationsForProjectId(m_projectId, groupFrameLength)) {
+    for (const ProjectTotals& group : model().findGroupedDurationsForProjectId(m_projectId, groupLength(dayStart))) {
         const qint64 moment = group.startTime();
         const TimeTools::UserDay day = days.holding(moment, dayStart);
         all.add(group, day);

@@ -35,7 +35,8 @@ class ProjectHistoryViewModel : public CommonTableViewModel {
     Q_OBJECT
 public:
     enum Mode : quint64 { allTimeMode = 1, uninvoicedMode = 2, snapshotMode = 3 };
-    // The project's time is read in groups of this many seconds and the groups filed into days.
+    // The project's time is read in groups of this many seconds (fewer where the day starts off the
+    // quarter hours) and the groups filed into days.
     static constexpr qint64 groupFrameLength = 900;
 
     ProjectHistoryViewModel(Model& model, qint32 projectId, QObject* parent = nullptr);

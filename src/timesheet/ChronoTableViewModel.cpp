@@ -1,7 +1,6 @@
 #include "timesheet/ChronoTableViewModel.h"
 
 #include "core/Clock.h"
-#include "core/TimeTools.h"
 #include "core/Title.h"
 #include "shell/kit/ThemeManager.h"
 #include "timesheet/ManualTimeViewModel.h"
@@ -63,7 +62,7 @@ void ChronoTableViewModel::refilterData()
     if (!m_shared)
         return;
 
-    const TimeRange day = m_shared->currentTimeRange();
+    const TimeRange day = m_shared->shownDay();
     const QString filter = m_searchFilter.toLower();
     qint64 lastEnd = day.start;
     std::optional<SingleHistoryRecord> previous;
@@ -123,11 +122,10 @@ void ChronoTableViewModel::refilterData()
     if (!m_searchFilter.isEmpty())
         return;
     if (m_rowData.empty()) {
-        m_rowData.emplace_back(
-            ChronoTableRowViewModel::idle(lastEnd, TimeTools::userDayLengthFrom(day.start, m_shared->dayStartTime())));
+        m_rowData.emplace_back(ChronoTableRowViewModel::idle(lastEnd, day.end + 1 - day.start));
         return;
     }
-    const qint64 end = std::min(clock().now(), day.end);
+    const qint64 end = std::min(clock().now(), day.end + 1);
     if (end - lastEnd > shortestTrailingIdle)
         m_rowData.emplace_back(ChronoTableRowViewModel::idle(lastEnd, end - lastEnd));
 }
@@ -185,7 +183,8 @@ QSet<int> ChronoTableViewModel::rowsForRanges(const QList<TimeRange>& ranges) co
 
 bool ChronoTableViewModel::removeManualTime(int activityId, const TimeRange& range)
 {
-    return model().removeManualTime(activityId, range);
+    // The row's range ends where its time ends; the Model's ranges end at their last second.
+    return model().removeManualTime(activityId, TimeRange::withBounds(range.start, range.end - 1));
 }
 
 std::optional<ChronoActivityText> ChronoTableViewModel::attributedStringForRow(const ChronoTableRowViewModel& row)

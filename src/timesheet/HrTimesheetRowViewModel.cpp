@@ -27,7 +27,7 @@ QString percent(float fraction)
 ProductivityTotals firstFrame(const TotalsSnapshot& snapshot)
 {
     const TimeRange& range = snapshot.timeRange();
-    return snapshot.productivityByTimeFrame().value(0, ProductivityTotals(range.start, range.end - range.start));
+    return snapshot.productivityByTimeFrame().value(0, ProductivityTotals(range.start, range.end - range.start + 1));
 }
 
 HrTimesheetListItem itemForNode(const TotalHistoryRecord& node)

@@ -48,7 +48,7 @@ std::shared_ptr<const HrTimesheetRowViewModel> HrTimesheetViewModel::viewModelFo
     if (level == wholeHourLevel)
         return hour;
     const qint64 blockStart = hour->startTime() + HrTimesheetRowViewModel::detailBlockLength * level;
-    const TimeRange block{blockStart, blockStart + HrTimesheetRowViewModel::detailBlockLength,
+    const TimeRange block{blockStart, blockStart + HrTimesheetRowViewModel::detailBlockLength - 1,
                           DisplayPeriod::customRange, 0, 86399};
     return makeRow(model().calcIndividualTotalsSnapshot(block, HrTimesheetRowViewModel::detailBlockLength));
 }

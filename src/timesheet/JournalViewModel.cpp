@@ -24,7 +24,7 @@ JournalViewModel::JournalViewModel(Model& model, QObject* parent) : CommonTableV
 TimeRange JournalViewModel::currentTimeRange() const
 {
     if (const TimesheetSharedViewModel* day = shared())
-        return day->currentTimeRange();
+        return day->shownDay();
     return TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, dayStartTime(), clock());
 }
 

@@ -161,7 +161,8 @@ bool ProjectManagerViewModel::reassignRecords(const QList<int>& activityIds, int
         refilterData();
         return false;
     }
-    if (!model().assignRecords(activityIds, shared()->currentTimeRange(), source, targetProjectId))
+    // Every second of the day the lists show, however the day was chosen.
+    if (!model().assignRecords(activityIds, shared()->shownDay(), source, targetProjectId))
         return false;
     shared()->reloadData();
     refilterData();
@@ -202,8 +203,9 @@ TimeRange ProjectManagerViewModel::showDayHolding(qint64 time)
 {
     if (time == -1 || !shared())
         return emptyRange();
-    const TimeTools::UserDay userDay = TimeTools::userDayHolding(time, shared()->dayStartTime());
-    const TimeRange day{userDay.start, userDay.nextStart(), DisplayPeriod::customDay, 0, TimeTools::secondsPerDay - 1};
+    const qint64 dayStartShift = shared()->dayStartTime();
+    const TimeRange day =
+        TimesheetSharedViewModel::dayStartingAt(TimeTools::userDayStartTimeStamp(time, dayStartShift), dayStartShift);
     shared()->changeTimeRange(day);
     return day;
 }
@@ -212,14 +214,15 @@ TimeRange ProjectManagerViewModel::goToPrevProjectDay(int projectId)
 {
     if (!shared())
         return emptyRange();
-    return showDayHolding(model().findProjectTimestampBefore(projectId, shared()->currentTimeRange().start));
+    return showDayHolding(model().findProjectTimestampBefore(projectId, shared()->shownDay().start));
 }
 
 TimeRange ProjectManagerViewModel::goToNextProjectDay(int projectId)
 {
     if (!shared())
         return emptyRange();
-    return showDayHolding(model().findProjectTimestampAfter(projectId, shared()->currentTimeRange().end));
+    // After the day's last second: time from the next day's first second on.
+    return showDayHolding(model().findProjectTimestampAfter(projectId, shared()->shownDay().end));
 }
 
 qint64 ProjectManagerViewModel::leftListsTag() const

@@ -22,7 +22,7 @@ public:
     const TotalsSnapshot& hourTotalsSnapshot() const { return m_hourTotalsSnapshot; }
     // The row's first second and the next row's first second.
     qint64 startTime() const { return m_hourTotalsSnapshot.timeRange().start; }
-    qint64 endTime() const { return m_hourTotalsSnapshot.timeRange().end; }
+    qint64 endTime() const { return m_hourTotalsSnapshot.timeRange().end + 1; }
     bool contains(qint64 timestamp) const { return startTime() <= timestamp && timestamp < endTime(); }
     // Empty until createTimelineData.
     const std::vector<TimelineChartSlot>& drawingData() const { return m_drawingData; }

@@ -177,7 +177,7 @@ void TimelineViewModel::reloadNotes()
     m_notes.clear();
     if (!shared())
         return;
-    for (const NoteRecord& note : model().findNotesForTimeRange(shared()->currentTimeRange()))
+    for (const NoteRecord& note : model().findNotesForTimeRange(shared()->shownDay()))
         m_notes.insert(note.timestamp(), note);
 }
 

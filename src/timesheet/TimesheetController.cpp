@@ -135,8 +135,7 @@ void TimesheetController::switchToTimestamp(qint64 timestamp)
     }
     const State* state = root->model().state();
     const qint64 dayStartShift = state ? state->dayStartTime() : defaultDayStartTime;
-    TimeRange day{timestamp, timestamp + TimeTools::userDayLengthFrom(timestamp, dayStartShift),
-                  DisplayPeriod::customDay, 0, TimeTools::secondsPerDay - 1};
+    TimeRange day = TimesheetSharedViewModel::dayStartingAt(timestamp, dayStartShift);
     if (!TimeTools::isValidTimeRange(day, root->clock()))
         day = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, dayStartShift, root->clock());
     if (m_shared)

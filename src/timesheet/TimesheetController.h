@@ -30,11 +30,11 @@ public:
 
     // Refreshes the tab shown; nothing when none is.
     void refresh();
-    // Makes the day that starts at the time (t up to the next day's start: 86400 s, or 23 or 25
-    // hours across a change of the clocks; a custom day over all hours) the displayed day; today for
-    // a time that makes no valid day. Asked before the section has loaded, it keeps the day for the
-    // shared day model the loading makes. Nothing is reloaded: the tab picks the day up when it next
-    // refreshes (the window shows the section next).
+    // Makes the day that starts at the time (t up to the second before the next day's start: 86400 s,
+    // or 23 or 25 hours across a change of the clocks; a custom day over all hours) the displayed day;
+    // today for a time that makes no valid day. Asked before the section has loaded, it keeps the day
+    // for the shared day model the loading makes. Nothing is reloaded: the tab picks the day up when it
+    // next refreshes (the window shows the section next).
     void switchToTimestamp(qint64 timestamp);
 
     // None before the section has loaded.

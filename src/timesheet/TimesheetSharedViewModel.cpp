@@ -60,6 +60,17 @@ TimeRange TimesheetSharedViewModel::dayOrToday(const TimeRange& range) const
     return todayRange();
 }
 
+TimeRange TimesheetSharedViewModel::shownDay() const
+{
+    return dayStartingAt(currentTimeRange().start, dayStartTime());
+}
+
+TimeRange TimesheetSharedViewModel::dayStartingAt(qint64 dayStart, qint64 dayStartShift)
+{
+    return TimeRange{dayStart, dayStart + TimeTools::userDayLengthFrom(dayStart, dayStartShift) - 1,
+                     DisplayPeriod::customDay, 0, TimeTools::secondsPerDay - 1};
+}
+
 TimeRange TimesheetSharedViewModel::loadDay(const TimeRange& range)
 {
     const TimeRange day = dayOrToday(range);
@@ -71,11 +82,10 @@ TimeRange TimesheetSharedViewModel::loadDay(const TimeRange& range)
 void TimesheetSharedViewModel::reloadData()
 {
     m_totalsSnapshotsForEachHour.clear();
-    const qint64 dayStart = currentTimeRange().start;
-    const qint64 dayEnd = dayStart + TimeTools::userDayLengthFrom(dayStart, dayStartTime());
-    for (qint64 start = dayStart; start < dayEnd; start += hourLength) {
+    const TimeRange day = shownDay();
+    for (qint64 start = day.start; start <= day.end; start += hourLength) {
         // Where the clocks change by half an hour, the last hour of the day is half an hour long.
-        const TimeRange range{start, qMin(start + hourLength, dayEnd), DisplayPeriod::customRange, 0,
+        const TimeRange range{start, qMin(start + hourLength - 1, day.end), DisplayPeriod::customRange, 0,
                               TimeTools::secondsPerDay - 1};
         m_totalsSnapshotsForEachHour.append(model().calcIndividualTotalsSnapshot(range, hourLength));
     }

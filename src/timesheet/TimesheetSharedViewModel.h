@@ -44,6 +44,13 @@ public:
     TimeRange todayRange() const;
     // The range when it is a valid day over all of its hours, else today.
     TimeRange dayOrToday(const TimeRange& range) const;
+    // Every second of the displayed day, from its start to its last second (TimeTools' user day, 23 or
+    // 25 hours long where the clocks change), whatever end the stored range was given: what the tabs
+    // read and what a move of the day's time takes.
+    TimeRange shownDay() const;
+    // The whole user day that begins at the moment (86400 s when no day begins there), ending at its
+    // last second.
+    static TimeRange dayStartingAt(qint64 dayStart, qint64 dayStartShift);
 
     // The refresh every tab runs: dayOrToday(range) becomes the displayed day and is reloaded.
     // Answers the day shown.
@@ -76,8 +83,8 @@ public:
     Alert createReassignAlertForProject(int projectId, const QList<int>& overlappedProjects) const;
 
     // One per hour of the day after a reload (23 or 25 on a day the clocks change), element k
-    // covering [day start + 3600 k, day start + 3600 (k + 1)) and the last ending where the next day
-    // begins; empty before the first reload.
+    // covering day start + 3600 k to its last second, day start + 3600 (k + 1) - 1, and the last
+    // ending at the day's last second; empty before the first reload.
     const QList<TotalsSnapshot>& totalsSnapshotsForEachHour() const { return m_totalsSnapshotsForEachHour; }
     // Active projects in the order the projects list shows them.
     const QList<ProjectRecord>& activeProjects() const { return m_activeProjects; }

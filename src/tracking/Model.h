@@ -230,7 +230,8 @@ public:
     }
     // The same, answering why a booking was refused.
     ManualTimeBooking bookManualTime(const SingleHistoryRecord& record);
-    // Only for a manual activity; any other activity gives false and changes nothing.
+    // Removes the activity's spans that start in the range (its last second included). Only for a
+    // manual activity; any other activity gives false and changes nothing.
     bool removeManualTime(int activityId, const TimeRange& range);
     bool setManualActivityPositions(const QList<ActivityRecord>& manualActivities);
 

@@ -354,7 +354,8 @@ TEST_F(WindowControllerTest, ShowTimesheetOpensTheTimesheetOnThatDay)
     window->timesheet()->loadViewIfNeeded();
     const TimeRange range = window->timesheet()->timesheetSharedViewModel()->currentTimeRange();
     EXPECT_EQ(range.start, day);
-    EXPECT_EQ(range.end, day + 86400);
+    // The day ends at its last second: the next day's first second is the next day's.
+    EXPECT_EQ(range.end, day + 86399);
     EXPECT_EQ(range.period, 10);
     EXPECT_EQ(range.hourIntervalStart, 0);
     EXPECT_EQ(range.hourIntervalEnd, 86399);

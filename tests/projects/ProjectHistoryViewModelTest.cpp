@@ -1,5 +1,9 @@
+#include "DayBoundarySpans.h"
 #include "ProjectsTestSupport.h"
+#include "TestNames.h"
 
+#include "core/State.h"
+#include "core/TimeTools.h"
 #include "projects/ProjectHistoryOutlineModel.h"
 #include "projects/ProjectHistoryViewModel.h"
 #include "shell/kit/CustomTableRow.h"
@@ -164,6 +168,47 @@ TEST_F(ProjectHistoryTest, DaysAcrossClockChangesAreWholeAndStayBilledOnceInvoic
         EXPECT_EQ(std::get<ProjectTotals>(rows[index]).startTime(), range.startTime());
     }
 }
+
+// Time at every day start of a week (DayBoundarySpans): each day row holds exactly its day's seconds, the
+// day before and the day after keep theirs, for day starts on and off the quarter hour and on the
+// days the clocks change.
+struct BoundaryWeekCase {
+    const char* name;
+    qint64 dayStartShift;
+    int month, day;
+};
+
+class ProjectHistoryDaysTest : public ProjectHistoryTest, public ::testing::WithParamInterface<BoundaryWeekCase> {};
+
+TEST_P(ProjectHistoryDaysTest, HoldEachSecondInTheDayItStartsIn)
+{
+    const BoundaryWeekCase& c = GetParam();
+    fixture.clock.setNow(localTime(2026, 11, 2, 12));
+    model.state()->setDayStartTime(c.dayStartShift);
+    const DayBoundarySpans spans(QDate(2026, c.month, c.day), 7, c.dayStartShift);
+    ASSERT_TRUE(spans.write(build, *coding, project.databaseId()));
+
+    std::vector<DayRow> expected;
+    const TimeRange& first = spans.days().constFirst();
+    const qint64 dayBefore = TimeTools::userDayStartTimeStamp(first.start - 1, c.dayStartShift);
+    expected.push_back({dayBefore, first.start - dayBefore, 61});
+    for (int index = 0; index < spans.days().size(); ++index) {
+        const TimeRange& day = spans.days().at(index);
+        expected.push_back({day.start, day.end + 1 - day.start, spans.secondsOfDay(index)});
+    }
+    const qint64 dayAfter = spans.whole().end + 1;
+    expected.push_back({dayAfter, TimeTools::userDayLengthFrom(dayAfter, c.dayStartShift), 60 * 8});
+
+    EXPECT_EQ(outlineOf(history(ProjectHistoryViewModel::allTimeMode)->rows()).days, expected);
+}
+
+// Berlin: the clocks go forward on Sunday 29 March 2026 and back on Sunday 25 October.
+INSTANTIATE_TEST_SUITE_P(Berlin, ProjectHistoryDaysTest,
+                         ::testing::Values(BoundaryWeekCase{"SpringFromFive", 18000, 3, 23},
+                                           BoundaryWeekCase{"SpringFromMidnight", 0, 3, 23},
+                                           BoundaryWeekCase{"AutumnFromFive", 18000, 10, 19},
+                                           BoundaryWeekCase{"AutumnFromTenPastFive", 18600, 10, 19}),
+                         TestNames::ByName{});
 
 TEST_F(ProjectHistoryTest, ASavedInvoiceShowsItsRangesInTheirOrderWithoutHeadings)
 {

@@ -81,6 +81,34 @@ TEST_F(ExportScheduleTest, TheFirstFileFollowsOneIntervalAfterTheStartAndCoversI
     EXPECT_EQ(exportedFiles().size(), 1);
 }
 
+TEST_F(ExportScheduleTest, FilesOneAfterTheOtherHoldEverySpanOnce)
+{
+    // Each file covers the time since the previous one up to the second before its own check.
+    const qint64 started = clock.now();
+    ASSERT_TRUE(engine().exportConfig(job(3600)).done);
+    ModelBuilder build(*model);
+    const auto editor = build.activity(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes"), 111,
+                                       QStringLiteral("development"));
+    ASSERT_TRUE(editor);
+    for (const qint64 start : {started, started + 3599, started + 3600, started + 7199})
+        ASSERT_TRUE(build.historySpan(*editor, start, 1));
+
+    QList<qint64> exportedStarts;
+    qint64 exportedSeconds = 0;
+    for (const qint64 check : {started + 3600, started + 7200}) {
+        clock.setNow(check);
+        minuteCheck();
+        const QJsonObject file = readJson(exportPath(plainName(check - 3600)));
+        const QJsonObject totals = file.value(QStringLiteral("totals")).toObject();
+        exportedSeconds += totals.value(QStringLiteral("productive_duration")).toInteger();
+        for (const QJsonValue span :
+             file.value(QStringLiteral("history")).toObject().value(QStringLiteral("log")).toArray())
+            exportedStarts << span.toObject().value(QStringLiteral("start_time")).toInteger();
+    }
+    EXPECT_EQ(exportedStarts, (QList<qint64>{started, started + 3599, started + 3600, started + 7199}));
+    EXPECT_EQ(exportedSeconds, 4);
+}
+
 TEST_F(ExportScheduleTest, AfterThreeDaysClosedOneFileCoversTheWholeGap)
 {
     const qint64 started = clock.now();

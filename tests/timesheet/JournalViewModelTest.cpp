@@ -164,7 +164,7 @@ TEST_F(JournalViewModelTest, ExpansionsSurviveAnotherPeriodCodeButNotAnotherDay)
     EXPECT_EQ(journal.expandedMinuteKeys().size(), 1);
 
     // Today chosen as "today" rather than as a custom day: the same day.
-    shared.changeTimeRange(TimeRange{todayStart(), todayStart() + 86400, DisplayPeriod::today, 0, 86399});
+    shared.changeTimeRange(TimeRange{todayStart(), todayStart() + 86399, DisplayPeriod::today, 0, 86399});
     journal.reloadData();
     ASSERT_EQ(journal.expandedItems().size(), 2);
     EXPECT_EQ(journal.expandedItems().at(0), journal.outlineRootItems().at(0).get());

@@ -1,11 +1,13 @@
 // The project manager's lists on a real Model: tags, the lists' defaults and fall-backs, the rows
 // and their filters, the moves of time between the lists and the steps to a project's other days.
 #include "LogCapture.h"
+#include "TestNames.h"
 #include "TimesheetFixture.h"
 
 #include "core/SavedUIState.h"
 #include "core/TimeTools.h"
 #include "shell/kit/ThemeManager.h"
+#include "shell/selectors/PeriodSelection.h"
 #include "timesheet/ProjectManagerViewModel.h"
 #include "tracking/Model.h"
 
@@ -70,9 +72,10 @@ protected:
         manager.setShared(&shared);
     }
 
-    void showDay(qint64 start)
+    void showDay(qint64 start) { showDay(dayFrom(start)); }
+    void showDay(const TimeRange& day)
     {
-        shared.loadDay(dayFrom(start));
+        shared.loadDay(day);
         manager.refilterData();
     }
     QStringList titles(const QList<TotalHistoryRecord>& rows) const
@@ -299,7 +302,7 @@ TEST_F(ProjectManagerViewModelTest, StepsGoToTheProjectsOtherDaysAndStopAtItsFir
     showDay(at(3, 7, 5));
 
     const TimeRange previous = manager.goToPrevProjectDay(client->databaseId());
-    EXPECT_EQ(previous, (TimeRange{at(3, 4, 5), at(3, 4, 5) + 86400, DisplayPeriod::customDay, 0, 86399}));
+    EXPECT_EQ(previous, (TimeRange{at(3, 4, 5), at(3, 4, 5) + 86399, DisplayPeriod::customDay, 0, 86399}));
     EXPECT_EQ(shared.currentTimeRange(), previous);
 
     const TimeRange none = manager.goToPrevProjectDay(client->databaseId());
@@ -317,8 +320,100 @@ TEST_F(ProjectManagerViewModelTest, StepsLandOnTheWholeUserDayAcrossTheClocksGoi
     ASSERT_TRUE(build.historySpan(*editor, at(10, 25, 4, 30), 60, client->databaseId()));
     showDay(at(10, 27, 5));
     const TimeRange previous = manager.goToPrevProjectDay(client->databaseId());
-    EXPECT_EQ(previous, (TimeRange{at(10, 24, 5), at(10, 25, 5), DisplayPeriod::customDay, 0, 86399}));
-    EXPECT_EQ(previous.end - previous.start, 25 * 3600);
+    EXPECT_EQ(previous, (TimeRange{at(10, 24, 5), at(10, 25, 5) - 1, DisplayPeriod::customDay, 0, 86399}));
+    EXPECT_EQ(previous.end + 1 - previous.start, 25 * 3600);
 }
+
+TEST_F(ProjectManagerViewModelTest, StepsStopAtEveryDayWithTimeFromItsFirstToItsLastSecond)
+{
+    // 8 and 9 March hold the project's time only from their first second on, 10 March only in its
+    // last minute.
+    ASSERT_TRUE(build.historySpan(*editor, at(3, 8, 5), 60, client->databaseId()));
+    ASSERT_TRUE(build.historySpan(*editor, at(3, 9, 5), 60, client->databaseId()));
+    ASSERT_TRUE(build.historySpan(*editor, at(3, 11, 4, 59), 60, client->databaseId()));
+    clock.setNow(at(3, 12, 12));
+    showDay(at(3, 7, 5));
+
+    QList<qint64> forward;
+    for (TimeRange day = manager.goToNextProjectDay(client->databaseId()); day.period != 0;
+         day = manager.goToNextProjectDay(client->databaseId()))
+        forward << day.start;
+    EXPECT_EQ(forward, (QList<qint64>{at(3, 8, 5), at(3, 9, 5), at(3, 10, 5)}));
+    EXPECT_EQ(shared.currentTimeRange(),
+              (TimeRange{at(3, 10, 5), at(3, 11, 5) - 1, DisplayPeriod::customDay, 0, 86399}));
+
+    QList<qint64> back;
+    for (TimeRange day = manager.goToPrevProjectDay(client->databaseId()); day.period != 0;
+         day = manager.goToPrevProjectDay(client->databaseId()))
+        back << day.start;
+    EXPECT_EQ(back, (QList<qint64>{at(3, 9, 5), at(3, 8, 5)}));
+}
+
+// However the day was chosen, a move takes every second the lists show for it: on 9 March, two
+// minutes at 10:00, the day's first minute and its last (04:59-05:00 on the 10th), but not the
+// minutes on either side of it.
+struct ChosenDay {
+    const char* name;
+    TimeRange (*choose)(ProjectManagerViewModel& manager, TimesheetSharedViewModel& shared, FakeClock& clock,
+                        int projectId);
+};
+
+const ChosenDay chosenDays[] = {
+    {"PreviousDayArrow",
+     [](ProjectManagerViewModel&, TimesheetSharedViewModel& shared, FakeClock& clock, int) {
+         return PeriodSelection::previousRange(shared.todayRange(), shared.dayStartTime(), clock);
+     }},
+    {"Calendar",
+     [](ProjectManagerViewModel&, TimesheetSharedViewModel& shared, FakeClock&, int) {
+         return PeriodSelection::calendarPick(QDate(2026, 3, 9), QDate(2026, 3, 9), shared.dayStartTime());
+     }},
+    {"Today",
+     [](ProjectManagerViewModel&, TimesheetSharedViewModel& shared, FakeClock& clock, int) {
+         clock.setNow(TestSupport::localTime(2026, 3, 10, 4, 59, 59));
+         return shared.todayRange();
+     }},
+    {"PreviousProjectDayButton",
+     [](ProjectManagerViewModel& manager, TimesheetSharedViewModel& shared, FakeClock&, int projectId) {
+         shared.loadDay(shared.todayRange());
+         return manager.goToPrevProjectDay(projectId);
+     }},
+    {"ADayFromTheProjectHistory",
+     [](ProjectManagerViewModel&, TimesheetSharedViewModel& shared, FakeClock&, int) {
+         return TimesheetSharedViewModel::dayStartingAt(TestSupport::localTime(2026, 3, 9, 5), shared.dayStartTime());
+     }},
+    {"ADayEndingAtTheNextDaysFirstSecond",
+     [](ProjectManagerViewModel&, TimesheetSharedViewModel&, FakeClock&, int) {
+         return TimeRange{TestSupport::localTime(2026, 3, 9, 5), TestSupport::localTime(2026, 3, 10, 5),
+                          DisplayPeriod::customDay, 0, 86399};
+     }},
+};
+
+class MoveOfAChosenDayTest : public ProjectManagerViewModelTest, public ::testing::WithParamInterface<ChosenDay> {};
+
+TEST_P(MoveOfAChosenDayTest, TakesEverySecondOfTheDay)
+{
+    for (const qint64 start : {at(3, 9, 10), at(3, 9, 5), at(3, 10, 4, 59), at(3, 9, 4, 59), at(3, 10, 5)})
+        ASSERT_TRUE(build.historySpan(*editor, start, start == at(3, 9, 10) ? 120 : 60));
+    // The project's own time of the day, for its day button.
+    ASSERT_TRUE(build.historySpan(*mail, at(3, 9, 12), 60, client->databaseId()));
+    const TimeRange chosen = GetParam().choose(manager, shared, clock, client->databaseId());
+    ASSERT_EQ(chosen.start, at(3, 9, 5));
+    showDay(chosen);
+    ASSERT_EQ(listSeconds(manager, -1), 240);
+
+    EXPECT_TRUE(manager.reassignRecords({editor->databaseId()}, client->databaseId()));
+    EXPECT_TRUE(manager.sortedTotalsForProject(-1).isEmpty());
+    EXPECT_EQ(manager.dayFlatActivities().size(), 2);
+    for (const TotalHistoryRecord& row : manager.dayFlatActivities())
+        EXPECT_EQ(row.time().durationWithoutChildrenForProject(client->databaseId()),
+                  row.activityRecord().databaseId() == editor->databaseId() ? 240 : 60);
+    // The days on either side keep their minutes.
+    for (const qint64 otherDay : {at(3, 8, 5), at(3, 10, 5)}) {
+        showDay(dayFrom(otherDay));
+        EXPECT_EQ(listSeconds(manager, -1), 60);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProjectManager, MoveOfAChosenDayTest, ::testing::ValuesIn(chosenDays), TestNames::ByName{});
 
 } // namespace

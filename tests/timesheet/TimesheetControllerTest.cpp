@@ -91,7 +91,7 @@ TEST_F(TimesheetControllerTest, ADayAskedForBeforeLoadingIsTheFirstDayShown)
     ASSERT_TRUE(build.historySpan(*editor, at(3, 4, 15, 0), 60));
     section.switchToTimestamp(at(3, 4, 5));
     showSection();
-    const TimeRange day{at(3, 4, 5), at(3, 4, 5) + 86400, DisplayPeriod::customDay, 0, 86399};
+    const TimeRange day{at(3, 4, 5), at(3, 4, 5) + 86399, DisplayPeriod::customDay, 0, 86399};
     EXPECT_EQ(section.timesheetSharedViewModel()->currentTimeRange(), day);
     EXPECT_EQ(section.hoursTimesheet()->viewModel()->recordsCount(), 2);
     const QList<TotalsSnapshot>& hours = section.timesheetSharedViewModel()->totalsSnapshotsForEachHour();
@@ -109,8 +109,8 @@ TEST_F(TimesheetControllerTest, ADayAskedForAcrossTheClocksGoingBackHasAllItsTwe
     ASSERT_TRUE(build.historySpan(*editor, at(10, 25, 4, 30), 60));
     section.switchToTimestamp(at(10, 24, 5));
     showSection();
-    const TimeRange day{at(10, 24, 5), at(10, 25, 5), DisplayPeriod::customDay, 0, 86399};
-    EXPECT_EQ(day.end - day.start, 25 * 3600);
+    const TimeRange day{at(10, 24, 5), at(10, 25, 5) - 1, DisplayPeriod::customDay, 0, 86399};
+    EXPECT_EQ(day.end + 1 - day.start, 25 * 3600);
     EXPECT_EQ(section.timesheetSharedViewModel()->currentTimeRange(), day);
     EXPECT_EQ(section.hoursTimesheet()->viewModel()->recordsCount(), 2);
     const QList<TotalsSnapshot>& hours = section.timesheetSharedViewModel()->totalsSnapshotsForEachHour();

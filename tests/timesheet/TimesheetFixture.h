@@ -6,6 +6,7 @@
 
 #include "core/State.h"
 #include "core/TimeRange.h"
+#include "timesheet/ProjectManagerViewModel.h"
 #include "timesheet/TimesheetSharedViewModel.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,19 @@ protected:
     }
     // The user's day of 10 March 2026 (today), 05:00 on.
     static qint64 todayStart() { return at(3, 10, 5); }
+    // A day of 24 hours from the start, ending at its last second as the period selector makes it.
     static TimeRange dayFrom(qint64 start)
     {
-        return TimeRange{start, start + 86400, DisplayPeriod::customDay, 0, 86399};
+        return TimeRange{start, start + 86399, DisplayPeriod::customDay, 0, 86399};
+    }
+
+    // The seconds a project manager list shows (-1: unassigned time).
+    static qint64 listSeconds(ProjectManagerViewModel& manager, int projectId)
+    {
+        qint64 seconds = 0;
+        for (const TotalHistoryRecord& row : manager.sortedTotalsForProject(projectId))
+            seconds += row.time().durationWithoutChildrenForProject(projectId);
+        return seconds;
     }
 
     ModelBuilder build{start()};

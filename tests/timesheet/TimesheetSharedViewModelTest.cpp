@@ -47,11 +47,11 @@ TEST_F(TimesheetSharedTest, ADayGivesTwentyFourHourlySnapshotsFromItsStart)
     ASSERT_EQ(hours.size(), 24);
     for (int hour = 0; hour < 24; ++hour) {
         EXPECT_EQ(hours.at(hour).timeRange().start, start + 3600 * hour);
-        EXPECT_EQ(hours.at(hour).timeRange().end, start + 3600 * (hour + 1));
+        EXPECT_EQ(hours.at(hour).timeRange().end, start + 3600 * (hour + 1) - 1);
         EXPECT_EQ(hours.at(hour).productivityByTimeFrame().size(), 1);
     }
     EXPECT_EQ(hours.at(0).productiveDurationsSum(), 600);
-    // The last hour ends where the next day begins.
+    // The last hour ends at the day's last second.
     EXPECT_EQ(hours.at(23).distractiveDurationsSum(), 300);
     EXPECT_EQ(hours.at(23).history().size(), 5);
 }
@@ -59,7 +59,7 @@ TEST_F(TimesheetSharedTest, ADayGivesTwentyFourHourlySnapshotsFromItsStart)
 // In Berlin 02:00 becomes 03:00 on 29 March 2026 and 03:00 becomes 02:00 on 25 October. The user's
 // day from 05:00 on the 28th holds the first night and is 23 hours long, the one from 05:00 on
 // 24 October holds the second and is 25 hours long: each gets one row for each of its hours, the
-// last ending where the next day begins.
+// last ending at the second before the next day begins.
 struct ClockChangeDayCase {
     const char* name;
     int month, dayOfMonth;
@@ -86,7 +86,7 @@ TEST_P(TimesheetClockChangeDays, HaveARowForEachOfTheirHours)
     ASSERT_EQ(hours.size(), c.rows);
     for (qsizetype hour = 0; hour < hours.size(); ++hour)
         EXPECT_EQ(hours.at(hour).timeRange().start, start + 3600 * hour);
-    EXPECT_EQ(hours.last().timeRange().end, nextStart);
+    EXPECT_EQ(hours.last().timeRange().end, nextStart - 1);
     EXPECT_EQ(hours.at(c.row).timeRange().start, at(c.spanMonth, c.spanDay, c.rowHour));
     EXPECT_EQ(hours.at(c.row).productiveDurationsSum(), 120);
 }
@@ -114,7 +114,7 @@ TEST_F(TimesheetSharedTest, OnAClockChangeDayTheTimesheetShowsThePeriodSelectors
     EXPECT_EQ(shared.currentTimeRange(), selectorsToday);
     const QList<TotalsSnapshot>& hours = shared.totalsSnapshotsForEachHour();
     ASSERT_EQ(hours.size(), 25);
-    EXPECT_EQ(hours.last().timeRange().end, at(10, 25, 5));
+    EXPECT_EQ(hours.last().timeRange().end, at(10, 25, 5) - 1);
     qint64 timesheetSeconds = 0;
     for (const TotalsSnapshot& hour : hours)
         timesheetSeconds += hour.allDurationsSum();

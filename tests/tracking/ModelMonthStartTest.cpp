@@ -62,11 +62,12 @@ protected:
         return seconds;
     }
 
-    // Each frame of the range's totals, and the range as a whole, holds the seconds stored in it.
+    // Each frame of the totals of the seconds [start, end), and the range as a whole, holds the seconds
+    // stored in it.
     void expectTotalsOf(qint64 start, qint64 end, qint64 frameLength)
     {
         const TotalsSnapshot totals =
-            model->calcIndividualTotalsSnapshot(TimeRange::withBounds(start, end), frameLength);
+            model->calcIndividualTotalsSnapshot(TimeRange::withBounds(start, end - 1), frameLength);
         EXPECT_EQ(totals.allDurationsSum(), storedIn(start, end));
         ASSERT_FALSE(totals.productivityByTimeFrame().isEmpty());
         for (const ProductivityTotals& frame : totals.productivityByTimeFrame()) {

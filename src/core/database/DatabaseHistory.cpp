@@ -4,34 +4,15 @@
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
-#include "core/TimeTools.h"
 #include "core/database/DatabaseActivities.h"
 #include "core/database/DatabaseApps.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseHistoryTables.h"
 #include "core/database/DatabaseTools.h"
 #include "core/database/DatabaseTransaction.h"
+#include "core/database/UtcMonth.h"
 
-#include <QDateTime>
 #include <QHash>
-#include <QTimeZone>
-
-namespace {
-
-// Months compare as year * 12 + month.
-qint64 utcMonthIndex(qint64 time)
-{
-    const QDate date = TimeTools::yearMonthDayFromDate(QDateTime::fromSecsSinceEpoch(time), QTimeZone::utc());
-    return qint64(date.year()) * 12 + date.month();
-}
-
-qint64 utcMidnightOfDay(qint64 time)
-{
-    const QDate date = TimeTools::yearMonthDayFromDate(QDateTime::fromSecsSinceEpoch(time), QTimeZone::utc());
-    return TimeTools::midnightTimestampFromComponents(date, QTimeZone::utc());
-}
-
-} // namespace
 
 // What one batch write carries from span to span.
 struct DatabaseHistory::BatchState {
@@ -255,9 +236,9 @@ bool DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& b
     const qint64 end = record.time()->end();
     const std::optional<qint64> project =
         record.projectDatabaseId() < 1 ? std::nullopt : std::optional<qint64>(record.projectDatabaseId());
-    const qint64 startMonth = utcMonthIndex(start);
-    const qint64 endMonth = utcMonthIndex(end);
-    if (startMonth > endMonth) {
+    const UtcMonth startMonth = UtcMonth::holding(start);
+    const UtcMonth endMonth = UtcMonth::holding(end);
+    if (startMonth.index() > endMonth.index()) {
         Log::error(QStringLiteral("HistoryRecord start date < end date!"));
         return true;
     }
@@ -265,7 +246,7 @@ bool DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& b
     // the batch started in: a batch that begins with a span written before a month started goes on
     // into the new month's table.
     const std::optional<QString> table = monthTableFor(start, batch);
-    if (startMonth == endMonth || duration == 1) {
+    if (startMonth.index() == endMonth.index() || duration == 1) {
         if (const std::optional<qint64> row =
                 table ? insertSpan(activityId, start, duration, project, *table) : std::nullopt) {
             batch.lastRow = WrittenHistoryRow{*table, *row, duration};
@@ -274,10 +255,10 @@ bool DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& b
         Log::error(QStringLiteral("Failed to add a history record - start: %1, duration: %2").arg(start).arg(duration));
         return false;
     }
-    // The part before the new month's first day goes to the table of the month it starts in, the rest
-    // to the new month's table. A span ending exactly at the first second of a month leaves a row of
-    // length 0 there.
-    const qint64 splitTime = utcMidnightOfDay(end);
+    // The part before the new month's first second goes to the table of the month it starts in, the
+    // rest to the new month's table. A span ending exactly at the first second of a month leaves a row
+    // of length 0 there.
+    const qint64 splitTime = endMonth.first;
     const qint64 firstLength = splitTime - start;
     const qint64 secondLength = duration - firstLength;
     const auto failed = [&] {

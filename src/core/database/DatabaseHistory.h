@@ -42,7 +42,8 @@ struct WrittenHistoryRow {
 // made later (removals, project assignment, the nearest span of a project) plus the raw history of a range
 // for the export.
 //
-// Every query over history counts a span as inside a range when range.start <= start_time < range.end.
+// Every read and edit of history over a TimeRange counts a span as inside it when it starts in the range,
+// whose end is its last second: range.start <= start_time <= range.end (HistoryRangeQuery).
 // Project id -1 (and any id below 1) is "no project", stored as NULL.
 class DatabaseHistory {
 public:
@@ -98,8 +99,8 @@ public:
     bool removeHistoryDayRanges(const QList<HistoryDayRange>& ranges);
     // Assigns the spans lying wholly inside one of the ranges to the project (-1: none). 0 is refused.
     bool assignHistoryDayRanges(const QList<HistoryDayRange>& ranges, int projectId);
-    // Moves the spans of the activities that lie wholly inside the range from one project to another
-    // (-1: none). Refused when both are the same or either is 0.
+    // Moves the spans of the activities that start inside the range from one project to another (-1:
+    // none): the time the range's totals show. Refused when both are the same or either is 0.
     bool assignRecords(const QList<int>& activityIds, const TimeRange& range, int fromProject, int toProject);
     // Clears the project from every span, so the project row can be deleted.
     bool unassignAllTimeFromProject(int projectId);

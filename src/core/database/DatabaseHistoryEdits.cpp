@@ -10,6 +10,7 @@
 #include "core/database/DatabaseTools.h"
 #include "core/database/DatabaseTransaction.h"
 #include "core/database/HistoryExportSelection.h"
+#include "core/database/HistoryRangeQuery.h"
 
 namespace {
 
@@ -33,10 +34,10 @@ bool DatabaseHistory::removeTimeForActivityId(int activityId, const TimeRange& r
     if (!savepoint.isActive())
         return false;
     for (const QString& table : m_historyTables.tableNamesForTimeRange(range)) {
-        if (!m_database.execute(inTable(QStringLiteral("DELETE FROM %1 WHERE activity_id = :activity_id AND start_time "
-                                                       ">= :time_range_start AND start_time < :time_range_end;"),
-                                        table),
-                                {activityId, range.start, range.end})) {
+        const QString statement = QStringLiteral("DELETE FROM %1 WHERE activity_id = :activity_id AND ") +
+                                  HistoryRangeQuery::startsInRange() + QLatin1Char(';');
+        if (!m_database.execute(inTable(statement, table),
+                                QVariantList{activityId} + HistoryRangeQuery::rangeBounds(range))) {
             Log::error(QStringLiteral("Can't remove manual activity by ID: %1").arg(m_database.lastErrorMessage()));
             return false;
         }
@@ -87,8 +88,9 @@ bool DatabaseHistory::editDayRanges(const QList<HistoryDayRange>& ranges, DayRan
     Savepoint savepoint(m_database);
     if (!savepoint.isActive())
         return false;
-    // Spans are looked for in both tables of a day that crosses a month: a batch that runs into a new
-    // month without a span crossing it leaves its later spans in the older month's table.
+    // Every span lies in the table of the UTC month it starts in (a start moves the rows an earlier build
+    // left in the table its batch began with), so a day that crosses into a new month has its spans in
+    // two tables: those before the month's first second in the older one, the rest in the newer one.
     for (const HistoryDayRange& range : ranges) {
         for (const QString& table : tables) {
             const bool done =
@@ -130,14 +132,11 @@ bool DatabaseHistory::assignRecords(const QList<int>& activityIds, const TimeRan
         Log::error(QStringLiteral("Tables not found for range start: %1").arg(range.start));
         return false;
     }
+    // The spans the range's totals show, so a move leaves none of them behind.
     const QString statement =
-        fromProject < 1
-            ? QStringLiteral("UPDATE %1 SET project_id=:target_project_id WHERE activity_id=:activity_id AND "
-                             "project_id IS NULL AND start_time >= :range_start AND (start_time + duration) <= "
-                             ":range_end;")
-            : QStringLiteral("UPDATE %1 SET project_id=:target_project_id WHERE activity_id=:activity_id AND "
-                             "project_id=:source_project_id AND start_time >= :range_start AND (start_time + "
-                             "duration) <= :range_end;");
+        QStringLiteral("UPDATE %1 SET project_id=:target_project_id WHERE activity_id=:activity_id AND ") +
+        (fromProject < 1 ? QStringLiteral("project_id IS NULL") : QStringLiteral("project_id=:source_project_id")) +
+        QStringLiteral(" AND ") + HistoryRangeQuery::startsInRange() + QLatin1Char(';');
     Savepoint savepoint(m_database);
     if (!savepoint.isActive())
         return false;
@@ -146,7 +145,7 @@ bool DatabaseHistory::assignRecords(const QList<int>& activityIds, const TimeRan
             QVariantList values{projectValue(toProject), activityId};
             if (fromProject >= 1)
                 values.append(fromProject);
-            values << range.start << range.end;
+            values << HistoryRangeQuery::rangeBounds(range);
             if (!m_database.execute(inTable(statement, table), values)) {
                 Log::error(QStringLiteral("Can't assign time from project %1 to project %2: %3")
                                .arg(fromProject)

@@ -2,14 +2,13 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
-#include "core/TimeTools.h"
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseTools.h"
 #include "core/database/DatabaseTransaction.h"
+#include "core/database/UtcMonth.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QTimeZone>
 
 #include <algorithm>
 
@@ -38,23 +37,6 @@ void logInvalidName(const QString& table)
     Log::error(QStringLiteral("Refused a history table name that is not a month table: %1").arg(table));
 }
 
-// The seconds [first, end) of a UTC month.
-struct UtcMonth {
-    qint64 first = 0;
-    qint64 end = 0;
-
-    static UtcMonth of(const QDate& anyDay)
-    {
-        const QDate firstDay(anyDay.year(), anyDay.month(), 1);
-        return {firstDay.startOfDay(QTimeZone::utc()).toSecsSinceEpoch(),
-                firstDay.addMonths(1).startOfDay(QTimeZone::utc()).toSecsSinceEpoch()};
-    }
-    static UtcMonth ofTime(qint64 time)
-    {
-        return of(TimeTools::yearMonthDayFromDate(QDateTime::fromSecsSinceEpoch(time), QTimeZone::utc()));
-    }
-};
-
 } // namespace
 
 DatabaseHistoryTables::DatabaseHistoryTables(DatabaseConnection& userDatabase, const Clock& clock)
@@ -64,8 +46,7 @@ DatabaseHistoryTables::DatabaseHistoryTables(DatabaseConnection& userDatabase, c
 
 QString DatabaseHistoryTables::tableNameForTime(qint64 time)
 {
-    const QDate date = TimeTools::yearMonthDayFromDate(QDateTime::fromSecsSinceEpoch(time), QTimeZone::utc());
-    return QStringLiteral("z_HistoryLog_%1_%2").arg(date.year()).arg(date.month());
+    return UtcMonth::holding(time).historyTableName();
 }
 
 bool DatabaseHistoryTables::isValidTableName(const QString& table)
@@ -179,7 +160,8 @@ QStringList DatabaseHistoryTables::tableNamesForTimeRange(const TimeRange& range
         m_database.query(QStringLiteral("SELECT %1 ORDER BY start_date DESC;").arg(QLatin1String(eachTableOnce)));
     while (cursor.next()) {
         const qint64 startDate = cursor.int64Value(QStringLiteral("start_date"));
-        if (startDate >= range.end)
+        // A table starting at the range's last second holds spans of the range.
+        if (startDate > range.end)
             continue;
         const QString table = cursor.textValue(QStringLiteral("table_name")).value_or(QString());
         if (isValidTableName(table))
@@ -334,7 +316,7 @@ bool DatabaseHistoryTables::findStartOutsideItsMonth(const QString& table, std::
 
 std::optional<qint64> DatabaseHistoryTables::moveMonthOutOf(const QString& table, qint64 time)
 {
-    const UtcMonth month = UtcMonth::ofTime(time);
+    const UtcMonth month = UtcMonth::holding(time);
     // The earliest row of that month first, so the month's table records its start.
     const std::optional<QString> target = monthTableFor(time, StartDate::mustBeLowered);
     if (!target)

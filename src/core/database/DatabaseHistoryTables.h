@@ -19,8 +19,8 @@ public:
 
     // The month table of a Unix time, created (with index and catalogue row) when needed; none on failure.
     std::optional<QString> historyTableFor(qint64 time);
-    // The tables a query over the range has to read, oldest first: those starting inside the range
-    // plus the one starting before it. Only start and end are used.
+    // The tables a query over the range has to read, oldest first: those starting inside the range (its
+    // last second included) plus the one starting before it. Only start and end are used.
     QStringList tableNamesForTimeRange(const TimeRange& range);
     // Every table listed in HistoryTablesIndex, oldest first.
     QStringList allTableNames();

@@ -55,7 +55,7 @@ bool DatabaseManualTime::overlapsStoredHistory(qint64 start, qint64 end)
     // A stored span is shorter than a day, so one that runs into the entry started less than a day
     // before it.
     const qint64 earliest = start - DatabaseHistory::longestSpan;
-    const TimeRange range{earliest, end, DisplayPeriod::customRange, 0, 86399};
+    const TimeRange range{earliest, end - 1, DisplayPeriod::customRange, 0, 86399};
     for (const QString& table : m_historyTables.tableNamesForTimeRange(range)) {
         DatabaseCursor cursor = m_database.query(
             QStringLiteral("SELECT _id FROM %1 WHERE start_time >= :earliest AND start_time < :time_range_end AND "

@@ -193,7 +193,8 @@ private:
 class HistoryRowStream {
 public:
     HistoryRowStream(DatabaseConnection& database, const QString& table, const TimeRange& range)
-        : m_table(table), m_rows(database.query(HistoryRangeQuery::spanSelection(table), {range.start, range.end}))
+        : m_table(table),
+          m_rows(database.query(HistoryRangeQuery::spanSelection(table), HistoryRangeQuery::rangeBounds(range)))
     {
         if (m_rows.failed())
             Log::error(
@@ -535,8 +536,9 @@ private:
     int m_lastNode = -1;
 };
 
-// Frames of the user's days from the range's start until they cover its end, at least one. A range
-// that does not begin at a day start (or without a day-start time) has days from its own time of day.
+// Frames of the user's days from the range's start until they cover its last second, at least one. A
+// range that does not begin at a day start (or without a day-start time) has days from its own time of
+// day.
 QList<qint64> dayFrameLengths(const TimeRange& range, std::optional<qint64> dayStartShift)
 {
     qint64 shift = QDateTime::fromSecsSinceEpoch(range.start, Qt::LocalTime).time().msecsSinceStartOfDay() / 1000;
@@ -552,7 +554,7 @@ QList<qint64> dayFrameLengths(const TimeRange& range, std::optional<qint64> dayS
         start = next;
         day = day.addDays(1);
         next = TimeTools::userDayStart(day.addDays(1), shift);
-    } while (start < range.end);
+    } while (start <= range.end);
     return lengths;
 }
 
@@ -581,8 +583,8 @@ QList<qint64> DatabaseTotals::frameLengthsFor(const TimeRange& range, qint64 tim
     if (timeFrameLength == TimeTools::secondsPerDay)
         return dayFrameLengths(range, dayStartShift);
     // Whole numbers throughout: a rounded quotient could come out one frame short of the range's end.
-    const qint64 span = range.end - range.start;
-    const qint64 count = std::max<qint64>(1, span / timeFrameLength + (span % timeFrameLength != 0 ? 1 : 0));
+    // The range's last second needs a frame of its own when the seconds before it fill whole frames.
+    const qint64 count = (range.end - range.start) / timeFrameLength + 1;
     lengths.fill(timeFrameLength, count);
     return lengths;
 }

@@ -22,18 +22,19 @@ public:
     DatabaseTotals(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables,
                    DatabaseCategories& categories, const Clock& clock);
 
-    // Spans count when range.start <= start_time < range.end and their local time of day lies in the
-    // range's hour interval. A range ending before it starts, or a frame length below 1 (outside the
-    // calendar-month frames of this year), gives a snapshot without frames and without time.
+    // Spans count when they start in the range, its last second included (HistoryRangeQuery), and
+    // their local time of day lies in the range's hour interval. A range ending before it starts, or a
+    // frame length below 1 (outside the calendar-month frames of this year), gives a snapshot without
+    // frames and without time.
     TotalsSnapshot findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength,
                                         std::optional<qint64> dayStartShift = std::nullopt);
 
     // The lengths of the frames the range is cut into: twelve calendar months (system time zone) for
-    // this year, else as many frames of the given length as it takes to cover end - start, at least
-    // one. Frames of a day are the user's days (TimeTools), 23 or 25 hours long across a change of
-    // the clocks; without a day-start time, or for a range that does not begin at a day start, they
-    // begin when the local clock shows the range start's time of day. Empty for a range ending before
-    // it starts or a length below 1.
+    // this year, else as many frames of the given length as it takes to cover the range up to its last
+    // second, at least one. Frames of a day are the user's days (TimeTools), 23 or 25 hours long across
+    // a change of the clocks; without a day-start time, or for a range that does not begin at a day
+    // start, they begin when the local clock shows the range start's time of day. Empty for a range
+    // ending before it starts or a length below 1.
     static QList<qint64> frameLengthsFor(const TimeRange& range, qint64 timeFrameLength,
                                          std::optional<qint64> dayStartShift = std::nullopt);
 

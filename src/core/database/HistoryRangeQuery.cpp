@@ -12,11 +12,20 @@ HistoryRangeQuery::HistoryRangeQuery(DatabaseConnection& userDatabase, DatabaseH
 {
 }
 
+QString HistoryRangeQuery::startsInRange()
+{
+    return QStringLiteral("start_time >= :time_range_start AND start_time <= :time_range_end");
+}
+
+QVariantList HistoryRangeQuery::rangeBounds(const TimeRange& range)
+{
+    return {range.start, range.end};
+}
+
 QString HistoryRangeQuery::spanSelection(const QString& table)
 {
-    return QStringLiteral("SELECT * FROM %1 WHERE start_time >= :time_range_start AND start_time < :time_range_end "
-                          "ORDER BY start_time ASC;")
-        .arg(DatabaseTools::quoteIdentifier(table));
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY start_time ASC;")
+        .arg(DatabaseTools::quoteIdentifier(table), startsInRange());
 }
 
 bool HistoryRangeQuery::forEachSpan(const TimeRange& range, const SpanVisitor& visitor)
@@ -24,7 +33,7 @@ bool HistoryRangeQuery::forEachSpan(const TimeRange& range, const SpanVisitor& v
     bool everyTableRead = true;
     HoursOfDayFilter hours(range);
     for (const QString& table : m_historyTables.tableNamesForTimeRange(range)) {
-        DatabaseCursor spans = m_database.query(spanSelection(table), {range.start, range.end});
+        DatabaseCursor spans = m_database.query(spanSelection(table), rangeBounds(range));
         // Found once per table rather than by name for every span.
         const int activityColumn = spans.columnIndex(QStringLiteral("activity_id"));
         const int startColumn = spans.columnIndex(QStringLiteral("start_time"));

@@ -3,6 +3,7 @@
 #include "core/TimeRange.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -11,8 +12,9 @@ class DatabaseConnection;
 class DatabaseHistoryTables;
 
 // Reads the spans of the monthly history tables that start inside a range, with the one convention every
-// history query shares: a span belongs to a range when start <= start_time < end, so a span that starts
-// on a boundary counts on exactly one side of it.
+// read and edit of history over a TimeRange shares: a range ends at its last second, and a span belongs to
+// it when range.start <= start_time <= range.end. The days of a week, ending one second before the next
+// begins, so hold every span of the week exactly once, however long each day is.
 class HistoryRangeQuery {
 public:
     // One stored span.
@@ -27,8 +29,11 @@ public:
 
     HistoryRangeQuery(DatabaseConnection& userDatabase, DatabaseHistoryTables& historyTables);
 
-    // The statement that selects the spans of one table inside [:time_range_start, :time_range_end),
-    // in time order.
+    // The condition on start_time that keeps the spans of a range, with its bounds as the parameters
+    // :time_range_start and :time_range_end (bound by rangeBounds).
+    static QString startsInRange();
+    static QVariantList rangeBounds(const TimeRange& range);
+    // The statement that selects the spans of one table inside the range, in time order.
     static QString spanSelection(const QString& table);
 
     // Calls the visitor with every span of the range that passes the range's hours of the day: the

@@ -18,7 +18,7 @@ QString localDateText(qint64 timestamp, const QString& pattern)
 
 // A range moved by its own length. A range of whole days moves by its number of days, so it still
 // begins at a day start where a day is 23 or 25 hours long. Any other range moves by its length in
-// seconds, counting its last second; a timesheet day, which ends at the first second after it, by
+// seconds, counting its last second; a range of a day that ends at the first second after it, by
 // exactly one day.
 TimeRange steppedRange(const TimeRange& range, qint64 dayStartShift, bool forward)
 {

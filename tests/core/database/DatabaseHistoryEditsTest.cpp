@@ -25,11 +25,12 @@ protected:
 
 TEST_F(DatabaseHistoryEditsTest, RemovingAnActivitysTimeTakesOnlyItsSpansStartingInsideTheRange)
 {
+    // The range ends at its last second, which it holds.
     const qint64 start = utcTime(2026, 3, 10, 9);
     store({span(*writing, start - 60, 60), span(*writing, start, 60), span(*reading, start + 60, 60),
-           span(*writing, start + 120, 60), span(*writing, start + 3600, 60)});
+           span(*writing, start + 120, 60), span(*writing, start + 3599, 1), span(*writing, start + 3600, 60)});
 
-    EXPECT_TRUE(history->removeTimeForActivityId(id(writing), TimeRange::withBounds(start, start + 3600)));
+    EXPECT_TRUE(history->removeTimeForActivityId(id(writing), TimeRange::withBounds(start, start + 3599)));
     EXPECT_EQ(allRows(), (QList<StoredSpan>{{id(writing), start - 60, 60, std::nullopt},
                                             {id(reading), start + 60, 60, std::nullopt},
                                             {id(writing), start + 3600, 60, std::nullopt}}));
@@ -134,25 +135,29 @@ TEST_F(DatabaseHistoryEditsTest, MovingActivitiesBetweenProjects)
     const int five = addProject(QStringLiteral("Five"));
     const int six = addProject(QStringLiteral("Six"));
     const qint64 start = utcTime(2026, 3, 10, 9);
-    const TimeRange range = TimeRange::withBounds(start, start + 3600);
+    const TimeRange range = TimeRange::withBounds(start, start + 3599);
     store({span(*writing, start, 60), span(*writing, start + 60, 60, five), span(*reading, start + 120, 60),
-           span(*writing, start + 3600, 60)});
+           span(*writing, start + 3570, 60), span(*writing, start + 3600, 60)});
 
-    // From none to a project: only the chosen activity's spans without a project inside the range.
+    // From none to a project: only the chosen activity's spans without a project starting inside the
+    // range, as its totals count them, also one that runs on past its last second.
     EXPECT_TRUE(history->assignRecords({id(writing)}, range, -1, five));
     EXPECT_EQ(allRows(), (QList<StoredSpan>{{id(writing), start, 60, five},
                                             {id(writing), start + 60, 60, five},
                                             {id(reading), start + 120, 60, std::nullopt},
+                                            {id(writing), start + 3570, 60, five},
                                             {id(writing), start + 3600, 60, std::nullopt}}));
 
     EXPECT_TRUE(history->assignRecords({id(writing), id(reading)}, range, five, six));
     EXPECT_EQ(allRows()[0].project, six);
     EXPECT_EQ(allRows()[1].project, six);
     EXPECT_EQ(allRows()[2].project, std::nullopt);
+    EXPECT_EQ(allRows()[3].project, six);
 
     EXPECT_TRUE(history->assignRecords({id(writing)}, range, six, -1));
     EXPECT_EQ(allRows()[0].project, std::nullopt);
     EXPECT_EQ(allRows()[1].project, std::nullopt);
+    EXPECT_EQ(allRows()[3].project, std::nullopt);
 
     const QList<StoredSpan> before = allRows();
     EXPECT_FALSE(history->assignRecords({id(writing)}, range, five, five));

@@ -113,8 +113,10 @@ TEST_F(DatabaseHistoryTablesTest, ARangeReadsTheTablesStartingInsideItAndTheOneB
     const QString t1000 = QStringLiteral("z_HistoryLog_1970_1");
     const QString t2000 = QStringLiteral("z_HistoryLog_1970_2");
     const QString t3000 = QStringLiteral("z_HistoryLog_1970_3");
+    // A range ends at its last second: a table starting there holds spans of the range.
     for (const Case& entry : {Case{2500, 2800, {t2000}}, Case{2000, 2800, {t1000, t2000}}, Case{500, 900, {}},
-                              Case{1500, 3000, {t1000, t2000}}, Case{0, 2147483647, {t1000, t2000, t3000}}}) {
+                              Case{1500, 2999, {t1000, t2000}}, Case{1500, 3000, {t1000, t2000, t3000}},
+                              Case{0, 2147483647, {t1000, t2000, t3000}}}) {
         EXPECT_EQ(tables->tableNamesForTimeRange(TimeRange{entry.start, entry.end}), entry.expected)
             << entry.start << ".." << entry.end;
     }

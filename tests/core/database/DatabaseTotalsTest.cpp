@@ -169,15 +169,16 @@ TEST_P(FrameCountTest, FramesCoverTheRangeInWholeNumbers)
     for (const qint64 length : lengths)
         EXPECT_TRUE(c.frameLength == day ? length >= day - hour && length <= day + hour : length == c.frameLength)
             << length;
-    // Together the frames reach past the range's end, and the last one begins within the range.
+    // Together the frames hold the range's last second, and the last one begins within the range.
     const qint64 total = std::accumulate(lengths.cbegin(), lengths.cend(), qint64(0));
-    EXPECT_GE(range.start + total, range.end);
+    EXPECT_GT(range.start + total, range.end);
     EXPECT_LE(range.start + total - lengths.last(), range.end);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, FrameCountTest,
-    ::testing::Values(FrameCountCase{day - 1, hour, 24}, FrameCountCase{day, hour, 24}, FrameCountCase{day - 1, day, 1},
+    // The span is end - start: the range holds one second more, its last.
+    ::testing::Values(FrameCountCase{day - 1, hour, 24}, FrameCountCase{day, hour, 25}, FrameCountCase{day - 1, day, 1},
                       FrameCountCase{0, hour, 1}, FrameCountCase{hour + 1, hour, 2},
                       FrameCountCase{7 * day - 1, day, 7},
                       // Above 2^24 s a single-precision quotient rounds 200 frames plus one second down to 200.
@@ -356,17 +357,33 @@ TEST_F(DatabaseTotalsTest, RowsAfterTheLastMonthFrameAreLeftOutAndLogged)
     EXPECT_EQ(log.lines().size(), 1);
 }
 
-TEST_F(DatabaseTotalsTest, SpanStartingAtTheRangeEndIsLeftOut)
+TEST_F(DatabaseTotalsTest, SpansStartingInTheRangesFirstAndLastSecondCountAndNoneOutsideIt)
 {
     const int code = addAppActivity(QStringLiteral("editor"), development);
     const qint64 start = localTime(2024, 5, 6);
+    addSpan(code, start - 1, 100);
     addSpan(code, start, 10);
     addSpan(code, start + day - 2, 1);
     addSpan(code, start + day - 1, 1);
+    addSpan(code, start + day, 1000);
 
     const TotalsSnapshot snapshot = totals(dayRange(start), hour);
-    EXPECT_EQ(snapshot.productiveDurationsSum(), 11);
-    EXPECT_EQ(snapshot.categories().value(development).totalDuration(), 11);
+    EXPECT_EQ(snapshot.productiveDurationsSum(), 12);
+    EXPECT_EQ(snapshot.categories().value(development).totalDuration(), 12);
+    EXPECT_EQ(snapshot.productivityByTimeFrame().constLast().productive(), 2);
+}
+
+TEST_F(DatabaseTotalsTest, ARangeThatFillsWholeFramesBeforeItsLastSecondGetsAFrameForIt)
+{
+    // As a scheduled export asks when its check comes a second late: an hour and one second.
+    const int code = addAppActivity(QStringLiteral("editor"), development);
+    const qint64 start = localTime(2024, 5, 6, 9);
+    addSpan(code, start + hour, 1);
+
+    const TotalsSnapshot snapshot = totals(TimeRange::withBounds(start, start + hour), hour);
+    ASSERT_EQ(snapshot.productivityByTimeFrame().size(), 2);
+    EXPECT_EQ(snapshot.productivityByTimeFrame().at(1).productive(), 1);
+    EXPECT_EQ(snapshot.productiveDurationsSum(), 1);
 }
 
 TEST_F(DatabaseTotalsTest, MonthTableHoldingTheNextMonthsFirstSpansStillCountsInTimeOrder)

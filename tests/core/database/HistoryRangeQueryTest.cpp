@@ -103,10 +103,9 @@ TEST_F(HistoryRangeQueryTest, ASpanStartingOnAnHourBoundaryCountsInExactlyOneHou
         {"on the hour", ten, {10}},
         {"a second after the hour", ten + 1, {10}},
         {"on the next hour", ten + 3600, {11}},
-        // Display ranges end at their last second, and a span starting in that second belongs to neither
-        // side: at most one second, as spans are cut at minute boundaries.
-        {"in the hour's last second", ten + 3599, {}},
-        {"in the last second before the hour", ten - 1, {}},
+        // Display ranges end at their last second, and a span starting in that second is theirs.
+        {"in the hour's last second", ten + 3599, {10}},
+        {"in the last second before the hour", ten - 1, {9}},
     };
     QList<SingleHistoryRecord> spans;
     for (const Case& boundary : cases)
@@ -144,12 +143,26 @@ TEST_F(HistoryRangeQueryTest, OfficeHoursOverSeveralDaysAndTablesIncludingAClock
     EXPECT_EQ(startsIn(officeHours(localTime(2026, 3, 28), localTime(2026, 4, 2) - 1)), inside);
 }
 
-TEST_F(HistoryRangeQueryTest, ASpanStartingAtTheRangesEndIsLeftOut)
+TEST_F(HistoryRangeQueryTest, ASpanStartingInTheRangesLastSecondIsInAndOneAfterItIsNot)
 {
     const qint64 start = localTime(2026, 3, 10, 10);
     store({span(*activity, start, 60), span(*activity, start + 60, 60)});
-    EXPECT_EQ(startsIn(TimeRange::withBounds(start, start + 60)), QList<qint64>{start});
-    EXPECT_EQ(startsIn(TimeRange::withBounds(start + 1, start + 61)), QList<qint64>{start + 60});
+    EXPECT_EQ(startsIn(TimeRange::withBounds(start, start + 59)), QList<qint64>{start});
+    EXPECT_EQ(startsIn(TimeRange::withBounds(start + 1, start + 60)), QList<qint64>{start + 60});
+    EXPECT_EQ(startsIn(TimeRange::withBounds(start, start + 60)), (QList<qint64>{start, start + 60}));
+}
+
+TEST_F(HistoryRangeQueryTest, AMonthTableWhoseFirstSpanStartsInTheRangesLastSecondIsRead)
+{
+    // The month's table is listed from the first time written to it: here the last second of a day
+    // that began in the month before.
+    const qint64 lastSecond = TestSupport::utcTime(2026, 4, 1, 0, 29, 59);
+    store({span(*activity, lastSecond - 3600, 60)});
+    store({span(*activity, lastSecond, 1)});
+    ASSERT_EQ(tables().allTableNames().size(), 2);
+
+    EXPECT_EQ(startsIn(TimeRange::withBounds(lastSecond - 86399, lastSecond)),
+              (QList<qint64>{lastSecond - 3600, lastSecond}));
 }
 
 } // namespace
