@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int sideMargin = 10;
-constexpr int valueWidth = 58;
 constexpr int gap = 6;
 
 } // namespace
@@ -43,7 +42,8 @@ void TopFiveController::setProductivity(int productivity)
         return;
     const auto& [color, titleKey] = looks[productivity + 1];
     setTitleBackgroundColor(*color);
-    m_productivityTitle->setText(Localizer::text(QString::fromLatin1(titleKey)));
+    m_productivityTitleText = Localizer::text(QString::fromLatin1(titleKey));
+    layoutLabels();
 }
 
 void TopFiveController::setViewModel(std::unique_ptr<TopFiveViewModel> viewModel)
@@ -82,14 +82,20 @@ void TopFiveController::resizeEvent(QResizeEvent* event)
 void TopFiveController::layoutLabels()
 {
     const int inner = width() - 2 * sideMargin;
-    m_productivityTitle->setGeometry(sideMargin, 0, inner - valueWidth - gap, titleBandHeight);
-    m_totalTime->setGeometry(width() - sideMargin - valueWidth, 0, valueWidth, titleBandHeight);
+    // A value takes the width its text needs, and the name beside it all the rest of the card, so a
+    // name is cut only where the card has no more room for it.
+    const auto placeRow = [this, inner](QLabel& name, QLabel& value, const QString& fullName, int top, int height) {
+        const int valueWidth =
+            value.text().isEmpty() ? 0 : qMin(inner, value.fontMetrics().horizontalAdvance(value.text()) + 1);
+        const int nameWidth = qMax(0, inner - valueWidth - (valueWidth > 0 ? gap : 0));
+        name.setGeometry(sideMargin, top, nameWidth, height);
+        value.setGeometry(width() - sideMargin - valueWidth, top, valueWidth, height);
+        // A longer name ends in an ellipsis.
+        name.setText(name.fontMetrics().elidedText(fullName, Qt::ElideRight, nameWidth));
+    };
+    placeRow(*m_productivityTitle, *m_totalTime, m_productivityTitleText, 0, titleBandHeight);
     for (int i = 0; i < m_names.size(); ++i) {
         const QRect row = rowRect(i);
-        const int nameWidth = inner - valueWidth - gap;
-        m_names[i]->setGeometry(sideMargin, row.top(), nameWidth, row.height());
-        m_percents[i]->setGeometry(width() - sideMargin - valueWidth, row.top(), valueWidth, row.height());
-        // A long name ends in an ellipsis.
-        m_names[i]->setText(m_names[i]->fontMetrics().elidedText(m_fullNames[i], Qt::ElideRight, nameWidth));
+        placeRow(*m_names[i], *m_percents[i], m_fullNames[i], row.top(), row.height());
     }
 }

@@ -48,4 +48,5 @@ private:
     QList<QLabel*> m_names;
     QList<QLabel*> m_percents;
     QList<QString> m_fullNames;
+    QString m_productivityTitleText;
 };

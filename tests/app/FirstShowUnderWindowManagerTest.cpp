@@ -26,34 +26,6 @@ protected:
         ProgramUnderOpenbox::TearDown();
     }
 
-    // The program's main window among the windows the window manager manages.
-    std::optional<xcb_window_t> mainWindow()
-    {
-        for (const uint32_t window : cardinals(harness->root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
-            if (text(window, "_NET_WM_NAME", harness->atom("UTF8_STRING")) == "Zentalo")
-                return window;
-        }
-        return std::nullopt;
-    }
-
-    std::optional<xcb_window_t> shownMainWindow()
-    {
-        const std::optional<xcb_window_t> window = mainWindow();
-        if (window && isViewable(*window) && cardinals(*window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size() == 4)
-            return window;
-        return std::nullopt;
-    }
-
-    // The window with the window manager's frame around it, in root coordinates.
-    QRect frameOf(xcb_window_t window)
-    {
-        const QRect inner = areaOf(window);
-        const std::vector<uint32_t> extents = cardinals(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
-        if (extents.size() != 4)
-            return inner;
-        return inner.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
-    }
-
     int titleBarHeight(xcb_window_t window)
     {
         const std::vector<uint32_t> extents = cardinals(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);

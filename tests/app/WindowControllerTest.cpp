@@ -147,7 +147,7 @@ TEST_F(WindowControllerTest, OpensOnTheDashboardSizedForIt)
     EXPECT_EQ(window->currentScreen(), WindowScreen::dashboard);
     EXPECT_TRUE(toolbar().dashboardBtn()->isChecked());
     EXPECT_EQ(window->size(), QSize(window->dashboard()->width(), window->dashboard()->height() + 50));
-    EXPECT_EQ(window->dashboard()->geometry().top(), 50);
+    EXPECT_EQ(window->dashboard()->mapTo(window.get(), QPoint()), QPoint(0, 50));
 }
 
 // The window comes back after a restart on the Dashboard, wherever it was left: at the size it had
@@ -174,7 +174,7 @@ TEST_P(RestoredWindowTest, OpensOnTheWholeDashboardWhereItWasLeft)
     const QSize needed = window->dashboard()->minimumSize();
     EXPECT_GE(window->dashboard()->width(), needed.width());
     EXPECT_GE(window->dashboard()->height(), needed.height());
-    EXPECT_EQ(window->dashboard()->geometry().top(), toolbar().height());
+    EXPECT_EQ(window->dashboard()->mapTo(window.get(), QPoint()).y(), toolbar().height());
     EXPECT_EQ(window->geometry().topLeft(), left.topLeft());
     EXPECT_EQ(window->width(), qMax(left.width(), window->minimumWidth()));
     EXPECT_TRUE(area.contains(window->frameGeometry()));
@@ -287,7 +287,8 @@ TEST_F(WindowControllerTest, SectionTabChangeKeepsTheWindowSize)
     window->updateWindowFrameForCurrentController(120);
     EXPECT_EQ(window->geometry(), frame);
     EXPECT_TRUE(window->advanced()->isVisible());
-    EXPECT_EQ(window->advanced()->geometry(), QRect(0, 50, frame.width(), frame.height() - 50));
+    EXPECT_EQ(QRect(window->advanced()->mapTo(window.get(), QPoint()), window->advanced()->size()),
+              QRect(0, 50, frame.width(), frame.height() - 50));
 }
 
 TEST_F(WindowControllerTest, ActivationsArrivingTogetherRefreshOnce)

@@ -1,6 +1,7 @@
 #include "FakeDialogs.h"
 #include "HistoryFixture.h"
 #include "LogCapture.h"
+#include "TextInk.h"
 
 #include "core/Localizer.h"
 #include "reports/DetailedHistoryController.h"
@@ -344,6 +345,22 @@ TEST_F(DetailedHistoryControllerTest, TheSearchFieldAndTheProductivitySwitchesFi
     EXPECT_EQ(shownTitles(), (QStringList{"news.example", "#release", "café.example", "Viewer"}));
     screen->distractiveSwitch()->click();
     EXPECT_EQ(shownTitles(), (QStringList{"#release", "café.example", "Viewer"}));
+}
+
+// The productivity switches above the table show their titles whole: the picture of the screen
+// holds every pixel of each title, the tail of the "g" of "Distracting" included.
+TEST_F(DetailedHistoryControllerTest, TheProductivitySwitchesShowTheirTitlesWhole)
+{
+    showScreen();
+    const QImage picture = screen->grab().toImage();
+    for (const StyledCheckbox* productivitySwitch :
+         {screen->productiveSwitch(), screen->neutralSwitch(), screen->distractiveSwitch()}) {
+        SCOPED_TRACE(productivitySwitch->text().toStdString());
+        const QRect shown(productivitySwitch->mapTo(screen.get(), QPoint(StyledCheckbox::titleLeft, 0)),
+                          QSize(productivitySwitch->width() - StyledCheckbox::titleLeft, productivitySwitch->height()));
+        EXPECT_EQ(inkBounds(picture, shown).size(),
+                  wholeTextInk(productivitySwitch->text(), productivitySwitch->font()));
+    }
 }
 
 TEST_F(DetailedHistoryControllerTest, TheCreateEntryOfAPickerLeadsToTheCategories)

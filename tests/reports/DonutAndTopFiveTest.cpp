@@ -1,10 +1,16 @@
+#include "KitTestSupport.h"
 #include "LogCapture.h"
 #include "ReportsFixture.h"
+#include "TestNames.h"
+#include "TextInk.h"
 
 #include "core/Localizer.h"
 #include "reports/DonutViewModel.h"
 #include "reports/ReportTexts.h"
+#include "reports/TopFiveController.h"
 #include "reports/TopFiveViewModel.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -159,5 +165,60 @@ TEST_F(TopFiveViewModelTest, AnUnknownProductivityIsLoggedAndListsNothing)
         EXPECT_EQ(row.name, none());
     EXPECT_TRUE(log.lines().contains(QStringLiteral("~x~> Wrong productivity!")));
 }
+
+// A page with a long name and its time at the top of the productive card.
+struct CardNameCase {
+    const char* name;
+    const char* page;
+    qint64 minutes;
+    bool shownWhole;
+};
+
+const CardNameCase cardNameCases[] = {
+    {"FitsBesideItsValue", "docs.example.com", 65, true},
+    {"LongerThanTheCard", "Extensions - Add-ons Manager - Mozilla Firefox Developer Edition", 25, false},
+};
+
+class TopFiveCardTest : public ReportsFixture, public ::testing::WithParamInterface<CardNameCase> {};
+
+// A name takes the card's width beside its value's text and is cut only where the card has no more
+// room; the picture shows the name and the value whole, the one ending before the other begins.
+TEST_P(TopFiveCardTest, ANameUsesTheCardsWidthBeforeItIsCut)
+{
+    const QString page = QString::fromLatin1(GetParam().page);
+    const std::optional<ActivityRecord> activity =
+        build.activity(QStringLiteral("org.mozilla.firefox"), page, 222, QStringLiteral("development"));
+    ASSERT_TRUE(activity);
+    ASSERT_TRUE(build.historySpan(*activity, todayStart(), GetParam().minutes * 60));
+    computeTotals(period(DisplayPeriod::today));
+    TopFiveController card;
+    card.setProductivity(1);
+    card.setViewModel(std::make_unique<TopFiveViewModel>(started, 1));
+    card.updateData();
+    card.show();
+    const QLabel& name = *card.nameLabels().first();
+    const QLabel& value = *card.percentLabels().first();
+    ASSERT_FALSE(value.text().isEmpty());
+
+    const QImage picture = card.grab().toImage();
+    const QRect nameInk = inkBounds(picture, name.geometry());
+    const QRect valueInk = inkBounds(picture, value.geometry());
+    EXPECT_EQ(nameInk.width(), wholeTextInk(name.text(), name.font()).width());
+    EXPECT_NEAR(valueInk.width(), wholeTextInk(value.text(), value.font()).width(), 1);
+    EXPECT_LT(nameInk.right(), valueInk.left());
+    if (GetParam().shownWhole) {
+        EXPECT_EQ(name.text(), page);
+    } else {
+        const QString ellipsis(QChar(0x2026));
+        ASSERT_TRUE(name.text().endsWith(ellipsis)) << name.text().toStdString();
+        const QString kept = name.text().chopped(1);
+        EXPECT_TRUE(page.startsWith(kept));
+        // The name's room reaches up to the value's text, and one more character would not fit in it.
+        EXPECT_LE(valueInk.left() - name.geometry().right(), 10);
+        EXPECT_GT(name.fontMetrics().horizontalAdvance(page.left(kept.size() + 1) + ellipsis), name.width());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, TopFiveCardTest, ::testing::ValuesIn(cardNameCases), TestNames::ByName());
 
 } // namespace

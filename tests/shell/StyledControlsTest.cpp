@@ -1,4 +1,6 @@
 #include "KitTestSupport.h"
+#include "TestNames.h"
+#include "TextInk.h"
 
 #include "core/Log.h"
 #include "shell/kit/ClickableImageView.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -134,6 +137,17 @@ TEST(StyledCheckbox, MixedStateDrawsTheTitleButNoBox)
     EXPECT_NEAR(renderWidget(checkbox).pixelColor(0, 8).alpha(), 128, 2);
 }
 
+// A title with descenders, as the Detailed history's productivity switches have: its whole line lies
+// within the check box, and the picture shows every pixel of it.
+TEST(StyledCheckbox, TheTitleIsDrawnWholeDescendersIncluded)
+{
+    StyledCheckbox checkbox(QStringLiteral("Distracting"));
+    checkbox.resize(checkbox.sizeHint());
+    const QImage shown = renderWidget(checkbox);
+    const QRect titleArea(StyledCheckbox::titleLeft, 0, shown.width() - StyledCheckbox::titleLeft, shown.height());
+    EXPECT_EQ(inkBounds(shown, titleArea).size(), wholeTextInk(checkbox.text(), checkbox.font()));
+}
+
 TEST(StyledCheckbox, ClickOnTheTitleToggles)
 {
     StyledCheckbox checkbox(QStringLiteral("Toggle me"));
@@ -237,6 +251,84 @@ TEST(StyledCombobox, CallbackRunsAfterTheEditedTextBecameTheValue)
     EXPECT_TRUE(colorNear(pixel(image, 100, 0), theme().buttonBorder()));
     EXPECT_TRUE(colorNear(pixel(image, 100, StyledCombobox::defaultHeight - 1), theme().buttonBorder()));
 }
+
+namespace {
+
+// A field with values to step through, and how its value reads.
+struct WheelCase {
+    const char* name;
+    std::function<QWidget*(QWidget&)> make;
+    std::function<QString(const QWidget&)> value;
+};
+
+QWidget* popUpWithItems(QWidget& parent)
+{
+    auto* popUp = new StyledPopUpButton(&parent);
+    for (const char* item : {"Today", "This week", "This month"})
+        popUp->addItem(QString::fromLatin1(item));
+    popUp->setCurrentIndex(1);
+    return popUp;
+}
+
+QWidget* comboboxWithItems(QWidget& parent)
+{
+    auto* combobox = new StyledCombobox(&parent);
+    combobox->addItems({QStringLiteral("Design"), QStringLiteral("Meetings"), QStringLiteral("Reading")});
+    combobox->setCurrentIndex(1);
+    return combobox;
+}
+
+QWidget* datePicker(QWidget& parent)
+{
+    auto* picker = new StyledDatePicker(&parent);
+    picker->setDateTime(QDateTime(QDate(2026, 3, 7), QTime(18, 5)));
+    return picker;
+}
+
+const WheelCase wheelCases[] = {
+    {"PopUpButton", popUpWithItems, [](const QWidget& w) { return static_cast<const QComboBox&>(w).currentText(); }},
+    {"Combobox", comboboxWithItems, [](const QWidget& w) { return static_cast<const QComboBox&>(w).currentText(); }},
+    {"DatePicker", datePicker,
+     [](const QWidget& w) { return static_cast<const QDateTimeEdit&>(w).dateTime().toString(Qt::ISODate); }},
+};
+
+class PassingWheelTest : public ::testing::TestWithParam<WheelCase> {};
+
+// The wheel turned over a field on its way through a scrolled screen is left to the screen around it
+// and changes nothing; a field the user works with (it has the keyboard focus) steps as before.
+TEST_P(PassingWheelTest, OnlyAFocusedFieldTakesTheWheel)
+{
+    QWidget screen;
+    QWidget* field = GetParam().make(screen);
+    field->setGeometry(10, 10, 200, 25);
+    screen.resize(300, 60);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    // The window gave its first field the keyboard as it came up.
+    field->clearFocus();
+    const QString before = GetParam().value(*field);
+    // Whether the field took the turn (else it goes on to the widgets around it).
+    const auto turnTaken = [field] {
+        const QPoint inside(20, 12);
+        QWheelEvent wheel(inside, field->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(field, &wheel);
+        return wheel.isAccepted();
+    };
+    EXPECT_FALSE(turnTaken());
+    EXPECT_EQ(GetParam().value(*field), before);
+    EXPECT_FALSE(field->hasFocus());
+
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_TRUE(turnTaken());
+    EXPECT_NE(GetParam().value(*field), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(StyledFields, PassingWheelTest, ::testing::ValuesIn(wheelCases), TestNames::ByName());
+
+} // namespace
 
 TEST(StyledDatePicker, DutchNumericLayoutWhateverTheUsersLocale)
 {

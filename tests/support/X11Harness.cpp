@@ -163,6 +163,18 @@ void X11Harness::click(int x, int y)
     roundTrip();
 }
 
+void X11Harness::turnWheel(int x, int y, int notches)
+{
+    movePointerTo(x, y);
+    // X reports the wheel as buttons 4 (up) and 5 (down).
+    const uint8_t button = notches > 0 ? 5 : 4;
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    }
+    roundTrip();
+}
+
 void X11Harness::roundTrip()
 {
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));

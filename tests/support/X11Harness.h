@@ -58,6 +58,9 @@ public:
     void movePointerTo(int x, int y);
     // Moves the pointer there and clicks its first button.
     void click(int x, int y);
+    // Moves the pointer there and turns the wheel by that many notches, down (towards the user)
+    // when positive, up when negative.
+    void turnWheel(int x, int y, int notches);
 
     // Waits until the server handled everything sent so far.
     void roundTrip();

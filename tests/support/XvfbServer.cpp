@@ -17,7 +17,8 @@ bool XvfbServer::start()
     m_process->setProgram(QStringLiteral("Xvfb"));
     m_process->setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
                              QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                             QStringLiteral("0"), QStringLiteral("1280x1024x24")});
+                             QStringLiteral("0"),
+                             QStringLiteral("%1x%2x24").arg(m_screenSize.width()).arg(m_screenSize.height())});
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     m_process->start();
     if (!m_process->waitForStarted(5000)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -14,6 +15,10 @@ public:
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
+    // The size of the server's screen, 1280 x 1024 unless set before it starts.
+    QSize screenSize() const { return m_screenSize; }
+    void setScreenSize(const QSize& size) { m_screenSize = size; }
+
     // Starts the server and waits until it accepts connections. False when Xvfb is missing or fails.
     bool start();
     void stop();
@@ -25,4 +30,5 @@ public:
 private:
     std::unique_ptr<QProcess> m_process;
     QString m_display;
+    QSize m_screenSize{1280, 1024};
 };

@@ -1,17 +1,25 @@
 // Pages of the main window: the window on each of its five screens, every tab of the Advanced and
-// Settings sections, and the time-jump warning under its toolbar.
+// Settings sections, the time-jump warning under its toolbar, and each screen and tab scrolled to its
+// end in a window as low as a 1024 x 600 desktop with a panel leaves it.
 #include "Gallery.h"
 
 #include "FakeDialogs.h"
 #include "app/sections/AdvancedController.h"
 #include "app/sections/SettingsController.h"
+#include "app/window/ScreenScrollArea.h"
 #include "app/window/ToolbarViewController.h"
 #include "app/window/WindowController.h"
 #include "app/window/WindowViewModel.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/kit/StyledSegmentedControl.h"
 #include "shell/popovers/TimeJumpPopoverController.h"
+#include "timesheet/TimesheetController.h"
 #include "tracking/Model.h"
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <span>
 
 namespace {
 
@@ -27,14 +35,41 @@ std::pair<std::unique_ptr<QWidget>, WindowController*> windowPage(int menuTag)
     return {std::move(page), window};
 }
 
+// A click on a section's tab.
+void chooseTab(WindowController& window, WindowScreen screen, int segment)
+{
+    auto* section = qobject_cast<SectionController*>(window.screen(screen));
+    section->loadViewIfNeeded();
+    section->tabSelection()->setSelectedSegment(segment);
+    emit section->tabSelection()->segmentClicked(segment);
+}
+
 // The window on a section with one of its tabs chosen, as a click on the tab chooses it.
 std::unique_ptr<QWidget> sectionTabPage(WindowScreen screen, int segment)
 {
     auto [page, window] = windowPage(WindowNavigation::menuTag(screen));
-    auto* section = qobject_cast<SectionController*>(window->screen(screen));
-    section->loadViewIfNeeded();
-    section->tabSelection()->setSelectedSegment(segment);
-    emit section->tabSelection()->segmentClicked(segment);
+    chooseTab(*window, screen, segment);
+    return std::move(page);
+}
+
+// The window no higher than a 1024 x 600 desktop with a panel leaves it inside its frame, on a screen
+// (and, for a section, one of its tabs) scrolled to its end.
+std::unique_ptr<QWidget> smallWindowPage(WindowScreen screen, int segment)
+{
+    constexpr int smallWindowHeight = 547;
+    auto [page, window] = windowPage(WindowNavigation::menuTag(screen));
+    if (segment >= 0)
+        chooseTab(*window, screen, segment);
+    // As the window's placer lets it be on such a desktop.
+    window->setMinimumSize(0, 0);
+    window->resize(window->width(), qMin(window->height(), smallWindowHeight));
+    page->setFixedSize(window->size());
+    // Scrolled once laid out, as the page is shown.
+    page->setAttribute(Qt::WA_DontShowOnScreen);
+    page->show();
+    QApplication::processEvents();
+    QScrollBar* bar = window->scrollArea(screen)->verticalScrollBar();
+    bar->setValue(bar->maximum());
     return std::move(page);
 }
 
@@ -83,4 +118,21 @@ GALLERY_PAGES(window)
                     [screen, segment] { return sectionTabPage(screen, segment); });
     }
     gallery.add(QStringLiteral("window-time-jump"), timeJumpPage);
+
+    // The same screens and tabs again, and the timesheet's tabs, in a window as low as a small desktop
+    // leaves it.
+    const std::tuple<WindowScreen, const char*, int> smallOnly[] = {
+        {WindowScreen::dashboard, "dashboard", -1},
+        {WindowScreen::detailedHistory, "detailed-history", -1},
+        {WindowScreen::timesheet, "hours-timesheet", TimesheetController::hoursTimesheetSegment},
+        {WindowScreen::timesheet, "timeline", TimesheetController::timelineSegment},
+        {WindowScreen::timesheet, "project-manager", TimesheetController::projectManagerSegment},
+        {WindowScreen::timesheet, "journal", TimesheetController::journalSegment}};
+    using Pages = std::span<const std::tuple<WindowScreen, const char*, int>>;
+    for (const Pages pages : {Pages(smallOnly), Pages(tabs)}) {
+        for (const auto& [screen, name, segment] : pages) {
+            gallery.add(QStringLiteral("window-small-%1").arg(QLatin1String(name)),
+                        [screen, segment] { return smallWindowPage(screen, segment); });
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "app/sections/AdvancedController.h"
 #include "app/sections/SettingsController.h"
+#include "app/window/ScreenScrollArea.h"
 #include "app/window/ToolbarButton.h"
 #include "app/window/ToolbarViewController.h"
 #include "app/window/WindowViewModel.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -105,9 +107,12 @@ void WindowController::buildScreens()
     m_settings = new SettingsController(m_services, this);
     m_settings->setViewModel(m_viewModel->createSettingsViewModel());
 
-    for (QWidget* screen :
-         std::initializer_list<QWidget*>{m_dashboard, m_detailedHistory, m_timesheet, m_advanced, m_settings})
-        screen->hide();
+    for (const WindowScreen each : {WindowScreen::dashboard, WindowScreen::detailedHistory, WindowScreen::timesheet,
+                                    WindowScreen::advanced, WindowScreen::settings}) {
+        auto* area = new ScreenScrollArea(*screen(each), this);
+        area->hide();
+        m_scrollAreas[size_t(each)] = area;
+    }
     const QPointer<WindowController> self(this);
     for (SectionController* section : std::initializer_list<SectionController*>{m_timesheet, m_advanced, m_settings}) {
         section->assignRootViewModel(m_viewModel.get());
@@ -170,6 +175,20 @@ QWidget* WindowController::screen(WindowScreen screen) const
     return nullptr;
 }
 
+ScreenScrollArea* WindowController::scrollArea(WindowScreen screen) const
+{
+    return m_scrollAreas[size_t(screen)];
+}
+
+ScreenScrollArea* WindowController::scrollAreaOf(const QWidget* screen) const
+{
+    for (ScreenScrollArea* area : m_scrollAreas) {
+        if (area && &area->screen() == screen)
+            return area;
+    }
+    return nullptr;
+}
+
 std::optional<WindowScreen> WindowController::currentScreen() const
 {
     for (const WindowScreen each : {WindowScreen::dashboard, WindowScreen::detailedHistory, WindowScreen::timesheet,
@@ -199,7 +218,7 @@ void WindowController::replaceMenu(QWidget* controller)
     if (!controller || controller == m_currentViewController)
         return;
     if (m_currentViewController)
-        m_currentViewController->hide();
+        scrollAreaOf(m_currentViewController)->hide();
     // The new screen keeps the size it had when it was last shown.
     const QSize screenSize = controller->size();
     m_currentViewController = controller;
@@ -212,15 +231,25 @@ void WindowController::replaceMenu(QWidget* controller)
     else
         resize(wanted.size());
     layoutCurrentScreen();
-    controller->show();
+    scrollAreaOf(controller)->show();
 }
 
 QSize WindowController::minimumSizeFor(const QWidget& screen) const
 {
     // Every toolbar button, and the whole screen, or at least its top part, under the toolbar.
     const QSize needed = screen.minimumSize().expandedTo(screen.minimumSizeHint());
-    return {qMax(m_toolbar->buttonsExtent(), needed.width()),
-            m_toolbar->height() + qMax(minimumScreenHeight, needed.height())};
+    const QSize least(qMax(m_toolbar->buttonsExtent(), needed.width()),
+                      m_toolbar->height() + qMax(minimumScreenHeight, needed.height()));
+    // The screen scrolls: on a desktop with less room the window asks for no more than there is.
+    return least.boundedTo(roomOnDesktop());
+}
+
+QSize WindowController::roomOnDesktop() const
+{
+    const QScreen* desktop = QWidget::screen();
+    if (!desktop)
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    return desktop->availableGeometry().marginsRemoved(m_placer->frameMargins()).size();
 }
 
 void WindowController::onToolbarButtonWasToggled(ToolbarButton* button)
@@ -303,9 +332,10 @@ void WindowController::updateWindowFrameForCurrentController(int /*heightDiffere
     // Showing the section again places its newly chosen tab.
     if (!m_currentViewController)
         return;
-    m_currentViewController->hide();
+    ScreenScrollArea* area = scrollAreaOf(m_currentViewController);
+    area->hide();
     layoutCurrentScreen();
-    m_currentViewController->show();
+    area->show();
 }
 
 void WindowController::refreshAccessibilityStatus()
@@ -381,5 +411,5 @@ void WindowController::layoutCurrentScreen()
     const int toolbarHeight = m_toolbar->height();
     m_toolbar->setGeometry(0, 0, width(), toolbarHeight);
     if (m_currentViewController)
-        m_currentViewController->setGeometry(0, toolbarHeight, width(), height() - toolbarHeight);
+        scrollAreaOf(m_currentViewController)->setGeometry(0, toolbarHeight, width(), height() - toolbarHeight);
 }

@@ -17,6 +17,7 @@ class CustomPopover;
 class DashboardController;
 class DetailedHistoryController;
 class QAction;
+class ScreenScrollArea;
 class SettingsController;
 class TimeJumpPopoverController;
 class TimesheetController;
@@ -29,7 +30,8 @@ struct Notification;
 // The main window: the toolbar above one of five screens. It builds the screens once (each from its
 // feature, in buildScreens, with the services every screen gets), switches
 // between them from the toolbar, the View menu and the "showTimesheet" notification, takes each
-// screen's size while keeping its top edge, refreshes the screen shown when a window of the
+// screen's size while keeping its top edge (each screen scrolls where the desktop leaves the window
+// less room than that), refreshes the screen shown when a window of the
 // program becomes active, asks for the window-reading permission while it is missing, and warns
 // when stored history lies after the present time.
 class WindowController : public QWidget {
@@ -49,6 +51,9 @@ public:
     SettingsController* settings() const { return m_settings; }
     QWidget* currentViewController() const { return m_currentViewController; }
     QWidget* screen(WindowScreen screen) const;
+    // The area that holds that screen under the toolbar and scrolls it where the window is smaller
+    // than what the screen holds.
+    ScreenScrollArea* scrollArea(WindowScreen screen) const;
     std::optional<WindowScreen> currentScreen() const;
 
     TimeJumpPopoverController* timeJumpPopoverController() const { return m_timeJumpPopoverController; }
@@ -66,7 +71,8 @@ public:
     // the pointer); later where it was last; always wholly on a screen.
     void showWindow();
     // Shows the screen, sized for it with the window's top edge kept, and never smaller than the
-    // screen needs; nothing for the screen shown.
+    // screen needs where the desktop has the room (else the screen scrolls); nothing for the screen
+    // shown.
     void replaceMenu(QWidget* controller);
     // The toolbar's report: the button's identifier picks the screen; others are ignored.
     void onToolbarButtonWasToggled(ToolbarButton* button);
@@ -103,6 +109,9 @@ private:
     void showPendingTimeJumpWarning();
     // The least size of the window showing that screen.
     QSize minimumSizeFor(const QWidget& screen) const;
+    // The room the desktop leaves the window inside its frame, on the screen it is on.
+    QSize roomOnDesktop() const;
+    ScreenScrollArea* scrollAreaOf(const QWidget* screen) const;
 
     std::unique_ptr<WindowViewModel> m_viewModel;
     ScreenServices m_services;
@@ -113,6 +122,7 @@ private:
     AdvancedController* m_advanced = nullptr;
     SettingsController* m_settings = nullptr;
     QPointer<QWidget> m_currentViewController;
+    std::array<ScreenScrollArea*, 5> m_scrollAreas{};
     QList<QAction*> m_viewMenuActions;
     bool m_refreshQueued = false;
     WindowPlacer* m_placer;

@@ -8,6 +8,13 @@
 
 #include <array>
 
+namespace {
+
+// The title's line ends a pixel lower than the box, so its descenders keep their whole line.
+constexpr int titleDrop = 1;
+
+} // namespace
+
 StyledCheckbox::StyledCheckbox(QWidget* parent) : StyledCheckbox(QString(), parent) {}
 
 StyledCheckbox::StyledCheckbox(const QString& title, QWidget* parent) : QCheckBox(parent)
@@ -66,7 +73,8 @@ QSize StyledCheckbox::sizeHint() const
 {
     const QFontMetrics metrics(font());
     const int titleWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text()) + 2;
-    return {titleLeft + titleWidth, qMax(boxSize, metrics.height())};
+    // The title's line, descenders included, and the box a pixel above its lower edge.
+    return {titleLeft + titleWidth, qMax(boxSize + titleDrop, metrics.height())};
 }
 
 bool StyledCheckbox::hitButton(const QPoint& position) const
@@ -80,9 +88,9 @@ void StyledCheckbox::paintEvent(QPaintEvent* /*event*/)
     painter.setOpacity(KitPainting::opacityFor(isEnabled()));
     const int height = this->height();
     if (const std::optional<Box> box = boxFor(checkState(), isDown()))
-        painter.drawImage(QPointF(0, KitPainting::fromBottom(height, 0, boxSize)), boxImage(*box));
+        painter.drawImage(QPointF(0, KitPainting::fromBottom(height, titleDrop, boxSize)), boxImage(*box));
     const QFontMetrics metrics(font());
-    const QRectF titleRect(titleLeft, KitPainting::fromBottom(height, -1, metrics.height()),
+    const QRectF titleRect(titleLeft, KitPainting::fromBottom(height, 0, metrics.height()),
                            metrics.horizontalAdvance(text()) + 2, metrics.height());
     painter.setFont(font());
     painter.setPen(ThemeManager::sharedInstance().generalText());

@@ -1,11 +1,13 @@
 #include "shell/kit/StyledCombobox.h"
 
 #include "shell/kit/KitPainting.h"
+#include "shell/kit/PassingWheel.h"
 #include "shell/kit/StyledList.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace {
 
@@ -32,6 +34,7 @@ StyledCombobox::StyledCombobox(QWidget* parent) : QComboBox(parent)
             onComboboxTextChanged();
     });
     placeEditor();
+    PassingWheel::letPass(*this);
 }
 
 void StyledCombobox::showPopup()
@@ -112,4 +115,10 @@ void StyledCombobox::paintEvent(QPaintEvent* /*event*/)
             QPointF(frame.width() - arrow.width() - 6,
                     KitPainting::fromBottom(frame.height(), frame.height() - arrow.height() - 9, arrow.height())),
             arrow);
+}
+
+void StyledCombobox::wheelEvent(QWheelEvent* event)
+{
+    if (PassingWheel::isTakenBy(*this, *event))
+        QComboBox::wheelEvent(event);
 }

@@ -1,11 +1,13 @@
 #include "shell/kit/StyledDatePicker.h"
 
 #include "shell/kit/KitPainting.h"
+#include "shell/kit/PassingWheel.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -93,6 +95,13 @@ StyledDatePicker::StyledDatePicker(QWidget* parent) : QDateTimeEdit(parent)
     lineEdit()->setAutoFillBackground(false);
     setDisplayFormat(displayFormatFor(m_showsTime));
     placeEditor();
+    PassingWheel::letPass(*this);
+}
+
+void StyledDatePicker::wheelEvent(QWheelEvent* event)
+{
+    if (PassingWheel::isTakenBy(*this, *event))
+        QDateTimeEdit::wheelEvent(event);
 }
 
 QString StyledDatePicker::displayFormatFor(bool showsTime)

@@ -1,15 +1,24 @@
 #include "shell/kit/StyledPopUpButton.h"
 
 #include "shell/kit/KitPainting.h"
+#include "shell/kit/PassingWheel.h"
 #include "shell/kit/StyledList.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QWheelEvent>
 
 StyledPopUpButton::StyledPopUpButton(QWidget* parent) : QComboBox(parent)
 {
     setFont(KitPainting::controlFont(titleSize));
     StyledList::style(*this);
+    PassingWheel::letPass(*this);
+}
+
+void StyledPopUpButton::wheelEvent(QWheelEvent* event)
+{
+    if (PassingWheel::isTakenBy(*this, *event))
+        QComboBox::wheelEvent(event);
 }
 
 void StyledPopUpButton::showPopup()
