@@ -89,12 +89,12 @@ Alert Tools::createDeletionAlert(const QString& message, const QString& descript
                                  Localizer::text(QStringLiteral("common.alert.cancel")));
 }
 
-Alert Tools::createNoticeAlert(const QString& message, const QString& description)
+Alert Tools::createNoticeAlert(const QString& message, const QString& description, AlertStyle style)
 {
     Alert alert;
     alert.message = message;
     alert.informativeText = description;
-    alert.style = AlertStyle::informational;
+    alert.style = style;
     alert.buttonTitles = {Localizer::text(QStringLiteral("common.alert.close"))};
     alert.returnButton = 0;
     alert.escapeButton = 0;

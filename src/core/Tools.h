@@ -49,8 +49,9 @@ public:
     static Alert createProtectiveAlert(const QString& message, const QString& description, const QString& actionText,
                                        const QString& cancelText);
     static Alert createDeletionAlert(const QString& message, const QString& description);
-    // A notice with one Close button, which Return and Escape both press.
-    static Alert createNoticeAlert(const QString& message, const QString& description);
+    // A notice with one Close button, which Return and Escape both press; critical for a failure.
+    static Alert createNoticeAlert(const QString& message, const QString& description,
+                                   AlertStyle style = AlertStyle::informational);
     // Save, cancel, don't save; Return saves and Escape cancels.
     static Alert createSavingAlert(const QString& message, const QString& description);
 

@@ -159,7 +159,5 @@ void ContainersController::onContainerSettingsChanged(const std::optional<Activi
 
 void ContainersController::refuse(const QString& messageKey, const QString& descriptionKey, AlertStyle style)
 {
-    Alert alert = Tools::createNoticeAlert(Localizer::text(messageKey), Localizer::text(descriptionKey));
-    alert.style = style;
-    m_dialogs.runAlert(alert);
+    m_dialogs.runAlert(Tools::createNoticeAlert(Localizer::text(messageKey), Localizer::text(descriptionKey), style));
 }

@@ -356,7 +356,6 @@ void ChronoTableController::onRemoveManualEntryBtn(int activityId, const TimeRan
 
 void ChronoTableController::tellFailure(const QString& messageKey, const QString& descriptionKey)
 {
-    Alert alert = Tools::createNoticeAlert(Localizer::text(messageKey), Localizer::text(descriptionKey));
-    alert.style = AlertStyle::critical;
-    m_dialogs.runAlert(alert);
+    m_dialogs.runAlert(
+        Tools::createNoticeAlert(Localizer::text(messageKey), Localizer::text(descriptionKey), AlertStyle::critical));
 }

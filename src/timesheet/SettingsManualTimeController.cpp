@@ -269,7 +269,5 @@ void SettingsManualTimeController::onManualActivitySettingsChanged(const std::op
 
 void SettingsManualTimeController::refuse(const QString& messageKey, const QString& descriptionKey, AlertStyle style)
 {
-    Alert alert = Tools::createNoticeAlert(Localizer::text(messageKey), Localizer::text(descriptionKey));
-    alert.style = style;
-    m_dialogs.runAlert(alert);
+    m_dialogs.runAlert(Tools::createNoticeAlert(Localizer::text(messageKey), Localizer::text(descriptionKey), style));
 }

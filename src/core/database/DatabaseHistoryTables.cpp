@@ -118,7 +118,7 @@ std::optional<QString> DatabaseHistoryTables::createTable(const QString& table, 
         return std::nullopt;
     }
     // A table that went missing while listed is listed once when it is made again.
-    if (!m_database.execute(QStringLiteral("DELETE FROM HistoryTablesIndex WHERE table_name=:table_name;"), {table})) {
+    if (!removeListing(table)) {
         Log::error(QStringLiteral("Can't remove the listing of %1 that had no table: %2")
                        .arg(table, m_database.lastErrorMessage()));
         return std::nullopt;
@@ -374,8 +374,7 @@ bool DatabaseHistoryTables::listEachTableOnce()
         return failed();
     for (const QString& table : gone) {
         // Its rows went with it: a listing would make every read of its months fail.
-        if (!m_database.execute(QStringLiteral("DELETE FROM HistoryTablesIndex WHERE table_name=:table_name;"),
-                                {table}))
+        if (!removeListing(table))
             return failed();
     }
     for (const QString& table : repeated) {
@@ -399,6 +398,11 @@ bool DatabaseHistoryTables::listEachTableOnce()
     return true;
 }
 
+bool DatabaseHistoryTables::removeListing(const QString& table)
+{
+    return m_database.execute(QStringLiteral("DELETE FROM HistoryTablesIndex WHERE table_name=:table_name;"), {table});
+}
+
 bool DatabaseHistoryTables::dropTable(const QString& table)
 {
     // A table and its catalogue row go together, so the index never lists a table that is gone.
@@ -409,7 +413,7 @@ bool DatabaseHistoryTables::dropTable(const QString& table)
         Log::error(QStringLiteral("Can't drop old table %1: %2").arg(table, m_database.lastErrorMessage()));
         return false;
     }
-    if (!m_database.execute(QStringLiteral("DELETE FROM HistoryTablesIndex WHERE table_name=:table_name;"), {table})) {
+    if (!removeListing(table)) {
         Log::error(QStringLiteral("Can't remove %1 from the history index, the table is kept: %2")
                        .arg(table, m_database.lastErrorMessage()));
         return false;

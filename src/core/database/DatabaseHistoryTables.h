@@ -59,6 +59,8 @@ private:
     bool addCatalogueRow(const QString& table, qint64 startDate);
     std::optional<QString> createTable(const QString& table, qint64 time);
     std::optional<QString> existingTable(const QString& table, qint64 time, StartDate startDate);
+    // Removes every catalogue row of the table; false when the database refused.
+    bool removeListing(const QString& table);
     bool dropTable(const QString& table);
     // The earliest start in the table that lies outside the table's month, none when there is none;
     // false when the table could not be read.
