@@ -44,7 +44,9 @@ void ExportManager::checkScheduledExport()
         m_notice.failed(config->path());
         return;
     }
-    m_database.saveScheduledExportTime();
+    // The next file starts at the second after this one's range, however long writing took: a span
+    // that started while this file was written is in the next one.
+    m_database.saveScheduledExportTime(now);
     m_notice.written(config->path());
 }
 
@@ -56,7 +58,7 @@ ExportResult ExportManager::exportConfig(const ExportConfiguration& config)
     config.saveToSettings(m_settings);
     // Reading first makes the row the time is written to.
     m_database.lastScheduledExportTime();
-    m_database.saveScheduledExportTime();
+    m_database.saveScheduledExportTime(m_clock.now());
     return ExportResult::success();
 }
 

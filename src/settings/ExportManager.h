@@ -14,8 +14,9 @@ class QSettings;
 // kept in the settings file, and every check (the Model's, once a minute) writes the next file once
 // the job's interval has passed since the last one, covering everything since that file: the time
 // the program was not running and the checks that failed are in it. Only a written file moves the
-// time of the last file (kept in the user database), so a failed file is tried again at the next
-// check. Files replace what was there all at once or not at all. The user is told when scheduled
+// time of the last file (kept in the user database), to the second after the file's range: files
+// follow one another without a gap however long writing took, and a failed file is tried again at the
+// next check. Files replace what was there all at once or not at all. The user is told when scheduled
 // files stop being written and when they are written again (ScheduledExportNotice).
 class ExportManager final : public ExportEngine {
 public:

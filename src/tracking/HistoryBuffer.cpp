@@ -76,14 +76,14 @@ bool HistoryBuffer::hasUnwritten() const
     if (m_spans.size() > 1 || !m_firstWritten || m_firstWritten->rowId < 1)
         return true;
     const std::optional<SingleTimeRecord>& time = m_spans.first().time();
-    return time && time->duration() != m_firstWritten->duration;
+    return time && time->end() != m_firstWritten->end();
 }
 
 int HistoryBuffer::forgetStoredIds(const std::function<bool(int projectId)>& projectExists)
 {
     // Another database: its row of the first span, if any, is found again by activity and start.
     if (m_firstWritten)
-        m_firstWritten = WrittenHistoryRow{QString(), 0, m_firstWritten->duration};
+        m_firstWritten = WrittenHistoryRow{QString(), 0, m_firstWritten->start, m_firstWritten->duration};
     for (SingleHistoryRecord& span : m_spans) {
         const ActivityRecord& activity = span.activityRecord();
         std::optional<AppRecord> app = activity.app();

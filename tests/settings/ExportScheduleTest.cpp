@@ -7,6 +7,7 @@
 #include "TestNames.h"
 
 #include "core/Localizer.h"
+#include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseManager.h"
 #include "tracking/Cache.h"
 
@@ -40,6 +41,35 @@ protected:
     }
     // What the Model does every minute.
     void minuteCheck() { model->refreshTodayDynamicTotals(); }
+
+    // A text editor's window, filed as productive.
+    std::optional<ActivityRecord> editorActivity()
+    {
+        return ModelBuilder(*model).activity(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes"), 111,
+                                             QStringLiteral("development"));
+    }
+
+    // What the scheduled JSON files of the range starts hold together: the starts of their spans and
+    // their productive seconds.
+    struct ExportedHistory {
+        QList<qint64> starts;
+        qint64 productiveSeconds = 0;
+    };
+    ExportedHistory readScheduledFiles(const QList<qint64>& fileStarts)
+    {
+        ExportedHistory exported;
+        for (const qint64 fileStart : fileStarts) {
+            const QJsonObject file = readJson(exportPath(plainName(fileStart)));
+            exported.productiveSeconds += file.value(QStringLiteral("totals"))
+                                              .toObject()
+                                              .value(QStringLiteral("productive_duration"))
+                                              .toInteger();
+            for (const QJsonValue span :
+                 file.value(QStringLiteral("history")).toObject().value(QStringLiteral("log")).toArray())
+                exported.starts << span.toObject().value(QStringLiteral("start_time")).toInteger();
+        }
+        return exported;
+    }
 };
 
 TEST_F(ExportScheduleTest, TheFirstFileFollowsOneIntervalAfterTheStartAndCoversIt)
@@ -49,8 +79,7 @@ TEST_F(ExportScheduleTest, TheFirstFileFollowsOneIntervalAfterTheStartAndCoversI
     EXPECT_EQ(database->lastScheduledExportTime(), started);
     EXPECT_EQ(engine().scheduledConfig(), job(86400));
     ModelBuilder build(*model);
-    const auto editor = build.activity(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes"), 111,
-                                       QStringLiteral("development"));
+    const auto editor = editorActivity();
     ASSERT_TRUE(editor);
     ASSERT_TRUE(build.historySpan(*editor, started - 120, 60));
     ASSERT_TRUE(build.historySpan(*editor, started + 3600, 60));
@@ -87,26 +116,81 @@ TEST_F(ExportScheduleTest, FilesOneAfterTheOtherHoldEverySpanOnce)
     const qint64 started = clock.now();
     ASSERT_TRUE(engine().exportConfig(job(3600)).done);
     ModelBuilder build(*model);
-    const auto editor = build.activity(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes"), 111,
-                                       QStringLiteral("development"));
+    const auto editor = editorActivity();
     ASSERT_TRUE(editor);
     for (const qint64 start : {started, started + 3599, started + 3600, started + 7199})
         ASSERT_TRUE(build.historySpan(*editor, start, 1));
 
-    QList<qint64> exportedStarts;
-    qint64 exportedSeconds = 0;
     for (const qint64 check : {started + 3600, started + 7200}) {
         clock.setNow(check);
         minuteCheck();
-        const QJsonObject file = readJson(exportPath(plainName(check - 3600)));
-        const QJsonObject totals = file.value(QStringLiteral("totals")).toObject();
-        exportedSeconds += totals.value(QStringLiteral("productive_duration")).toInteger();
-        for (const QJsonValue span :
-             file.value(QStringLiteral("history")).toObject().value(QStringLiteral("log")).toArray())
-            exportedStarts << span.toObject().value(QStringLiteral("start_time")).toInteger();
     }
-    EXPECT_EQ(exportedStarts, (QList<qint64>{started, started + 3599, started + 3600, started + 7199}));
-    EXPECT_EQ(exportedSeconds, 4);
+    const ExportedHistory exported = readScheduledFiles({started, started + 3600});
+    EXPECT_EQ(exported.starts, (QList<qint64>{started, started + 3599, started + 3600, started + 7199}));
+    EXPECT_EQ(exported.productiveSeconds, 4);
+}
+
+// Writing a file takes a while (a year of history, a slow or network folder): the clock moves on by the
+// seconds given as the engine first reads history for the file, and stands still afterwards.
+class SlowExportWriting {
+public:
+    SlowExportWriting(DatabaseConnection& database, FakeClock& clock, qint64 seconds)
+        : m_database(database), m_clock(clock), m_seconds(seconds)
+    {
+        sqlite3_trace_v2(
+            m_database.handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* context, void* statement, void*) {
+                auto* slow = static_cast<SlowExportWriting*>(context);
+                const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+                if (!slow->m_moved && sql.contains(QStringLiteral("z_HistoryLog"), Qt::CaseInsensitive)) {
+                    slow->m_moved = true;
+                    slow->m_clock.advance(slow->m_seconds);
+                }
+                return 0;
+            },
+            this);
+    }
+    ~SlowExportWriting() { sqlite3_trace_v2(m_database.handle(), 0, nullptr, nullptr); }
+    SlowExportWriting(const SlowExportWriting&) = delete;
+    SlowExportWriting& operator=(const SlowExportWriting&) = delete;
+
+    bool moved() const { return m_moved; }
+
+private:
+    DatabaseConnection& m_database;
+    FakeClock& m_clock;
+    const qint64 m_seconds;
+    bool m_moved = false;
+};
+
+TEST_F(ExportScheduleTest, ASpanThatStartsWhileAFileIsWrittenIsInTheNextFile)
+{
+    const qint64 started = clock.now();
+    ASSERT_TRUE(engine().exportConfig(job(600)).done);
+    ModelBuilder build(*model);
+    const auto editor = editorActivity();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(build.historySpan(*editor, started + 10, 30));
+
+    clock.setNow(started + 600);
+    {
+        SlowExportWriting slow(database->userDatabase(), clock, 5);
+        engine().checkScheduledExport();
+        ASSERT_TRUE(slow.moved());
+    }
+    ASSERT_EQ(exportedFiles(), QStringList{plainName(started)});
+    // The tracker credits a span that started two seconds into the writing.
+    SingleHistoryRecord tracked(*editor);
+    tracked.setTime(SingleTimeRecord(started + 602));
+    cache->addToHistory(tracked, 20);
+
+    clock.setNow(started + 1205);
+    engine().checkScheduledExport();
+    ASSERT_EQ(exportedFiles(), (QStringList{plainName(started), plainName(started + 600)}));
+    const ExportedHistory exported = readScheduledFiles({started, started + 600});
+    EXPECT_EQ(exported.starts, (QList<qint64>{started + 10, started + 602}));
+    EXPECT_EQ(exported.productiveSeconds, 50);
+    EXPECT_EQ(database->lastScheduledExportTime(), started + 1205);
 }
 
 TEST_F(ExportScheduleTest, AfterThreeDaysClosedOneFileCoversTheWholeGap)
@@ -271,9 +355,7 @@ TEST_F(ExportScheduleTest, TheLastMinuteOfTrackingIsInTheFile)
 {
     const qint64 started = clock.now();
     ASSERT_TRUE(engine().exportConfig(job(600, ExportConfiguration::csvFormat, ExportConfiguration::totalsMode)).done);
-    ModelBuilder build(*model);
-    const auto editor = build.activity(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes"), 111,
-                                       QStringLiteral("development"));
+    const auto editor = editorActivity();
     ASSERT_TRUE(editor);
     // Seconds the tracker has buffered but not yet written.
     SingleHistoryRecord tracked(*editor);
@@ -349,8 +431,7 @@ private:
 TEST_F(ExportScheduleTest, UnderAGermanLocaleNumbersKeepTheirPoint)
 {
     ModelBuilder build(*model);
-    const auto editor = build.activity(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes"), 111,
-                                       QStringLiteral("development"));
+    const auto editor = editorActivity();
     ASSERT_TRUE(editor);
     ASSERT_TRUE(build.historySpan(*editor, nine, 30));
     ASSERT_TRUE(build.historySpan(*editor, nine + 3600, 5430));

@@ -2,6 +2,10 @@
 // drops the seconds that would lie before it, and tells the user once for each time the clock goes back.
 #include "ModelFixture.h"
 #include "StoredHistory.h"
+#include "TestNames.h"
+
+#include "core/totals/TotalsSnapshot.h"
+#include "tracking/Cache.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,11 @@ protected:
     void SetUp() override
     {
         start();
+        observeWarnings();
+    }
+
+    void observeWarnings()
+    {
         center.observe(Notifications::timeJumpNotification, &observer, [this](const Notification& notification) {
             warnings.append(notification.userInfo.value(Notifications::timestampKey).toLongLong());
         });
@@ -35,6 +44,20 @@ protected:
                                 .arg(row.int64Value(3)));
             });
         return rows;
+    }
+    // Every stored span as [start, end) after the fixture's start, by start.
+    QList<std::pair<qint64, qint64>> storedSpans()
+    {
+        DatabaseConnection connection(userDatabasePath(), DatabaseConnection::OpenMode::ReadOnly);
+        EXPECT_TRUE(connection.open());
+        QList<std::pair<qint64, qint64>> spans;
+        StoredHistory::queryEveryMonth(connection, QStringLiteral("SELECT start_time, duration FROM \"%1\";"), {},
+                                       [&spans](const DatabaseCursor& row) {
+                                           const qint64 start = row.int64Value(0) - startTime;
+                                           spans.append({start, start + row.int64Value(1)});
+                                       });
+        std::sort(spans.begin(), spans.end());
+        return spans;
     }
     qint64 latestStart()
     {
@@ -82,5 +105,64 @@ TEST_F(ModelClockGoneBackTest, EachJumpIsToldOnceAndTheStoredHistoryStaysAsItIs)
     trackEditor(30);
     EXPECT_EQ(warnings, (QList<qint64>{latest, latest, later}));
 }
+
+// The clock set back a little, as time services do now and then: the seconds tracked again lie in
+// time already stored. Whether the history is written at every pass (a local disk) or once a minute.
+struct WriteMode {
+    const char* name;
+    bool everyCredit;
+};
+
+void PrintTo(const WriteMode& mode, std::ostream* out)
+{
+    *out << mode.name;
+}
+
+class ModelClockSetBackTest : public ModelClockGoneBackTest, public ::testing::WithParamInterface<WriteMode> {
+protected:
+    void SetUp() override
+    {
+        ModelServices made = services();
+        made.exportEngineFactory = [this](DatabaseManager&, Cache& madeCache, QSettings&) {
+            cache = &madeCache;
+            return std::make_unique<RecordingExportEngine>(exportCalls);
+        };
+        start(std::move(made));
+        ASSERT_TRUE(cache);
+        cache->setWriteEveryCredit(GetParam().everyCredit);
+        observeWarnings();
+    }
+
+    Cache* cache = nullptr;
+};
+
+TEST_P(ModelClockSetBackTest, EverySecondIsStoredOnceAndASpanStillGrowsInItsRow)
+{
+    trackEditor(120);
+    clock.setNow(clock.now() - 30);
+    trackEditor(120);
+    clock.setNow(clock.now() - 5);
+    trackEditor(60);
+    ASSERT_TRUE(model->saveCache());
+    ASSERT_EQ(clock.now(), startTime + 265);
+
+    // Seconds 0 to 265 were tracked, 90 to 120 and 205 to 210 twice: each is stored once, in one row
+    // for each minute, the row of the minute the clock went back to starting where the stored time
+    // ended.
+    const QList<std::pair<qint64, qint64>> spans = storedSpans();
+    EXPECT_EQ(spans,
+              (QList<std::pair<qint64, qint64>>{{0, 60}, {60, 120}, {120, 180}, {180, 210}, {210, 240}, {240, 265}}));
+    for (qsizetype index = 1; index < spans.size(); ++index)
+        EXPECT_GE(spans.at(index).first, spans.at(index - 1).second) << "overlapping spans at " << index;
+    model->refreshTodayDynamicTotals();
+    ASSERT_TRUE(model->todayDynamicTotals());
+    EXPECT_EQ(model->todayDynamicTotals()->allDurationsSum(), 265);
+    // A few seconds back is no jump to tell the user about.
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ModelClockSetBackTest,
+                         ::testing::Values(WriteMode{"AtEveryPass", true}, WriteMode{"OnceAMinute", false}),
+                         TestNames::ByName());
 
 } // namespace

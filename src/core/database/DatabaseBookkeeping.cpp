@@ -1,6 +1,5 @@
 #include "core/database/DatabaseBookkeeping.h"
 
-#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/database/DatabaseConnection.h"
 
@@ -19,10 +18,7 @@ qint64 readOrCreateTime(DatabaseConnection& database, const QString& table)
 
 } // namespace
 
-DatabaseBookkeeping::DatabaseBookkeeping(DatabaseConnection& userDatabase, const Clock& clock)
-    : m_database(userDatabase), m_clock(clock)
-{
-}
+DatabaseBookkeeping::DatabaseBookkeeping(DatabaseConnection& userDatabase) : m_database(userDatabase) {}
 
 qint64 DatabaseBookkeeping::lastBackupTime()
 {
@@ -42,10 +38,9 @@ qint64 DatabaseBookkeeping::lastScheduledExportTime()
     return readOrCreateTime(m_database, QStringLiteral("LastScheduledExport"));
 }
 
-bool DatabaseBookkeeping::saveScheduledExportTime()
+bool DatabaseBookkeeping::saveScheduledExportTime(qint64 time)
 {
-    if (m_database.execute(QStringLiteral("UPDATE LastScheduledExport SET timestamp=:timestamp WHERE _id=1;"),
-                           {m_clock.now()}))
+    if (m_database.execute(QStringLiteral("UPDATE LastScheduledExport SET timestamp=:timestamp WHERE _id=1;"), {time}))
         return true;
     Log::error(QStringLiteral("Can't save LastScheduledExport timestamp: %1").arg(m_database.lastErrorMessage()));
     return false;

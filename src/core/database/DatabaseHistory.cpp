@@ -14,6 +14,22 @@
 
 #include <QHash>
 
+#include <algorithm>
+
+namespace {
+
+// Leaves out the record's seconds before the time (none when it starts then or later).
+void dropSecondsBefore(SingleHistoryRecord& record, qint64 start)
+{
+    if (!record.time() || start <= record.time()->start())
+        return;
+    SingleTimeRecord time(start);
+    time.addDuration(record.time()->end() - start);
+    record.setTime(time);
+}
+
+} // namespace
+
 // What one batch write carries from span to span.
 struct DatabaseHistory::BatchState {
     // The month tables asked for so far, with the earliest start asked for each.
@@ -110,10 +126,16 @@ bool DatabaseHistory::writeBatch(const QList<SingleHistoryRecord>& records, bool
                 continue;
             }
         } else {
-            // Asked anew for every span, so it sees what this batch has written already.
-            if (!isManual && !guardAgainstClockGoneBack(record->time()->end()))
-                continue;
-            if (!writeSpan(*record, batch)) {
+            SingleHistoryRecord writable = *record;
+            if (!isManual) {
+                // Asked anew for every span, so it sees what this batch has written already.
+                const std::optional<qint64> from =
+                    guardAgainstClockGoneBack(record->time()->start(), record->time()->end());
+                if (!from)
+                    continue;
+                dropSecondsBefore(writable, *from);
+            }
+            if (!writeSpan(writable, batch)) {
                 if (storageFailed("span"))
                     return false;
                 continue;
@@ -140,25 +162,29 @@ bool DatabaseHistory::writeBatch(const QList<SingleHistoryRecord>& records, bool
 bool DatabaseHistory::updateWrittenSpan(const SingleHistoryRecord& record, const WrittenHistoryRow& written,
                                         BatchState& batch)
 {
-    const qint64 duration = record.time()->duration();
     WrittenHistoryRow row = written;
     if (row.rowId < 1) {
         // Only its activity and start are known (the buffer moved to another database): the row is
         // the one there, if any, else the span is new there.
-        row.table = monthTableFor(record.time()->start(), batch).value_or(QString());
+        row.table = monthTableFor(row.start, batch).value_or(QString());
         if (!DatabaseHistoryTables::isValidTableName(row.table))
             return false;
         DatabaseCursor found = m_database.query(
             QStringLiteral("SELECT _id FROM %1 WHERE activity_id=:activity AND start_time=:start LIMIT 1;")
                 .arg(DatabaseTools::quoteIdentifier(row.table)),
-            {record.activityRecord().databaseId(), record.time()->start()});
+            {record.activityRecord().databaseId(), row.start});
         if (!found.next()) {
             if (found.failed() || m_database.lastErrorCode() != SQLITE_OK)
                 return false;
-            return writeSpan(record, batch);
+            SingleHistoryRecord unwritten = record;
+            dropSecondsBefore(unwritten, row.start);
+            return writeSpan(unwritten, batch);
         }
         row.rowId = found.int64Value(0);
     }
+    // The row keeps its start (later than the span's when the span's first seconds were left out)
+    // and follows the span's end.
+    const qint64 duration = record.time()->end() - row.start;
     if (duration != written.duration || written.rowId < 1) {
         if (!DatabaseHistoryTables::isValidTableName(row.table) ||
             !m_database.execute(QStringLiteral("UPDATE %1 SET duration=:duration WHERE _id=:id;")
@@ -205,15 +231,20 @@ std::optional<SingleHistoryRecord> DatabaseHistory::withStoredActivity(const Sin
     return written;
 }
 
-bool DatabaseHistory::guardAgainstClockGoneBack(qint64 end)
+std::optional<qint64> DatabaseHistory::guardAgainstClockGoneBack(qint64 start, qint64 end)
 {
     const qint64 latestStart = lastRecordEndTime();
     if (end >= latestStart) {
         m_jumpedSpanEnd.reset();
-        return true;
+        // A clock set back a little (time services do that now and then) tracks seconds again that
+        // are stored already: they are left out, so no second counts twice.
+        const qint64 storedUntil = latestStoredEnd(start, end).value_or(start);
+        if (storedUntil >= end)
+            return std::nullopt;
+        return std::max(start, storedUntil);
     }
     if (latestStart - end <= timeJumpThreshold)
-        return false;
+        return std::nullopt;
     // While the clock runs on behind, every pass drops its span: the user is told once per jump.
     const bool newJump = !m_jumpedSpanEnd || end < *m_jumpedSpanEnd;
     m_jumpedSpanEnd = end;
@@ -225,7 +256,27 @@ bool DatabaseHistory::guardAgainstClockGoneBack(qint64 end)
         m_notificationCenter.post(Notifications::timeJumpNotification, nullptr,
                                   {{Notifications::timestampKey, latestStart}});
     }
-    return false;
+    return std::nullopt;
+}
+
+std::optional<qint64> DatabaseHistory::latestStoredEnd(qint64 earliest, qint64 time)
+{
+    // Spans are stored one after another, never over one another: the one that starts last before
+    // the time ends last (of several with that start, the longest). Two lookups in each table's
+    // start_time index. A span is shorter than a day, so the tables of the day before the earliest
+    // time hold every span that can reach it.
+    std::optional<qint64> latest;
+    const TimeRange range = TimeRange::withBounds(earliest - longestSpan, time - 1);
+    for (const QString& table : m_historyTables.tableNamesForTimeRange(range)) {
+        DatabaseCursor cursor =
+            m_database.query(QStringLiteral("SELECT max(start_time + duration) FROM %1 WHERE start_time = (SELECT "
+                                            "max(start_time) FROM %1 WHERE start_time < :time);")
+                                 .arg(DatabaseTools::quoteIdentifier(table)),
+                             {time});
+        if (cursor.next() && !cursor.isNull(0))
+            latest = std::max(latest.value_or(cursor.int64Value(0)), cursor.int64Value(0));
+    }
+    return latest;
 }
 
 bool DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& batch)
@@ -249,7 +300,7 @@ bool DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& b
     if (startMonth.index() == endMonth.index() || duration == 1) {
         if (const std::optional<qint64> row =
                 table ? insertSpan(activityId, start, duration, project, *table) : std::nullopt) {
-            batch.lastRow = WrittenHistoryRow{*table, *row, duration};
+            batch.lastRow = WrittenHistoryRow{*table, *row, start, duration};
             return true;
         }
         Log::error(QStringLiteral("Failed to add a history record - start: %1, duration: %2").arg(start).arg(duration));
@@ -277,9 +328,9 @@ bool DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& b
         next ? insertSpan(activityId, splitTime, secondLength, project, *next) : std::nullopt;
     if (!secondRow)
         return failed();
-    // A span that crosses a month has stopped growing (credits stay within their minute): kept with
-    // its whole length, nothing is written again.
-    batch.lastRow = WrittenHistoryRow{*next, *secondRow, duration};
+    // A span that crosses a month has stopped growing (credits stay within their minute): the row of
+    // its part in the new month ends where the span ends, so nothing is written again.
+    batch.lastRow = WrittenHistoryRow{*next, *secondRow, splitTime, secondLength};
     return true;
 }
 

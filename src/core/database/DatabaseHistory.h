@@ -34,8 +34,13 @@ struct WrittenHistoryRow {
     // The month table; empty with rowId 0 when the row must be found by its activity and start.
     QString table;
     qint64 rowId = 0;
-    // The span's length as written.
+    // The row's start: the span's own, or later when the span's first seconds lay in time already
+    // stored and were left out.
+    qint64 start = 0;
+    // The row's length as written.
     qint64 duration = 0;
+
+    qint64 end() const { return start + duration; }
 };
 
 // The recorded history in the monthly tables: batches of spans written in one transaction, and the edits
@@ -66,18 +71,20 @@ public:
     // elsewhere, a damaged file), so the caller keeps the spans and tries again. Every span is stored in
     // the table of the month it starts in; one that runs into the next month is split at its first
     // second. A span that can never be written (invalid, or refused by the schema) is logged and
-    // dropped, and the batch goes on. Tracked batches (not manual) drop spans that end before the latest
-    // stored start. One that ends more than timeJumpThreshold before it means the clock went back:
-    // "timeJumpNotification" (the latest start under the "timestamp" key) is posted once for each such
-    // jump, not again for the spans dropped while the clock runs on behind; a span ending before the
-    // last one dropped (the clock went back again) is a new jump, and so is the first after a tracked
-    // span was written again. After a commit the activities and applications written get their
-    // last-use time.
+    // dropped, and the batch goes on. Tracked batches (not manual) never write over time already
+    // stored (a clock set back): a span that ends before the latest stored start is dropped, and of
+    // one that ends after it only the part after the stored spans it runs into is written (nothing
+    // when it ends there or before). A span that ends more than timeJumpThreshold before the latest
+    // stored start means the clock went back: "timeJumpNotification" (the latest start under the
+    // "timestamp" key) is posted once for each such jump, not again for the spans dropped while the
+    // clock runs on behind; a span ending before the last one dropped (the clock went back again) is
+    // a new jump, and so is the first after a tracked span passed the latest stored start again. After
+    // a commit the activities and applications written get their last-use time.
     bool recordActivityHistory(const QList<SingleHistoryRecord>& records, bool isManual);
     // The same for tracked spans written as they grow: the first record is the span that `written`
-    // holds so far (its row's length is brought up to the record's; a row found by activity and start
-    // when only that is known), the others are added. On success `last` is the row of the last record,
-    // none when it was not written.
+    // holds so far (its row is brought up to the record's end; a row found by activity and start when
+    // only that is known), the others are added. On success `last` is the row of the last record, none
+    // when it was not written.
     bool recordTrackedHistory(const QList<SingleHistoryRecord>& records,
                               const std::optional<WrittenHistoryRow>& written, std::optional<WrittenHistoryRow>& last);
     // A span can be written: it has a time, a stored activity, a start of at least 1 and a length of
@@ -134,7 +141,13 @@ private:
     // The record with a stored activity: its own, or the one found or added for its title and
     // application; none when that cannot be had.
     std::optional<SingleHistoryRecord> withStoredActivity(const SingleHistoryRecord& record);
-    bool guardAgainstClockGoneBack(qint64 end);
+    // The start from which a tracked span [start, end) may be written, none when nothing of it may be:
+    // it must end at or after the latest stored start (the clock gone back, told when far), and only
+    // the part after the stored spans it runs into is written.
+    std::optional<qint64> guardAgainstClockGoneBack(qint64 start, qint64 end);
+    // Where the stored span that starts last before the time ends, when it can reach the earliest
+    // time; none when there is none.
+    std::optional<qint64> latestStoredEnd(qint64 earliest, qint64 time);
     std::optional<qint64> boundaryStartTime(const QString& table, bool latest);
     bool editDayRanges(const QList<HistoryDayRange>& ranges, DayRangeEdit edit, int projectId);
     std::optional<qint64> nearestProjectSpan(int projectId, qint64 time, bool before);
@@ -146,7 +159,7 @@ private:
     DatabaseCategories& m_categories;
     const Clock& m_clock;
     NotificationCenter& m_notificationCenter;
-    // The end of the last span dropped since the clock went back and the jump was posted; none while
-    // tracked spans are written.
+    // The end of the last span dropped since the clock went back and the jump was posted; none once a
+    // tracked span reaches the latest stored start again.
     std::optional<qint64> m_jumpedSpanEnd;
 };

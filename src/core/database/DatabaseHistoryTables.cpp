@@ -8,9 +8,12 @@
 #include "core/database/UtcMonth.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -28,9 +31,17 @@ QString monthTableDefinition(const QString& table)
         .arg(DatabaseTools::quoteIdentifier(table));
 }
 
-// The catalogue's tables with their earliest recorded start, each once however often it is listed.
-constexpr const char* eachTableOnce =
-    "table_name, min(start_date) AS start_date FROM HistoryTablesIndex GROUP BY table_name";
+// The month table a listing names, under the name this program gives it, whatever the case the listing
+// was written in: the catalogue compares names without regard to case, and so does SQLite when it
+// finds a table. A listing that names no month table is given back as it is.
+QString monthTableListedAs(const QString& listing)
+{
+    static const QRegularExpression anyCase(tableNamePattern().pattern(), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = anyCase.match(listing);
+    if (!match.hasMatch())
+        return listing;
+    return UtcMonth::of(QDate(match.captured(1).toInt(), match.captured(2).toInt(), 1)).historyTableName();
+}
 
 void logInvalidName(const QString& table)
 {
@@ -146,29 +157,48 @@ bool DatabaseHistoryTables::addCatalogueRow(const QString& table, qint64 startDa
 
 std::optional<qint64> DatabaseHistoryTables::catalogueStartDate(const QString& table)
 {
+    // The earliest of its listings, should an earlier build have listed it more than once.
     DatabaseCursor cursor = m_database.query(
-        QStringLiteral("SELECT * FROM HistoryTablesIndex WHERE table_name=:table_name LIMIT 1;"), {table});
-    if (!cursor.next())
+        QStringLiteral("SELECT min(start_date) FROM HistoryTablesIndex WHERE table_name=:table_name;"), {table});
+    if (!cursor.next() || cursor.isNull(0))
         return std::nullopt;
-    return cursor.int64Value(QStringLiteral("start_date"));
+    return cursor.int64Value(0);
+}
+
+QList<DatabaseHistoryTables::Listing> DatabaseHistoryTables::eachTableOnce()
+{
+    QHash<QString, qint64> earliestStarts;
+    DatabaseCursor cursor = m_database.query(QStringLiteral("SELECT table_name, start_date FROM HistoryTablesIndex;"));
+    while (cursor.next()) {
+        const QString listing = cursor.textValue(0).value_or(QString());
+        const QString table = monthTableListedAs(listing);
+        if (!isValidTableName(table)) {
+            logInvalidName(listing);
+            continue;
+        }
+        const qint64 startDate = cursor.int64Value(1);
+        const auto known = earliestStarts.constFind(table);
+        earliestStarts.insert(table, known == earliestStarts.constEnd() ? startDate : std::min(*known, startDate));
+    }
+    QList<Listing> oldestFirst;
+    for (auto table = earliestStarts.cbegin(); table != earliestStarts.cend(); ++table)
+        oldestFirst.append({table.key(), table.value()});
+    std::sort(oldestFirst.begin(), oldestFirst.end(), [](const Listing& a, const Listing& b) {
+        return std::tie(a.startDate, a.table) < std::tie(b.startDate, b.table);
+    });
+    return oldestFirst;
 }
 
 QStringList DatabaseHistoryTables::tableNamesForTimeRange(const TimeRange& range)
 {
+    const QList<Listing> listed = eachTableOnce();
     QStringList newestFirst;
-    DatabaseCursor cursor =
-        m_database.query(QStringLiteral("SELECT %1 ORDER BY start_date DESC;").arg(QLatin1String(eachTableOnce)));
-    while (cursor.next()) {
-        const qint64 startDate = cursor.int64Value(QStringLiteral("start_date"));
+    for (auto listing = listed.crbegin(); listing != listed.crend(); ++listing) {
         // A table starting at the range's last second holds spans of the range.
-        if (startDate > range.end)
+        if (listing->startDate > range.end)
             continue;
-        const QString table = cursor.textValue(QStringLiteral("table_name")).value_or(QString());
-        if (isValidTableName(table))
-            newestFirst.append(table);
-        else
-            logInvalidName(table);
-        if (startDate < range.start)
+        newestFirst.append(listing->table);
+        if (listing->startDate < range.start)
             break;
     }
     std::reverse(newestFirst.begin(), newestFirst.end());
@@ -178,15 +208,8 @@ QStringList DatabaseHistoryTables::tableNamesForTimeRange(const TimeRange& range
 QStringList DatabaseHistoryTables::allTableNames()
 {
     QStringList tables;
-    DatabaseCursor cursor =
-        m_database.query(QStringLiteral("SELECT %1 ORDER BY start_date ASC;").arg(QLatin1String(eachTableOnce)));
-    while (cursor.next()) {
-        const QString table = cursor.textValue(0).value_or(QString());
-        if (isValidTableName(table))
-            tables.append(table);
-        else
-            logInvalidName(table);
-    }
+    for (const Listing& listing : eachTableOnce())
+        tables.append(listing.table);
     return tables;
 }
 
@@ -347,19 +370,33 @@ bool DatabaseHistoryTables::listEachTableOnce()
 {
     // Found by reading alone, so a catalogue in order costs two small queries at a start.
     bool readFailed = false;
-    const auto namesOf = [this, &readFailed](const QString& sql) {
-        QStringList names;
+    const auto read = [this, &readFailed](const QString& sql, const std::function<void(const DatabaseCursor&)>& take) {
         DatabaseCursor cursor = m_database.query(sql);
         while (cursor.next())
-            names.append(cursor.textValue(0).value_or(QString()));
+            take(cursor);
         readFailed = readFailed || cursor.failed() || m_database.lastErrorCode() != SQLITE_OK;
-        return names;
     };
-    const QStringList gone = namesOf(QStringLiteral(
-        "SELECT DISTINCT table_name FROM HistoryTablesIndex WHERE table_name NOT IN (SELECT name FROM sqlite_master "
-        "WHERE type='table');"));
-    const QStringList repeated =
-        namesOf(QStringLiteral("SELECT table_name FROM HistoryTablesIndex GROUP BY table_name HAVING count(*) > 1;"));
+    QStringList gone;
+    read(QStringLiteral("SELECT DISTINCT table_name FROM HistoryTablesIndex WHERE table_name NOT IN (SELECT name FROM "
+                        "sqlite_master WHERE type='table');"),
+         [&gone](const DatabaseCursor& row) { gone.append(row.textValue(0).value_or(QString())); });
+    // A table listed more than once, or under another case than its own name.
+    struct MisListed {
+        QString table;
+        qint64 listings = 0;
+        qint64 earliestStart = 0;
+        QString listedAs;
+    };
+    QList<MisListed> misListed;
+    read(QStringLiteral("SELECT own.name, count(*), min(listing.start_date), max(listing.table_name) FROM "
+                        "HistoryTablesIndex AS listing JOIN sqlite_master AS own ON own.type='table' AND "
+                        "own.name=listing.table_name COLLATE NOCASE WHERE own.name LIKE 'z\\_HistoryLog\\_%' "
+                        "ESCAPE '\\' GROUP BY own.name HAVING count(*) > 1 OR max(listing.table_name <> own.name "
+                        "COLLATE BINARY);"),
+         [&misListed](const DatabaseCursor& row) {
+             misListed.append({row.textValue(0).value_or(QString()), row.int64Value(1), row.int64Value(2),
+                               row.textValue(3).value_or(QString())});
+         });
     const auto failed = [this] {
         Log::error(QStringLiteral("Can't list each history table once, trying again at the next start: %1")
                        .arg(m_database.lastErrorMessage()));
@@ -367,7 +404,7 @@ bool DatabaseHistoryTables::listEachTableOnce()
     };
     if (readFailed)
         return failed();
-    if (gone.isEmpty() && repeated.isEmpty())
+    if (gone.isEmpty() && misListed.isEmpty())
         return true;
     TransactionGuard transaction(m_database);
     if (!transaction.isActive())
@@ -377,23 +414,24 @@ bool DatabaseHistoryTables::listEachTableOnce()
         if (!removeListing(table))
             return failed();
     }
-    for (const QString& table : repeated) {
-        // Reading a table once per listing would count its spans as often. The earliest start is kept,
-        // so every read that needs the table still finds it.
-        if (!gone.contains(table, Qt::CaseInsensitive) &&
-            !m_database.execute(QStringLiteral("DELETE FROM HistoryTablesIndex WHERE table_name=:table_name AND _id "
-                                               "NOT IN (SELECT _id FROM HistoryTablesIndex WHERE "
-                                               "table_name=:table_name ORDER BY start_date, _id LIMIT 1);"),
-                                {table}))
+    for (const MisListed& listed : misListed) {
+        // A table listed more than once is read once, and one listed in another case under its own
+        // name, by every read; the catalogue is brought to that too. One listing under the table's own
+        // name is kept, from the earliest start, so every read that needs the table still finds it.
+        if (!removeListing(listed.table) || !addCatalogueRow(listed.table, listed.earliestStart))
             return failed();
     }
     if (!transaction.commit())
         return failed();
     for (const QString& table : gone)
         Log::error(QStringLiteral("History table %1 was listed but missing; it is listed no more").arg(table));
-    for (const QString& table : repeated) {
-        if (!gone.contains(table, Qt::CaseInsensitive))
-            Log::warn(QStringLiteral("History table %1 was listed more than once; it is listed once now").arg(table));
+    for (const MisListed& listed : misListed) {
+        if (listed.listings > 1)
+            Log::warn(
+                QStringLiteral("History table %1 was listed more than once; it is listed once now").arg(listed.table));
+        else
+            Log::warn(QStringLiteral("History table %1 was listed as %2; it is listed under its own name now")
+                          .arg(listed.table, listed.listedAs));
     }
     return true;
 }

@@ -20,13 +20,15 @@ public:
     // The month table of a Unix time, created (with index and catalogue row) when needed; none on failure.
     std::optional<QString> historyTableFor(qint64 time);
     // The tables a query over the range has to read, oldest first: those starting inside the range (its
-    // last second included) plus the one starting before it. Only start and end are used.
+    // last second included) plus the one starting before it. Only start and end are used. Each table
+    // comes once, under its own name, however often and in whatever case it is listed.
     QStringList tableNamesForTimeRange(const TimeRange& range);
-    // Every table listed in HistoryTablesIndex, oldest first.
+    // Every table listed in HistoryTablesIndex, oldest first, each once under its own name.
     QStringList allTableNames();
-    // Makes the catalogue list each month table once: the rows of tables that are gone are removed, and
-    // a table listed more than once keeps one row with its earliest start. All in one transaction; false
-    // when that failed, which changes nothing (the next start tries again).
+    // Makes the catalogue list each month table once under its own name: the rows of tables that are
+    // gone are removed, and a table listed more than once or in another case keeps one row, under its
+    // own name, with its earliest start. All in one transaction; false when that failed, which changes
+    // nothing (the next start tries again).
     bool listEachTableOnce();
     bool createTimestampIndexForTable(const QString& table);
     // The names of the list that isTableOld accepts, in list order.
@@ -51,6 +53,14 @@ public:
     static QString indexNameForTable(const QString& table);
 
 private:
+    // A month table of the catalogue with its earliest recorded start.
+    struct Listing {
+        QString table;
+        qint64 startDate = 0;
+    };
+    // Each month table the catalogue lists, once however often it is listed, under its own name
+    // whatever the case it is listed in; oldest first. Listings of other names are logged and left out.
+    QList<Listing> eachTableOnce();
     // Whether a table of the month may be given without its recorded start lowered to the time asked.
     enum class StartDate { loweredWhenPossible, mustBeLowered };
 

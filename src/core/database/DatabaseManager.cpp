@@ -51,7 +51,7 @@ DatabaseManager::DatabaseManager(std::unique_ptr<DatabaseConnection> configDatab
             Log::warn(QStringLiteral("The user database could not be checked: %1").arg(check.finding));
         switchUserDatabaseToWriteAheadLog();
     }
-    m_bookkeeping = std::make_unique<DatabaseBookkeeping>(*m_userDatabase, m_clock);
+    m_bookkeeping = std::make_unique<DatabaseBookkeeping>(*m_userDatabase);
     m_backups = std::make_unique<DatabaseBackups>(*m_userDatabase, *m_bookkeeping, std::move(backupSettings), m_clock);
     m_historyTables = std::make_unique<DatabaseHistoryTables>(*m_userDatabase, m_clock);
     m_categories = std::make_unique<DatabaseCategories>(*m_configDatabase, *m_userDatabase);
@@ -166,10 +166,10 @@ qint64 DatabaseManager::lastScheduledExportTime()
     return m_bookkeeping ? m_bookkeeping->lastScheduledExportTime() : 0;
 }
 
-void DatabaseManager::saveScheduledExportTime()
+void DatabaseManager::saveScheduledExportTime(qint64 time)
 {
     if (m_bookkeeping)
-        m_bookkeeping->saveScheduledExportTime();
+        m_bookkeeping->saveScheduledExportTime(time);
 }
 
 TotalsSnapshot DatabaseManager::findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength,

@@ -90,7 +90,7 @@ public:
     // is none or it cannot be moved.
     bool keepPeriodicBackupAside();
     qint64 lastScheduledExportTime();
-    void saveScheduledExportTime();
+    void saveScheduledExportTime(qint64 time);
 
     // The totals of the range in frames of the given length (day frames are the user's days with that
     // day-start time, see DatabaseTotals); a snapshot without time while the databases are not open.

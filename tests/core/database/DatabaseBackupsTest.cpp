@@ -273,7 +273,7 @@ TEST_F(DatabaseBackupsTest, AnUnusableChosenFolderFallsBackToTheDatabaseFolderFo
     file.close();
     for (const QString& unusable : {file.fileName(), file.fileName() + QStringLiteral("/below")}) {
         settings.directoryPath = unusable;
-        DatabaseBookkeeping bookkeeping(user(), fixture.clock());
+        DatabaseBookkeeping bookkeeping(user());
         DatabaseBackups backups(
             user(), bookkeeping, [this] { return settings; }, fixture.clock());
         EXPECT_EQ(backups.backupFolder(), fixture.folder()) << unusable.toStdString();
@@ -286,7 +286,7 @@ TEST_F(DatabaseBackupsTest, AnUnusableChosenFolderFallsBackToTheDatabaseFolderFo
 
 TEST_F(DatabaseBackupsTest, TimeStampedBackupsAreNamedByLocalTimeAndLeaveThePeriodicTimeAlone)
 {
-    DatabaseBookkeeping bookkeeping(user(), fixture.clock());
+    DatabaseBookkeeping bookkeeping(user());
     DatabaseBackups backups(
         user(), bookkeeping, [this] { return settings; }, fixture.clock());
     setMarker(QStringLiteral("one"));
@@ -310,9 +310,9 @@ TEST_F(DatabaseBackupsTest, TimeStampedBackupsAreNamedByLocalTimeAndLeaveThePeri
 
 TEST_F(DatabaseBackupsTest, TheScheduledExportTimeIsStoredOnlyOnceItsRowExists)
 {
-    manager->saveScheduledExportTime();
+    manager->saveScheduledExportTime(fixture.clock().now());
     EXPECT_EQ(manager->lastScheduledExportTime(), 0);
-    manager->saveScheduledExportTime();
+    manager->saveScheduledExportTime(fixture.clock().now());
     EXPECT_EQ(manager->lastScheduledExportTime(), fixture.clock().now());
 }
 

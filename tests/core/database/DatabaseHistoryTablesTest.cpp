@@ -302,13 +302,110 @@ TEST_F(OldTablesTest, ATableWhoseCatalogueRowCannotBeRemovedIsKept)
     EXPECT_FALSE(user().isInTransaction());
 }
 
+// History over a database file that the program starts on again, read as the reports read it.
+class RestartedHistoryTest : public HistoryDatabaseTest {
+protected:
+    // The program starts again on the same file.
+    void restart()
+    {
+        history.reset();
+        manager.reset();
+        manager = fixture.openManager();
+        ASSERT_TRUE(manager->isReady());
+        history = std::make_unique<DatabaseHistory>(user(), tables(), *manager->apps(), *manager->activities(),
+                                                    *manager->categories(), fixture.clock(), center);
+    }
+
+    qint64 totalSeconds(qint64 start, qint64 end)
+    {
+        return manager->findHistoryTotalsFor(TimeRange::withBounds(start, end), 86400).allDurationsSum();
+    }
+
+    // Each table of the catalogue with its recorded start, by name.
+    QStringList catalogue()
+    {
+        QStringList rows;
+        DatabaseCursor cursor =
+            user().query(QStringLiteral("SELECT table_name, start_date FROM HistoryTablesIndex ORDER BY table_name;"));
+        while (cursor.next())
+            rows.append(QStringLiteral("%1 %2").arg(cursor.textValue(0).value_or(QString())).arg(cursor.int64Value(1)));
+        return rows;
+    }
+};
+
+// January's table listed again by hand or by another tool, in another case than its own name, from an
+// earlier or a later start, or only in that case.
+struct ListingCase {
+    const char* name;
+    const char* damage;
+    // The start the table is listed from once mended (UTC, January 2027): day and hour.
+    int day;
+    int hour;
+};
+
+void PrintTo(const ListingCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class ListingInAnotherCaseTest : public RestartedHistoryTest, public ::testing::WithParamInterface<ListingCase> {};
+
+TEST_P(ListingInAnotherCaseTest, HidesNoMonthAndCountsNoneTwice)
+{
+    const ListingCase& sample = GetParam();
+    const ActivityRecord activity = addActivity(addApp(QStringLiteral("org.example.editor"), QStringLiteral("Editor")),
+                                                QStringLiteral("notes.txt"));
+    store({span(activity, TestSupport::utcTime(2027, 1, 20, 9), 600),
+           span(activity, TestSupport::utcTime(2027, 2, 3, 9), 120)});
+    ASSERT_TRUE(user().executeScript(QString::fromLatin1(sample.damage)));
+    const QString january = QStringLiteral("z_HistoryLog_2027_1");
+    const QString february = QStringLiteral("z_HistoryLog_2027_2");
+    const qint64 januaryFirst = TestSupport::utcTime(2027, 1, 1);
+    const qint64 februaryFirst = TestSupport::utcTime(2027, 2, 1);
+    const auto expectEachSecondOnce = [&] {
+        EXPECT_EQ(totalSeconds(januaryFirst, februaryFirst - 1), 600);
+        EXPECT_EQ(totalSeconds(TestSupport::utcTime(2027, 1, 20), TestSupport::utcTime(2027, 1, 21) - 1), 600);
+        EXPECT_EQ(totalSeconds(januaryFirst, TestSupport::utcTime(2027, 3, 1) - 1), 720);
+        EXPECT_EQ(tables().allTableNames(), (QStringList{january, february}));
+        EXPECT_EQ(tables().tableNamesForTimeRange(TimeRange::withBounds(januaryFirst, februaryFirst - 1)),
+                  QStringList{january});
+    };
+    expectEachSecondOnce();
+
+    LogCapture log;
+    restart();
+    EXPECT_EQ(
+        catalogue(),
+        (QStringList{QStringLiteral("%1 %2").arg(january).arg(TestSupport::utcTime(2027, 1, sample.day, sample.hour)),
+                     QStringLiteral("%1 %2").arg(february).arg(TestSupport::utcTime(2027, 2, 3, 9))}));
+    EXPECT_EQ(log.lines().filter(QStringLiteral("History table z_HistoryLog_2027_1 was listed")).size(), 1)
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+    expectEachSecondOnce();
+}
+
+INSTANTIATE_TEST_SUITE_P(January, ListingInAnotherCaseTest,
+                         ::testing::Values(ListingCase{"TwiceOnceInLowerCaseFromEarlier",
+                                                       "INSERT INTO HistoryTablesIndex(table_name, start_date) "
+                                                       "VALUES('z_historylog_2027_1', unixepoch('2027-01-05 08:00'));",
+                                                       5, 8},
+                                           ListingCase{"TwiceOnceInUpperCaseFromLater",
+                                                       "INSERT INTO HistoryTablesIndex(table_name, start_date) "
+                                                       "VALUES('Z_HISTORYLOG_2027_1', unixepoch('2027-01-25 08:00'));",
+                                                       20, 9},
+                                           ListingCase{
+                                               "OnlyInLowerCase",
+                                               "UPDATE HistoryTablesIndex SET table_name='z_historylog_2027_1' WHERE "
+                                               "table_name='z_HistoryLog_2027_1';",
+                                               20, 9}),
+                         TestNames::ByName());
+
 // What an earlier build left after running from January into February: spans of February in
 // January's table, February's table missing or made later (manual time booked on 3 February).
-class MisplacedHistoryRowsTest : public HistoryDatabaseTest {
+class MisplacedHistoryRowsTest : public RestartedHistoryTest {
 protected:
     void SetUp() override
     {
-        HistoryDatabaseTest::SetUp();
+        RestartedHistoryTest::SetUp();
         activity = addActivity(addApp(QStringLiteral("org.example.editor"), QStringLiteral("Editor")),
                                QStringLiteral("notes.txt"));
         store({span(*activity, TestSupport::utcTime(2027, 1, 20, 9), 600),
@@ -328,22 +425,6 @@ protected:
         store({span(*activity, TestSupport::utcTime(2027, 2, 3, 9), 120)});
         ASSERT_EQ(tables().allTableNames(),
                   (QStringList{QStringLiteral("z_HistoryLog_2027_1"), QStringLiteral("z_HistoryLog_2027_2")}));
-    }
-
-    // The program starts again on the same file.
-    void restart()
-    {
-        history.reset();
-        manager.reset();
-        manager = fixture.openManager();
-        ASSERT_TRUE(manager->isReady());
-        history = std::make_unique<DatabaseHistory>(user(), tables(), *manager->apps(), *manager->activities(),
-                                                    *manager->categories(), fixture.clock(), center);
-    }
-
-    qint64 totalSeconds(qint64 start, qint64 end)
-    {
-        return manager->findHistoryTotalsFor(TimeRange::withBounds(start, end), 86400).allDurationsSum();
     }
 
     // Every row of every month table with its id, and the catalogue.
@@ -391,19 +472,8 @@ void PrintTo(const StartCase& sample, std::ostream* out)
     *out << sample.name;
 }
 
-class MisplacedHistoryRowsStartTest : public MisplacedHistoryRowsTest, public ::testing::WithParamInterface<StartCase> {
-protected:
-    // Each table of the catalogue with its recorded start, by name.
-    QStringList catalogue()
-    {
-        QStringList rows;
-        DatabaseCursor cursor =
-            user().query(QStringLiteral("SELECT table_name, start_date FROM HistoryTablesIndex ORDER BY table_name;"));
-        while (cursor.next())
-            rows.append(QStringLiteral("%1 %2").arg(cursor.textValue(0).value_or(QString())).arg(cursor.int64Value(1)));
-        return rows;
-    }
-};
+class MisplacedHistoryRowsStartTest : public MisplacedHistoryRowsTest,
+                                      public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(MisplacedHistoryRowsStartTest, AStartMovesThemIntoTheirOwnMonthsTableOnce)
 {

@@ -1,5 +1,6 @@
 #include "HistoryTestSupport.h"
 
+#include "TestNames.h"
 #include "TestSupport.h"
 #include "core/Notifications.h"
 #include "core/database/DatabaseTools.h"
@@ -153,6 +154,70 @@ TEST_F(DatabaseHistoryTest, TheGuardSeesTheSpansWrittenEarlierInTheSameBatch)
     EXPECT_TRUE(history->recordActivityHistory({span(*activity, start, 60), span(*activity, start - 900, 60)}, false));
     EXPECT_EQ(allRows(), (QList<StoredSpan>{{activity->databaseId(), start, 60, std::nullopt}}));
 }
+
+// The clock set back a few seconds (a time service does that now and then): the tracker tracks again
+// seconds that are stored already. Stored: 12:00:00 + 30 s and 12:00:30 + 30 s.
+struct StoredTimeCase {
+    const char* name;
+    // The tracked span, from 12:00:00.
+    qint64 start;
+    qint64 duration;
+    // What of it is written, none when nothing.
+    std::optional<std::pair<qint64, qint64>> written;
+};
+
+void PrintTo(const StoredTimeCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class StoredTimeGuardTest : public DatabaseHistoryTest, public ::testing::WithParamInterface<StoredTimeCase> {};
+
+TEST_P(StoredTimeGuardTest, ATrackedSpanIsNeverWrittenOverStoredTime)
+{
+    const StoredTimeCase& sample = GetParam();
+    const qint64 noon = utcTime(2026, 3, 10, 12);
+    const int id = activity->databaseId();
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, noon, 30), span(*activity, noon + 30, 30)}, false));
+    QSignalSpy posted(&center, &NotificationCenter::posted);
+
+    std::optional<WrittenHistoryRow> last;
+    ASSERT_TRUE(
+        history->recordTrackedHistory({span(*activity, noon + sample.start, sample.duration)}, std::nullopt, last));
+    QList<StoredSpan> expected = {{id, noon, 30, std::nullopt}, {id, noon + 30, 30, std::nullopt}};
+    if (sample.written)
+        expected.append({id, noon + sample.written->first, sample.written->second, std::nullopt});
+    EXPECT_EQ(allRows(), expected);
+    EXPECT_EQ(posted.count(), 0);
+    EXPECT_EQ(last.has_value(), sample.written.has_value());
+    if (!last)
+        return;
+
+    // The span grows in its row, which keeps its later start.
+    std::optional<WrittenHistoryRow> grown;
+    ASSERT_TRUE(
+        history->recordTrackedHistory({span(*activity, noon + sample.start, sample.duration + 5)}, last, grown));
+    expected.last().duration += 5;
+    EXPECT_EQ(allRows(), expected);
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(grown->end(), noon + sample.start + sample.duration + 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClockSetBack, StoredTimeGuardTest,
+                         ::testing::Values(
+                             // Within the latest stored span: all of it is stored already.
+                             StoredTimeCase{"InsideTheLatestSpan", 35, 20, std::nullopt},
+                             StoredTimeCase{"EndingWhereTheLatestSpanEnds", 40, 20, std::nullopt},
+                             // Through the end of the stored time: only what lies after it.
+                             StoredTimeCase{"RunningOnPastTheLatestSpan", 50, 28, std::pair<qint64, qint64>{60, 18}},
+                             StoredTimeCase{"StartingInTheSpanBeforeIt", 20, 48, std::pair<qint64, qint64>{60, 8}},
+                             // After the stored time, all of it.
+                             StoredTimeCase{"StartingWhereTheStoredTimeEnds", 60, 10,
+                                            std::pair<qint64, qint64>{60, 10}},
+                             // Ending at the latest stored start, which a clock gone back may write: not over the span
+                             // before it.
+                             StoredTimeCase{"EndingAtTheLatestStart", 20, 10, std::nullopt}),
+                         TestNames::ByName());
 
 TEST_F(DatabaseHistoryTest, ASpanCrossingMidnightIntoANewMonthIsSplitIntoBothTables)
 {
