@@ -10,6 +10,8 @@
 #include "timesheet/JournalViewModel.h"
 #include "tracking/Model.h"
 
+#include <functional>
+
 namespace {
 
 using Item = JournalOutlineItemViewModel;
