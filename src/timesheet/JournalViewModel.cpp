@@ -24,8 +24,15 @@ JournalViewModel::JournalViewModel(Model& model, QObject* parent) : CommonTableV
 TimeRange JournalViewModel::currentTimeRange() const
 {
     if (const TimesheetSharedViewModel* day = shared())
-        return day->shownDay();
+        return day->currentTimeRange();
     return TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, dayStartTime(), clock());
+}
+
+TimeRange JournalViewModel::shownDay() const
+{
+    if (const TimesheetSharedViewModel* day = shared())
+        return day->shownDay();
+    return TimesheetSharedViewModel::dayStartingAt(currentTimeRange().start, dayStartTime());
 }
 
 qint64 JournalViewModel::dayStartTime() const
@@ -41,7 +48,7 @@ void JournalViewModel::reloadData()
     returnOutlineItemsToPool();
     m_freeItems.clear();
     m_madeItems = 0;
-    model().updateHistoryTotalsFor(currentTimeRange(), hourFrame);
+    model().updateHistoryTotalsFor(shownDay(), hourFrame);
 
     m_allProjects.clear();
     m_sortedProjectIds.clear();
@@ -94,7 +101,7 @@ JournalViewModel::ItemPointer JournalViewModel::newPiece(const SingleHistoryReco
 
 void JournalViewModel::refilterData()
 {
-    const TimeRange range = currentTimeRange();
+    const TimeRange range = shownDay();
     if (!m_previousRange || !sameRange(*m_previousRange, range)) {
         m_expandedTenMinuteKeys.clear();
         m_expandedMinuteKeys.clear();

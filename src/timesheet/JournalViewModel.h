@@ -38,8 +38,11 @@ public:
     // Remembers (or forgets) an expanded block or minute by its key; activity items are ignored.
     void setItem(const Item& item, bool expanded);
 
-    // The displayed day: the stored report period when it spans at most a day, else today.
+    // The displayed day as the report period holds it: the stored period when it spans at most a
+    // day (a named one, such as today, stays named), else today. Reading it changes nothing stored.
     TimeRange currentTimeRange() const;
+    // Every second of the displayed day, from its start to its last second: what the outline reads.
+    TimeRange shownDay() const;
     qint64 dayStartTime() const;
 
     const QList<ItemPointer>& outlineRootItems() const { return m_outlineRootItems; }

@@ -4,9 +4,13 @@
 #include "TestNames.h"
 #include "TimesheetFixture.h"
 
+#include "core/SavedUIState.h"
+#include "core/State.h"
 #include "core/TimeTools.h"
 #include "timesheet/JournalViewModel.h"
 #include "tracking/Model.h"
+
+#include <functional>
 
 namespace {
 
@@ -222,6 +226,85 @@ TEST_F(JournalViewModelTest, ARecycledPieceKeepsNoLongNameOfWhatItStoodForBefore
     EXPECT_EQ(after.activityName(), appName);
     EXPECT_EQ(after.activityLongName(), std::nullopt);
     EXPECT_EQ(journal.pooledObjectCount(), made);
+}
+
+// The day the journal shows, as the report period every screen shares holds it. A named period of a
+// day ("Today") stays named, so it moves on to the new day when the day start passes; a longer one
+// shows today; and a read never changes what is stored.
+struct StoredPeriodCase {
+    const char* name;
+    // The stored period, made from now (10 March 2026, 11:00; days start at 05:00).
+    std::function<TimeRange(const Clock&)> stored;
+    // Whether the journal answers the stored period itself; else today, named as today.
+    bool answersItself;
+};
+
+class JournalStoredPeriodTest : public JournalViewModelTest, public ::testing::WithParamInterface<StoredPeriodCase> {};
+
+TEST_P(JournalStoredPeriodTest, AnswersTheStoredDayOrTodayAndLeavesTheStoredPeriodAlone)
+{
+    const TimeRange stored = GetParam().stored(clock);
+    ASSERT_NE(stored.start, 0);
+    state().uiState().setTimeRange(stored);
+    const TimeRange today{todayStart(), todayStart() + 86399, DisplayPeriod::today, 0, 86399};
+
+    EXPECT_EQ(journal.currentTimeRange(), GetParam().answersItself ? stored : today);
+    EXPECT_EQ(state().uiState().timeRange(), stored);
+    // The outline reads every second of that day, and reading it changes nothing stored either.
+    journal.reloadData();
+    EXPECT_EQ(journal.shownDay().start, journal.currentTimeRange().start);
+    EXPECT_EQ(journal.shownDay().period, DisplayPeriod::customDay);
+    EXPECT_EQ(state().uiState().timeRange(), stored);
+    EXPECT_EQ(journal.currentTimeRange(), GetParam().answersItself ? stored : today);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JournalViewModelTest, JournalStoredPeriodTest,
+    ::testing::Values(StoredPeriodCase{"Today",
+                                       [](const Clock& clock) {
+                                           return TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, 18000, clock);
+                                       },
+                                       true},
+                      StoredPeriodCase{"ThisWeek",
+                                       [](const Clock& clock) {
+                                           return TimeTools::rangeFromDisplayPeriod(DisplayPeriod::thisWeek, 18000,
+                                                                                    clock);
+                                       },
+                                       false},
+                      StoredPeriodCase{"LastSevenDays",
+                                       [](const Clock& clock) {
+                                           return TimeTools::rangeFromDisplayPeriod(DisplayPeriod::last7Days, 18000,
+                                                                                    clock);
+                                       },
+                                       false},
+                      StoredPeriodCase{"ADayChosenInTheCalendar",
+                                       [](const Clock&) {
+                                           const qint64 start = TestSupport::localTime(2026, 3, 2, 5, 0, 0);
+                                           return TimeRange{start, start + 86399, DisplayPeriod::customDay, 0, 86399};
+                                       },
+                                       true},
+                      // The user day across the clocks going back lasts 25 hours: still one day.
+                      StoredPeriodCase{"ADayOfTwentyFiveHours",
+                                       [](const Clock&) {
+                                           return TimesheetSharedViewModel::dayStartingAt(
+                                               TestSupport::localTime(2026, 10, 24, 5, 0, 0), 18000);
+                                       },
+                                       true}),
+    TestNames::ByName());
+
+// A day is read from its start to its last second, whatever end it was stored with: here the user
+// day across the clocks going back (25 hours) stored as 24 hours long.
+TEST_F(JournalViewModelTest, TheOutlineHoldsEverySecondOfTheDayAndNoneOfTheNext)
+{
+    ASSERT_TRUE(build.historySpan(*editor, at(10, 25, 4, 59, 59), 1));
+    ASSERT_TRUE(build.historySpan(*mail, at(10, 25, 5), 60));
+    const TimeRange stored = dayFrom(at(10, 24, 5));
+    state().uiState().setTimeRange(stored);
+    journal.reloadData();
+    ASSERT_EQ(journal.outlineRootItems().size(), 1);
+    EXPECT_EQ(block(0).startTime(), at(10, 25, 4, 50));
+    EXPECT_EQ(block(0).children().at(0)->children().at(0)->duration(), 1);
+    EXPECT_EQ(state().uiState().timeRange(), stored);
 }
 
 TEST_F(JournalViewModelTest, ADayWithoutHistoryHasAnEmptyOutlineAndProjectsComeActiveFirst)
