@@ -174,7 +174,10 @@ TEST_F(ConsoleUnderOpenboxTest, AtItsFirstShowNoControlOfTheConsoleTakesTheKeys)
     sendToWindowManager(*main, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == main; }, 10000));
     harness->press({controlKeysym, shiftKeysym}, 'l');
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == console && isViewable(*console); }, 10000));
+    const QString consoleTitle = Localizer::text(QStringLiteral("console.window.title"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (console = activeWindowTitled(consoleTitle)).has_value(); }, 10000))
+        << "active " << activeWindow().value_or(0) << ", managed console "
+        << managedWindowTitled(consoleTitle).value_or(0);
     harness->press({}, tabKeysym);
     harness->press({controlKeysym}, 'a');
     EXPECT_TRUE(QTest::qWaitFor([&] { return primarySelectionOwner() != XCB_WINDOW_NONE; }, 10000));
