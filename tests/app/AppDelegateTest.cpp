@@ -359,6 +359,7 @@ TEST_F(AppDelegateFixture, WindowsOpenedWhileTheConsoleIsKeptOnTopComeUpAboveIt)
 struct FirstShowCase {
     const char* name;
     std::function<QWidget*(AppDelegate&)> open;
+    friend void PrintTo(const FirstShowCase& shown, std::ostream* out) { *out << shown.name; }
 };
 
 class FirstShowFocus : public AppDelegateFixture, public ::testing::WithParamInterface<FirstShowCase> {};
