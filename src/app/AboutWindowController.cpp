@@ -2,6 +2,7 @@
 
 #include "core/Localizer.h"
 #include "shell/Brand.h"
+#include "shell/base/WindowFront.h"
 #include "shell/base/WindowPlacer.h"
 #include "shell/kit/FrameTools.h"
 
@@ -88,7 +89,5 @@ QString AboutWindowController::versionLine(const QString& version, const QString
 void AboutWindowController::onLicensesBtn()
 {
     m_licensesController = std::make_unique<LicensesController>();
-    m_licensesController->show();
-    m_licensesController->raise();
-    m_licensesController->activateWindow();
+    WindowFront::bringUpAboveKeptOnTop(*m_licensesController);
 }

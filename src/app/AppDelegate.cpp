@@ -35,6 +35,7 @@
 #include "shell/base/CustomPopover.h"
 #include "shell/base/PopoverContent.h"
 #include "shell/base/SettlesWithoutAsking.h"
+#include "shell/base/WindowFront.h"
 #include "shell/tray/CustomDockIconController.h"
 #include "shell/tray/StatusBarMenu.h"
 #include "timesheet/ManualTimeController.h"
@@ -56,16 +57,6 @@ namespace {
 // Where Help leads: the README's section for users, installed with the program.
 constexpr const char* helpFileName = "README.md";
 constexpr const char* helpSection = "using-zentalo";
-
-void bringToFront(QWidget& window)
-{
-    window.show();
-    window.raise();
-    window.activateWindow();
-    // No control starts focused.
-    if (QWidget* focused = window.focusWidget())
-        focused->clearFocus();
-}
 
 } // namespace
 
@@ -384,7 +375,7 @@ void AppDelegate::showConsoleWindow()
         if (State* state = model->state())
             m_consoleWindowController->keepGeometryIn(state->uiState());
     }
-    bringToFront(*m_consoleWindowController);
+    WindowFront::bringUp(*m_consoleWindowController);
 }
 
 void AppDelegate::onIdleStateChanged()
@@ -433,15 +424,13 @@ void AppDelegate::offerManualTime()
     const qint64 offered = m_manualTimeWindowController->manualTimeController()->selectedDuration();
     Log::info(QStringLiteral("Offering manual time for %1").arg(TimeTools::localizedDurationStringFor(offered, 4)));
     m_model->state()->uiState().setLastManualTimeWindowDisplay(m_clock.now());
-    m_manualTimeWindowController->show();
-    m_manualTimeWindowController->raise();
-    m_manualTimeWindowController->activateWindow();
+    WindowFront::bringUpAboveKeptOnTop(*m_manualTimeWindowController);
 }
 
 void AppDelegate::onAboutMenu()
 {
     m_aboutWindowController = std::make_unique<AboutWindowController>();
-    bringToFront(*m_aboutWindowController);
+    WindowFront::bringUpAboveKeptOnTop(*m_aboutWindowController);
 }
 
 QUrl AppDelegate::helpPage(const QString& programDirectory, const QString& pageFolder)
@@ -490,9 +479,7 @@ void AppDelegate::showCleanupWindow()
         m_cleanupWindowController->setViewModel(std::make_unique<CleanupWindowViewModel>(*m_model));
     }
     m_cleanupWindowController->updateViews();
-    m_cleanupWindowController->show();
-    m_cleanupWindowController->raise();
-    m_cleanupWindowController->activateWindow();
+    WindowFront::bringUpAboveKeptOnTop(*m_cleanupWindowController);
 }
 
 bool AppDelegate::onQuitMenu()

@@ -109,6 +109,8 @@ public:
     CustomDockIconController* dockIconController() const { return m_dockIconController.get(); }
     ConsoleWindowController* consoleWindowController() const { return m_consoleWindowController.get(); }
     AboutWindowController* aboutWindowController() const { return m_aboutWindowController.get(); }
+    // Made at the first Cleanup command.
+    CleanupWindowController* cleanupWindowController() const { return m_cleanupWindowController.get(); }
     // Made at the first offer of manual time.
     ManualTimeWindowController* manualTimeWindowController() const { return m_manualTimeWindowController.get(); }
     QMenu* mainMenu() const { return m_mainMenu; }

@@ -15,6 +15,7 @@
 #include "projects/ProjectsTableModel.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/base/DelayedPopoverCall.h"
+#include "shell/base/WindowFront.h"
 #include "shell/kit/HorizontalResizeHandleView.h"
 #include "shell/kit/RowDrag.h"
 #include "shell/kit/StyledButton.h"
@@ -457,11 +458,7 @@ void ProjectsController::showInvoiceWindowWithRecord(const std::optional<Invoice
         m_invoiceWindow->viewModel()->setInitialInvoiceRecord(std::nullopt);
     }
     m_invoiceWindow->setupWithInvoice(*record, viewModel()->createProjectHistoryViewModel());
-    m_invoiceWindow->show();
-    m_invoiceWindow->raise();
-    m_invoiceWindow->activateWindow();
-    if (QWidget* focused = m_invoiceWindow->focusWidget())
-        focused->clearFocus();
+    WindowFront::bringUpAboveKeptOnTop(*m_invoiceWindow);
 }
 
 void ProjectsController::onInvoiceDeleted(const InvoiceRecord& invoice)

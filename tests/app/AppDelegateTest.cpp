@@ -24,6 +24,7 @@
 #include "projects/InvoiceWindowController.h"
 #include "projects/ProjectsController.h"
 #include "settings/AlertManager.h"
+#include "settings/CleanupWindowController.h"
 #include "settings/ExportManager.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/base/PopoverContent.h"
@@ -323,6 +324,81 @@ TEST_F(AppDelegateFixture, AboutIsFreshOnEveryCommand)
         aboutWindows += qobject_cast<AboutWindowController*>(widget) ? 1 : 0;
     EXPECT_EQ(aboutWindows, 1);
 }
+
+// A window the user opens while the console is kept above all others comes up above it, kept on top
+// as well; opened again once nothing is kept on top, it is an ordinary window again.
+TEST_F(AppDelegateFixture, WindowsOpenedWhileTheConsoleIsKeptOnTopComeUpAboveIt)
+{
+    const auto keptOnTop = [](const QWidget* window) {
+        return window && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    auto delegate = launch(2, 30, true);
+    delegate->showConsoleWindow();
+    ASSERT_TRUE(keptOnTop(delegate->consoleWindowController()));
+
+    delegate->onAboutMenu();
+    EXPECT_TRUE(keptOnTop(delegate->aboutWindowController()));
+    delegate->aboutWindowController()->onLicensesBtn();
+    EXPECT_TRUE(keptOnTop(delegate->aboutWindowController()->licensesController()));
+    delegate->onCleanupMenu();
+    EXPECT_TRUE(keptOnTop(delegate->cleanupWindowController()));
+
+    delegate->consoleWindowController()->close();
+    delegate->aboutWindowController()->licensesController()->close();
+    delegate->aboutWindowController()->close();
+    delegate->cleanupWindowController()->close();
+    delegate->onCleanupMenu();
+    ASSERT_TRUE(delegate->cleanupWindowController()->isVisible());
+    EXPECT_FALSE(keptOnTop(delegate->cleanupWindowController()));
+    delegate->onAboutMenu();
+    EXPECT_FALSE(keptOnTop(delegate->aboutWindowController()));
+}
+
+// When the console, the cleanup window or the main window first shows, no control holds the keyboard,
+// also once the window is active; Tab gives the first control the focus.
+struct FirstShowCase {
+    const char* name;
+    std::function<QWidget*(AppDelegate&)> open;
+    friend void PrintTo(const FirstShowCase& shown, std::ostream* out) { *out << shown.name; }
+};
+
+class FirstShowFocus : public AppDelegateFixture, public ::testing::WithParamInterface<FirstShowCase> {};
+
+TEST_P(FirstShowFocus, NoControlIsFocusedAndTabGivesTheFirstOne)
+{
+    // Right after login: the main window stays closed until asked for.
+    auto delegate = launch(2, 30, true);
+    QWidget* window = GetParam().open(*delegate);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->isActiveWindow(); }, 5000));
+    QCoreApplication::processEvents();
+    const QWidget* focused = QApplication::focusWidget();
+    EXPECT_EQ(focused, window) << "focused: " << (focused ? focused->metaObject()->className() : "nothing");
+
+    QTest::keyClick(window, Qt::Key_Tab);
+    focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NE(focused, window);
+    EXPECT_TRUE(window->isAncestorOf(focused));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstShowFocus,
+                         ::testing::Values(FirstShowCase{"Console",
+                                                         [](AppDelegate& delegate) -> QWidget* {
+                                                             delegate.showConsoleWindow();
+                                                             return delegate.consoleWindowController();
+                                                         }},
+                                           FirstShowCase{"Cleanup",
+                                                         [](AppDelegate& delegate) -> QWidget* {
+                                                             delegate.onCleanupMenu();
+                                                             return delegate.cleanupWindowController();
+                                                         }},
+                                           FirstShowCase{"MainWindow",
+                                                         [](AppDelegate& delegate) -> QWidget* {
+                                                             delegate.showMainWindow();
+                                                             return delegate.windowController();
+                                                         }}),
+                         TestNames::ByName());
 
 TEST_F(AppDelegateFixture, MainMenuCarriesTheCommandsAndTheViewMenu)
 {

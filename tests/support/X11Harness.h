@@ -56,8 +56,8 @@ public:
     // Holds the modifiers (keysyms) down, presses and releases the key, lets the modifiers go.
     void press(const std::vector<uint32_t>& modifiers, uint32_t keysym);
     void movePointerTo(int x, int y);
-    // Moves the pointer there and clicks its first button.
-    void click(int x, int y);
+    // Moves the pointer there and clicks a button: the first (left) one unless told.
+    void click(int x, int y, uint8_t button = 1);
     // Moves the pointer there and turns the wheel by that many notches, down (towards the user)
     // when positive, up when negative.
     void turnWheel(int x, int y, int notches);

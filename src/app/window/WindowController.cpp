@@ -19,6 +19,7 @@
 #include "reports/DetailedHistoryController.h"
 #include "settings/SettingsViewModel.h"
 #include "shell/base/CustomPopover.h"
+#include "shell/base/WindowFront.h"
 #include "shell/base/WindowPlacer.h"
 #include "shell/kit/FrameTools.h"
 #include "shell/popovers/AccessibilityPopoverController.h"
@@ -205,6 +206,8 @@ void WindowController::showWindow()
     // keeps it.
     if (isVisible() && !isMinimized())
         m_placer->place(geometry());
+    if (!isVisible())
+        WindowFront::leaveNoControlFocused(*this);
     if (isMinimized())
         showNormal();
     else
