@@ -3,21 +3,25 @@
 #include "shell/ColorContrast.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTableView>
 #include <QWidget>
 
 #include <algorithm>
 
 // The texts of a window as the screen shows them, each against what lies behind it: the colour most
 // of a text's area has is its background, the colour furthest from it the text's own. Labels, check
-// boxes, radio buttons, buttons and group titles with a text count; disabled ones do not (they are
-// drawn faint on purpose), nor do labels that show a picture.
+// boxes, radio buttons, buttons, group titles and date fields with a text count, and each weekday
+// name and day of a calendar; disabled ones do not (they are drawn faint on purpose), nor do labels
+// that show a picture.
 struct ShownText {
     QString description;
     double contrast;
@@ -41,6 +45,33 @@ inline double inkContrast(const QImage& picture, const QRect& area)
     return ink;
 }
 
+// Each cell of a calendar's grid that shows a text (the weekday names and the days), inside the line
+// around it.
+inline QList<ShownText> calendarCells(const QCalendarWidget& calendar, const QWidget& window, const QImage& picture)
+{
+    QList<ShownText> cells;
+    const auto* grid = calendar.findChild<const QTableView*>();
+    if (!grid || !grid->model())
+        return cells;
+    const QAbstractItemModel& model = *grid->model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column) {
+            const QModelIndex index = model.index(row, column);
+            const QString text = index.data().toString();
+            if (text.trimmed().isEmpty())
+                continue;
+            const QRect area = QRect(grid->viewport()->mapTo(&window, grid->visualRect(index).topLeft()),
+                                     grid->visualRect(index).size())
+                                   .marginsRemoved(QMargins(1, 1, 1, 1)) &
+                               picture.rect();
+            if (!area.isEmpty())
+                cells.append(
+                    {QStringLiteral("calendar cell \"%1\" (row %2)").arg(text).arg(row), inkContrast(picture, area)});
+        }
+    }
+    return cells;
+}
+
 inline QList<ShownText> shownTexts(QWidget& window)
 {
     const QImage picture = window.grab().toImage();
@@ -48,6 +79,8 @@ inline QList<ShownText> shownTexts(QWidget& window)
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(&window) || !widget->isEnabled() || widget->window() != &window)
             continue;
+        if (const auto* calendar = qobject_cast<const QCalendarWidget*>(widget))
+            texts.append(calendarCells(*calendar, window, picture));
         QString text;
         // Only the title of a check box or a radio button, not its box; only the inside of a button
         // face, not its border.
@@ -57,6 +90,8 @@ inline QList<ShownText> shownTexts(QWidget& window)
         } else if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
             text = box->title();
             apart = QMargins(0, 0, 0, std::max(0, widget->height() - widget->fontMetrics().height() - 4));
+        } else if (const auto* field = qobject_cast<const QDateTimeEdit*>(widget)) {
+            text = field->text();
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
             text = button->text();
             const bool titled = qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget);
@@ -73,3 +108,4 @@ inline QList<ShownText> shownTexts(QWidget& window)
     }
     return texts;
 }
+
