@@ -18,6 +18,7 @@
 #include "app/ToolTipStyle.h"
 #include "app/sections/AdvancedController.h"
 #include "app/sections/SettingsController.h"
+#include "app/window/ScreenScrollArea.h"
 #include "app/window/WindowController.h"
 #include "app/window/WindowViewModel.h"
 #include "core/Title.h"
@@ -41,6 +42,7 @@
 #include <QCalendarWidget>
 #include <QDir>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 
@@ -241,6 +243,30 @@ protected:
         window.grab().save(QDir(folder).filePath(name));
     }
 
+    // The Dashboard in a window smaller than it, as on a 1024 x 600 desktop: its scroll bar's handle
+    // stands out from the groove before the desktop's look changes and after it.
+    void expectTheScrollBarHandleStandsOut(const QString& name)
+    {
+        trackSomeTime();
+        WindowController window(std::make_unique<WindowViewModel>(*model), ScreenServices{dialogs, {}, {}});
+        window.onMenuItems(WindowNavigation::menuTag(WindowScreen::dashboard));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.setMinimumSize(0, 0);
+        window.resize(1022, 547);
+        QApplication::processEvents();
+        const QScrollBar& bar = *window.scrollArea(WindowScreen::dashboard)->verticalScrollBar();
+        ASSERT_TRUE(bar.isVisible());
+        const auto contrast = [&](const QString& when) {
+            QApplication::processEvents();
+            keepPicture(window, name, when);
+            return handleContrast(bar, window, window.grab().toImage());
+        };
+        EXPECT_GE(contrast(QStringLiteral("before")), standsOutRatio);
+        const ScopedDesktopChange change(GetParam().change, styleBefore);
+        EXPECT_GE(contrast(QStringLiteral("after")), standsOutRatio);
+    }
+
     FakeDialogs dialogs;
     QString styleBefore;
     std::unique_ptr<OwnLookKeeper> lookKeeper;
@@ -330,6 +356,17 @@ TEST_P(DesktopChangeTextTest, ThePeriodCalendarOpenedOnADarkDesktop)
 {
     const ScopedDesktopPalette darkDesktop(darkDesktopPalette());
     expectThePeriodCalendarReadsInFull(QStringLiteral("period calendar on a dark desktop"));
+}
+
+TEST_P(DesktopChangeTextTest, TheScreensScrollBar)
+{
+    expectTheScrollBarHandleStandsOut(QStringLiteral("scroll bar"));
+}
+
+TEST_P(DesktopChangeTextTest, TheScreensScrollBarOnADarkDesktop)
+{
+    const ScopedDesktopPalette darkDesktop(darkDesktopPalette());
+    expectTheScrollBarHandleStandsOut(QStringLiteral("scroll bar on a dark desktop"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopChanges, DesktopChangeTextTest,

@@ -11,7 +11,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QWidget>
 
@@ -109,3 +112,43 @@ inline QList<ShownText> shownTexts(QWidget& window)
     return texts;
 }
 
+// Shapes a person has to make out, as a scroll bar's handle on its groove, stand out from their
+// surroundings from this contrast on (text needs more).
+constexpr double standsOutRatio = 3.0;
+
+// A scroll bar's handle against its groove as the window's picture shows them: the colour in the
+// handle's middle against the colour in the middle of the longer part of the groove beside it.
+inline double handleContrast(const QScrollBar& bar, const QWidget& window, const QImage& picture)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    if (bar.orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.subControls = QStyle::SC_All;
+    const QPoint corner = bar.mapTo(&window, QPoint(0, 0));
+    const auto place = [&](QStyle::SubControl part) {
+        return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).translated(corner);
+    };
+    const QRect handle = place(QStyle::SC_ScrollBarSlider);
+    const QRect groove = place(QStyle::SC_ScrollBarGroove);
+    if (handle.isEmpty() || groove.isEmpty())
+        return 1;
+    QPoint free = groove.center();
+    if (bar.orientation() == Qt::Vertical) {
+        const int above = handle.top() - groove.top();
+        const int below = groove.bottom() - handle.bottom();
+        free.setY(above > below ? groove.top() + above / 2 : handle.bottom() + below / 2);
+    } else {
+        const int before = handle.left() - groove.left();
+        const int after = groove.right() - handle.right();
+        free.setX(before > after ? groove.left() + before / 2 : handle.right() + after / 2);
+    }
+    return ColorContrast::ratio(picture.pixelColor(handle.center()), picture.pixelColor(free));
+}
