@@ -18,6 +18,7 @@
 #include "app/ToolTipStyle.h"
 #include "app/sections/AdvancedController.h"
 #include "app/sections/SettingsController.h"
+#include "app/window/ScreenScrollArea.h"
 #include "app/window/WindowController.h"
 #include "app/window/WindowViewModel.h"
 #include "core/Title.h"
@@ -30,13 +31,18 @@
 #include "shell/base/CommonViewModel.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/base/SectionController.h"
+#include "shell/kit/StyledPopUpButton.h"
 #include "shell/kit/StyledSegmentedControl.h"
+#include "shell/selectors/PeriodPopoverController.h"
+#include "shell/selectors/PeriodSelectorController.h"
 #include "timesheet/ManualTimeWindowController.h"
 #include "timesheet/TimesheetController.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 
@@ -45,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -191,7 +198,38 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.window)) << view.name.toStdString();
         QApplication::processEvents();
         keepPicture(*view.window, view.name, when);
-        return shownTexts(*view.window);
+        const QList<ShownText> texts = shownTexts(*view.window);
+        seen.append(texts);
+        return texts;
+    }
+
+    // The period control's calendar, open for a range: the grid shows this month's days up to today,
+    // the days after it that cannot be picked, the last and the next month's days, the weekend and
+    // the weekday names; today is the selected day and the first day of the range is picked. Every
+    // one of them reads on its background before the desktop's look changes and after it.
+    void expectThePeriodCalendarReadsInFull(const QString& name)
+    {
+        PeriodSelectorController selector(clock, model->state());
+        selector.resize(600, 40);
+        selector.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&selector));
+        const int custom = selector.periodPopup()->findData(DisplayPeriod::customRange, StyledPopUpButton::TagRole);
+        selector.onPopupValueChanged(custom);
+        PeriodPopoverController& calendar = *selector.periodPopoverController();
+        ASSERT_TRUE(selector.periodPopover()->isVisible());
+        const QDate today = calendar.datePicker()->selectedDate();
+        ASSERT_GT(today.day(), 7) << "a day picked before today is in the month shown";
+        calendar.onDateSelectionChanged(today.addDays(-3));
+        ASSERT_TRUE(selector.periodPopover()->isVisible());
+
+        expectReadableThroughTheChange({{name, selector.periodPopover(), {}}});
+        int cells = 0;
+        for (const ShownText& text : std::as_const(seen)) {
+            cells += text.description.startsWith(QStringLiteral("calendar cell")) ? 1 : 0;
+            EXPECT_GE(text.contrast, ColorContrast::readableRatio) << text.description.toStdString();
+        }
+        // The weekday names and six weeks of days, before the change and after it.
+        EXPECT_EQ(cells, 2 * (7 + 42));
     }
 
     // Keeps the window's picture for people to look at, when a folder is given.
@@ -205,10 +243,35 @@ protected:
         window.grab().save(QDir(folder).filePath(name));
     }
 
+    // The Dashboard in a window smaller than it, as on a 1024 x 600 desktop: its scroll bar's handle
+    // stands out from the groove before the desktop's look changes and after it.
+    void expectTheScrollBarHandleStandsOut(const QString& name)
+    {
+        trackSomeTime();
+        WindowController window(std::make_unique<WindowViewModel>(*model), ScreenServices{dialogs, {}, {}});
+        window.onMenuItems(WindowNavigation::menuTag(WindowScreen::dashboard));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.setMinimumSize(0, 0);
+        window.resize(1022, 547);
+        QApplication::processEvents();
+        const QScrollBar& bar = *window.scrollArea(WindowScreen::dashboard)->verticalScrollBar();
+        ASSERT_TRUE(bar.isVisible());
+        const auto contrast = [&](const QString& when) {
+            QApplication::processEvents();
+            keepPicture(window, name, when);
+            return handleContrast(bar, window, window.grab().toImage());
+        };
+        EXPECT_GE(contrast(QStringLiteral("before")), standsOutRatio);
+        const ScopedDesktopChange change(GetParam().change, styleBefore);
+        EXPECT_GE(contrast(QStringLiteral("after")), standsOutRatio);
+    }
+
     FakeDialogs dialogs;
     QString styleBefore;
     std::unique_ptr<OwnLookKeeper> lookKeeper;
     qsizetype compared = 0;
+    QList<ShownText> seen;
 };
 
 TEST_P(DesktopChangeTextTest, TheMainWindowOnEveryScreenAndTab)
@@ -282,6 +345,28 @@ TEST_P(DesktopChangeTextTest, TheWindowsTheScreensOpen)
                                     {QStringLiteral("invoice"), &invoice, {}},
                                     {QStringLiteral("share"), &share, {}}});
     EXPECT_GT(compared, 10);
+}
+
+TEST_P(DesktopChangeTextTest, ThePeriodCalendar)
+{
+    expectThePeriodCalendarReadsInFull(QStringLiteral("period calendar"));
+}
+
+TEST_P(DesktopChangeTextTest, ThePeriodCalendarOpenedOnADarkDesktop)
+{
+    const ScopedDesktopPalette darkDesktop(darkDesktopPalette());
+    expectThePeriodCalendarReadsInFull(QStringLiteral("period calendar on a dark desktop"));
+}
+
+TEST_P(DesktopChangeTextTest, TheScreensScrollBar)
+{
+    expectTheScrollBarHandleStandsOut(QStringLiteral("scroll bar"));
+}
+
+TEST_P(DesktopChangeTextTest, TheScreensScrollBarOnADarkDesktop)
+{
+    const ScopedDesktopPalette darkDesktop(darkDesktopPalette());
+    expectTheScrollBarHandleStandsOut(QStringLiteral("scroll bar on a dark desktop"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopChanges, DesktopChangeTextTest,

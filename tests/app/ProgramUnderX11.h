@@ -21,6 +21,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -134,6 +135,27 @@ protected:
     // root); the largest when several are.
     std::optional<xcb_window_t> shownWindowTitled(const QString& title)
     {
+        return largestShownWindow([&](xcb_window_t window) {
+            return QString::fromUtf8(text(window, "_NET_WM_NAME", harness->atom("UTF8_STRING"))) == title;
+        });
+    }
+
+    // The largest shown pop-up window: one the program places itself, outside any window manager.
+    std::optional<xcb_window_t> largestShownPopup()
+    {
+        return largestShownWindow([&](xcb_window_t window) {
+            xcb_connection_t* connection = harness->connection();
+            xcb_get_window_attributes_reply_t* reply =
+                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+            const bool popup = reply && reply->override_redirect;
+            free(reply);
+            return popup;
+        });
+    }
+
+    // The largest shown child of the root that the test takes.
+    std::optional<xcb_window_t> largestShownWindow(const std::function<bool(xcb_window_t)>& taken)
+    {
         xcb_connection_t* connection = harness->connection();
         xcb_query_tree_reply_t* tree =
             xcb_query_tree_reply(connection, xcb_query_tree(connection, harness->root()), nullptr);
@@ -144,8 +166,7 @@ protected:
         const xcb_window_t* children = xcb_query_tree_children(tree);
         for (int index = 0; index < xcb_query_tree_children_length(tree); ++index) {
             const QRect area = areaOf(children[index]);
-            if (isViewable(children[index]) && area.width() * area.height() > foundArea &&
-                QString::fromUtf8(text(children[index], "_NET_WM_NAME", harness->atom("UTF8_STRING"))) == title) {
+            if (isViewable(children[index]) && area.width() * area.height() > foundArea && taken(children[index])) {
                 found = children[index];
                 foundArea = area.width() * area.height();
             }

@@ -1,11 +1,25 @@
 // The real program under qt6ct, the settings tool many desktops without their own Qt integration use:
 // when qt6ct's settings are applied while the program runs (its Apply button rewrites its settings
 // file, and qt6ct reloads them in every running program), each screen of the main window and the
-// console look as they did before.
+// console look as they did before. On a small screen, started on qt6ct's dark scheme, the period
+// control's calendar shows every weekday name and day readably and the scroll bar's handle stands out
+// from its groove, before the settings are applied and after.
+#include "FakeDialogs.h"
+#include "ModelFixture.h"
 #include "ProgramUnderOpenbox.h"
+#include "ReadableTexts.h"
 
+#include "app/window/ScreenScrollArea.h"
+#include "app/window/WindowController.h"
+#include "app/window/WindowViewModel.h"
 #include "core/Localizer.h"
+#include "reports/DashboardController.h"
+#include "shell/base/CustomPopover.h"
+#include "shell/kit/StyledPopUpButton.h"
+#include "shell/selectors/PeriodPopoverController.h"
+#include "shell/selectors/PeriodSelectorController.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QSaveFile>
@@ -21,6 +35,8 @@ namespace {
 
 constexpr quint32 controlKeysym = 0xffe3;
 constexpr quint32 shiftKeysym = 0xffe1;
+constexpr quint32 endKeysym = 0xff57;
+constexpr quint32 returnKeysym = 0xff0d;
 constexpr int screenCount = 5;
 
 class Qt6ctReloadTest : public ProgramUnderOpenbox {
@@ -81,6 +97,34 @@ protected:
                                   .toLatin1()) > 0;
     }
 
+    // Tells qt6ct its settings changed, as its Apply button does, and waits until the program has
+    // taken them in.
+    void applyQt6ctSettings()
+    {
+        QByteArray output;
+        ASSERT_TRUE(writeQt6ctSettings());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                output += program->readAll();
+                return output.contains("updating settings");
+            },
+            15000))
+            << output.toStdString();
+        QTest::qWait(500);
+    }
+
+    // Starts the program with the pointer off its windows, so nothing is drawn hovered, and gives its
+    // main window once the window manager has made it active.
+    void launchUntilTheMainWindowIsActive(std::optional<xcb_window_t>& main)
+    {
+        harness->movePointerTo(0, screenArea().bottom());
+        program = launch();
+        ASSERT_TRUE(program->waitForStarted(5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (main = activeWindowTitled(QStringLiteral("Zentalo"))).has_value(); }, 30000))
+            << logText().toStdString();
+    }
+
     // The window the window manager manages under that title, once it is shown and active.
     std::optional<xcb_window_t> activeWindowTitled(const QString& title)
     {
@@ -133,14 +177,8 @@ protected:
 
 TEST_F(Qt6ctReloadTest, TheScreensAndTheConsoleLookAsBeforeWhenQt6ctAppliesItsSettings)
 {
-    // The pointer stays off the windows, so nothing is drawn hovered.
-    harness->movePointerTo(0, screenArea().bottom());
-    program = launch();
-    ASSERT_TRUE(program->waitForStarted(5000));
     std::optional<xcb_window_t> main;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (main = activeWindowTitled(QStringLiteral("Zentalo"))).has_value(); }, 30000))
-        << logText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(launchUntilTheMainWindowIsActive(main));
     const QList<QImage> screensBefore = screenPictures(*main, QStringLiteral("before"));
     const QString consoleTitle = Localizer::text(QStringLiteral("console.window.title"));
     harness->press({controlKeysym, shiftKeysym}, 'l');
@@ -149,16 +187,7 @@ TEST_F(Qt6ctReloadTest, TheScreensAndTheConsoleLookAsBeforeWhenQt6ctAppliesItsSe
     const QImage consoleBefore = settledPicture(*console);
     keepPicture(consoleBefore, QStringLiteral("qt6ct-console-before.png"));
 
-    QByteArray output;
-    ASSERT_TRUE(writeQt6ctSettings());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            output += program->readAll();
-            return output.contains("updating settings");
-        },
-        15000))
-        << output.toStdString();
-    QTest::qWait(500);
+    applyQt6ctSettings();
 
     const QImage consoleAfter = settledPicture(*console);
     keepPicture(consoleAfter, QStringLiteral("qt6ct-console-after.png"));
@@ -169,6 +198,111 @@ TEST_F(Qt6ctReloadTest, TheScreensAndTheConsoleLookAsBeforeWhenQt6ctAppliesItsSe
     const QList<QImage> screensAfter = screenPictures(*main, QStringLiteral("after"));
     for (int screen = 0; screen < screenCount; ++screen)
         EXPECT_LT(differingShare(screensBefore.at(screen), screensAfter.at(screen)), 0.01) << "screen " << screen + 1;
+}
+
+// The Dashboard as the program lays it out in a window of a given size, made here over a model of its
+// own, with its period control's calendar open: where a person clicks to open the calendar, where
+// the calendar's days and the screen's scroll bar lie.
+class DashboardLayout {
+public:
+    explicit DashboardLayout(const QSize& windowSize)
+    {
+        fixture.clock.setNowMs(QDateTime::currentMSecsSinceEpoch());
+        fixture.start();
+        window = std::make_unique<WindowController>(std::make_unique<WindowViewModel>(*fixture.model),
+                                                    ScreenServices{dialogs, {}, {}});
+        window->onMenuItems(WindowNavigation::menuTag(WindowScreen::dashboard));
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->setMinimumSize(0, 0);
+        window->resize(windowSize);
+        QCoreApplication::processEvents();
+        PeriodSelectorController& selector = *window->dashboard()->periodSelectorController();
+        selector.onPopupValueChanged(
+            selector.periodPopup()->findData(DisplayPeriod::customRange, StyledPopUpButton::TagRole));
+        QCoreApplication::processEvents();
+    }
+
+    QPoint periodPopupCentre() const
+    {
+        const StyledPopUpButton& popup = *selector().periodPopup();
+        return popup.mapTo(window.get(), popup.rect().center());
+    }
+    CustomPopover& calendarPopover() const { return *selector().periodPopover(); }
+    const QCalendarWidget& calendar() const { return *selector().periodPopoverController()->datePicker(); }
+    const QScrollBar& scrollBar() const { return *window->scrollArea(WindowScreen::dashboard)->verticalScrollBar(); }
+    const QWidget& mainWindow() const { return *window; }
+
+private:
+    PeriodSelectorController& selector() const { return *window->dashboard()->periodSelectorController(); }
+
+    ModelFixture fixture;
+    FakeDialogs dialogs;
+    std::unique_ptr<WindowController> window;
+};
+
+// On a 1024 x 600 screen every screen of the main window scrolls.
+class Qt6ctOnASmallScreenTest : public Qt6ctReloadTest {
+protected:
+    Qt6ctOnASmallScreenTest() { server.setScreenSize(QSize(1024, 600)); }
+
+    // Every weekday name and day of the calendar as the program shows it reads on its background.
+    void expectEveryDayReads(const QImage& picture, const DashboardLayout& layout)
+    {
+        const QList<ShownText> cells = calendarCells(layout.calendar(), layout.calendarPopover(), picture);
+        EXPECT_EQ(cells.size(), 7 + 42);
+        for (const ShownText& cell : cells)
+            EXPECT_GE(cell.contrast, ColorContrast::readableRatio) << cell.description.toStdString();
+    }
+};
+
+TEST_F(Qt6ctOnASmallScreenTest, TheCalendarAndTheScrollBarReadOnTheDarkSchemeAndAfterItIsApplied)
+{
+    std::optional<xcb_window_t> main;
+    ASSERT_NO_FATAL_FAILURE(launchUntilTheMainWindowIsActive(main));
+    const QImage dashboard = settledPicture(*main);
+    const DashboardLayout layout(dashboard.size());
+    keepPicture(dashboard, QStringLiteral("qt6ct-small-dashboard-before.png"));
+    ASSERT_TRUE(layout.scrollBar().isVisible());
+    EXPECT_GE(handleContrast(layout.scrollBar(), layout.mainWindow(), dashboard), standsOutRatio);
+
+    // The "Custom…" entry of the period control, chosen as a person does, opens the calendar: a
+    // click opens the list of periods (a pop-up far taller than a tool tip), End and Return choose
+    // its last entry. The pointer leaves the list once it is open, so it neither picks an entry nor
+    // brings up a tool tip over the calendar.
+    const QSize calendarSize = layout.calendarPopover().size();
+    const auto popupTallerThan = [&](int height) {
+        const std::optional<xcb_window_t> shown = largestShownPopup();
+        return shown && areaOf(*shown).height() > height;
+    };
+    const QPoint popup = areaOf(*main).topLeft() + layout.periodPopupCentre();
+    harness->click(popup.x(), popup.y());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popupTallerThan(calendarSize.height() / 2); }, 10000));
+    harness->movePointerTo(0, screenArea().bottom());
+    harness->press({}, endKeysym);
+    harness->press({}, returnKeysym);
+    // The calendar is the largest pop-up, laid out as here.
+    std::optional<xcb_window_t> calendar;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            calendar = largestShownPopup();
+            return calendar && areaOf(*calendar).width() >= calendarSize.width() &&
+                   areaOf(*calendar).height() >= calendarSize.height();
+        },
+        10000));
+    const QImage calendarBefore = settledPicture(*calendar);
+    keepPicture(calendarBefore, QStringLiteral("qt6ct-small-calendar-before.png"));
+    ASSERT_EQ(calendarBefore.size(), calendarSize);
+    expectEveryDayReads(calendarBefore, layout);
+
+    applyQt6ctSettings();
+
+    const QImage calendarAfter = settledPicture(*calendar);
+    keepPicture(calendarAfter, QStringLiteral("qt6ct-small-calendar-after.png"));
+    expectEveryDayReads(calendarAfter, layout);
+    const QImage dashboardAfter = settledPicture(*main);
+    keepPicture(dashboardAfter, QStringLiteral("qt6ct-small-dashboard-after.png"));
+    EXPECT_GE(handleContrast(layout.scrollBar(), layout.mainWindow(), dashboardAfter), standsOutRatio);
 }
 
 } // namespace

@@ -4,35 +4,55 @@
 #include "core/Localizer.h"
 #include "core/TimeTools.h"
 #include "shell/base/ThemedLabel.h"
+#include "shell/kit/KitPainting.h"
 #include "shell/kit/ThemeManager.h"
 #include "shell/selectors/PeriodSelection.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
-// The calendar in the theme's colours: a light navigation bar, weekends like other days, the
-// chosen day in the slider's accent colour.
+// The calendar's grid in the theme's colours: the control fill behind the weekday names and the days,
+// the theme's text on it, the days of the months around in the secondary text, the days after today
+// (which cannot be picked) on the window's background, the chosen day in the slider's accent colour.
+QPalette gridPalette(QPalette from)
+{
+    const ThemeManager& theme = ThemeManager::sharedInstance();
+    QPalette palette = KitPainting::controlPalette(std::move(from));
+    palette.setColor(QPalette::Window, theme.background());
+    palette.setColor(QPalette::Disabled, QPalette::Text, theme.secondaryText());
+    palette.setColor(QPalette::Highlight, theme.sliderFilled());
+    palette.setColor(QPalette::HighlightedText, theme.generalText());
+    return palette;
+}
+
+// The calendar in the theme's colours and the controls' font: a light navigation bar, weekends like
+// other days, the weekday names in the secondary text. The grid paints every cell from its own
+// palette, so the palette is given to the grid itself as well as to the calendar: whatever the
+// desktop's palette, style, theme or font, no colour or size of the grid comes from the desktop.
 void styleCalendar(QCalendarWidget& calendar)
 {
     const ThemeManager& theme = ThemeManager::sharedInstance();
+    calendar.setFont(KitPainting::controlFont(13));
     calendar.setStyleSheet(QStringLiteral("QWidget#qt_calendar_navigationbar { background-color: %1; }"
                                           "QCalendarWidget QToolButton { color: %2; background: transparent; }"
                                           "QCalendarWidget QToolButton::menu-indicator { image: none; }")
                                .arg(theme.uiItemBackground().name(), theme.generalText().name()));
-    QPalette palette = calendar.palette();
-    palette.setColor(QPalette::Highlight, theme.sliderFilled());
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Text, theme.generalText());
-    calendar.setPalette(palette);
-    QTextCharFormat weekday;
-    weekday.setForeground(theme.generalText());
+    calendar.setPalette(gridPalette(calendar.palette()));
+    if (auto* grid = calendar.findChild<QTableView*>()) {
+        grid->setPalette(gridPalette(grid->palette()));
+        grid->viewport()->setPalette(gridPalette(grid->viewport()->palette()));
+    }
+    // No colour of their own for the weekend days: their days and names read like the others.
     for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
-        calendar.setWeekdayTextFormat(day, weekday);
+        calendar.setWeekdayTextFormat(day, QTextCharFormat());
     QTextCharFormat header;
     header.setForeground(theme.secondaryText());
     calendar.setHeaderTextFormat(header);
