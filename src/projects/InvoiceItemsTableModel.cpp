@@ -1,9 +1,14 @@
 #include "projects/InvoiceItemsTableModel.h"
 
+#include "core/Localizer.h"
 #include "core/TimeTools.h"
-#include "core/money/Decimal.h"
 #include "projects/InvoiceWindowViewModel.h"
 #include "shell/kit/OnlyDigitsFormatter.h"
+#include "shell/kit/ThemeManager.h"
+
+#include <QColor>
+
+#include <algorithm>
 
 InvoiceItemsTableModel::InvoiceItemsTableModel(const OnlyDigitsFormatter& rateFormatter, QObject* parent)
     : QAbstractTableModel(parent), m_rateFormatter(rateFormatter)
@@ -30,9 +35,11 @@ void InvoiceItemsTableModel::reload(const InvoiceWindowViewModel& viewModel, boo
     const std::optional<DecimalRounding> rounding = viewModel.decimalHandler();
     for (const InvoiceItem& item : viewModel.invoiceItems().value_or(QList<InvoiceItem>())) {
         rows.append(Row{item.name().value_or(QString()), TimeTools::durationClockStringHM(item.duration()),
-                        m_rateFormatter.stringForDecimal(item.rate().toString()),
-                        viewModel.displayStringFromDecimal(item.calcAmount(rounding), viewModel.useCurrencySpace())});
+                        m_rateFormatter.stringForDecimal(item.rate()),
+                        viewModel.displayStringFromDecimal(item.calcAmount(rounding), viewModel.useCurrencySpace()),
+                        item.rate()});
     }
+    keepUnreadableRates(rows);
     // The same rows are updated cell by cell, and only where a text changed: an editor the user has
     // just opened in another cell keeps what is being typed while the amounts follow an edit.
     if (rows.size() == m_rows.size() && canEditItems == m_canEditItems && isFinalized == m_isFinalized) {
@@ -46,7 +53,8 @@ void InvoiceItemsTableModel::reload(const InvoiceWindowViewModel& viewModel, boo
             m_rows[row] = now;
             for (const auto& [column, changed] : changes) {
                 if (changed)
-                    emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole, Qt::EditRole});
+                    emit dataChanged(index(row, column), index(row, column),
+                                     {Qt::DisplayRole, Qt::EditRole, Qt::ForegroundRole, Qt::ToolTipRole});
             }
         }
         return;
@@ -63,14 +71,34 @@ QList<InvoiceItem> InvoiceItemsTableModel::manualItems() const
     QList<InvoiceItem> items;
     for (qsizetype row = 0; row < m_rows.size(); ++row) {
         const Row& texts = m_rows[row];
-        std::optional<Decimal> rate;
-        if (const std::optional<QString> exact = m_rateFormatter.decimalForString(texts.rate))
-            rate = Decimal::fromString(*exact);
-        InvoiceItem item(texts.name, durationFromText(texts.duration), rate.value_or(Decimal()), true);
+        const Decimal rate = rateIsUnreadable(texts) ? texts.rateValue
+                                                     : m_rateFormatter.decimalForString(texts.rate).value_or(Decimal());
+        InvoiceItem item(texts.name, durationFromText(texts.duration), rate, true);
         item.setPosition(qint32(row));
         items.append(item);
     }
     return items;
+}
+
+bool InvoiceItemsTableModel::rateIsUnreadable(const Row& row) const
+{
+    return !m_rateFormatter.isReadable(row.rate);
+}
+
+void InvoiceItemsTableModel::keepUnreadableRates(QList<Row>& rows) const
+{
+    QList<Row> unreadable;
+    std::copy_if(m_rows.cbegin(), m_rows.cend(), std::back_inserter(unreadable),
+                 [this](const Row& row) { return rateIsUnreadable(row); });
+    for (Row& row : rows) {
+        const auto same = std::find_if(unreadable.cbegin(), unreadable.cend(), [&row](const Row& was) {
+            return was.name == row.name && was.rateValue == row.rateValue;
+        });
+        if (same != unreadable.cend()) {
+            row.rate = same->rate;
+            unreadable.erase(same);
+        }
+    }
 }
 
 bool InvoiceItemsTableModel::hasRow(const QModelIndex& index) const
@@ -93,9 +121,15 @@ QVariant InvoiceItemsTableModel::data(const QModelIndex& index, int role) const
 {
     if (!hasRow(index))
         return {};
+    const Row& row = m_rows[index.row()];
+    if (index.column() == rateColumn && rateIsUnreadable(row)) {
+        if (role == Qt::ForegroundRole)
+            return ThemeManager::sharedInstance().warningText();
+        if (role == Qt::ToolTipRole)
+            return Localizer::text(QStringLiteral("common.number-field.unreadable"));
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
         return {};
-    const Row& row = m_rows[index.row()];
     switch (index.column()) {
     case descriptionColumn:
         return row.name;
@@ -135,8 +169,9 @@ bool InvoiceItemsTableModel::setData(const QModelIndex& index, const QVariant& v
     if (*target == text)
         return true;
     *target = text;
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-    if (index.column() != descriptionColumn)
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::ForegroundRole, Qt::ToolTipRole});
+    // Nothing is read from a rate that is no number: the items stay as they are.
+    if (index.column() == durationColumn || (index.column() == rateColumn && !rateIsUnreadable(row)))
         emit valueEdited();
     return true;
 }

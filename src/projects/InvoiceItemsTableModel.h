@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money/Decimal.h"
 #include "core/money/InvoiceItem.h"
 
 #include <QAbstractTableModel>
@@ -24,10 +25,12 @@ public:
     static qint64 durationFromText(const QString& text);
 
     // Takes the view model's items again: durations as hours:minutes, rates through the rate
-    // formatter, amounts as the invoice's money text.
+    // formatter, amounts as the invoice's money text. A rate typed that is no number stays in its
+    // cell, shown in the warning colour with a tool tip, while its row shows the same item.
     void reload(const InvoiceWindowViewModel& viewModel, bool canEditItems, bool isFinalized);
     // Every row as a manual item: its description, its duration, its rate read exactly (an empty
-    // rate is zero), its place as position.
+    // rate is zero; a rate typed that is no number leaves the rate the row had), its place as
+    // position.
     QList<InvoiceItem> manualItems() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -46,9 +49,13 @@ private:
         QString duration;
         QString rate;
         QString amount;
+        Decimal rateValue; // the item's rate when the row was made
     };
 
     bool hasRow(const QModelIndex& index) const;
+    bool rateIsUnreadable(const Row& row) const;
+    // Rates typed that are no number, moved from the rows before to the rows of the same items.
+    void keepUnreadableRates(QList<Row>& rows) const;
 
     const OnlyDigitsFormatter& m_rateFormatter;
     QList<Row> m_rows;

@@ -8,6 +8,7 @@
 #include "shell/kit/ClickableImageView.h"
 #include "shell/kit/FrameTools.h"
 #include "shell/kit/KitPainting.h"
+#include "shell/kit/NumberTextField.h"
 #include "shell/kit/OnlyDigitsFormatter.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
@@ -121,9 +122,9 @@ InvoiceSettingsController::InvoiceSettingsController(Dialogs& dialogs, QWidget* 
       m_fromInfoField(textArea(5, this)), m_toInfoField(textArea(5, this)), m_notesField(textArea(4, this)),
       m_logoWell(new ClickableImageView(this)), m_wellHint(new QLabel(m_logoWell)),
       m_removeLogoBtn(new StyledButton(this)), m_discountTypePopup(typePopup(this)),
-      m_discountField(new StyledTextField(this)), m_firstTaxTypePopup(typePopup(this)),
-      m_firstTaxField(new StyledTextField(this)), m_firstTaxNameField(new StyledTextField(this)),
-      m_secondTaxTypePopup(typePopup(this)), m_secondTaxField(new StyledTextField(this)),
+      m_discountField(new NumberTextField(this)), m_firstTaxTypePopup(typePopup(this)),
+      m_firstTaxField(new NumberTextField(this)), m_firstTaxNameField(new StyledTextField(this)),
+      m_secondTaxTypePopup(typePopup(this)), m_secondTaxField(new NumberTextField(this)),
       m_secondTaxNameField(new StyledTextField(this)), m_currencyPopup(new StyledPopUpButton(this)),
       m_useCurrencySpaceBtn(
           new StyledCheckbox(Localizer::text(QStringLiteral("invoice.settings.use-currency-space")), this)),
@@ -324,7 +325,7 @@ void InvoiceSettingsController::fillAmount(const AmountInput& input, quint64 typ
         input.formatter->setMinimumFractionDigits(m_viewModel->currencyFractionDigits());
         input.formatter->setMaximumFractionDigits(m_viewModel->currencyFractionDigits());
     }
-    input.field->setText(input.formatter->stringForDecimal(value.toString()));
+    input.field->setValue(value);
 }
 
 void InvoiceSettingsController::updateFieldsFormatting()
@@ -336,7 +337,7 @@ void InvoiceSettingsController::updateFieldsFormatting()
 void InvoiceSettingsController::updateAmountFieldFormatting(const AmountInput& input)
 {
     // The value as it stands, read with the formatting it was typed in.
-    const std::optional<Decimal> current = decimalNumberFromTextField(input.field);
+    const std::optional<Decimal> current = input.field->value();
     const quint64 type = typeOf(input);
     const bool enabled = type != InvoiceRecord::amountTypeNone;
     input.field->setEnabled(enabled);
@@ -365,7 +366,7 @@ void InvoiceSettingsController::updateAmountFieldFormatting(const AmountInput& i
             value = Decimal(0);
     }
     if (value)
-        input.field->setText(formatter.stringForDecimal(value->toString()));
+        input.field->replaceValue(*value);
 }
 
 quint64 InvoiceSettingsController::typeOf(const AmountInput& input) const
@@ -375,11 +376,8 @@ quint64 InvoiceSettingsController::typeOf(const AmountInput& input) const
 
 std::optional<Decimal> InvoiceSettingsController::decimalNumberFromTextField(const QLineEdit* field) const
 {
-    const auto* formatter = qobject_cast<const OnlyDigitsFormatter*>(field->validator());
-    if (!formatter)
-        return std::nullopt;
-    const std::optional<QString> exact = formatter->decimalForString(field->text());
-    return exact ? Decimal::fromString(*exact) : std::nullopt;
+    const auto* number = qobject_cast<const NumberTextField*>(field);
+    return number ? number->value() : std::nullopt;
 }
 
 Decimal InvoiceSettingsController::valueOf(const AmountInput& input) const
@@ -483,7 +481,8 @@ QStringList InvoiceSettingsController::changedSettings() const
     const auto amountChanged = [this](const AmountInput& input, quint64 type, const Decimal& value) {
         const quint64 startType =
             type == InvoiceRecord::amountTypeValueAddedTax ? InvoiceRecord::amountTypePercent : type;
-        return typeOf(input) != startType || valueOf(input) != value;
+        // Text typed that is no number is unsaved work too, though it gives no value.
+        return typeOf(input) != startType || valueOf(input) != value || input.field->holdsUnreadableText();
     };
     const std::pair<const char*, bool> inputs[] = {
         {"number", m_invoiceNumberField->text() != m_viewModel->generatedNumber()},

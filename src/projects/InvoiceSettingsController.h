@@ -12,6 +12,7 @@
 class ClickableImageView;
 class Dialogs;
 class InvoiceWindowViewModel;
+class NumberTextField;
 class OnlyDigitsFormatter;
 class QLabel;
 class QLineEdit;
@@ -57,7 +58,8 @@ public:
     void onSomethingChanged();
     void onLogoWellClicked();
     void onRemoveLogoBtn();
-    // The field's exact value through its formatter; none when its text is no number.
+    // The field's exact value through its formatter; none for an empty field, the value held before
+    // while its text is no number.
     std::optional<Decimal> decimalNumberFromTextField(const QLineEdit* field) const;
 
     StyledTextField* invoiceNumberField() const { return m_invoiceNumberField; }
@@ -72,12 +74,12 @@ public:
     void setLogoImage(const QImage& image);
     QLabel* wellHint() const { return m_wellHint; }
     StyledPopUpButton* discountTypePopup() const { return m_discountTypePopup; }
-    StyledTextField* discountField() const { return m_discountField; }
+    NumberTextField* discountField() const { return m_discountField; }
     StyledPopUpButton* firstTaxTypePopup() const { return m_firstTaxTypePopup; }
-    StyledTextField* firstTaxField() const { return m_firstTaxField; }
+    NumberTextField* firstTaxField() const { return m_firstTaxField; }
     StyledTextField* firstTaxNameField() const { return m_firstTaxNameField; }
     StyledPopUpButton* secondTaxTypePopup() const { return m_secondTaxTypePopup; }
-    StyledTextField* secondTaxField() const { return m_secondTaxField; }
+    NumberTextField* secondTaxField() const { return m_secondTaxField; }
     StyledTextField* secondTaxNameField() const { return m_secondTaxNameField; }
     StyledPopUpButton* currencyPopup() const { return m_currencyPopup; }
     StyledCheckbox* useCurrencySpaceBtn() const { return m_useCurrencySpaceBtn; }
@@ -88,7 +90,7 @@ public:
 private:
     struct AmountInput {
         StyledPopUpButton* typePopup;
-        StyledTextField* field;
+        NumberTextField* field;
         OnlyDigitsFormatter* formatter;
         StyledTextField* nameField; // none for the discount
         qint64 minPercent;
@@ -97,7 +99,8 @@ private:
     void populateCurrencyPopup();
     void populateLanguagePopup();
     void updateAmountFieldFormatting(const AmountInput& input);
-    // The value a type and field give: zero for no type, an empty field or zero.
+    // The value a type and field give: zero for no type, an empty field or zero; the value held
+    // before while the field holds text that is no number.
     Decimal valueOf(const AmountInput& input) const;
     quint64 typeOf(const AmountInput& input) const;
     void fillAmount(const AmountInput& input, quint64 type, const Decimal& value);
@@ -119,12 +122,12 @@ private:
     StyledButton* m_removeLogoBtn;
     QImage m_logoImage;
     StyledPopUpButton* m_discountTypePopup;
-    StyledTextField* m_discountField;
+    NumberTextField* m_discountField;
     StyledPopUpButton* m_firstTaxTypePopup;
-    StyledTextField* m_firstTaxField;
+    NumberTextField* m_firstTaxField;
     StyledTextField* m_firstTaxNameField;
     StyledPopUpButton* m_secondTaxTypePopup;
-    StyledTextField* m_secondTaxField;
+    NumberTextField* m_secondTaxField;
     StyledTextField* m_secondTaxNameField;
     StyledPopUpButton* m_currencyPopup;
     StyledCheckbox* m_useCurrencySpaceBtn;

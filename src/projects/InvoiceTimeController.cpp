@@ -19,8 +19,10 @@
 #include "shell/kit/StyledTextField.h"
 #include "shell/kit/ThemeManager.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,10 +80,12 @@ public:
         HeaderAlignedDelegate::paint(painter, option, index);
         const bool editable = index.flags() & Qt::ItemIsEditable;
         if (editable) {
-            // Editable texts sit in a faint field, so the user sees what can be typed over.
+            // Editable texts sit in a faint field, so the user sees what can be typed over; a text
+            // that could not be read has it in its own warning colour.
+            const QVariant ownColour = index.data(Qt::ForegroundRole);
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(ThemeManager::sharedInstance().border());
+            painter->setPen(ownColour.isValid() ? ownColour.value<QColor>() : ThemeManager::sharedInstance().border());
             painter->setBrush(Qt::NoBrush);
             painter->drawRoundedRect(QRectF(option.rect).adjusted(2.5, 3.5, -2.5, -3.5), 3, 3);
             painter->restore();
@@ -111,7 +115,51 @@ public:
         return HeaderAlignedDelegate::editorEvent(event, model, option, index);
     }
 
+protected:
+    // A rate that is no number ends its edit like any other text, and the cell keeps it and says it
+    // cannot be read. The base delegate would keep the editor open on Return and Tab, and close it
+    // without taking its text when the focus leaves: the text would be gone without a word.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QLineEdit*>(object);
+        if (!editor || editor->validator() != &m_rate || m_rate.isReadable(editor->text()))
+            return HeaderAlignedDelegate::eventFilter(object, event);
+        if (event->type() == QEvent::KeyPress) {
+            const std::optional<EndEditHint> hint = endEditHint(static_cast<QKeyEvent*>(event)->key());
+            if (!hint)
+                return HeaderAlignedDelegate::eventFilter(object, event);
+            emit commitData(editor);
+            emit closeEditor(editor, *hint);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            const QWidget* focused = QApplication::focusWidget();
+            if (focused && (focused == editor || editor->isAncestorOf(focused)))
+                return false;
+            emit commitData(editor);
+            emit closeEditor(editor, NoHint);
+            return false;
+        }
+        return HeaderAlignedDelegate::eventFilter(object, event);
+    }
+
 private:
+    // How a key that ends an edit moves on; none for any other key.
+    static std::optional<EndEditHint> endEditHint(int key)
+    {
+        switch (key) {
+        case Qt::Key_Tab:
+            return EditNextItem;
+        case Qt::Key_Backtab:
+            return EditPreviousItem;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return SubmitModelCache;
+        default:
+            return std::nullopt;
+        }
+    }
+
     const HoursFormatter& m_hours;
     const OnlyDigitsFormatter& m_rate;
 };

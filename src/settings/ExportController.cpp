@@ -9,6 +9,7 @@
 #include "shell/base/ThemedLabel.h"
 #include "shell/kit/Cards.h"
 #include "shell/kit/FrameTools.h"
+#include "shell/kit/NumberTextField.h"
 #include "shell/kit/OnlyDigitsFormatter.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
@@ -230,7 +231,7 @@ QWidget* ExportController::createScheduledHalf()
     m_schMacName->setPlaceholderText(text("advanced.export.mac-name.placeholder"));
     m_schMacName->setFixedWidth(popupWidth);
     m_schExportIntervalLabel = formLabel("advanced.export.interval.label", card);
-    m_schExportInterval = new StyledTextField(card);
+    m_schExportInterval = new NumberTextField(card);
     m_schExportInterval->setFixedWidth(56);
     m_schExportInterval->setAlignment(Qt::AlignRight);
     m_intervalFormatter = new OnlyDigitsFormatter(m_schExportInterval);
@@ -297,7 +298,7 @@ void ExportController::viewDidLoad()
     if (!model || m_periodSelectorController)
         return;
     m_intervalFormatter->setMaxLength(4);
-    m_schExportInterval->setText(QStringLiteral("1"));
+    m_schExportInterval->setValue(Decimal(1));
 
     m_periodSelectorController =
         new PeriodSelectorController(model->clock(), model->model().state(), m_periodSelectorContainer);
@@ -364,8 +365,7 @@ void ExportController::onScheduledFormatChanged()
 
 qint64 ExportController::repeatInterval() const
 {
-    const qint64 value =
-        m_intervalFormatter->decimalForString(m_schExportInterval->text()).value_or(QString()).toLongLong();
+    const qint64 value = m_schExportInterval->wholeValue().value_or(0);
     return ExportViewModel::repeatInterval(value,
                                            m_schExportIntervalType->selectedTag().value_or(ExportViewModel::hoursUnit));
 }
@@ -427,11 +427,10 @@ void ExportController::onScheduledExportStartStopBtn()
         model->stopScheduledExport();
     } else {
         const qint64 unit = m_schExportIntervalType->selectedTag().value_or(ExportViewModel::hoursUnit);
-        const qint64 typed =
-            m_intervalFormatter->decimalForString(m_schExportInterval->text()).value_or(QString()).toLongLong();
+        const qint64 typed = m_schExportInterval->wholeValue().value_or(0);
         const qint64 startable = ExportViewModel::startableIntervalValue(typed, unit);
         if (startable != typed)
-            m_schExportInterval->setText(QString::number(startable));
+            m_schExportInterval->replaceValue(Decimal(startable));
         if (const auto config = createScheduledConfigurationWithPath(model->scheduledExportPath()))
             model->exportConfig(*config);
     }
@@ -458,8 +457,7 @@ void ExportController::onScheduledExportTimeBtn(StyledButton* button)
 
 void ExportController::updateIntervalUnits()
 {
-    const qint64 count =
-        m_intervalFormatter->decimalForString(m_schExportInterval->text()).value_or(QString()).toLongLong();
+    const qint64 count = m_schExportInterval->wholeValue().value_or(0);
     for (int index = 0; index < int(std::size(intervalUnits)); ++index) {
         m_schExportIntervalType->setItemText(index,
                                              Localizer::plural(QString::fromLatin1(intervalUnits[index].first), count));
@@ -475,7 +473,7 @@ void ExportController::updateScheduledState()
     if (job) {
         m_schMacName->setText(job->macName());
         const ExportInterval interval = ExportViewModel::intervalInLargestUnit(job->repeatInterval());
-        m_schExportInterval->setText(QString::number(interval.value));
+        m_schExportInterval->setValue(Decimal(interval.value));
         m_schExportIntervalType->selectItemWithTag(interval.unit);
         m_schReadableFileName->setChecked(job->readableFileName());
         m_schFormatPopup->selectItemWithTag(job->fileFormat());

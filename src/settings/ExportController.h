@@ -10,6 +10,7 @@
 
 class CustomPopover;
 class HoursRangePopoverController;
+class NumberTextField;
 class OnlyDigitsFormatter;
 class PeriodSelectorController;
 class QLabel;
@@ -46,7 +47,7 @@ public:
     QLabel* schMacNameLabel() const { return m_schMacNameLabel; }
     StyledTextField* schMacName() const { return m_schMacName; }
     QLabel* schExportIntervalLabel() const { return m_schExportIntervalLabel; }
-    StyledTextField* schExportInterval() const { return m_schExportInterval; }
+    NumberTextField* schExportInterval() const { return m_schExportInterval; }
     StyledPopUpButton* schExportIntervalType() const { return m_schExportIntervalType; }
     StyledCheckbox* schReadableFileName() const { return m_schReadableFileName; }
     StyledButton* schHoursIntervalBtn() const { return m_schHoursIntervalBtn; }
@@ -108,7 +109,7 @@ private:
     QLabel* m_schMacNameLabel = nullptr;
     StyledTextField* m_schMacName = nullptr;
     QLabel* m_schExportIntervalLabel = nullptr;
-    StyledTextField* m_schExportInterval = nullptr;
+    NumberTextField* m_schExportInterval = nullptr;
     OnlyDigitsFormatter* m_intervalFormatter = nullptr;
     StyledPopUpButton* m_schExportIntervalType = nullptr;
     StyledCheckbox* m_schReadableFileName = nullptr;

@@ -9,6 +9,7 @@
 #include "shell/base/CategorySelectionController.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/base/ThemedLabel.h"
+#include "shell/kit/NumberTextField.h"
 #include "shell/kit/OnlyDigitsFormatter.h"
 #include "shell/kit/RowDrag.h"
 #include "shell/kit/StyledButton.h"
@@ -91,7 +92,7 @@ QWidget* SettingsManualTimeController::createSettingsControls()
 {
     auto* box = new QWidget(this);
     m_showAfterIdle = new StyledCheckbox(text("settings.manual-time.after-idle"), box);
-    m_idleMinutes = new StyledTextField(box);
+    m_idleMinutes = new NumberTextField(box);
     m_idleMinutes->setObjectName(QStringLiteral("idleMinutesBeforeManualTimeWindow"));
     m_idleMinutes->setFixedWidth(56);
     m_idleMinutes->setAlignment(Qt::AlignRight);
@@ -129,9 +130,9 @@ QWidget* SettingsManualTimeController::createSettingsControls()
     });
     connect(m_idleMinutes, &QLineEdit::editingFinished, this, &SettingsManualTimeController::onIdleMinutesEdited);
     // The unit follows the number as it is typed.
-    connect(m_idleMinutes, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        m_idleMinutesUnit->setText(
-            Localizer::plural(QStringLiteral("settings.manual-time.idle-minutes.unit"), typed.toLongLong()));
+    connect(m_idleMinutes, &QLineEdit::textChanged, this, [this] {
+        m_idleMinutesUnit->setText(Localizer::plural(QStringLiteral("settings.manual-time.idle-minutes.unit"),
+                                                     m_idleMinutes->wholeValue().value_or(0)));
     });
     return box;
 }
@@ -187,7 +188,7 @@ void SettingsManualTimeController::showSettings()
     const QSignalBlocker blockNight(m_showAfterNight);
     m_showAfterIdle->setChecked(state->showManualTimeWindowAfterIdle());
     m_idleMinutes->setEnabled(state->showManualTimeWindowAfterIdle());
-    m_idleMinutes->setText(QString::number(state->idleMinutesBeforeManualTimeWindow()));
+    m_idleMinutes->setValue(Decimal(state->idleMinutesBeforeManualTimeWindow()));
     m_showAfterNight->setChecked(state->showManualTimeWindowAfterNight());
 }
 
@@ -196,12 +197,11 @@ void SettingsManualTimeController::onIdleMinutesEdited()
     State* state = viewModel() ? viewModel()->state() : nullptr;
     if (!state)
         return;
-    bool ok = false;
-    const int minutes = m_idleMinutes->text().toInt(&ok);
-    if (ok && minutes >= 1 && minutes <= maxIdleMinutes)
-        state->setIdleMinutesBeforeManualTimeWindow(minutes);
+    const std::optional<qint64> minutes = m_idleMinutes->wholeValue();
+    if (minutes && *minutes >= 1 && *minutes <= maxIdleMinutes)
+        state->setIdleMinutesBeforeManualTimeWindow(int(*minutes));
     else
-        m_idleMinutes->setText(QString::number(state->idleMinutesBeforeManualTimeWindow()));
+        m_idleMinutes->setValue(Decimal(state->idleMinutesBeforeManualTimeWindow()));
 }
 
 void SettingsManualTimeController::showEvent(QShowEvent* event)

@@ -11,6 +11,7 @@
 
 class CustomPopover;
 class ManualActivityEditingPopoverController;
+class NumberTextField;
 class QLabel;
 class SettingsManualTimeTableModel;
 class StyledButton;
@@ -49,7 +50,7 @@ public:
 
     StyledButton* addManualActivityBtn() const { return m_addManualActivityBtn; }
     StyledCheckbox* showAfterIdleCheckbox() const { return m_showAfterIdle; }
-    StyledTextField* idleMinutesField() const { return m_idleMinutes; }
+    NumberTextField* idleMinutesField() const { return m_idleMinutes; }
     // The word after the idle minutes, in the form the number takes.
     QLabel* idleMinutesUnit() const { return m_idleMinutesUnit; }
     StyledCheckbox* showAfterNightCheckbox() const { return m_showAfterNight; }
@@ -79,7 +80,7 @@ private:
     std::unique_ptr<CustomPopover> m_popover;
     StyledButton* m_addManualActivityBtn;
     StyledCheckbox* m_showAfterIdle = nullptr;
-    StyledTextField* m_idleMinutes = nullptr;
+    NumberTextField* m_idleMinutes = nullptr;
     QLabel* m_idleMinutesUnit = nullptr;
     StyledCheckbox* m_showAfterNight = nullptr;
 };

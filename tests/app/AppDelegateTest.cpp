@@ -28,6 +28,7 @@
 #include "settings/ExportManager.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/base/PopoverContent.h"
+#include "shell/kit/NumberTextField.h"
 #include "shell/kit/StyledSegmentedControl.h"
 #include "shell/kit/StyledTextField.h"
 #include "shell/tray/CustomDockIconController.h"

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "pdf/PdfTools.h"
 
+#include "core/Localizer.h"
 #include "core/money/InvoiceRecord.h"
 #include "projects/InvoiceItemsTableModel.h"
 #include "projects/InvoiceSettingsController.h"
@@ -18,11 +19,13 @@
 #include "projects/pdf/InvoiceGenerator.h"
 #include "shell/MessageBoxDialogs.h"
 #include "shell/kit/ClickableImageView.h"
+#include "shell/kit/NumberTextField.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
 #include "shell/kit/StyledDatePicker.h"
 #include "shell/kit/StyledPopUpButton.h"
 #include "shell/kit/StyledTextField.h"
+#include "shell/kit/ThemeManager.h"
 #include "tracking/Model.h"
 
 #include <QAbstractItemModelTester>
@@ -141,6 +144,18 @@ protected:
         }
         ADD_FAILURE() << "the invoice was not stored";
         return record;
+    }
+
+    // An invoice without project with one item typed in (Work, 1 h at 40), in the time tab's table.
+    void setupOneItemInvoice()
+    {
+        InvoiceRecord start = InvoiceRecord::createEmptyTemplateForProjectId(-1, model->clock());
+        start.setupInvoicedRanges({}, {InvoiceItem(QStringLiteral("Work"), 3600, money("40"), true)},
+                                  InvoiceRecord::itemsModeManual);
+        start.seal();
+        ASSERT_TRUE(window.setupWithInvoice(start, nullptr));
+        window.viewModel()->saveEditedItems(start.items());
+        time().updateView();
     }
 
     InvoiceSettingsController& settings() { return *window.settingsController(); }
@@ -893,13 +908,7 @@ TEST_F(InvoiceWindowControllerTest, AScrolledItemTableKeepsItsEdits)
 
 TEST_F(InvoiceWindowControllerTest, ARateTypedInTheTableIsReadExactly)
 {
-    InvoiceRecord start = InvoiceRecord::createEmptyTemplateForProjectId(-1, model->clock());
-    start.setupInvoicedRanges({}, {InvoiceItem(QStringLiteral("Work"), 3600, money("40"), true)},
-                              InvoiceRecord::itemsModeManual);
-    start.seal();
-    ASSERT_TRUE(window.setupWithInvoice(start, nullptr));
-    window.viewModel()->saveEditedItems(start.items());
-    time().updateView();
+    ASSERT_NO_FATAL_FAILURE(setupOneItemInvoice());
     InvoiceItemsTableModel& items = *time().itemsModel();
     QAbstractItemModelTester tester(&items, QAbstractItemModelTester::FailureReportingMode::Warning);
     ASSERT_EQ(items.rowCount(), 1);
@@ -908,6 +917,64 @@ TEST_F(InvoiceWindowControllerTest, ARateTypedInTheTableIsReadExactly)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.viewModel()->itemForRow(0)->rate() == money("1234567.89"); }));
     EXPECT_EQ(window.createInvoiceFromInput().items().first().rate(), money("1234567.89"));
     EXPECT_TRUE(window.totalLabel()->text().contains(QStringLiteral("1,234,567.89")));
+}
+
+TEST_F(InvoiceWindowControllerTest, ARateThatIsNoNumberStaysInItsCellToldAndTheItemKeepsItsRate)
+{
+    ASSERT_NO_FATAL_FAILURE(setupOneItemInvoice());
+    window.onTabClicked(InvoiceWindowController::timeTab);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTableView* table = time().invoiceItemsTable();
+    InvoiceItemsTableModel& items = *time().itemsModel();
+    QAbstractItemModelTester tester(&items, QAbstractItemModelTester::FailureReportingMode::Warning);
+    const QModelIndex rate = items.index(0, InvoiceItemsTableModel::rateColumn);
+    const auto toldUnreadable = [&] {
+        return rate.data(Qt::ForegroundRole).value<QColor>() == ThemeManager::sharedInstance().warningText() &&
+               rate.data(Qt::ToolTipRole).toString() ==
+                   Localizer::text(QStringLiteral("common.number-field.unreadable"));
+    };
+
+    // Typed into the cell's editor as the user does, the edit ended by a key or by the focus going
+    // elsewhere.
+    const auto type = [&](const QString& text, const std::function<void(QLineEdit&)>& end) {
+        table->setCurrentIndex(rate);
+        if (!table->indexWidget(rate))
+            table->edit(rate);
+        auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(rate));
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        end(*editor);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !table->indexWidget(rate); }));
+        table->setCurrentIndex(QModelIndex());
+    };
+    type(QStringLiteral("4o"), [](QLineEdit& editor) { QTest::keyClick(&editor, Qt::Key_Tab); });
+    EXPECT_EQ(rate.data().toString(), QStringLiteral("4o"));
+    EXPECT_TRUE(toldUnreadable());
+    EXPECT_EQ(window.createInvoiceFromInput().items().first().rate(), money("40"));
+    EXPECT_TRUE(window.totalLabel()->text().contains(QStringLiteral("40.00")))
+        << window.totalLabel()->text().toStdString();
+
+    // A new row leaves the text where it was.
+    time().onAddItemBtn();
+    ASSERT_EQ(items.rowCount(), 2);
+    EXPECT_EQ(rate.data().toString(), QStringLiteral("4o"));
+    EXPECT_EQ(window.viewModel()->itemForRow(0)->rate(), money("40"));
+
+    // A number mends it.
+    type(QStringLiteral("45"), [](QLineEdit& editor) { QTest::keyClick(&editor, Qt::Key_Return); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.viewModel()->itemForRow(0)->rate() == money("45"); }));
+    EXPECT_EQ(rate.data().toString(), QStringLiteral("45.00"));
+    EXPECT_FALSE(rate.data(Qt::ForegroundRole).isValid());
+
+    // Text left by moving the focus away is kept as well.
+    type(QStringLiteral("x5"), [table](QLineEdit&) { table->setFocus(); });
+    EXPECT_EQ(rate.data().toString(), QStringLiteral("x5"));
+    EXPECT_TRUE(toldUnreadable());
+    EXPECT_EQ(window.createInvoiceFromInput().items().first().rate(), money("45"));
 }
 
 struct DurationTextCase {

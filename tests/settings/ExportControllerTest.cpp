@@ -3,12 +3,14 @@
 #include "ExportFixture.h"
 #include "FakeDialogs.h"
 #include "LogCapture.h"
+#include "ScopedLocale.h"
 
 #include "core/SavedUIState.h"
 #include "core/State.h"
 #include "core/database/DatabaseManager.h"
 #include "settings/ExportController.h"
 #include "shell/base/CustomPopover.h"
+#include "shell/kit/NumberTextField.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
 #include "shell/kit/StyledPopUpButton.h"
@@ -214,6 +216,21 @@ TEST_F(ExportControllerTest, TheIntervalsUnitsFollowItsNumber)
     EXPECT_EQ(pane->schExportIntervalType()->selectedTag(), ExportViewModel::hoursUnit);
     pane->schExportInterval()->clear();
     EXPECT_EQ(pane->schExportIntervalType()->currentText(), QStringLiteral("hours"));
+}
+
+TEST_F(ExportControllerTest, TheIntervalIsReadAndShownInTheLocaleDigits)
+{
+    const ScopedLocale egypt("ar_EG");
+    makePane();
+    EXPECT_EQ(pane->schExportInterval()->text(), QString::fromUtf8("١"));
+    pane->schExportInterval()->setText(QString::fromUtf8("٤٥"));
+    EXPECT_EQ(pane->schExportIntervalType()->itemText(0), QStringLiteral("minutes"));
+    pane->schExportIntervalType()->selectItemWithTag(ExportViewModel::minutesUnit);
+    pane->schStartStopBtn()->click();
+    const auto job = pane->viewModel()->scheduledConfig();
+    ASSERT_TRUE(job.has_value());
+    EXPECT_EQ(job->repeatInterval(), 45 * 60);
+    EXPECT_EQ(pane->schExportInterval()->text(), QString::fromUtf8("٤٥"));
 }
 
 struct RunningJobCase {

@@ -1,3 +1,4 @@
+#include "core/money/Decimal.h"
 #include "shell/kit/HoursFormatter.h"
 #include "shell/kit/OnlyDigitsFormatter.h"
 
@@ -93,36 +94,38 @@ TEST(OnlyDigitsFormatter, MinimumOfTenOrMoreCanStillBeTyped)
     EXPECT_EQ(text, QStringLiteral("10"));
 }
 
-TEST(OnlyDigitsFormatter, ConvertsToExactDecimalTextAndBack)
+TEST(OnlyDigitsFormatter, ConvertsToExactDecimalsAndBack)
 {
+    const auto dec = [](const char* text) { return *Decimal::fromString(QString::fromLatin1(text)); };
     OnlyDigitsFormatter formatter;
     formatter.setGeneratesDecimalNumbers(true);
     formatter.setUsesGroupingSeparator(true);
     formatter.setMinimumFractionDigits(2);
     formatter.setMaximumFractionDigits(2);
-    EXPECT_EQ(formatter.stringForDecimal(QStringLiteral("1234567.5")), QStringLiteral("1,234,567.50"));
+    EXPECT_EQ(formatter.stringForDecimal(dec("1234567.5")), QStringLiteral("1,234,567.50"));
     // Rounding goes away from zero at the last fraction digit.
-    EXPECT_EQ(formatter.stringForDecimal(QStringLiteral("0.001")), QStringLiteral("0.01"));
-    EXPECT_EQ(formatter.stringForDecimal(QStringLiteral("-9.999")), QStringLiteral("-10.00"));
-    EXPECT_EQ(formatter.stringForDecimal(QStringLiteral("x")), QString());
-    EXPECT_EQ(formatter.decimalForString(QStringLiteral("1,234.50")), QStringLiteral("1234.5"));
-    EXPECT_EQ(formatter.decimalForString(QStringLiteral(" 0.105 ")), QStringLiteral("0.11"));
+    EXPECT_EQ(formatter.stringForDecimal(dec("0.001")), QStringLiteral("0.01"));
+    EXPECT_EQ(formatter.stringForDecimal(dec("-9.999")), QStringLiteral("-10.00"));
+    EXPECT_EQ(formatter.decimalForString(QStringLiteral("1,234.50")), dec("1234.5"));
+    EXPECT_EQ(formatter.decimalForString(QStringLiteral(" 0.105 ")), dec("0.11"));
     // Beyond double precision the value is still exact.
-    EXPECT_EQ(formatter.decimalForString(QStringLiteral("12345678901234567.89")),
-              QStringLiteral("12345678901234567.89"));
+    EXPECT_EQ(formatter.decimalForString(QStringLiteral("12345678901234567.89")), dec("12345678901234567.89"));
+    EXPECT_EQ(formatter.stringForDecimal(dec("12345678901234567.89")), QStringLiteral("12,345,678,901,234,567.89"));
     EXPECT_FALSE(formatter.decimalForString(QStringLiteral("12abc")));
     EXPECT_FALSE(formatter.decimalForString(QStringLiteral("")));
+    EXPECT_TRUE(formatter.isReadable(QStringLiteral("")));
+    EXPECT_FALSE(formatter.isReadable(QStringLiteral("12abc")));
 
     OnlyDigitsFormatter whole;
-    EXPECT_EQ(whole.stringForDecimal(QStringLiteral("1234.2")), QStringLiteral("1235"));
-    EXPECT_EQ(whole.decimalForString(QStringLiteral("0012")), QStringLiteral("12"));
+    EXPECT_EQ(whole.stringForDecimal(dec("1234.2")), QStringLiteral("1235"));
+    EXPECT_EQ(whole.decimalForString(QStringLiteral("0012")), dec("12"));
 
     formatter.setLocale(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(formatter.stringForDecimal(QStringLiteral("1234.5")), QStringLiteral("1.234,50"));
-    EXPECT_EQ(formatter.decimalForString(QStringLiteral("1.234,5")), QStringLiteral("1234.5"));
+    EXPECT_EQ(formatter.stringForDecimal(dec("1234.5")), QStringLiteral("1.234,50"));
+    EXPECT_EQ(formatter.decimalForString(QStringLiteral("1.234,5")), dec("1234.5"));
 }
 
-TEST(OnlyDigitsFormatter, FinishedEditPullsIntoRangeOrClears)
+TEST(OnlyDigitsFormatter, FinishedEditPullsIntoRangeAndKeepsTextThatIsNoNumber)
 {
     OnlyDigitsFormatter formatter;
     formatter.setMinValue(-99);
@@ -137,8 +140,26 @@ TEST(OnlyDigitsFormatter, FinishedEditPullsIntoRangeOrClears)
     EXPECT_EQ(formatter.validate(text, position), QValidator::Acceptable);
 
     QString junk = QStringLiteral("abc");
+    EXPECT_EQ(formatter.validate(junk, position), QValidator::Intermediate);
     formatter.fixup(junk);
-    EXPECT_TRUE(junk.isEmpty());
+    EXPECT_EQ(junk, QStringLiteral("abc"));
+}
+
+// While typing, the range is checked on the number as the locale writes it, whatever its digits.
+TEST(OnlyDigitsFormatter, PartialTextIsReadInTheLocaleDigits)
+{
+    OnlyDigitsFormatter formatter;
+    formatter.setLocale(QLocale(QStringLiteral("ar_EG")));
+    formatter.setMaxValue(99);
+    formatter.setMaxLength(5);
+    EXPECT_TRUE(formatter.isPartialStringValid(QString::fromUtf8("٩٨٫٥")));
+    EXPECT_FALSE(formatter.isPartialStringValid(QString::fromUtf8("٩٩٫٥")));
+    EXPECT_FALSE(formatter.isPartialStringValid(QString::fromUtf8("١٢٣")));
+    EXPECT_FALSE(formatter.isPartialStringValid(QStringLiteral("123")));
+    EXPECT_FALSE(formatter.isPartialStringValid(QString::fromUtf8("-٥")));
+    // The marks that keep a number's direction in Arabic text take no room.
+    formatter.setMinValue(-99);
+    EXPECT_TRUE(formatter.isPartialStringValid(QString::fromUtf8("\u061C-٩٫٥٠")));
 }
 
 TEST(OnlyDigitsFormatter, TypingIntoAFieldRefusesOnlyWhatCanNeverFit)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QWidget>
 
@@ -19,6 +20,19 @@ inline QImage renderWidget(QWidget& widget)
     image.fill(Qt::transparent);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
+}
+
+// Types a text into a widget key by key, as a keyboard of its script does: each character a key of
+// its own that carries it, any script (QTest types only Latin-1).
+inline void typeText(QWidget& widget, const QString& text)
+{
+    for (const QChar character : text) {
+        const int key = character.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(&widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(&widget, &release);
+    }
 }
 
 // The colour `over` drawn with its alpha on an opaque `under`.

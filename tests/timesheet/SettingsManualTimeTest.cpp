@@ -3,6 +3,7 @@
 // window offered after idle time.
 #include "FakeDialogs.h"
 #include "LogCapture.h"
+#include "ScopedLocale.h"
 #include "TimesheetFixture.h"
 
 #include "core/Alert.h"
@@ -11,6 +12,7 @@
 #include "shell/base/CategorySelectionController.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/base/ScreenServices.h"
+#include "shell/kit/NumberTextField.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
 #include "shell/kit/StyledTextField.h"
@@ -355,4 +357,23 @@ TEST_F(SettingsManualTimeTest, TheOfferSettingsAreWrittenAsTheyChange)
     pane.showAfterIdleCheckbox()->click();
     EXPECT_FALSE(state().showManualTimeWindowAfterIdle());
     EXPECT_FALSE(pane.idleMinutesField()->isEnabled());
+}
+
+TEST_F(SettingsManualTimeTest, TheIdleMinutesAreReadAndShownInTheLocaleDigits)
+{
+    const ScopedLocale egypt("ar_EG");
+    SettingsManualTimeController egyptian{services};
+    egyptian.setViewModel(std::make_unique<SettingsManualTimeViewModel>(*model));
+    EXPECT_EQ(egyptian.idleMinutesField()->text(), QString::fromUtf8("١٥"));
+
+    egyptian.idleMinutesField()->setText(QString::fromUtf8("٤٥"));
+    EXPECT_EQ(egyptian.idleMinutesUnit()->text(), QStringLiteral("minutes"));
+    emit egyptian.idleMinutesField()->editingFinished();
+    EXPECT_EQ(state().idleMinutesBeforeManualTimeWindow(), 45);
+    EXPECT_EQ(egyptian.idleMinutesField()->text(), QString::fromUtf8("٤٥"));
+    // Keyboards type ASCII digits as well.
+    egyptian.idleMinutesField()->setText(QStringLiteral("1"));
+    EXPECT_EQ(egyptian.idleMinutesUnit()->text(), QStringLiteral("minute"));
+    emit egyptian.idleMinutesField()->editingFinished();
+    EXPECT_EQ(state().idleMinutesBeforeManualTimeWindow(), 1);
 }

@@ -1,62 +1,16 @@
 #include "core/money/CurrencyManager.h"
 
 #include "core/Log.h"
+#include "core/money/LocalizedNumberFormat.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QLocale>
 
-#include <unicode/locid.h>
-#include <unicode/numberformatter.h>
-#include <unicode/unistr.h>
-
-#include <map>
-#include <utility>
-
 namespace {
 
 const QString builtInTable = QStringLiteral(":/currencies/Currencies.json");
 constexpr int unknownCurrencyFractionDigits = 2;
-
-// A number formatter of ICU for a locale and a count of fraction digits, made once per thread and
-// kept: making one costs several times what formatting with it does.
-const icu::number::LocalizedNumberFormatter& numberFormatter(const QString& localeTag, int fractionDigits)
-{
-    thread_local std::map<std::pair<QString, int>, icu::number::LocalizedNumberFormatter> formatters;
-    const std::pair<QString, int> key{localeTag, fractionDigits};
-    auto found = formatters.find(key);
-    if (found == formatters.end()) {
-        UErrorCode status = U_ZERO_ERROR;
-        const QByteArray tag = localeTag.toLatin1();
-        icu::Locale locale = icu::Locale::forLanguageTag(icu::StringPiece(tag.constData(), int(tag.size())), status);
-        if (U_FAILURE(status))
-            locale = icu::Locale::getRoot();
-        found = formatters
-                    .emplace(key, icu::number::NumberFormatter::withLocale(locale)
-                                      .precision(icu::number::Precision::fixedFraction(fractionDigits))
-                                      .roundingMode(UNUM_ROUND_HALFEVEN))
-                    .first;
-    }
-    return found->second;
-}
-
-// Plain number text ("-1234567.50", the fraction digits already as shown) written as the locale
-// writes numbers: its digits, separators and grouping sizes ("-12,34,567.50" in India). ICU reads the
-// decimal text itself, so no amount passes through binary floating point.
-QString localizedNumber(const QString& plain, int fractionDigits, const QLocale& locale)
-{
-    const QByteArray digits = plain.toLatin1();
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString text = numberFormatter(locale.bcp47Name(), fractionDigits)
-                                        .formatDecimal(icu::StringPiece(digits.constData(), int(digits.size())), status)
-                                        .toString(status);
-    if (U_FAILURE(status)) {
-        Log::error(QStringLiteral("Can't write the amount %1 in the locale %2: %3")
-                       .arg(plain, locale.bcp47Name(), QString::fromLatin1(u_errorName(status))));
-        return plain;
-    }
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
 
 } // namespace
 
@@ -126,7 +80,7 @@ QString CurrencyManager::displayStringFromDecimal(const Decimal& amount, const Q
     if (code.isEmpty())
         Log::error(QStringLiteral("Can't create display string, currency code is nil!"));
     const int digits = code.isEmpty() ? unknownCurrencyFractionDigits : currencyFractionDigits(code);
-    const QString plain = amount.rounded(digits, Decimal::Rounding::HalfEven).toString(digits);
     const QString separator = useSpace ? QStringLiteral(" ") : QString();
-    return currencySymbol(code) + separator + localizedNumber(plain, digits, QLocale());
+    const LocalizedNumberFormat::Style style{digits, digits, Decimal::Rounding::HalfEven, true};
+    return currencySymbol(code) + separator + LocalizedNumberFormat::format(amount, style, QLocale());
 }

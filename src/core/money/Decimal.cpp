@@ -307,6 +307,8 @@ Decimal::Magnitude Decimal::roundMagnitude(const Magnitude& value, const Magnitu
     divide(value, divisor, quotient, remainder);
     if (remainder.empty() || rounding == Rounding::TowardZero)
         return quotient;
+    if (rounding == Rounding::AwayFromZero)
+        return add(quotient, fromUnsigned(1));
     const int half = compare(multiplySmall(remainder, 2), divisor);
     const bool quotientIsOdd = !quotient.empty() && quotient.front() % 2 == 1;
     const bool up = half > 0 || (half == 0 && (rounding == Rounding::HalfAwayFromZero || quotientIsOdd));

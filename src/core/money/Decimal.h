@@ -24,6 +24,7 @@ public:
         HalfAwayFromZero, // 2.5 -> 3, -2.5 -> -3 ("plain" rounding of money)
         HalfEven,         // 2.5 -> 2, 3.5 -> 4 (the formatter default)
         TowardZero,       // truncation
+        AwayFromZero,     // 2.01 -> 3, -2.01 -> -3 (any dropped digit lifts the last one kept)
     };
 
     Decimal() = default;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/money/Decimal.h"
+#include "core/money/LocalizedNumberFormat.h"
+
 #include <QLocale>
 #include <QValidator>
 
@@ -7,10 +10,13 @@
 #include <optional>
 
 // A number field's formatter: bounds what may be typed (length and value range; refused keystrokes
-// beep) and converts between the field's text and an exact decimal value. Values travel as decimal
-// text ("-1234.5": '.' as point, no grouping), never as floating point, so money stays exact.
-// Display text uses the locale's point (and its grouping when asked), rounds away from zero to the
-// maximum fraction digits and pads to the minimum fraction digits.
+// beep) and converts between the field's text and an exact decimal value, never through floating
+// point, so money stays exact.
+// Text is read as the locale writes numbers and as keyboards type them (LocalizedNumberFormat: the
+// locale's digits, point and separators, and ASCII digits with '.'), and shown as the locale writes
+// it, grouped as money labels are when grouping is on. The shown value is rounded away from zero to
+// the maximum fraction digits and padded to the minimum.
+// Text that holds no number is never replaced: the field keeps it, and its owner tells the user.
 class OnlyDigitsFormatter : public QValidator {
     Q_OBJECT
 public:
@@ -31,27 +37,29 @@ public:
     void setMinimumFractionDigits(int digits);
     int maximumFractionDigits() const { return m_maximumFractionDigits; }
     void setMaximumFractionDigits(int digits);
-    QLocale locale() const { return m_locale; }
-    void setLocale(const QLocale& locale) { m_locale = locale; }
+    const QLocale& locale() const { return m_numbers.locale(); }
+    void setLocale(const QLocale& locale) { m_numbers = LocalizedNumberFormat(locale); }
 
     // The keystroke check: too long, or a leading number outside the range, is refused. A positive
     // whole number below the minimum is still let through while more digits could lift it into
     // the range, so a minimum of 10 or more can be typed at all. Text that holds no number yet is
-    // left to the conversion at the end.
+    // left to the end of the edit. Marks that only set the writing direction do not count.
     bool isPartialStringValid(const QString& partial) const;
 
-    // Display text of a decimal value text; empty for text that is not a decimal number.
-    QString stringForDecimal(const QString& decimal) const;
-    // The exact decimal value of a display text, rounded like the display; none when unreadable.
-    std::optional<QString> decimalForString(const QString& text) const;
+    // The value as the field shows it.
+    QString stringForDecimal(const Decimal& value) const;
+    // The exact value of a text, rounded like the display; none for an empty or unreadable text.
+    std::optional<Decimal> decimalForString(const QString& text) const;
+    // An empty text, or one that holds a number.
+    bool isReadable(const QString& text) const;
 
     State validate(QString& input, int& position) const override;
-    // Ends an edit: readable text is pulled into the range and shown in display form; unreadable
-    // text is cleared.
+    // Ends an edit: readable text is pulled into the range and shown in display form; text that
+    // holds no number stays as it is.
     void fixup(QString& input) const override;
 
 private:
-    bool canGrowIntoRange(double value, qsizetype digitsLeft) const;
+    bool canGrowIntoRange(const Decimal& value, qsizetype digitsLeft) const;
 
     qint64 m_maxLength = std::numeric_limits<qint32>::max();
     qint64 m_minValue = 0;
@@ -60,5 +68,5 @@ private:
     bool m_usesGroupingSeparator = false;
     int m_minimumFractionDigits = 0;
     int m_maximumFractionDigits = 0;
-    QLocale m_locale;
+    LocalizedNumberFormat m_numbers;
 };

@@ -123,6 +123,7 @@ struct RoundingCase {
     const char* halfAwayFromZero;
     const char* halfEven;
     const char* towardZero;
+    const char* awayFromZero;
 };
 
 void PrintTo(const RoundingCase& c, std::ostream* out)
@@ -139,20 +140,22 @@ TEST_P(DecimalRoundingModes, RoundsPositiveAndNegativeHalves)
     EXPECT_EQ(value.rounded(c.scale, Decimal::Rounding::HalfAwayFromZero), dec(c.halfAwayFromZero));
     EXPECT_EQ(value.rounded(c.scale, Decimal::Rounding::HalfEven), dec(c.halfEven));
     EXPECT_EQ(value.rounded(c.scale, Decimal::Rounding::TowardZero), dec(c.towardZero));
+    EXPECT_EQ(value.rounded(c.scale, Decimal::Rounding::AwayFromZero), dec(c.awayFromZero));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecimalRoundingModes,
-    ::testing::Values(RoundingCase{"2.5", 0, "3", "2", "2"}, RoundingCase{"-2.5", 0, "-3", "-2", "-2"},
-                      RoundingCase{"3.5", 0, "4", "4", "3"}, RoundingCase{"-3.5", 0, "-4", "-4", "-3"},
-                      RoundingCase{"0.125", 2, "0.13", "0.12", "0.12"},
-                      RoundingCase{"-0.125", 2, "-0.13", "-0.12", "-0.12"},
-                      RoundingCase{"0.135", 2, "0.14", "0.14", "0.13"},
-                      RoundingCase{"1.2349", 2, "1.23", "1.23", "1.23"},
-                      RoundingCase{"1.2351", 2, "1.24", "1.24", "1.23"}, RoundingCase{"-0.004", 2, "0", "0", "0"},
-                      RoundingCase{"0.995", 2, "1", "1", "0.99"},
-                      RoundingCase{"999999999.9999999995", 9, "1000000000", "1000000000", "999999999.999999999"},
-                      RoundingCase{"7.5", 3, "7.5", "7.5", "7.5"}, RoundingCase{"60", 2, "60", "60", "60"}),
+    ::testing::Values(
+        RoundingCase{"2.5", 0, "3", "2", "2", "3"}, RoundingCase{"-2.5", 0, "-3", "-2", "-2", "-3"},
+        RoundingCase{"3.5", 0, "4", "4", "3", "4"}, RoundingCase{"-3.5", 0, "-4", "-4", "-3", "-4"},
+        RoundingCase{"0.125", 2, "0.13", "0.12", "0.12", "0.13"},
+        RoundingCase{"-0.125", 2, "-0.13", "-0.12", "-0.12", "-0.13"},
+        RoundingCase{"0.135", 2, "0.14", "0.14", "0.13", "0.14"},
+        RoundingCase{"1.2349", 2, "1.23", "1.23", "1.23", "1.24"},
+        RoundingCase{"1.2351", 2, "1.24", "1.24", "1.23", "1.24"}, RoundingCase{"-0.004", 2, "0", "0", "0", "-0.01"},
+        RoundingCase{"0.995", 2, "1", "1", "0.99", "1"},
+        RoundingCase{"999999999.9999999995", 9, "1000000000", "1000000000", "999999999.999999999", "1000000000"},
+        RoundingCase{"7.5", 3, "7.5", "7.5", "7.5", "7.5"}, RoundingCase{"60", 2, "60", "60", "60", "60"}),
     [](const ::testing::TestParamInfo<RoundingCase>& info) {
         return TestNames::from(info.param.value) + "To" + std::to_string(info.param.scale);
     });
