@@ -34,6 +34,9 @@ function(zentalo_test name folder)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE zentalo_test_support ${ARG_DEPS})
+  # The test code itself is built without optimisation: that halves the time the tests take to build,
+  # most of a fresh build, while the program's libraries they test keep the optimisation they ship with.
+  target_compile_options(${name} PRIVATE -O0)
   target_precompile_headers(${name} PRIVATE ${ZENTALO_COMMON_PCH} <gtest/gtest.h> <TestPrinters.h>
                             <QtTestChecksOff.h>)
   if(CMAKE_DISABLE_PRECOMPILE_HEADERS)

@@ -322,8 +322,9 @@ TEST_P(DesktopChangeTextTest, TheConsoleAboutAndAPopover)
     anchor.resize(240, 40);
     anchor.show();
     const auto open = [&] {
-        if (!popover.isVisible())
+        if (!popover.isVisible()) {
             ASSERT_TRUE(popover.showRelativeToRect(QRect(0, 0, 240, 40), &anchor));
+        }
     };
 
     expectReadableThroughTheChange({{QStringLiteral("console"), &console, {}},

@@ -480,8 +480,9 @@ TEST_P(MisplacedHistoryRowsStartTest, AStartMovesThemIntoTheirOwnMonthsTableOnce
     const StartCase& startCase = GetParam();
     if (startCase.februaryTableMade)
         addFebruaryTable();
-    if (*startCase.damage)
+    if (*startCase.damage) {
         ASSERT_TRUE(user().executeScript(QString::fromLatin1(startCase.damage)));
+    }
     // A February table that went missing took its manual time with it.
     const bool manualTimeKept = user().tableExists(QStringLiteral("z_HistoryLog_2027_2"));
     const qint64 februaryFirst = TestSupport::utcTime(2027, 2, 1);
