@@ -3,12 +3,16 @@
 // The real program started as a separate process under a private X server, with a home folder of its
 // own (settings, data, runtime folder), and what it logged.
 #include "../platform/X11Fixture.h"
+#include "ModelBuilder.h"
+#include "ModelFixture.h"
 #include "StoredHistory.h"
 
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseCursor.h"
+#include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -21,6 +25,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -63,6 +68,23 @@ protected:
     }
 
     QString programFolder() const { return home.filePath(QStringLiteral("data/Zentalo")); }
+
+    // Makes the database and settings in the program's home as its first start would, and lets fill
+    // store what an earlier run would have left there, with the present time.
+    void storeBeforeTheStart(const std::function<void(ModelBuilder& build, qint64 now)>& fill)
+    {
+        ModelFixture seeded;
+        seeded.clock.setNowMs(QDateTime::currentMSecsSinceEpoch());
+        ModelServices services = seeded.services();
+        services.programFolder = programFolder();
+        const std::unique_ptr<QSettings> settings =
+            UserDefaults::open(home.filePath(QStringLiteral("config/Zentalo/Zentalo.conf")));
+        Model model(*settings, std::move(services));
+        ASSERT_EQ(model.startupProblem(), Model::StartupProblem::none);
+        ModelBuilder build(model);
+        fill(build, seeded.clock.now());
+        settings->sync();
+    }
 
     // Everything the running copy logged so far.
     QString logText() const

@@ -2,17 +2,12 @@
 // small laptop: the main window opens wholly in the room the panel leaves and asks the window manager
 // for no more, and the wheel scrolls each of its five screens to its end; on the Dashboard the bar
 // chart under the top-five cards comes into view.
-#include "ModelBuilder.h"
-#include "ModelFixture.h"
 #include "ProgramUnderOpenbox.h"
 
 #include "app/window/ToolbarViewController.h"
-#include "platform/UserDefaults.h"
 #include "reports/DashboardController.h"
 
-#include <QDateTime>
 #include <QImage>
-#include <QSettings>
 
 #include <xcb/xcb.h>
 
@@ -140,25 +135,17 @@ protected:
     // program's first start would find it.
     void storeTodaysHistory()
     {
-        ModelFixture seeded;
-        seeded.clock.setNowMs(QDateTime::currentMSecsSinceEpoch());
-        ModelServices services = seeded.services();
-        services.programFolder = programFolder();
-        const std::unique_ptr<QSettings> settings =
-            UserDefaults::open(home.filePath(QStringLiteral("config/Zentalo/Zentalo.conf")));
-        Model model(*settings, std::move(services));
-        ASSERT_EQ(model.startupProblem(), Model::StartupProblem::none);
-        ModelBuilder build(model);
-        qint64 start = seeded.clock.now() - 5400;
-        for (const auto& [category, minutes] : {std::pair{"development", 50}, {"email", 25}, {"news", 15}}) {
-            const QString name = QString::fromLatin1(category);
-            const std::optional<ActivityRecord> activity =
-                build.activity(QStringLiteral("org.zentalo.") + name, QStringLiteral("window"), 111, name);
-            ASSERT_TRUE(activity);
-            ASSERT_TRUE(build.historySpan(*activity, start, minutes * 60));
-            start += minutes * 60;
-        }
-        settings->sync();
+        storeBeforeTheStart([](ModelBuilder& build, qint64 now) {
+            qint64 start = now - 5400;
+            for (const auto& [category, minutes] : {std::pair{"development", 50}, {"email", 25}, {"news", 15}}) {
+                const QString name = QString::fromLatin1(category);
+                const std::optional<ActivityRecord> activity =
+                    build.activity(QStringLiteral("org.zentalo.") + name, QStringLiteral("window"), 111, name);
+                ASSERT_TRUE(activity);
+                ASSERT_TRUE(build.historySpan(*activity, start, minutes * 60));
+                start += minutes * 60;
+            }
+        });
     }
 
     // What the window shows once it changed from the picture before (a screen that has nothing to
