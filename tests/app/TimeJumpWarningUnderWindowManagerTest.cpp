@@ -74,14 +74,7 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char* name)
-    {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : XCB_ATOM_NONE;
-        free(reply);
-        return found;
-    }
+    xcb_atom_t atom(const char* name) { return internAtom(m_connection, name); }
 
     xcb_connection_t* m_connection;
     xcb_window_t m_window = XCB_WINDOW_NONE;
