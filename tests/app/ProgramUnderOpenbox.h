@@ -4,8 +4,10 @@
 // focuses and stacks windows the way a desktop does; and what a test reads of the screen there.
 #include "ProgramUnderX11.h"
 
+#include <QFile>
 #include <QRect>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <xcb/xcb.h>
 
@@ -28,8 +30,14 @@ protected:
         const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
         if (openbox.isEmpty())
             GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
+        QStringList arguments{QStringLiteral("--sm-disable")};
+        if (!windowRules.isEmpty()) {
+            const std::optional<QString> config = configWithWindowRules();
+            ASSERT_TRUE(config) << "openbox's own configuration is not readable";
+            arguments << QStringLiteral("--config-file") << *config;
+        }
         windowManager.setProcessEnvironment(environment);
-        windowManager.start(openbox, {QStringLiteral("--sm-disable")});
+        windowManager.start(openbox, arguments);
         ASSERT_TRUE(windowManager.waitForStarted(5000));
         ASSERT_TRUE(QTest::qWaitFor([this] { return windowManagerRuns(); }, 20000));
     }
@@ -54,6 +62,24 @@ protected:
         }
         free(reply);
         return values;
+    }
+
+    // openbox's own configuration with the window rules added, written into the home folder.
+    std::optional<QString> configWithWindowRules()
+    {
+        QFile system(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+        if (!system.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QByteArray config = system.readAll();
+        const QByteArray section("<applications>");
+        if (!config.contains(section))
+            return std::nullopt;
+        config.replace(section, section + windowRules.toUtf8());
+        const QString path = home.filePath(QStringLiteral("openbox-rc.xml"));
+        QFile written(path);
+        if (!written.open(QIODevice::WriteOnly) || written.write(config) != config.size())
+            return std::nullopt;
+        return path;
     }
 
     bool windowManagerRuns()
@@ -122,4 +148,7 @@ protected:
     }
 
     QProcess windowManager;
+    // What the window manager does with certain windows as they appear (openbox's application
+    // elements), as a desktop's settings would say; set before SetUp.
+    QString windowRules;
 };

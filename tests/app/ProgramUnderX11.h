@@ -3,12 +3,16 @@
 // The real program started as a separate process under a private X server, with a home folder of its
 // own (settings, data, runtime folder), and what it logged.
 #include "../platform/X11Fixture.h"
+#include "ModelBuilder.h"
+#include "ModelFixture.h"
 #include "StoredHistory.h"
 
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseCursor.h"
+#include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -21,10 +25,81 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numeric>
 #include <optional>
+
+// The atom of that name on the connection; none when the server does not answer.
+inline xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return found;
+}
+
+// Round trips to the program through the window manager's ping, on an X connection of its own: the
+// program answers a ping once it has handled everything the X server sent it before.
+class ProgramPing {
+public:
+    explicit ProgramPing(const QString& display) : m_connection(xcb_connect(display.toLatin1().constData(), nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        // The answer goes to the root window, to whoever listens there for changes of the root or of
+        // its children (Qt's releases differ).
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        m_protocols = internAtom(m_connection, "WM_PROTOCOLS");
+        m_ping = internAtom(m_connection, "_NET_WM_PING");
+    }
+    ~ProgramPing() { xcb_disconnect(m_connection); }
+    ProgramPing(const ProgramPing&) = delete;
+    ProgramPing& operator=(const ProgramPing&) = delete;
+
+    // Pings the program that owns the window and waits for its answer.
+    bool roundTrip(xcb_window_t window)
+    {
+        const uint32_t stamp = ++m_stamp;
+        xcb_client_message_event_t ping;
+        std::memset(&ping, 0, sizeof ping);
+        ping.response_type = XCB_CLIENT_MESSAGE;
+        ping.format = 32;
+        ping.window = window;
+        ping.type = m_protocols;
+        ping.data.data32[0] = m_ping;
+        ping.data.data32[1] = stamp;
+        ping.data.data32[2] = window;
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
+        xcb_flush(m_connection);
+        return QTest::qWaitFor([&] { return answered(stamp); }, 30000);
+    }
+
+private:
+    bool answered(uint32_t stamp)
+    {
+        bool found = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* answer = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                found = found || (answer->type == m_protocols && answer->data.data32[0] == m_ping &&
+                                  answer->data.data32[1] == stamp);
+            }
+            free(event);
+        }
+        return found;
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_atom_t m_protocols = XCB_ATOM_NONE;
+    xcb_atom_t m_ping = XCB_ATOM_NONE;
+    uint32_t m_stamp = 0;
+};
 
 class ProgramUnderX11 : public X11Fixture {
 protected:
@@ -64,6 +139,23 @@ protected:
     }
 
     QString programFolder() const { return home.filePath(QStringLiteral("data/Zentalo")); }
+
+    // Makes the database and settings in the program's home as its first start would, and lets fill
+    // store what an earlier run would have left there, with the present time.
+    void storeBeforeTheStart(const std::function<void(ModelBuilder& build, qint64 now)>& fill)
+    {
+        ModelFixture seeded;
+        seeded.clock.setNowMs(QDateTime::currentMSecsSinceEpoch());
+        ModelServices services = seeded.services();
+        services.programFolder = programFolder();
+        const std::unique_ptr<QSettings> settings =
+            UserDefaults::open(home.filePath(QStringLiteral("config/Zentalo/Zentalo.conf")));
+        Model model(*settings, std::move(services));
+        ASSERT_EQ(model.startupProblem(), Model::StartupProblem::none);
+        ModelBuilder build(model);
+        fill(build, seeded.clock.now());
+        settings->sync();
+    }
 
     // Everything the running copy logged so far.
     QString logText() const

@@ -2,17 +2,12 @@
 // small laptop: the main window opens wholly in the room the panel leaves and asks the window manager
 // for no more, and the wheel scrolls each of its five screens to its end; on the Dashboard the bar
 // chart under the top-five cards comes into view.
-#include "ModelBuilder.h"
-#include "ModelFixture.h"
 #include "ProgramUnderOpenbox.h"
 
 #include "app/window/ToolbarViewController.h"
-#include "platform/UserDefaults.h"
 #include "reports/DashboardController.h"
 
-#include <QDateTime>
 #include <QImage>
-#include <QSettings>
 
 #include <xcb/xcb.h>
 
@@ -110,7 +105,8 @@ protected:
             harness->unmapWindow(panel);
             xcb_map_window(connection, panel);
             harness->roundTrip();
-            QTest::qWait(250);
+            if (QTest::qWaitFor([&] { return isManaged(panel); }, 1000))
+                break;
         }
     }
 
@@ -140,44 +136,39 @@ protected:
     // program's first start would find it.
     void storeTodaysHistory()
     {
-        ModelFixture seeded;
-        seeded.clock.setNowMs(QDateTime::currentMSecsSinceEpoch());
-        ModelServices services = seeded.services();
-        services.programFolder = programFolder();
-        const std::unique_ptr<QSettings> settings =
-            UserDefaults::open(home.filePath(QStringLiteral("config/Zentalo/Zentalo.conf")));
-        Model model(*settings, std::move(services));
-        ASSERT_EQ(model.startupProblem(), Model::StartupProblem::none);
-        ModelBuilder build(model);
-        qint64 start = seeded.clock.now() - 5400;
-        for (const auto& [category, minutes] : {std::pair{"development", 50}, {"email", 25}, {"news", 15}}) {
-            const QString name = QString::fromLatin1(category);
-            const std::optional<ActivityRecord> activity =
-                build.activity(QStringLiteral("org.zentalo.") + name, QStringLiteral("window"), 111, name);
-            ASSERT_TRUE(activity);
-            ASSERT_TRUE(build.historySpan(*activity, start, minutes * 60));
-            start += minutes * 60;
-        }
-        settings->sync();
+        storeBeforeTheStart([](ModelBuilder& build, qint64 now) {
+            qint64 start = now - 5400;
+            for (const auto& [category, minutes] : {std::pair{"development", 50}, {"email", 25}, {"news", 15}}) {
+                const QString name = QString::fromLatin1(category);
+                const std::optional<ActivityRecord> activity =
+                    build.activity(QStringLiteral("org.zentalo.") + name, QStringLiteral("window"), 111, name);
+                ASSERT_TRUE(activity);
+                ASSERT_TRUE(build.historySpan(*activity, start, minutes * 60));
+                start += minutes * 60;
+            }
+        });
     }
 
-    // What the window shows once it changed from the picture before (a screen that has nothing to
-    // move may not change) and then stays the same for a moment.
-    QImage pictureAfterChange(xcb_window_t window, const QImage& before)
+    // What the window shows once the program has drawn all it was asked to: the same picture across
+    // a few round trips to the program (each one handled what was sent before it, and the drawing
+    // that asked for comes by the next).
+    QImage settledPicture(xcb_window_t window)
     {
-        QImage last;
-        QTest::qWaitFor([&] { return (last = pictureOf(window)) != before; }, 1000);
-        for (int look = 0; look < 30; ++look) {
-            QTest::qWait(100);
-            const QImage now = pictureOf(window);
-            if (now == last)
+        QImage last = pictureOf(window);
+        for (int unchanged = 0, look = 0; unchanged < 3 && look < 200; ++look) {
+            if (!ping->roundTrip(window)) {
+                ADD_FAILURE() << "the program does not answer";
                 break;
+            }
+            const QImage now = pictureOf(window);
+            unchanged = now == last ? unchanged + 1 : 0;
             last = now;
         }
         return last;
     }
 
     std::unique_ptr<QProcess> program;
+    std::unique_ptr<ProgramPing> ping;
 };
 
 TEST_F(SmallDesktopTest, TheWindowFitsTheRoomLeftAndTheWheelScrollsEveryScreenToItsEnd)
@@ -187,13 +178,13 @@ TEST_F(SmallDesktopTest, TheWindowFitsTheRoomLeftAndTheWheelScrollsEveryScreenTo
     std::optional<xcb_window_t> window;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownMainWindow()).has_value(); }, 30000))
         << logText().toStdString();
-    QTest::qWait(1000);
+    ping = std::make_unique<ProgramPing>(server.display());
 
-    QTest::qWaitFor([&] { return room().contains(frameOf(*window)); }, 8000);
-    const QRect frame = frameOf(*window);
+    // Wholly in the room the panel leaves, once the window manager has framed it.
+    QRect frame;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return room().contains(frame = frameOf(*window)); }, 30000))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     const QRect inside = areaOf(*window);
-    EXPECT_TRUE(room().contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                        << frame.height();
     const std::optional<QSize> least = minimumSizeAsked(*window);
     ASSERT_TRUE(least);
     EXPECT_LE(least->width() + frame.width() - inside.width(), room().width());
@@ -201,7 +192,8 @@ TEST_F(SmallDesktopTest, TheWindowFitsTheRoomLeftAndTheWheelScrollsEveryScreenTo
 
     // The window takes the keyboard from a click on the toolbar's free end.
     harness->click(inside.right() - 4, inside.top() + 4);
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == *window; }, 10000));
+    ASSERT_TRUE(ping->roundTrip(*window));
     const int toolbarHeight = ToolbarViewController::viewHeight;
     const std::pair<const char*, int> screens[] = {
         {"dashboard", 1}, {"detailed-history", 2}, {"timesheet", 3}, {"advanced", 4}, {"settings", 5}};
@@ -209,18 +201,22 @@ TEST_F(SmallDesktopTest, TheWindowFitsTheRoomLeftAndTheWheelScrollsEveryScreenTo
         SCOPED_TRACE(name);
         const QImage before = pictureOf(*window);
         harness->press({controlKeysym}, uint32_t('0' + tag));
-        const QImage top = pictureAfterChange(*window, before);
+        // Another screen changes the picture; the Dashboard is shown already.
+        if (tag != 1) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return pictureOf(*window) != before; }, 30000));
+        }
+        const QImage top = settledPicture(*window);
         // The window takes each screen's size, as far as the room lets it.
         const QRect shown = areaOf(*window);
         const QPoint middle(shown.center().x(), shown.top() + (toolbarHeight + shown.height()) / 2);
         saveScreen(QStringLiteral("small-%1-top.png").arg(QLatin1String(name)));
+        // A screen that has nothing to move may not change.
         harness->turnWheel(middle.x(), middle.y(), 60);
-        const QImage end = pictureAfterChange(*window, top);
+        const QImage end = settledPicture(*window);
         saveScreen(QStringLiteral("small-%1-end.png").arg(QLatin1String(name)));
         // Further turns move nothing: the screen shows its end.
         harness->turnWheel(middle.x(), middle.y(), 10);
-        QTest::qWait(500);
-        EXPECT_EQ(movedUpBy(end, pictureOf(*window), toolbarHeight), 0);
+        EXPECT_EQ(movedUpBy(end, settledPicture(*window), toolbarHeight), 0);
         if (tag == 1) {
             // The Dashboard moved up by all it held below the window: its bar chart is in view.
             EXPECT_EQ(movedUpBy(top, end, toolbarHeight),

@@ -421,12 +421,29 @@ protected:
     const qint64 lastRecordTime = TestSupport::localTime(2024, 5, 10, 11, 30);
 };
 
-TEST_F(TimeJumpFlowTest, WarningShowsUnderTheToolbarWithTheLatestTime)
+TEST_F(TimeJumpFlowTest, WarningShowsUnderTheToolbarInsideTheWindowWithTheLatestTime)
 {
-    ASSERT_NE(window->timeJumpPopover(), nullptr);
-    EXPECT_TRUE(window->timeJumpPopover()->isShown());
+    CustomPopover* warning = window->timeJumpPopover();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->isShown());
     EXPECT_EQ(window->timeJumpPopoverController()->lastRecordTimeStamp(), lastRecordTime);
-    EXPECT_GE(window->timeJumpPopover()->y(), window->toolbarController()->mapToGlobal(QPoint(0, 50)).y());
+    EXPECT_GT(warning->geometry().top(), window->toolbarController()->geometry().bottom());
+    // Part of the window: it takes nothing from the desktop.
+    EXPECT_FALSE(warning->isWindow());
+    EXPECT_EQ(warning->window(), window.get());
+    EXPECT_TRUE(window->rect().contains(warning->geometry()));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(TimeJumpFlowTest, AClickElsewhereInTheWindowClosesTheWarningAndStillSwitchesTheScreen)
+{
+    CustomPopover* warning = window->timeJumpPopover();
+    QTest::mouseClick(toolbar().historyBtn(), Qt::LeftButton);
+    processEvents();
+    EXPECT_FALSE(warning->isShown());
+    EXPECT_EQ(window->currentViewController(), window->detailedHistory());
+    EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
+    EXPECT_EQ(futureHistoryRows(), 1);
 }
 
 TEST_F(TimeJumpFlowTest, SecondNotificationUpdatesTheSameWarning)
@@ -538,10 +555,11 @@ TEST_F(ClockGoneBackTest, AClosedWarningStaysClosedUntilTheClockGoesBackAgain)
     EXPECT_EQ(warnings, 2);
 }
 
-// The warning of a jump while the window was out of sight shows when the window comes up, unless the
-// clock has caught up with the stored history by then.
+// The warning of a jump while the window was out of sight (never shown, or minimized) shows when the
+// window comes up, unless the clock has caught up with the stored history by then.
 struct HiddenWindowCase {
     const char* name;
+    bool minimized;
     qint64 clockPutRightAt; // seconds after the latest stored start; 0: still behind
     bool shown;
 };
@@ -556,20 +574,28 @@ class ClockGoneBackWhileHiddenTest : public ClockGoneBackTest,
 
 TEST_P(ClockGoneBackWhileHiddenTest, ShowsWhenTheWindowComesUp)
 {
+    if (GetParam().minimized) {
+        window->showMinimized();
+        processEvents();
+        // Qt still counts a minimized window as visible.
+        ASSERT_TRUE(window->isVisible());
+    }
     goBack(3600);
     EXPECT_EQ(warnings, 1);
     EXPECT_FALSE(warningShown());
     if (GetParam().clockPutRightAt > 0)
         clock.setNow(latest + GetParam().clockPutRightAt);
-    window->show();
+    window->showNormal();
     ASSERT_TRUE(QTest::qWaitFor([this] { return warningShown(); }, GetParam().shown ? 2000 : 200) == GetParam().shown);
     if (GetParam().shown)
         EXPECT_EQ(window->timeJumpPopoverController()->lastRecordTimeStamp(), latest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, ClockGoneBackWhileHiddenTest,
-                         ::testing::Values(HiddenWindowCase{"ClockStillBehind", 0, true},
-                                           HiddenWindowCase{"ClockPutRight", 60, false}),
+                         ::testing::Values(HiddenWindowCase{"ClockStillBehind", false, 0, true},
+                                           HiddenWindowCase{"ClockPutRight", false, 60, false},
+                                           HiddenWindowCase{"MinimizedClockStillBehind", true, 0, true},
+                                           HiddenWindowCase{"MinimizedClockPutRight", true, 60, false}),
                          TestNames::ByName());
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "shell/base/CustomPopover.h"
 #include "shell/base/DelayedPopoverCall.h"
 #include "shell/base/DelayedPopoverController.h"
+#include "shell/base/PopoverContent.h"
 #include "shell/base/SectionController.h"
 #include "shell/base/TableContainerController.h"
 #include "shell/base/UpdatableController.h"
@@ -459,6 +460,156 @@ INSTANTIATE_TEST_SUITE_P(Cases, PopoverOnScreenTest,
                                            EdgeCase{"BelowAButtonAtTheBottomRight", 1, 1, CustomPopover::Edge::below},
                                            EdgeCase{"BelowAButtonAtTheTopLeft", -1, -1, CustomPopover::Edge::below}),
                          TestNames::ByName{});
+
+// What a notice says: records what it is told.
+class NoticeContent : public PopoverContent {
+public:
+    QStringList events;
+    void viewWillAppear() override { events << QStringLiteral("appear"); }
+    void viewWillDisappear() override { events << QStringLiteral("will-disappear"); }
+    void viewDidDisappear() override { events << QStringLiteral("did-disappear"); }
+};
+
+// A window with a toolbar-like strip along its top, a field the user types into and a button, and
+// a notice that can show under the strip.
+class NoticeFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(500, 320);
+        strip->setGeometry(0, 0, 500, 40);
+        field->setGeometry(20, 260, 200, 24);
+        button->setGeometry(300, 260, 120, 24);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++buttonClicks; });
+        content->setFixedSize(240, 100);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        field->setFocus();
+    }
+
+    bool showNotice() { return notice.showRelativeToRect(strip->rect(), strip, CustomPopover::Edge::below); }
+
+    QWidget window;
+    QWidget* strip = new QWidget(&window);
+    QLineEdit* field = new QLineEdit(&window);
+    QPushButton* button = new QPushButton(QStringLiteral("Next"), &window);
+    int buttonClicks = 0;
+    NoticeContent* content = new NoticeContent;
+    CustomPopover notice{content, &window, CustomPopover::Presentation::insideWindow};
+};
+
+TEST_F(NoticeFixture, ShowsUnderItsAnchorInsideTheWindowAndTakesNeitherTheKeyboardNorThePointer)
+{
+    EXPECT_FALSE(notice.isVisible()) << "a notice waits until it is asked for";
+    ASSERT_TRUE(showNotice());
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_FALSE(notice.isWindow());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(notice.geometry().top(), strip->geometry().bottom() + 1 + CustomPopover::gap);
+    EXPECT_EQ(notice.geometry().center().x(), strip->geometry().center().x());
+    // Over the window's other children.
+    const QWidget* onTop = window.childAt(notice.geometry().center());
+    EXPECT_TRUE(onTop == &notice || notice.isAncestorOf(onTop));
+
+    // What the user was typing goes on where it went.
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, QStringLiteral("still typing"));
+    EXPECT_EQ(field->text(), QStringLiteral("still typing"));
+    EXPECT_TRUE(notice.isVisible());
+}
+
+TEST_F(NoticeFixture, StaysInsideTheWindowWhenTheWindowChangesSize)
+{
+    ASSERT_TRUE(showNotice());
+    window.resize(300, 200);
+    strip->setGeometry(0, 0, 300, 40);
+    processEvents();
+    EXPECT_TRUE(window.rect().contains(notice.geometry()));
+    EXPECT_NEAR(notice.geometry().center().x(), 150, 1);
+}
+
+TEST_F(NoticeFixture, NotShownInAWindowOutOfSightOrForAnAnchorElsewhere)
+{
+    window.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window.isMinimized(); }));
+    EXPECT_TRUE(window.isVisible()) << "a minimized window stays visible to Qt";
+    EXPECT_FALSE(showNotice());
+    window.hide();
+    EXPECT_FALSE(showNotice());
+    window.showNormal();
+    QWidget elsewhere;
+    elsewhere.show();
+    EXPECT_FALSE(notice.showRelativeToRect(elsewhere.rect(), &elsewhere));
+    EXPECT_FALSE(notice.isVisible());
+    EXPECT_TRUE(content->events.isEmpty());
+    EXPECT_TRUE(showNotice());
+}
+
+TEST_F(NoticeFixture, HiddenWithItsWindowItComesBackWithIt)
+{
+    ASSERT_TRUE(showNotice());
+    window.hide();
+    processEvents();
+    window.show();
+    processEvents();
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_EQ(content->events, QStringList{QStringLiteral("appear")});
+}
+
+TEST_F(NoticeFixture, EscapeInTheWindowClosesIt)
+{
+    ASSERT_TRUE(showNotice());
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(notice.isVisible());
+    processEvents();
+    EXPECT_EQ(content->events, (QStringList{QStringLiteral("appear"), QStringLiteral("will-disappear"),
+                                            QStringLiteral("did-disappear")}));
+}
+
+// A press in the window away from the notice closes it and still does what it does there; a press on
+// the notice, or in another window of the program, leaves it open.
+struct NoticePressCase {
+    const char* name;
+    enum class Where { onTheNotice, onAButtonOfTheWindow, onTheWindowsBackground, inAnotherWindow } where;
+    bool closes;
+};
+
+class NoticePressTest : public NoticeFixture, public ::testing::WithParamInterface<NoticePressCase> {};
+
+TEST_P(NoticePressTest, ClosesOnlyOnAPressElsewhereInItsWindow)
+{
+    ASSERT_TRUE(showNotice());
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    switch (GetParam().where) {
+    case NoticePressCase::Where::onTheNotice:
+        QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(10, 10));
+        break;
+    case NoticePressCase::Where::onAButtonOfTheWindow:
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(buttonClicks, 1) << "the click still reaches the button";
+        break;
+    case NoticePressCase::Where::onTheWindowsBackground:
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(480, 300));
+        break;
+    case NoticePressCase::Where::inAnotherWindow:
+        QTest::mouseClick(&other, Qt::LeftButton, {}, QPoint(50, 50));
+        break;
+    }
+    EXPECT_EQ(notice.isVisible(), !GetParam().closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notice, NoticePressTest,
+    ::testing::Values(NoticePressCase{"OnTheNotice", NoticePressCase::Where::onTheNotice, false},
+                      NoticePressCase{"OnAButtonOfTheWindow", NoticePressCase::Where::onAButtonOfTheWindow, true},
+                      NoticePressCase{"OnTheWindowsBackground", NoticePressCase::Where::onTheWindowsBackground, true},
+                      NoticePressCase{"InAnotherWindow", NoticePressCase::Where::inAnotherWindow, false}),
+    TestNames::ByName{});
 
 // A table screen with one editing popover, as the table screens use it.
 class TableScreen : public TableContainerController {

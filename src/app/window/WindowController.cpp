@@ -356,7 +356,9 @@ void WindowController::onTimeJumpNotification(const Notification& notification)
     }
     if (!m_timeJumpPopover) {
         m_timeJumpPopoverController = new TimeJumpPopoverController(m_viewModel->clock());
-        m_timeJumpPopover = std::make_unique<CustomPopover>(m_timeJumpPopoverController);
+        // A notice inside the window: it comes up on its own, while the user may be typing elsewhere.
+        m_timeJumpPopover = std::make_unique<CustomPopover>(m_timeJumpPopoverController, this,
+                                                            CustomPopover::Presentation::insideWindow);
         m_timeJumpPopoverController->setOnRemoveHistoryCallback([self = QPointer<WindowController>(this)] {
             if (self)
                 self->onRemoveHistoryFromFuture();
@@ -365,11 +367,16 @@ void WindowController::onTimeJumpNotification(const Notification& notification)
     m_timeJumpPopoverController->setLastRecordTimeStamp(lastRecordTime);
     // The history store tells each jump once, so a warning that cannot show now waits for the window.
     m_timeJumpWarningPending = !showTimeJumpWarning();
+    if (m_timeJumpWarningPending)
+        Log::info(QStringLiteral("The clock warning waits until the main window is on screen"));
 }
 
 bool WindowController::showTimeJumpWarning()
 {
-    return m_timeJumpPopover->showRelativeToRect(m_toolbar->rect(), m_toolbar, CustomPopover::Edge::below);
+    if (!m_timeJumpPopover->showRelativeToRect(m_toolbar->rect(), m_toolbar, CustomPopover::Edge::below))
+        return false;
+    Log::info(QStringLiteral("The clock warning is shown in the main window"));
+    return true;
 }
 
 void WindowController::showPendingTimeJumpWarning()
@@ -387,7 +394,20 @@ void WindowController::showPendingTimeJumpWarning()
 void WindowController::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Placed under the toolbar once the window is where the window manager puts it.
+    showPendingTimeJumpWarningSoon();
+}
+
+void WindowController::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A minimized window stays "visible" to Qt: the warning waits until it is restored.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        showPendingTimeJumpWarningSoon();
+}
+
+void WindowController::showPendingTimeJumpWarningSoon()
+{
+    // Once the window has finished coming up.
     if (m_timeJumpWarningPending)
         QTimer::singleShot(0, this, [this] { showPendingTimeJumpWarning(); });
 }

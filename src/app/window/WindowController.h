@@ -88,8 +88,9 @@ public:
     // A section changed its tab: its pane is put back in place; the window keeps its size.
     void updateWindowFrameForCurrentController(int heightDifference);
     void refreshAccessibilityStatus();
-    // Shows the warning that stored history lies after now, with the latest stored time; a window out
-    // of sight shows it when it comes up, if the history then still lies after now.
+    // Shows the warning that stored history lies after now, with the latest stored time, as a notice
+    // under the toolbar that takes nothing from the desktop; a window out of sight (hidden or
+    // minimized) shows it when it comes up, if the history then still lies after now.
     void onTimeJumpNotification(const Notification& notification);
     // Asks for confirmation, then removes the history that lies in the future; reports a failed
     // safety backup.
@@ -98,6 +99,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildScreens();
@@ -107,6 +109,7 @@ private:
     // False when the window is out of sight.
     bool showTimeJumpWarning();
     void showPendingTimeJumpWarning();
+    void showPendingTimeJumpWarningSoon();
     // The least size of the window showing that screen.
     QSize minimumSizeFor(const QWidget& screen) const;
     // The room the desktop leaves the window inside its frame, on the screen it is on.

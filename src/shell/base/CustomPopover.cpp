@@ -7,15 +7,20 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <utility>
 
-CustomPopover::CustomPopover(PopoverContent* content, QWidget* parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_content(content)
+CustomPopover::CustomPopover(PopoverContent* content, QWidget* parent, Presentation presentation)
+    : QWidget(parent, presentation == Presentation::popup ? Qt::Popup | Qt::FramelessWindowHint : Qt::Widget),
+      m_content(content), m_presentation(presentation)
 {
+    // A notice waits, hidden, until the program has something to say.
+    if (m_presentation == Presentation::insideWindow)
+        hide();
     // The theme's colours for everything inside, so its fields read alike on light and dark desktops.
     QPalette palette = KitPainting::controlPalette(this->palette());
     palette.setColor(QPalette::Window, ThemeManager::sharedInstance().background());
@@ -34,7 +39,10 @@ CustomPopover::~CustomPopover() = default;
 
 bool CustomPopover::showRelativeToRect(const QRect& rect, QWidget* view, Edge preferredEdge)
 {
-    if (!view || !view->isVisible())
+    if (!view || !view->isVisible() || view->window()->isMinimized())
+        return false;
+    const bool inside = m_presentation == Presentation::insideWindow;
+    if (inside && !isInParent(*view))
         return false;
     // The same popover opened again before its last closing was reported: report it first, so
     // the content always sees one disappearance before the next appearance.
@@ -44,21 +52,43 @@ bool CustomPopover::showRelativeToRect(const QRect& rect, QWidget* view, Edge pr
         m_content->viewWillAppear();
     adjustSize();
     m_anchor = QRect(view->mapToGlobal(rect.topLeft()), rect.size());
+    m_anchorView = view;
+    m_anchorRect = rect;
+    m_anchorIsWholeView = rect == view->rect();
     m_preferredEdge = preferredEdge;
     const QScreen* screen = QGuiApplication::screenAt(m_anchor.center());
     if (!screen)
         screen = view->screen();
     m_screenArea = screen ? screen->availableGeometry() : QRect(m_anchor.topLeft(), size());
     place();
+    // Over the window's other children.
+    if (inside)
+        raise();
     show();
     if (m_content)
         m_content->viewDidAppear();
     return true;
 }
 
+bool CustomPopover::isInParent(const QWidget& view) const
+{
+    const QWidget* window = parentWidget();
+    return window && (&view == window || window->isAncestorOf(&view));
+}
+
 void CustomPopover::place()
 {
-    move(placement(m_anchor, size(), m_screenArea, m_preferredEdge));
+    if (m_presentation == Presentation::popup) {
+        move(placement(m_anchor, size(), m_screenArea, m_preferredEdge));
+        return;
+    }
+    const QWidget* window = parentWidget();
+    if (!m_anchorView || !isInParent(*m_anchorView))
+        return;
+    // Anchored to a whole view, it follows the view's size.
+    const QRect rect = m_anchorIsWholeView ? m_anchorView->rect() : m_anchorRect;
+    const QRect anchor(m_anchorView->mapTo(window, rect.topLeft()), rect.size());
+    move(placement(anchor, size(), window->rect(), m_preferredEdge));
 }
 
 void CustomPopover::resizeEvent(QResizeEvent* event)
@@ -126,6 +156,8 @@ void CustomPopover::showEvent(QShowEvent* event)
 
 bool CustomPopover::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_presentation == Presentation::insideWindow)
+        return closesNoticeOn(watched, event) || QWidget::eventFilter(watched, event);
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
@@ -147,10 +179,46 @@ bool CustomPopover::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool CustomPopover::closesNoticeOn(QObject* watched, QEvent* event)
+{
+    const QWidget* widget = qobject_cast<const QWidget*>(watched);
+    const bool inWindow = widget && widget->window() == window();
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Move:
+        // The window or the anchor changed: the notice stays next to the anchor and inside the window.
+        // The window hears of its new size before it lays out its children, the anchor after.
+        if (watched == parentWidget() || watched == m_anchorView)
+            place();
+        return false;
+    case QEvent::MouseButtonPress: {
+        // The press goes on to what it was meant for: a click on a toolbar button both closes the
+        // notice and switches the screen. A press inside the notice, passed on to the window behind
+        // it, is still inside.
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (inWindow && !rect().contains(mapFromGlobal(at)))
+            close();
+        return false;
+    }
+    case QEvent::KeyPress:
+        if (inWindow && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+            close();
+            event->accept();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 void CustomPopover::hideEvent(QHideEvent* event)
 {
     qApp->removeEventFilter(this);
     QWidget::hideEvent(event);
+    // A notice hidden with its window comes back with it: it has not closed.
+    if (m_presentation == Presentation::insideWindow && !isHidden())
+        return;
     if (m_disappearancePending)
         return;
     m_disappearancePending = true;

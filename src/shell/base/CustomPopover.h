@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class PopoverContent;
@@ -10,23 +11,34 @@ class PopoverContent;
 // loop, so whatever the content reports then (an edit, a confirmation) never runs inside the
 // closing pop-up. Escape closes it, except while a list of its content is open (a pop-up button's,
 // a combo box's, a completion, a menu): then Escape closes only the list.
+//
+// What the program has to say of its own accord (not asked for by a click) is shown inside its
+// window instead: a notice there takes neither the keyboard nor the pointer of the desktop, so it
+// never swallows what the user types into another program, and it is seen only with its window. It
+// closes on a click elsewhere in that window and on Escape there.
 class CustomPopover : public QWidget {
     Q_OBJECT
 public:
     // The side of the anchor the popover prefers to open on.
     enum class Edge { below, above, left, right };
+    // A pop-up window of its own, which holds the keyboard and the pointer while it is open, or a
+    // notice inside the window that is its parent.
+    enum class Presentation { popup, insideWindow };
     static constexpr int gap = 4;
     static constexpr int borderWidth = 1;
 
-    // Takes the content as its child.
-    explicit CustomPopover(PopoverContent* content, QWidget* parent = nullptr);
+    // Takes the content as its child. A notice inside a window needs that window as its parent.
+    explicit CustomPopover(PopoverContent* content, QWidget* parent = nullptr,
+                           Presentation presentation = Presentation::popup);
     ~CustomPopover() override;
 
     PopoverContent* content() const { return m_content; }
 
     // Shows the popover next to the rectangle (in the view's coordinates), on the screen the
-    // rectangle is on, and keeps it there, wholly on that screen, when its content changes size.
-    // Nothing happens, and false is returned, when the view is not on screen.
+    // rectangle is on, and keeps it there, wholly on that screen, when its content changes size; a
+    // notice stays wholly inside its window, next to the rectangle also when the window changes size.
+    // Nothing happens, and false is returned, when the view is not on screen (hidden, or in a
+    // minimized window) or, for a notice, not in its window.
     bool showRelativeToRect(const QRect& rect, QWidget* view, Edge preferredEdge = Edge::below);
     bool isShown() const { return isVisible(); }
     // True between closing and the content's disappearance report.
@@ -53,11 +65,19 @@ protected:
 private:
     void reportDisappearance();
     void place();
+    // The view is the notice's window or lies in it.
+    bool isInParent(const QWidget& view) const;
+    // A notice closes on a press elsewhere in its window, and on Escape there.
+    bool closesNoticeOn(QObject* watched, QEvent* event);
 
     PopoverContent* m_content;
-    // Where the popover was last asked to open: the anchor in global coordinates, the side and the
-    // area of the screen the anchor is on.
+    const Presentation m_presentation;
+    // Where the popover was last asked to open: the anchor in global coordinates (for a notice, the
+    // view and the rectangle in its coordinates), the side and the area of the screen the anchor is on.
     QRect m_anchor;
+    QPointer<QWidget> m_anchorView;
+    QRect m_anchorRect;
+    bool m_anchorIsWholeView = false;
     Edge m_preferredEdge = Edge::below;
     QRect m_screenArea;
     bool m_disappearancePending = false;

@@ -27,14 +27,18 @@ QRect pointerScreenArea()
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// The frame of a shown window; none for one that is hidden or has no frame (no window manager).
+// The frame of a shown window; none for one that is hidden or has no frame (no window manager), and
+// none while the window manager is still building it: a busy one first puts the window into an empty
+// frame smaller than the window, and Qt reads margins below zero off that.
 std::optional<QMargins> shownFrameMargins(const QWidget& window)
 {
     const QWindow* handle = window.windowHandle();
     if (!window.isVisible() || !handle)
         return std::nullopt;
     const QMargins margins = handle->frameMargins();
-    return margins.isNull() ? std::nullopt : std::optional<QMargins>(margins);
+    const bool framed =
+        !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+    return framed ? std::optional<QMargins>(margins) : std::nullopt;
 }
 
 bool isShownNormally(const QWidget& window)
@@ -132,10 +136,13 @@ void WindowPlacer::placeForShowing()
 
 void WindowPlacer::placeAgainOnceFramed()
 {
-    if (!shownFrameMargins(m_window) || !isShownNormally(m_window))
+    const std::optional<QMargins> margins = shownFrameMargins(m_window);
+    if (!margins || !isShownNormally(m_window))
         return;
     m_checkOnceFramed = false;
-    const QRect frame = m_window.frameGeometry();
+    // The frame as the window manager has it now: the widget's own frame geometry keeps the margins Qt
+    // read at the last move, which may be those of a frame still being built.
+    const QRect frame = m_window.geometry().marginsAdded(*margins);
     if (!WindowPlacement::areaFor(frame, availableAreas()).contains(frame))
         place(m_window.geometry());
 }
@@ -182,7 +189,12 @@ bool WindowPlacer::eventFilter(QObject* watched, QEvent* event)
     if (watched == &m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
         isShownNormally(m_window))
         remember();
-    if (watched == m_window.windowHandle() && event->type() == QEvent::Expose && m_checkOnceFramed)
+    // The window manager frames the window in steps: each exposure and each move or resize it makes
+    // may be the one that shows the frame finished.
+    const bool fromWindowManager = (watched == m_window.windowHandle() && event->type() == QEvent::Expose) ||
+                                   (watched == &m_window && event->spontaneous() &&
+                                    (event->type() == QEvent::Move || event->type() == QEvent::Resize));
+    if (fromWindowManager && m_checkOnceFramed)
         placeAgainOnceFramed();
     return QObject::eventFilter(watched, event);
 }

@@ -17,8 +17,9 @@ class QWidget;
 // needed, shrunk onto a screen. The window is given at least its minimum size, except on a screen
 // smaller than that: there it is shrunk to the screen all the same (its minimum lowered until it is
 // placed again with room), so its title bar and buttons stay within reach. The frame's size is
-// estimated until the window manager framed the window; once it shows framed, a window that still
-// reaches off its screen is placed again.
+// estimated until the window manager framed the window; once it shows framed (a frame still being
+// built, smaller than the window, does not count), a window that still reaches off its screen is
+// placed again.
 //
 // A window kept in the saved UI state has its place written there a moment after it was moved or
 // resized (so a drag writes once) and when the program quits.

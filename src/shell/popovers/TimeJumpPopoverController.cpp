@@ -49,8 +49,8 @@ void TimeJumpPopoverController::viewWillAppear()
 
 void TimeJumpPopoverController::onRemoveHistoryBtn()
 {
-    // The owner asks for confirmation in a dialog of its own; that runs once the pop-up has gone,
-    // never under its grab.
+    // The owner asks for confirmation in a dialog of its own; that runs once the warning has gone,
+    // never while it is still on screen.
     closePopover();
     if (m_onRemoveHistoryCallback)
         QMetaObject::invokeMethod(this, m_onRemoveHistoryCallback, Qt::QueuedConnection);
