@@ -587,8 +587,9 @@ TEST_P(ClockGoneBackWhileHiddenTest, ShowsWhenTheWindowComesUp)
         clock.setNow(latest + GetParam().clockPutRightAt);
     window->showNormal();
     ASSERT_TRUE(QTest::qWaitFor([this] { return warningShown(); }, GetParam().shown ? 2000 : 200) == GetParam().shown);
-    if (GetParam().shown)
+    if (GetParam().shown) {
         EXPECT_EQ(window->timeJumpPopoverController()->lastRecordTimeStamp(), latest);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, ClockGoneBackWhileHiddenTest,
