@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/LogExcerpt.h"
 #include "tracking/ConnectionLoop.h"
 #include "tracking/RequestFraming.h"
 
@@ -371,9 +372,9 @@ private:
             return;
         Log::warn(
             QStringLiteral("Web server refused a %1 request%2 from origin \"%3\" for host \"%4\"%5")
-                .arg(QString::fromStdString(request.method), why,
-                     QString::fromStdString(request.get_header_value("Origin")),
-                     QString::fromStdString(request.get_header_value("Host")),
+                .arg(Log::excerpt(QString::fromStdString(request.method)), why,
+                     Log::excerpt(QString::fromStdString(request.get_header_value("Origin"))),
+                     Log::excerpt(QString::fromStdString(request.get_header_value("Host"))),
                      refusal == maxLoggedRefusals ? QStringLiteral("; further refusals are not logged") : QString()));
     }
 
