@@ -4,6 +4,7 @@
 #include "TabReportClient.h"
 #include "TestNames.h"
 #include "core/Clock.h"
+#include "core/LogExcerpt.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -318,6 +319,19 @@ TEST_F(ServerTest, OnlyTheFirstRefusalsAreLogged)
     const QStringList refusals = log.lines().filter(QStringLiteral("Web server refused"));
     ASSERT_EQ(refusals.size(), 20);
     EXPECT_TRUE(refusals.last().endsWith(QStringLiteral("further refusals are not logged")));
+}
+
+// A refused request's origin and host are another program's text: the line that tells of it carries a
+// piece of each, marked as cut.
+TEST_F(ServerTest, ARefusalLineCarriesOnlyAPieceOfTheRequest)
+{
+    LogCapture log;
+    const QByteArray origin = "https://" + QByteArray(6000, 'o') + ".example";
+    EXPECT_EQ(send("POST", "/?url=x&title=y", "Origin: " + origin + "\r\n", {}, QByteArray(6000, 'h')).status, 403);
+    const QStringList refusals = log.lines().filter(QStringLiteral("Web server refused"));
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_LT(refusals.first().size(), 2 * Log::excerptLength + 200) << refusals.first().left(200).toStdString();
+    EXPECT_EQ(refusals.first().count(QStringLiteral("\u2026 [cut from ")), 2) << refusals.first().toStdString();
 }
 
 TEST_F(ServerTest, AnExtensionOriginIsAcceptedAndEchoed)
