@@ -149,6 +149,19 @@ bool isPrivateReport(const QHash<QString, QByteArray>& parameters)
            formDecoded(*privateFlag) == std::optional<QString>(QStringLiteral("true"));
 }
 
+// When the extension looked at the tab, in milliseconds since the epoch: "time", a whole number.
+std::optional<qint64> lookTime(const QHash<QString, QByteArray>& parameters)
+{
+    const auto time = parameters.constFind(QStringLiteral("time"));
+    if (time == parameters.constEnd())
+        return std::nullopt;
+    bool isNumber = false;
+    const qint64 milliseconds = time->toLongLong(&isNumber);
+    if (!isNumber || milliseconds < 0)
+        return std::nullopt;
+    return milliseconds;
+}
+
 void allowOrigin(const httplib::Request& request, httplib::Response& response)
 {
     const std::string origin = request.get_header_value("Origin");
@@ -291,9 +304,10 @@ public:
             if (request.method == "POST") {
                 QByteArray wholePairs = m_query;
                 wholePairs.truncate(std::max<qsizetype>(0, wholePairs.lastIndexOf('&')));
+                const QHash<QString, QByteArray> parameters = queryParameters(wholePairs);
                 const std::string userAgent = request.get_header_value("User-Agent");
-                owner.updateURL(std::nullopt, std::nullopt, isPrivateReport(queryParameters(wholePairs)),
-                                familyOf(origin, userAgent), QString::fromStdString(userAgent));
+                owner.updateURL(std::nullopt, std::nullopt, isPrivateReport(parameters), familyOf(origin, userAgent),
+                                QString::fromStdString(userAgent), lookTime(parameters));
             }
             logRefusal(owner, request,
                        QStringLiteral(" with a request line longer than %1 bytes").arg(maxRequestLineBytes));
@@ -317,7 +331,8 @@ public:
             };
             const std::string userAgent = request.get_header_value("User-Agent");
             owner.updateURL(value("url"), value("title"), isPrivateReport(parameters),
-                            familyOf(request.get_header_value("Origin"), userAgent), QString::fromStdString(userAgent));
+                            familyOf(request.get_header_value("Origin"), userAgent), QString::fromStdString(userAgent),
+                            lookTime(parameters));
             allowOrigin(request, response);
             response.set_content("", "text/plain");
         });
@@ -453,12 +468,18 @@ TabReport Server::lastTab() const
 }
 
 void Server::updateURL(const std::optional<QString>& url, const std::optional<QString>& title, bool isPrivate,
-                       BrowserFamily family, const QString& userAgent)
+                       BrowserFamily family, const QString& userAgent, std::optional<qint64> lookedAtWallMs)
 {
     const qint64 now = m_clock.monotonicMs();
+    const qint64 wallNow = m_clock.nowMs();
+    std::optional<qint64> lookedAt;
+    if (lookedAtWallMs && *lookedAtWallMs <= wallNow)
+        lookedAt = now - (wallNow - *lookedAtWallMs);
     std::lock_guard lock(m_mutex);
-    m_report = {url, title, isPrivate, family, userAgent, now};
     m_familiesHeard.insert(family);
+    if (lookedAt && m_report.lookedAtMs && *lookedAt < *m_report.lookedAtMs)
+        return;
+    m_report = {url, title, isPrivate, family, userAgent, now, lookedAt};
 }
 
 bool Server::hasHeardFrom(BrowserFamily family) const
