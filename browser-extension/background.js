@@ -13,5 +13,6 @@ ZentaloTabReporter
         setTimeout: globalThis.setTimeout.bind(globalThis),
         clearTimeout: globalThis.clearTimeout.bind(globalThis),
         now: () => performance.now(),
+        wallNow: () => Date.now(),
     })
     .start();

@@ -6,7 +6,11 @@
 // the focus (a Zentalo started later, or started again, learns the page within those seconds). While no
 // window has the focus nothing is sent.
 //
-// The browser's extension API, fetch, the timers and the clock come from the caller: background.js
+// Each report says when the extension looked at the tab, on the computer's clock: Zentalo tells by it
+// whether the look was made before or after the user turned to another window, however long the report
+// took to arrive.
+//
+// The browser's extension API, fetch, the timers and the clocks come from the caller: background.js
 // passes the real ones, the tests a small fake of each.
 "use strict";
 
@@ -58,18 +62,19 @@ function shortenedTitle(title)
     return last >= 0xD800 && last <= 0xDBFF ? cut.slice(0, -1) : cut;
 }
 
-// The private flag comes first: should the address be too long for the endpoint, it still learns from
-// the beginning of the report whether the window is private.
-function reportAddress(tab)
+// The private flag and the time of the look (milliseconds since the epoch) come first: should the
+// address be too long for the endpoint, it still learns them from the beginning of the report.
+function reportAddress(tab, lookedAt)
 {
-    return endpoint + "?private=" + (tab.incognito ? "true" : "false") + "&url=" + encodedValue(tab.url) +
-           "&title=" + encodedValue(shortenedTitle(tab.title));
+    return endpoint + "?private=" + (tab.incognito ? "true" : "false") + "&time=" + Math.floor(lookedAt) +
+           "&url=" + encodedValue(tab.url) + "&title=" + encodedValue(shortenedTitle(tab.title));
 }
 
 // api: the "browser" or "chrome" namespace (promise-based). fetch, setTimeout and clearTimeout: the
 // global ones, or fakes. now: milliseconds on a clock that never steps back (performance.now), so that
-// setting the computer's clock back cannot hold the reports up.
-function createTabReporter({api, fetch, setTimeout, clearTimeout, now})
+// setting the computer's clock back cannot hold the reports up. wallNow: milliseconds since the epoch
+// on the computer's clock (Date.now), the clock Zentalo reads when a report arrives.
+function createTabReporter({api, fetch, setTimeout, clearTimeout, now, wallNow})
 {
     // The next look and when it is due; there is never more than one.
     let lookTimer = null;
@@ -121,7 +126,7 @@ function createTabReporter({api, fetch, setTimeout, clearTimeout, now})
         return tabs.length > 0 ? tabs[0] : null;
     }
 
-    function send(tab)
+    function send(tab, lookedAt)
     {
         reportTimes.push(now());
         if (reportTimes.length > maxReportsPerSecond)
@@ -131,7 +136,7 @@ function createTabReporter({api, fetch, setTimeout, clearTimeout, now})
             const signal = typeof AbortSignal !== "undefined" && AbortSignal.timeout
                                ? AbortSignal.timeout(answerMs)
                                : undefined;
-            Promise.resolve(fetch(reportAddress(tab), {method: "POST", credentials: "omit", signal}))
+            Promise.resolve(fetch(reportAddress(tab, lookedAt), {method: "POST", credentials: "omit", signal}))
                 .catch(() => {});
         } catch (error) {
         }
@@ -140,6 +145,8 @@ function createTabReporter({api, fetch, setTimeout, clearTimeout, now})
     async function look()
     {
         const number = ++lookNumber;
+        // Taken before asking which window has the focus: the report can speak of no later moment.
+        const lookedAt = wallNow();
         let tab = null;
         let focused = false;
         try {
@@ -156,7 +163,7 @@ function createTabReporter({api, fetch, setTimeout, clearTimeout, now})
                 lookIn(0);
                 return;
             }
-            send(tab);
+            send(tab, lookedAt);
         }
         lookIn(focused ? repeatMs : lookAwayMs);
     }

@@ -7,6 +7,7 @@
 #include "app/UnixSignalWatcher.h"
 #include "core/BuildInfo.h"
 #include "core/Log.h"
+#include "core/LogExcerpt.h"
 #include "core/database/DatabasePaths.h"
 #include "platform/ShutdownWatcher.h"
 #include "platform/UserDefaults.h"
@@ -47,8 +48,9 @@ AppDelegateServices developmentServices(bool& passesSetByTheEnvironment)
 void logCreditedTime(Model& model)
 {
     model.setLogCallback([](const QString& message, int type) {
+        // The line names the window, whose title another program chooses.
         if (type == ConsoleMessageType::timeCredited)
-            Log::info(message);
+            Log::info(Log::excerpt(message));
     });
 }
 

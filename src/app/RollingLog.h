@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
@@ -8,25 +9,44 @@ namespace spdlog {
 class logger;
 }
 
-// The program's file log: one file per day ("Zentalo_<date>.log") in the log folder, at all levels,
-// with the newest files kept and older ones removed at start and at each day's rotation.
+// The program's file log, at all levels, bounded in files and in bytes: one file per day
+// ("Zentalo_<date>.log"), and another of the same day ("Zentalo_<date>.1.log", ".2.log", ...) when a
+// file would grow past its share of the bytes. The newest files are kept, so many that together they
+// stay within the folder's bytes; older ones are removed at start and whenever a file is begun. Nothing
+// another program does (a window title it makes as long as it likes) can fill the disk through the log.
 class RollingLog {
 public:
     static constexpr int keptFiles = 7;
+    static constexpr qint64 fileShareBytes = 8 * 1024 * 1024;
+
+    struct Limits {
+        int files = keptFiles;
+        // The most bytes of one file; a line longer by itself is cut to fit.
+        qint64 fileBytes = fileShareBytes;
+
+        qint64 folderBytes() const { return files * fileBytes; }
+    };
 
     // "<program folder>/Logs" (~/.local/share/Zentalo/Logs).
     static QString defaultFolder();
 
-    // Removes the oldest log files of the folder so that at most `keep` remain; other files are left
-    // alone. Answers how many were removed.
-    static int sweep(const QString& folder, int keep = keptFiles);
+    // The name of a day's file; part 0 is the day's first.
+    static QString fileName(const QDate& day, int part = 0);
 
-    // Creates the folder (owner-only), sweeps it and makes the daily file logger writing into it;
-    // none, with the reason on the current log, when the folder or the file cannot be made.
+    // Removes the oldest log files of the folder (by the day and the part their names give) so that at
+    // most `keep` remain and together they take at most `maxBytes`; the file in use, when named, stays
+    // whatever its age. Other files are left alone. Answers how many were removed.
+    static int sweep(const QString& folder, int keep = keptFiles, qint64 maxBytes = keptFiles * fileShareBytes,
+                     const QString& inUse = {});
+
+    // Creates the folder (owner-only) and makes the file logger writing into it, its files within the
+    // limits (by default the program's); none, with the reason on the current log, when the folder or the
+    // file cannot be made.
     static std::shared_ptr<spdlog::logger> create(const QString& folder);
+    static std::shared_ptr<spdlog::logger> create(const QString& folder, const Limits& limits);
 
-    // Makes the daily file logger and installs it, echoing to the terminal as before; the folder in
-    // use on success, empty when the program keeps logging to the terminal only.
+    // Makes the file logger and installs it, echoing to the terminal as before; the folder in use on
+    // success, empty when the program keeps logging to the terminal only.
     static QString install(const QString& folder = defaultFolder());
 
     // The folder of the installed file log; empty when there is none.

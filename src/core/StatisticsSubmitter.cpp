@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/HttpClient.h"
 #include "core/Log.h"
+#include "core/LogExcerpt.h"
 #include "core/State.h"
 #include "core/Tools.h"
 
@@ -125,8 +126,9 @@ void StatisticsSubmitter::post(const QVariantMap& data, const QString& address, 
         if (!logAnswer)
             return;
         if (response.ok)
-            Log::info(QStringLiteral("Successful submission: %1").arg(describe(data)));
+            Log::info(QStringLiteral("Successful submission: %1").arg(Log::excerpt(describe(data))));
         else
-            Log::error(QStringLiteral("Can't submit: %1 (Error: %2)").arg(describe(data), response.errorText));
+            Log::error(QStringLiteral("Can't submit: %1 (Error: %2)")
+                           .arg(Log::excerpt(describe(data)), Log::excerpt(response.errorText)));
     });
 }

@@ -89,30 +89,33 @@ CharacterSet set94x94(char final)
 // How an extended segment's text is read, by the segment's name.
 enum class SegmentText { unreadable, utf8, converted };
 
+struct SegmentEncoding {
+    SegmentText text = SegmentText::unreadable;
+    // For converted text: the converter's name and the bytes of each character.
+    QByteArray encoding;
+    int characterBytes = 1;
+};
+
 // An extended segment names its encoding as X11 names character sets (registry and encoding, in either
 // case). Read are the ISO 8859 parts the designations above read ("iso8859-15", as Xlib writes the
 // parts it has no designation for), UTF-8, and ISO 10646 as two bytes a character. Any other name is
 // not passed on to the C library: it holds converters for hundreds of encodings no X client writes,
 // and any program can put any name into its own title.
-SegmentText segmentText(const QByteArray& lowerCaseName, QByteArray* encoding)
+SegmentEncoding segmentEncoding(const QByteArray& lowerCaseName)
 {
     if (lowerCaseName == "utf-8")
-        return SegmentText::utf8;
-    if (lowerCaseName == "iso10646-1") {
-        *encoding = "UCS-2BE";
-        return SegmentText::converted;
-    }
+        return {SegmentText::utf8};
+    if (lowerCaseName == "iso10646-1")
+        return {SegmentText::converted, "UCS-2BE", 2};
     const QByteArrayView prefix("iso8859-");
     if (!lowerCaseName.startsWith(prefix))
-        return SegmentText::unreadable;
+        return {};
     const QByteArray part = "ISO-8859-" + lowerCaseName.sliced(prefix.size());
     for (const auto& set : rightHalves) {
-        if (part == set.encoding) {
-            *encoding = part;
-            return SegmentText::converted;
-        }
+        if (part == set.encoding)
+            return {SegmentText::converted, part, 1};
     }
-    return SegmentText::unreadable;
+    return {};
 }
 
 // UTF-8 as it is, with U+FFFD in place of what is not UTF-8.
@@ -285,13 +288,15 @@ private:
             return start + 2 + segment.size();
         }
         const QByteArrayView text = segment.sliced(nameEnd + 1);
-        QByteArray encoding;
-        switch (segmentText(segment.first(nameEnd).toByteArray().toLower(), &encoding)) {
+        const SegmentEncoding encoding = segmentEncoding(segment.first(nameEnd).toByteArray().toLower());
+        switch (encoding.text) {
         case SegmentText::utf8:
             m_text += validUtf8(text);
             break;
         case SegmentText::converted:
-            m_text += utf8From(encoding.constData(), text, 1);
+            // Read a character at a time: a unit the converter refuses is skipped whole, so the rest stays
+            // in step.
+            m_text += utf8From(encoding.encoding.constData(), text, encoding.characterBytes);
             break;
         case SegmentText::unreadable:
             m_text += replacementUtf8.repeated(std::max<qsizetype>(1, text.size()));

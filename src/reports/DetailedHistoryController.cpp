@@ -2,6 +2,7 @@
 
 #include "core/Localizer.h"
 #include "core/Log.h"
+#include "core/LogExcerpt.h"
 #include "core/State.h"
 #include "core/StatisticsSubmitter.h"
 #include "core/TimeTools.h"
@@ -505,11 +506,11 @@ void DetailedHistoryController::onLinkBtn(const QString& text)
         return;
     const std::optional<QUrl> url = DetailedTableLinkedActivityCell::linkUrlForText(text);
     if (!url) {
-        Log::error(QStringLiteral("Not opening \"%1\": it is not a host name").arg(text));
+        Log::error(QStringLiteral("Not opening \"%1\": it is not a host name").arg(Log::excerpt(text)));
         return;
     }
     if (!m_services.openUrl || !m_services.openUrl(*url))
-        Log::error(QStringLiteral("Can't open %1").arg(url->toString()));
+        Log::error(QStringLiteral("Can't open %1").arg(Log::excerpt(url->toString())));
 }
 
 void DetailedHistoryController::onTableClick(Qt::KeyboardModifiers modifiers)
@@ -664,8 +665,8 @@ void DetailedHistoryController::submitChoice(const QString& item, int categoryId
     const QMap<int, CategoryRecord> categories = viewModel()->categories();
     const auto category = categories.constFind(categoryId);
     if (category == categories.constEnd()) {
-        Log::error(
-            QStringLiteral("Category %1 is gone: the choice for \"%2\" is not submitted").arg(categoryId).arg(item));
+        Log::error(QStringLiteral("Category %1 is gone: the choice for \"%2\" is not submitted")
+                       .arg(QString::number(categoryId), Log::excerpt(item)));
         return;
     }
     viewModel()->submitItem(item, category->name(), isDomain);

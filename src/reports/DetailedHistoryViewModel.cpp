@@ -2,6 +2,7 @@
 
 #include "core/Localizer.h"
 #include "core/Log.h"
+#include "core/LogExcerpt.h"
 #include "core/State.h"
 #include "core/StatisticsSubmitter.h"
 #include "core/TimeTools.h"
@@ -393,7 +394,7 @@ DetailedTableRowViewModel DetailedHistoryViewModel::totalsRowData(const TotalHis
     const std::shared_ptr<const TotalsSnapshot> totals = model().historyTotals();
     const qint64 total = totals ? periodTotal(*totals) : 0;
     if (total < 1)
-        Log::error(QStringLiteral("Total duration is 0 for: %1 (%2)").arg(data.title, data.categoryName));
+        Log::error(QStringLiteral("Total duration is 0 for: %1 (%2)").arg(Log::excerpt(data.title), data.categoryName));
     else if (!ignored)
         data.percent = shareText(shown, total);
 

@@ -2,6 +2,7 @@
 
 #include "core/Localizer.h"
 #include "core/Log.h"
+#include "core/LogExcerpt.h"
 #include "core/State.h"
 #include "core/totals/TotalsSnapshot.h"
 #include "reports/ReportTexts.h"
@@ -102,7 +103,7 @@ void TopFiveViewModel::updateTops()
         const QString time = ReportTexts::durationText(entry.seconds, model());
         QString share;
         if (allRecorded < 1) {
-            Log::error(QStringLiteral("Total duration is 0 for: %1").arg(entry.name));
+            Log::error(QStringLiteral("Total duration is 0 for: %1").arg(Log::excerpt(entry.name)));
             share = ReportTexts::percentText(0);
         } else {
             share = ReportTexts::percentText(ReportTexts::truncatedPercent(entry.seconds, allRecorded));

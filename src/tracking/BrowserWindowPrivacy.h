@@ -9,12 +9,12 @@
 // by its owner process and its window id: an id comes back for another program's window once its first
 // owner has gone.
 //
-// The browser's extension is the witness a page cannot fool: a window it once reported private while the
-// window was in front stays private while it lives, however old that report grows. A report sent before
-// the window came to the front may be about the window before it, which showed a page of the same title,
-// so it is not kept. The mark a browser puts in a private window's title can be shown by a page too (a
-// page titled "New Incognito Tab"): it hides the window until the extension, while the window is in front,
-// reports it as not private.
+// The browser's extension is the witness a page cannot fool: a window it once reported private, looking
+// while the window was in front, stays private while it lives, however old that report grows. A report
+// looked at before the window came to the front may be about the window before it, which showed a page of
+// the same title, so it is not kept. The mark a browser puts in a private window's title can be shown by
+// a page too (a page titled "New Incognito Tab"): it hides the window until the extension, looking while
+// the window is in front, reports it as not private.
 class BrowserWindowPrivacy {
 public:
     struct Window {
@@ -24,7 +24,7 @@ public:
 
     // The window's title shows the browser's private mark.
     void noteTitleMark(const Window& window);
-    // The extension reported the window, private or not, in a report sent while the window was in front.
+    // The extension reported the window, private or not, looking while the window was in front.
     void noteReport(const Window& window, bool isPrivate);
 
     bool isPrivate(const Window& window) const;

@@ -1,6 +1,7 @@
 #include "tracking/Cache.h"
 
 #include "core/Log.h"
+#include "core/LogExcerpt.h"
 #include "core/Nexador.h"
 #include "core/database/DatabaseActivities.h"
 #include "core/database/DatabaseApps.h"
@@ -155,7 +156,7 @@ std::optional<AppRecord> Cache::findApp(const QString& bundleId, const QString& 
     DatabaseApps* apps = m_dbManager.apps();
     const std::optional<AppRecord> app = apps ? apps->findOrAddApp(bundleId, appLocalizedName) : std::nullopt;
     if (!app) {
-        Log::error(QStringLiteral("Can't retrieve app from database: %1").arg(bundleId));
+        Log::error(QStringLiteral("Can't retrieve app from database: %1").arg(Log::excerpt(bundleId)));
         return std::nullopt;
     }
     // An application that could not be stored for now (a full disk) is remembered as it is, so the
@@ -203,7 +204,7 @@ ActivityRecord Cache::unstoredActivity(const Title& title, const AppRecord& app)
     const ActivityRecord activity(-1, title, app, categoryId, false);
     m_unstoredActivities.append(activity);
     Log::warn(QStringLiteral("Can't store the activity \"%1\" of %2 now; its time is kept until it can be")
-                  .arg(title.text(), app.bundleId()));
+                  .arg(Log::excerpt(title.text()), Log::excerpt(app.bundleId())));
     return activity;
 }
 

@@ -1,13 +1,15 @@
 #include "tracking/HistoryBuffer.h"
 
 #include "core/Log.h"
+#include "core/LogExcerpt.h"
 
 void HistoryBuffer::add(const SingleHistoryRecord& record, qint64 seconds)
 {
     if (seconds <= 0)
         return;
     if (!record.time()) {
-        Log::error(QStringLiteral("Can't buffer time for a record without a start: %1").arg(record.description()));
+        Log::error(QStringLiteral("Can't buffer time for a record without a start: %1")
+                       .arg(Log::excerpt(record.description())));
         return;
     }
     qint64 start = record.time()->start();

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
+#include "core/LogExcerpt.h"
 #include "core/State.h"
 #include "core/TimeTools.h"
 #include "core/Tools.h"
@@ -187,7 +188,8 @@ void Observer::harvestAppInfo()
         m_capturedTexts.appName = identity->name;
     }
     if (!title) {
-        Log::info(QStringLiteral("Can't get activity title for %1 (%2)").arg(identity->bundleId, identity->name));
+        Log::info(QStringLiteral("Can't get activity title for %1 (%2)")
+                      .arg(Log::excerpt(identity->bundleId), Log::excerpt(identity->name)));
         return;
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/LogExcerpt.h"
 #include "tracking/ConnectionLoop.h"
 #include "tracking/RequestFraming.h"
 
@@ -148,6 +149,19 @@ bool isPrivateReport(const QHash<QString, QByteArray>& parameters)
            formDecoded(*privateFlag) == std::optional<QString>(QStringLiteral("true"));
 }
 
+// When the extension looked at the tab, in milliseconds since the epoch: "time", a whole number.
+std::optional<qint64> lookTime(const QHash<QString, QByteArray>& parameters)
+{
+    const auto time = parameters.constFind(QStringLiteral("time"));
+    if (time == parameters.constEnd())
+        return std::nullopt;
+    bool isNumber = false;
+    const qint64 milliseconds = time->toLongLong(&isNumber);
+    if (!isNumber || milliseconds < 0)
+        return std::nullopt;
+    return milliseconds;
+}
+
 void allowOrigin(const httplib::Request& request, httplib::Response& response)
 {
     const std::string origin = request.get_header_value("Origin");
@@ -290,9 +304,10 @@ public:
             if (request.method == "POST") {
                 QByteArray wholePairs = m_query;
                 wholePairs.truncate(std::max<qsizetype>(0, wholePairs.lastIndexOf('&')));
+                const QHash<QString, QByteArray> parameters = queryParameters(wholePairs);
                 const std::string userAgent = request.get_header_value("User-Agent");
-                owner.updateURL(std::nullopt, std::nullopt, isPrivateReport(queryParameters(wholePairs)),
-                                familyOf(origin, userAgent), QString::fromStdString(userAgent));
+                owner.updateURL(std::nullopt, std::nullopt, isPrivateReport(parameters), familyOf(origin, userAgent),
+                                QString::fromStdString(userAgent), lookTime(parameters));
             }
             logRefusal(owner, request,
                        QStringLiteral(" with a request line longer than %1 bytes").arg(maxRequestLineBytes));
@@ -316,7 +331,8 @@ public:
             };
             const std::string userAgent = request.get_header_value("User-Agent");
             owner.updateURL(value("url"), value("title"), isPrivateReport(parameters),
-                            familyOf(request.get_header_value("Origin"), userAgent), QString::fromStdString(userAgent));
+                            familyOf(request.get_header_value("Origin"), userAgent), QString::fromStdString(userAgent),
+                            lookTime(parameters));
             allowOrigin(request, response);
             response.set_content("", "text/plain");
         });
@@ -371,9 +387,9 @@ private:
             return;
         Log::warn(
             QStringLiteral("Web server refused a %1 request%2 from origin \"%3\" for host \"%4\"%5")
-                .arg(QString::fromStdString(request.method), why,
-                     QString::fromStdString(request.get_header_value("Origin")),
-                     QString::fromStdString(request.get_header_value("Host")),
+                .arg(Log::excerpt(QString::fromStdString(request.method)), why,
+                     Log::excerpt(QString::fromStdString(request.get_header_value("Origin"))),
+                     Log::excerpt(QString::fromStdString(request.get_header_value("Host"))),
                      refusal == maxLoggedRefusals ? QStringLiteral("; further refusals are not logged") : QString()));
     }
 
@@ -452,12 +468,18 @@ TabReport Server::lastTab() const
 }
 
 void Server::updateURL(const std::optional<QString>& url, const std::optional<QString>& title, bool isPrivate,
-                       BrowserFamily family, const QString& userAgent)
+                       BrowserFamily family, const QString& userAgent, std::optional<qint64> lookedAtWallMs)
 {
     const qint64 now = m_clock.monotonicMs();
+    const qint64 wallNow = m_clock.nowMs();
+    std::optional<qint64> lookedAt;
+    if (lookedAtWallMs && *lookedAtWallMs <= wallNow)
+        lookedAt = now - (wallNow - *lookedAtWallMs);
     std::lock_guard lock(m_mutex);
-    m_report = {url, title, isPrivate, family, userAgent, now};
     m_familiesHeard.insert(family);
+    if (lookedAt && m_report.lookedAtMs && *lookedAt < *m_report.lookedAtMs)
+        return;
+    m_report = {url, title, isPrivate, family, userAgent, now, lookedAt};
 }
 
 bool Server::hasHeardFrom(BrowserFamily family) const

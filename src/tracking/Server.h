@@ -23,6 +23,11 @@ struct TabReport {
     // The sender's User-Agent; within a family it can tell some browsers apart.
     QString userAgent;
     qint64 receivedAtMs = 0;
+    // When the extension looked at the tab, on the same monotonic clock: the report says it on the
+    // computer's wall clock, which is ours, and the look lay that long before the wall clock's reading
+    // at the arrival. None when the report does not say (an extension of an earlier release), or says a
+    // moment after its arrival (the wall clock was set back in between).
+    std::optional<qint64> lookedAtMs;
 };
 
 // The local HTTP endpoint browser extensions report their active tab to. Listens on the loopback
@@ -40,6 +45,9 @@ struct TabReport {
 // A report travels in its request's address, which therefore may be long; one longer still is refused
 // (414) and leaves its browser family's report without a page, so the page reported before it does
 // not take the time of the one that could not be told.
+//
+// Reports of one look after another may arrive out of order (each goes out on a connection of its own):
+// one that says it looked before the report kept does not replace it.
 class Server {
 public:
     static constexpr quint16 defaultPort = 27272;
@@ -70,9 +78,11 @@ public:
     // Whether the family's extension has reported since the endpoint started.
     bool hasHeardFrom(BrowserFamily family) const;
 
-    // Replaces the report; called by the report handler.
+    // Replaces the report, unless it looked before the report kept; called by the report handler.
+    // lookedAtWallMs: when the extension looked, in milliseconds since the epoch, as the report says.
     void updateURL(const std::optional<QString>& url, const std::optional<QString>& title, bool isPrivate,
-                   BrowserFamily family = BrowserFamily::none, const QString& userAgent = {});
+                   BrowserFamily family = BrowserFamily::none, const QString& userAgent = {},
+                   std::optional<qint64> lookedAtWallMs = std::nullopt);
 
     // Decodes a form value the way reports encode it: once as a form (plus for blank, escapes as
     // UTF-8), then once more as ASCII. None when either decoding fails.

@@ -286,20 +286,28 @@ bool TitleFinder::describesWindowInFront(const TabReport& report) const
     // The extension reports the focused window only: a report says nothing of the browser's other windows.
     if (!m_examinedWindow->inFront)
         return false;
-    // Sent since the window came to the front: the extension speaks of this window, even while the window
-    // title still shows the page before.
-    if (wasSentSinceTheWindowCameToTheFront(report))
+    // Looked at since the window came to the front: the extension speaks of this window, even while the
+    // window title still shows the page before.
+    if (wasLookedAtSinceTheWindowCameToTheFront(report))
         return true;
-    // Sent before: about this window only when the window shows the reported page's title. A window the
-    // extension may not see (a private one) gets no report of its own, and must not take the last tab of
-    // the window before it.
+    // Looked at before: about this window only when the window shows the reported page's title. A window
+    // the extension may not see (a private one) gets no report of its own, and must not take the last tab
+    // of the window before it.
     const QString& windowTitle = m_examinedWindow->title;
     return windowTitle.isEmpty() || (!isEmpty(report.title) && windowTitle.contains(*report.title));
 }
 
-bool TitleFinder::wasSentSinceTheWindowCameToTheFront(const TabReport& report) const
+bool TitleFinder::wasLookedAtSinceTheWindowCameToTheFront(const TabReport& report) const
 {
-    return m_windowInFront && report.receivedAtMs >= m_windowInFront->sinceMs;
+    return m_windowInFront && report.lookedAtMs.value_or(report.receivedAtMs) >= m_windowInFront->sinceMs;
+}
+
+bool TitleFinder::wasSurelyLookedAtSinceTheWindowCameToTheFront(const TabReport& report) const
+{
+    if (!m_windowInFront)
+        return false;
+    const qint64 lookedAt = report.lookedAtMs.value_or(report.receivedAtMs - undatedLookBeforeArrivalMs);
+    return lookedAt >= m_windowInFront->sinceMs + lookPrecisionMs;
 }
 
 bool TitleFinder::isBorneOutByExaminedWindow(const TabReport& report) const
@@ -340,9 +348,9 @@ std::optional<Title> TitleFinder::customTitleFromBrowserExtensionForAppName(cons
     // A report from another browser says nothing about this one, nor one about another window.
     if (!isReportFrom(report, browser) || !describesWindowInFront(report))
         report = TabReport{};
-    // A report sent before the window came to the front may be about the window before, on a page of the
-    // same title: it is not kept, and leaves the window out only in the passes that read it.
-    else if (wasSentSinceTheWindowCameToTheFront(report) && isBorneOutByExaminedWindow(report))
+    // A report looked at before the window came to the front may be about the window before, on a page of
+    // the same title: it is not kept, and leaves the window out only in the passes that read it.
+    else if (wasSurelyLookedAtSinceTheWindowCameToTheFront(report) && isBorneOutByExaminedWindow(report))
         m_privacy.noteReport(examinedWindow(), report.isPrivate);
     // What the window is known to be counts whatever the age of the report that told it.
     if ((report.isPrivate || m_privacy.isPrivate(examinedWindow())) && m_state->ignorePrivateBrowsers())

@@ -52,6 +52,16 @@ public:
     // How long a browser window new to the front may wait for its extension's first report before its
     // window title is taken, while private windows are left out: a repeat and a little.
     static constexpr qint64 firstReportWaitMs = 6'000;
+    // What the extension says of a window's privacy is kept for the window's life only from a report
+    // surely looked at while the window was in front. A report that does not say when its extension looked
+    // counts, for that, as looked this long before it arrived: a look and its report take a few
+    // milliseconds, and a few hundred on a busy machine.
+    static constexpr qint64 undatedLookBeforeArrivalMs = 500;
+    // And a look within this of the window's first pass in front is not known to be after the window came
+    // there: the extension's clock and ours are read apart, a browser that resists fingerprinting rounds
+    // its clock to tens of milliseconds, and a browser learns of a focus change a little after the window
+    // manager made it.
+    static constexpr qint64 lookPrecisionMs = 100;
 
     TitleFinder(State& state, const TitleFinderServices& services);
     ~TitleFinder();
@@ -102,8 +112,8 @@ private:
     bool isReportFrom(const TabReport& report, const BrowserBehaviour& browser) const;
     // Notes when the window came to the front; a window already there keeps its time.
     void noteWindowInFront(const WindowInfo& window);
-    // The report is fresh and speaks of the window examined: sent since it came to the front, or naming
-    // the page its title shows.
+    // The report is fresh and speaks of the window examined: looked at since it came to the front, or
+    // naming the page its title shows.
     bool describesWindowInFront(const TabReport& report) const;
     // Browsers whose page comes from their extension's report: the Firefox family, Yandex and Vivaldi
     // everywhere, and the Chromium family where the system offers no browser scripting (X11), as
@@ -112,16 +122,22 @@ private:
     bool readsItsExtensionForWantOfScripting(const BrowserBehaviour& browser) const;
     // The report of the browser's own family, else (for the Chromium family) the window title.
     std::optional<Title> titleFromExtensionFedBrowser(const QString& appName, const BrowserBehaviour& browser);
-    bool wasSentSinceTheWindowCameToTheFront(const TabReport& report) const;
+    // Whether the extension looked at the tab after the window came to the front, as far as the report
+    // tells: when it looked, else when the report arrived. A look just before the user turned to another
+    // window may arrive after the first pass that sees the new one.
+    bool wasLookedAtSinceTheWindowCameToTheFront(const TabReport& report) const;
+    // The same, beyond doubt: what decides is when the extension looked, never the arrival alone.
+    bool wasSurelyLookedAtSinceTheWindowCameToTheFront(const TabReport& report) const;
     // The examined window, as the private-window knowledge knows it.
     BrowserWindowPrivacy::Window examinedWindow() const;
     // A report about the window in front that the window's title bears out: it shows the reported page's
-    // title. What the extension says of a window's privacy is kept only for such a report sent since the
-    // window came to the front, so that a report on its way while the user switched windows is never taken
-    // for the next window's.
+    // title. What the extension says of a window's privacy is kept only for such a report surely looked at
+    // since the window came to the front, so that a report on its way while the user switched windows is
+    // never taken for the next window's.
     bool isBorneOutByExaminedWindow(const TabReport& report) const;
-    // A window in front that no report sent while it was in front has spoken of yet, new to the front, while
-    // the family's extension seems to be there: whether it is private is not known before the report arrives.
+    // A window in front that no report looked at while it was in front has spoken of yet, new to the front,
+    // while the family's extension seems to be there: whether it is private is not known before the report
+    // arrives.
     bool awaitsFirstReport(const BrowserBehaviour& browser) const;
     // The private-window title, with the page and the window title captured so far forgotten.
     Title hidePrivateWindow(const QString& appName);

@@ -7,11 +7,13 @@
 #include "ProgramUnderX11.h"
 #include "StoredHistory.h"
 
+#include "app/RollingLog.h"
 #include "app/sections/AdvancedController.h"
 #include "app/window/WindowController.h"
 #include "app/window/WindowNavigation.h"
 #include "app/window/WindowViewModel.h"
 #include "core/Localizer.h"
+#include "core/LogExcerpt.h"
 #include "core/money/InvoiceRecord.h"
 #include "projects/InvoiceSettingsController.h"
 #include "projects/InvoiceWindowController.h"
@@ -201,6 +203,44 @@ TEST_F(ApplicationProcessTest, AnAnnouncedShutdownWritesTheTrackedSecondsFirst)
     const qint64 seconds = storedSeconds(QStringLiteral("harnesseditor"));
     EXPECT_GE(seconds, 3) << logText().toStdString();
     EXPECT_LE(seconds, runningSeconds);
+}
+
+// Another program names its window with a megabyte of text and keeps it in front. The line each pass logs
+// for it carries a few hundred characters of the title, marked as cut, and the log folder stays within its
+// bytes. (The program reads 256 KB of a title: a line with all of it took 786 KB of the log at every pass.)
+TEST_F(ApplicationProcessTest, AWindowTitledWithAMegabyteLeavesEveryLogLineShort)
+{
+    const QString title = QString(1024 * 1024 / 3, QChar(0x6F22));
+    const xcb_window_t ticker =
+        makeWindow(QStringLiteral("Harnessticker"), uint32_t(QCoreApplication::applicationPid()), title);
+    harness->setStacking({ticker});
+    harness->setActiveWindow(ticker);
+
+    std::unique_ptr<QProcess> program = launch();
+    ASSERT_TRUE(program->waitForStarted(5000));
+    ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 15000)) << program->readAll().toStdString();
+    // The line each pass logs for the window.
+    const QRegularExpression creditedLine(QStringLiteral("Logged \\d+ seconds? for \u6F22"));
+    constexpr int passes = 40;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logText().count(creditedLine) >= passes; }, 120000))
+        << logText().right(400).toStdString();
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(15000));
+
+    const QDir logs(QDir(programFolder()).filePath(QStringLiteral("Logs")));
+    qint64 folderBytes = 0;
+    for (const QFileInfo& file : logs.entryInfoList(QDir::Files))
+        folderBytes += file.size();
+    EXPECT_LE(folderBytes, RollingLog::Limits{}.folderBytes());
+    const QStringList lines = logText().split(QLatin1Char('\n'));
+    EXPECT_GT(lines.size(), passes);
+    for (const QString& line : lines)
+        ASSERT_LE(line.size(), Log::excerptLength + 200) << line.left(200).toStdString();
+    // Cut, and marked so: "Logged 1 second for 漢漢…漢… [cut from 87402 characters]".
+    EXPECT_EQ(logText().count(QRegularExpression(
+                  QStringLiteral("Logged \\d+ seconds? for \u6F22+\u2026 \\[cut from \\d+ characters\\]\n"))),
+              logText().count(creditedLine));
+    EXPECT_GE(storedSeconds(QStringLiteral("harnessticker")), 1);
 }
 
 namespace {

@@ -8,10 +8,12 @@
 
 #include "core/Log.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <spdlog/sinks/sink.h>
 #include <spdlog/spdlog.h>
 
 #include <gtest/gtest.h>
@@ -156,6 +158,115 @@ TEST(RollingLog, SweepKeepsTheNewestSevenLogFiles)
                                  QStringLiteral("Zentalo_2026-03-08.log"), QStringLiteral("Zentalo_2026-03-09.log"),
                                  QStringLiteral("Zentalo_2026-03-10.log"), QStringLiteral("notes.txt")}));
     EXPECT_EQ(RollingLog::sweep(dir.path()), 0);
+}
+
+// The newest files stay, as many as fit both the count and the bytes; the day and the part of the day in
+// their names tell their age (part 10 is newer than part 2); the file in use stays whatever its age.
+TEST(RollingLog, SweepKeepsTheNewestFilesWithinTheCountAndTheBytes)
+{
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString& name, qsizetype bytes) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(bytes, 'x'));
+    };
+    write(QStringLiteral("Zentalo_2026-03-01.log"), 100);
+    write(QStringLiteral("Zentalo_2026-03-02.log"), 100);
+    write(QStringLiteral("Zentalo_2026-03-02.2.log"), 100);
+    write(QStringLiteral("Zentalo_2026-03-02.10.log"), 100);
+    write(QStringLiteral("Zentalo_2026-03-03.log"), 250);
+    write(QStringLiteral("notes.txt"), 10000);
+    EXPECT_EQ(RollingLog::sweep(dir.path(), 7, 400), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Zentalo_2026-03-02.10.log"), QStringLiteral("Zentalo_2026-03-03.log"),
+                           QStringLiteral("notes.txt")}));
+
+    // A file from before the limits, larger than all the bytes, goes however new it is; the one in use stays.
+    write(QStringLiteral("Zentalo_2026-03-04.log"), 1000);
+    write(QStringLiteral("Zentalo_2020-01-01.log"), 10);
+    EXPECT_EQ(RollingLog::sweep(dir.path(), 7, 400, QStringLiteral("Zentalo_2020-01-01.log")), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Zentalo_2020-01-01.log"), QStringLiteral("notes.txt")}));
+}
+
+namespace {
+
+qint64 folderBytes(const QString& folder)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+        bytes += file.size();
+    return bytes;
+}
+
+QByteArray fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A log that grows fast (a program changing its long window title at every pass) rolls over to the next
+// part of the day each time a file would pass its share, and the folder keeps the newest files within its
+// bytes; a line longer than a whole file is cut to fit one, and says so.
+TEST(RollingLog, AFileGrowingPastItsShareRollsOverAndTheFolderStaysWithinItsBytes)
+{
+    QTemporaryDir dir;
+    const RollingLog::Limits limits{3, 4096};
+    std::shared_ptr<spdlog::logger> logger = RollingLog::create(dir.path(), limits);
+    ASSERT_TRUE(logger);
+    for (int line = 0; line < 400; ++line) {
+        logger->info("line {} {}", line, std::string(100, 'x'));
+        const QFileInfoList files = QDir(dir.path()).entryInfoList(QDir::Files);
+        ASSERT_LE(files.size(), limits.files) << line;
+        for (const QFileInfo& file : files)
+            ASSERT_LE(file.size(), limits.fileBytes) << file.fileName().toStdString();
+    }
+    logger->info("{}", std::string(10000, 'y'));
+    logger->info("the last line");
+    logger->flush();
+
+    const QDate today = QDate::currentDate();
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files.size(), limits.files) << files.join(' ').toStdString();
+    EXPECT_LE(folderBytes(dir.path()), limits.folderBytes());
+    EXPECT_FALSE(files.contains(RollingLog::fileName(today)));
+    int lastPart = 0;
+    while (lastPart < 1000 && !files.contains(RollingLog::fileName(today, lastPart)))
+        ++lastPart;
+    while (files.contains(RollingLog::fileName(today, lastPart + 1)))
+        ++lastPart;
+    const QString newest = dir.filePath(RollingLog::fileName(today, lastPart));
+    EXPECT_TRUE(fileText(newest).endsWith("the last line\n")) << files.join(' ').toStdString();
+    const QByteArray cut = fileText(dir.filePath(RollingLog::fileName(today, lastPart - 1)));
+    EXPECT_EQ(cut.size(), limits.fileBytes);
+    EXPECT_TRUE(cut.endsWith("yyy\xE2\x80\xA6 [line cut to fit the log file]\n")) << cut.right(100).toStdString();
+
+    // A new start goes on in the latest part of the day while it has room.
+    logger.reset();
+    logger = RollingLog::create(dir.path(), limits);
+    ASSERT_TRUE(logger);
+    logger->info("after the restart");
+    logger->flush();
+    EXPECT_TRUE(fileText(newest).endsWith("after the restart\n"));
+}
+
+// Each day's lines go to the day's file, also when the program runs through midnight.
+TEST(RollingLog, EachDayHasItsOwnFile)
+{
+    QTemporaryDir dir;
+    std::shared_ptr<spdlog::logger> logger = RollingLog::create(dir.path());
+    ASSERT_TRUE(logger);
+    const QDateTime beforeMidnight(QDate(2031, 5, 6), QTime(23, 59, 59));
+    for (const QDateTime& moment : {beforeMidnight, beforeMidnight.addSecs(2)}) {
+        const spdlog::log_clock::time_point time{std::chrono::milliseconds(moment.toMSecsSinceEpoch())};
+        const std::string text = moment.toString(Qt::ISODate).toStdString();
+        logger->sinks().front()->log(spdlog::details::log_msg(time, {}, "zentalo-file", spdlog::level::info, text));
+    }
+    logger->flush();
+    EXPECT_TRUE(fileText(dir.filePath(RollingLog::fileName(QDate(2031, 5, 6)))).contains("2031-05-06T23:59:59"));
+    EXPECT_TRUE(fileText(dir.filePath(RollingLog::fileName(QDate(2031, 5, 7)))).contains("2031-05-07T00:00:01"));
 }
 
 TEST(RollingLog, FileLoggerWritesTodaysFileAndLeavesSevenAtMost)

@@ -40,8 +40,23 @@ test("the active tab of the focused window is reported at once with its address,
              url: "https://docs.example.org/guide",
              title: "Guide",
              private: "false",
+             time: String(browser.wallClockOffsetMs + 50),
          });
      });
+
+// Zentalo compares the time of the look with its own reading of the computer's clock, so the time follows
+// that clock, also when it is set, and not the clock the timers run on.
+test("each report says when the extension looked, on the computer's clock", async () => {
+    const {browser} = await startedBrowser();
+    await browser.timers.advance(2 * repeatMs);
+    browser.wallClockOffsetMs -= 3600 * 1000;
+    await browser.timers.advance(repeatMs);
+    assert.equal(browser.reports.length, 4);
+    browser.reports.forEach((report, index) => {
+        const wallClock = browser.wallClockOffsetMs + (index < 3 ? 3600 * 1000 : 0);
+        assert.equal(report.time, String(wallClock + browser.reportTimes[index]), `report ${index}`);
+    });
+});
 
 test("reports go only to the endpoint on this computer", async () => {
     assert.equal(endpoint, "http://127.0.0.1:27272/");

@@ -13,10 +13,12 @@ for (const {name, text, wire} of cases) {
     test(`${name} is sent as the endpoint reads it back`, () => { assert.equal(encodedValue(text), wire); });
 }
 
-test("a report carries the private flag, the address and the title in its query, in that order", () => {
-    const [address, title] = cases;
-    assert.equal(reportAddress({url : address.text, title : title.text, incognito : true}),
-                 `http://127.0.0.1:27272/?private=true&url=${address.wire}&title=${title.wire}`);
-    assert.equal(reportAddress({url : "about:blank", incognito : false}),
-                 "http://127.0.0.1:27272/?private=false&url=about%3Ablank&title=");
-});
+test("a report carries the private flag, the time of the look, the address and the title in its query, in that order",
+     () => {
+         const [address, title] = cases;
+         assert.equal(reportAddress({url : address.text, title : title.text, incognito : true}, 1767605400123),
+                      "http://127.0.0.1:27272/?private=true&time=1767605400123" +
+                          `&url=${address.wire}&title=${title.wire}`);
+         assert.equal(reportAddress({url : "about:blank", incognito : false}, 1767605400000.75),
+                      "http://127.0.0.1:27272/?private=false&time=1767605400000&url=about%3Ablank&title=");
+     });

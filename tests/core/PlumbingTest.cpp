@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "core/Log.h"
+#include "core/LogExcerpt.h"
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
 
@@ -98,6 +99,23 @@ TEST(Log, ErrorsCarryThePrefix)
     Log::error(QStringLiteral("could not open %1").arg(QStringLiteral("x")));
     Log::info(QStringLiteral("plain"));
     EXPECT_EQ(log.text(), "~x~> could not open x\nplain\n");
+}
+
+// Text another program chooses reaches a log line cut to its first characters, with its whole length told.
+TEST(Log, OutsideTextIsCutToAnExcerptThatSaysSo)
+{
+    const QString shortText(Log::excerptLength, QLatin1Char('a'));
+    EXPECT_EQ(Log::excerpt(shortText), shortText);
+    EXPECT_EQ(Log::excerpt(QString()), QString());
+
+    const QString title = QStringLiteral("%2 ") + QString(1024 * 1024, QChar(0x6F22));
+    EXPECT_EQ(Log::excerpt(title),
+              title.first(Log::excerptLength) + QStringLiteral("\u2026 [cut from 1048579 characters]"));
+
+    // A character that takes two is kept whole or not at all.
+    const QString emoji = QString(Log::excerptLength - 1, QLatin1Char('a')) + QStringLiteral("\U0001F600").repeated(10);
+    EXPECT_EQ(Log::excerpt(emoji),
+              QString(Log::excerptLength - 1, QLatin1Char('a')) + QStringLiteral("\u2026 [cut from 319 characters]"));
 }
 
 TEST(LogCapture, CollectsEveryLineWrittenFromManyThreadsAtOnce)

@@ -24,6 +24,8 @@ std::vector<QByteArray> validRequests(quint16 port)
         "POST /tab?url=https%3A%2F%2Fexample.com%2Fa%3Fb%3Dc&title=Caf%C3%A9%2520%E2%80%94&private=false "
         "HTTP/1.1\r\n" +
             host + origin + "User-Agent: Mozilla/5.0 Firefox/115.0\r\nContent-Length: 0\r\n\r\n",
+        "POST /?private=true&time=1767605400123&url=https%3A%2F%2Fdocs.example.org%2F&title=Docs HTTP/1.1\r\n" + host +
+            origin + "Content-Length: 0\r\n\r\n",
         "POST /?url=http%3A%2F%2Fxn--caf-dma.example%3A8080&title=&private=true HTTP/1.1\r\n" + host +
             "Origin: chrome-extension://abcdefghijklmnop\r\nTransfer-Encoding: chunked\r\n\r\n"
             "5\r\nhello\r\n0\r\nTrailer: x\r\n\r\n",
@@ -61,6 +63,9 @@ std::vector<QByteArray> requestTokens()
             "&url=",
             "&title=",
             "&private=true",
+            "&time=",
+            "&time=99999999999999999999",
+            "&time=-1",
             "Content-Length: 99999999999999999999\r\n",
             "Content-Length: 3\r\n",
             "Transfer-Encoding: chunked\r\n",

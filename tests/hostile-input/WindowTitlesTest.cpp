@@ -185,6 +185,19 @@ TEST(HostileWindowTitles, LongCutShortAndOverlongTitles)
         expectBoundedBy(title, CompoundText::decode(title));
 }
 
+// ISO 10646 segments of random bytes and lengths, the name in either case: two bytes give one character
+// (U+FFFD for a unit the converter refuses), and a last odd byte one more.
+TEST(HostileWindowTitles, Iso10646SegmentsAreReadInStep)
+{
+    RandomInput random({}, {});
+    for (int round = 0; round < 2000; ++round) {
+        const QByteArray text = random.randomBytes(random.below(64));
+        const QByteArray name = random.below(2) ? "iso10646-1" : "ISO10646-1";
+        const QString decoded = CompoundText::decode(extendedSegment('2', name, text));
+        ASSERT_EQ(decoded.size(), (text.size() + 1) / 2) << text.toHex().constData();
+    }
+}
+
 TEST(HostileWindowTitles, RandomTitles)
 {
     RandomInput input(validTitles(), titleTokens());

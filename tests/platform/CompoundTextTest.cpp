@@ -59,4 +59,20 @@ TEST(CompoundTextTest, ExtendedSegmentsAreReadOnlyInTheEncodingsX11Names)
     });
 }
 
+// ISO 10646 in an extended segment is two bytes a character: a unit the converter refuses (half of a
+// surrogate pair) shows as one U+FFFD and the characters after it are read in step; a last byte without its
+// pair is one U+FFFD.
+TEST(CompoundTextTest, AnIso10646SegmentIsReadTwoBytesAtATime)
+{
+    expectDecoded({
+        {"RefusedUnitFirst", QByteArray("\x1b%/2\x80\x91iso10646-1\x02\xd8\x00\x00\x41\x00\x42", 23),
+         QStringLiteral("\uFFFDAB")},
+        {"RefusedUnitBetween", QByteArray("\x1b%/2\x80\x91iso10646-1\x02\x00\x41\xdc\x00\x4e\x2d", 23),
+         QStringLiteral("A\uFFFD中")},
+        {"OddLastByte", QByteArray("\x1b%/2\x80\x8eiso10646-1\x02\x00\x41\x00", 20), QStringLiteral("A\uFFFD")},
+        {"OddLastByteAfterARefusedUnit", QByteArray("\x1b%/2\x80\x8eiso10646-1\x02\xdb\xff\x41ok", 22),
+         QStringLiteral("\uFFFD\uFFFDok")},
+    });
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -227,32 +228,64 @@ TEST_F(BrowserWindowsTest, ADomainTrackedByWindowTitleTakesTheExtensionFedBrowse
 
 // Incognito and normal windows of Chromium on pages of the same title, private windows left out. The
 // incognito window's report, still the last when the user turns to the normal window, leaves the normal
-// window out only for the pass that reads it: the normal window's own reports book its page, and the
-// incognito window stays private after a return.
-TEST_F(BrowserWindowsTest, AnIncognitoWindowsReportLeavesANormalWindowOfTheSameTitleOutOnlyForThePassThatReadsIt)
+// window out only for the passes that read it: the normal window's own reports book its page, and the
+// incognito window stays private after a return. So also when the extension looked at the incognito window
+// just before the switch and its report arrives in the same millisecond as the first pass that sees the
+// normal window, or a little after it: the look decides, not the arrival. An extension of an earlier
+// release does not say when it looked: its report counts as looked a little before it arrived.
+struct IncognitoReportCase {
+    const char* name;
+    // When the report of the look just before the switch arrives, after the pass that first sees the
+    // normal window; none when no report is on its way.
+    std::optional<qint64> arrivalAfterPassMs;
+    bool saysWhenItLooked;
+};
+
+const IncognitoReportCase incognitoReportCases[] = {
+    {"NoReportOnItsWay", std::nullopt, false},     {"SameMillisecond", 0, true},
+    {"TwentyMillisecondsLater", 20, true},         {"SameMillisecondUndated", 0, false},
+    {"TwentyMillisecondsLaterUndated", 20, false},
+};
+
+class IncognitoReportTest : public BrowserWindowsTest, public ::testing::WithParamInterface<IncognitoReportCase> {};
+
+TEST_P(IncognitoReportTest, LeavesANormalWindowOfTheSameTitleOutOnlyForThePassesThatReadIt)
 {
+    const IncognitoReportCase& row = GetParam();
     startTracking();
     model->state()->setIgnorePrivateBrowsers(true);
     const WindowInfo normal = browserWindow("Chromium", "chromium", startWindowId, QStringLiteral("Google - Chromium"));
     const WindowInfo incognito =
         browserWindow("Chromium", "chromium", privateWindowId, QStringLiteral("Google - Chromium"));
-    const auto reportGoogle = [this](const QByteArray& isPrivate) {
+    const auto reportGoogle = [this, &row](const QByteArray& isPrivate, qint64 lookedAtMs) {
+        const QByteArray time = row.saysWhenItLooked ? "&time=" + QByteArray::number(lookedAtMs) : QByteArray();
         return postTabReport(model->extensionEndpoint()->port(),
-                             "url=https%3A%2F%2Fwww.google.com%2F&title=Google&private=" + isPrivate, chromiumOrigin);
+                             "private=" + isPrivate + time + "&url=https%3A%2F%2Fwww.google.com%2F&title=Google",
+                             chromiumOrigin);
     };
 
     // The first pass starts the endpoint and waits for the window's report.
     desktop.activate(incognito);
     ASSERT_NE(model->extensionEndpoint(), nullptr);
     clock.advance(1);
-    ASSERT_EQ(reportGoogle("true"), 200);
+    ASSERT_EQ(reportGoogle("true", clock.nowMs()), 200);
     timedPassAfter(2);
     timedPassAfter(3);
-    // The user turns to the normal window before the extension's next report.
+    // The extension looks at the incognito window; 30 ms later the user turns to the normal one, and the
+    // next pass sees it there at once, before the extension's next report.
+    clock.advanceMs(970);
+    const qint64 lookedAtMs = clock.nowMs();
+    clock.advanceMs(30);
     desktop.activate(normal);
-    timedPassAfter(1);
+    timedPassAfter(0);
+    if (row.arrivalAfterPassMs) {
+        clock.advanceMs(*row.arrivalAfterPassMs);
+        ASSERT_EQ(reportGoogle("true", lookedAtMs), 200);
+    }
+    timedPassAfter(3);
+    // The normal window's own reports, every few seconds.
     for (int repeat = 0; repeat < 2; ++repeat) {
-        ASSERT_EQ(reportGoogle("false"), 200);
+        ASSERT_EQ(reportGoogle("false", clock.nowMs()), 200);
         timedPassAfter(3);
         timedPassAfter(3);
     }
@@ -264,11 +297,14 @@ TEST_F(BrowserWindowsTest, AnIncognitoWindowsReportLeavesANormalWindowOfTheSameT
     const QString console = this->console.join(QLatin1Char('\n'));
     // Until a pass read the incognito window's first report.
     EXPECT_EQ(booked.value(QStringLiteral("Chromium")), 3) << console.toStdString();
-    // The incognito window's 4 s before the switch and 10 s after its return, and the 3 s of the pass that
-    // read its report for the normal window.
-    EXPECT_EQ(booked.value(QStringLiteral("Chromium \u2013 Private")), 17) << console.toStdString();
+    // The incognito window's 4 s before the switch and 10 s after its return, and the 6 s of the two passes
+    // that read its reports for the normal window.
+    EXPECT_EQ(booked.value(QStringLiteral("Chromium \u2013 Private")), 20) << console.toStdString();
     EXPECT_EQ(booked.value(QStringLiteral("google.com")), 9) << console.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(BrowserWindowsTest, IncognitoReportTest, ::testing::ValuesIn(incognitoReportCases),
+                         TestNames::ByName());
 
 // Long pages as the extension reports them: an address of 8,000 characters and a title of 1,000 CJK
 // characters are booked to their own domain; a report too long for the endpoint leaves the browser its

@@ -4,6 +4,7 @@
 #include "TabReportClient.h"
 #include "TestNames.h"
 #include "core/Clock.h"
+#include "core/LogExcerpt.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -244,6 +245,67 @@ TEST_F(ServerTest, PostStoresTheQueryParameters)
     EXPECT_TRUE(server.lastTabWasPrivate());
 }
 
+// The extension says when it looked, on the computer's wall clock; the report keeps that moment on the
+// clock no step of the wall clock moves, worked out from the wall clock's reading at the arrival.
+TEST_F(ServerTest, AReportKeepsWhenItsExtensionLooked)
+{
+    const auto postLookedAt = [this](const QByteArray& time) {
+        return post("private=false&time=" + time + "&url=https%3A%2F%2Fa.example&title=A").status;
+    };
+    ASSERT_EQ(postLookedAt(QByteArray::number(clock.nowMs() - 40)), 200);
+    EXPECT_EQ(server.lastTab().lookedAtMs, clock.monotonicMs() - 40);
+    EXPECT_EQ(server.lastTab().receivedAtMs, clock.monotonicMs());
+
+    // The wall clock set back an hour between two reports.
+    clock.advanceMs(1000);
+    clock.stepWall(-3600);
+    ASSERT_EQ(postLookedAt(QByteArray::number(clock.nowMs() - 15)), 200);
+    EXPECT_EQ(server.lastTab().lookedAtMs, clock.monotonicMs() - 15);
+
+    // A report without the time (an extension of an earlier release), with a time that is no whole number,
+    // or one after its arrival (the wall clock set back between the look and the arrival), does not say.
+    for (QByteArray time :
+         {QByteArray(), QByteArray("soon"), QByteArray("12x"), QByteArray("-5"), QByteArray("after its arrival")}) {
+        SCOPED_TRACE(time.constData());
+        clock.advanceMs(1000);
+        if (time == "after its arrival")
+            time = QByteArray::number(clock.nowMs() + 1);
+        ASSERT_EQ(time.isEmpty() ? post("private=false&url=https%3A%2F%2Fb.example&title=B").status
+                                 : postLookedAt(time),
+                  200);
+        EXPECT_EQ(server.lastTab().lookedAtMs, std::nullopt);
+        EXPECT_EQ(server.lastTab().receivedAtMs, clock.monotonicMs());
+    }
+}
+
+// Each report goes out on a connection of its own, so two may arrive out of order: the one that looked
+// earlier does not replace the later one. A report too long to read still says when it looked.
+TEST_F(ServerTest, AReportThatLookedBeforeTheOneKeptDoesNotReplaceIt)
+{
+    const qint64 lookedAt = clock.nowMs();
+    const auto report = [this](const QByteArray& site, qint64 time) {
+        return post("private=false&time=" + QByteArray::number(time) + "&url=https%3A%2F%2F" + site + "&title=" + site,
+                    "Origin: chrome-extension://abcdefghijklmnop\r\n")
+            .status;
+    };
+    clock.advanceMs(30);
+    ASSERT_EQ(report("later.example", lookedAt + 20), 200);
+    ASSERT_EQ(report("earlier.example", lookedAt + 10), 200);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://later.example"));
+    ASSERT_EQ(report("same.example", lookedAt + 20), 200);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://same.example"));
+
+    clock.advanceMs(1000);
+    const QByteArray tooLong =
+        "url=" + extensionEncoded(QString(static_cast<qsizetype>(Server::maxRequestLineBytes), QLatin1Char('a')));
+    ASSERT_EQ(post("private=true&time=" + QByteArray::number(clock.nowMs() - 5) + "&" + tooLong,
+                   "Origin: chrome-extension://abcdefghijklmnop\r\n")
+                  .status,
+              414);
+    EXPECT_EQ(server.lastTab().lookedAtMs, clock.monotonicMs() - 5);
+    EXPECT_TRUE(server.lastTabWasPrivate());
+}
+
 TEST_F(ServerTest, TheBodyIsNotRead)
 {
     post("url=https%3A%2F%2Fa.example&title=A&private=true");
@@ -318,6 +380,19 @@ TEST_F(ServerTest, OnlyTheFirstRefusalsAreLogged)
     const QStringList refusals = log.lines().filter(QStringLiteral("Web server refused"));
     ASSERT_EQ(refusals.size(), 20);
     EXPECT_TRUE(refusals.last().endsWith(QStringLiteral("further refusals are not logged")));
+}
+
+// A refused request's origin and host are another program's text: the line that tells of it carries a
+// piece of each, marked as cut.
+TEST_F(ServerTest, ARefusalLineCarriesOnlyAPieceOfTheRequest)
+{
+    LogCapture log;
+    const QByteArray origin = "https://" + QByteArray(6000, 'o') + ".example";
+    EXPECT_EQ(send("POST", "/?url=x&title=y", "Origin: " + origin + "\r\n", {}, QByteArray(6000, 'h')).status, 403);
+    const QStringList refusals = log.lines().filter(QStringLiteral("Web server refused"));
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_LT(refusals.first().size(), 2 * Log::excerptLength + 200) << refusals.first().left(200).toStdString();
+    EXPECT_EQ(refusals.first().count(QStringLiteral("\u2026 [cut from ")), 2) << refusals.first().toStdString();
 }
 
 TEST_F(ServerTest, AnExtensionOriginIsAcceptedAndEchoed)

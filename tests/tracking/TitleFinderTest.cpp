@@ -130,6 +130,10 @@ protected:
     {
         return find(QStringLiteral("org.chromium.chromium"), QStringLiteral("Chromium"));
     }
+    // The query's ending that says the extension looked now, as the extension writes it.
+    QByteArray lookedNow() const { return "&time=" + QByteArray::number(clock.nowMs()); }
+    // The extension looks at the window it was told came to the front: a moment after the pass that saw it.
+    void aMomentLater() { clock.advanceMs(200); }
     // A Chromium window in front whose page the extension has reported (work.example, titled "Work").
     void startInAReportedChromiumWindow(quint32 windowId)
     {
@@ -1003,7 +1007,9 @@ TEST_F(TitleFinderTest, AWindowTheExtensionReportedPrivateStaysPrivateAfterEvery
     show(incognito);
     EXPECT_EQ(findChromium(), expected(QStringLiteral("Chromium"), 101));
     EXPECT_EQ(finder->originalWindowTitle(), std::nullopt);
-    ASSERT_EQ(report(*finder->server(), "url=https%3A%2F%2Fagenda.example%2Fwvk&title=Hidden+Agenda+WVK&private=true",
+    aMomentLater();
+    ASSERT_EQ(report(*finder->server(),
+                     "url=https%3A%2F%2Fagenda.example%2Fwvk&title=Hidden+Agenda+WVK&private=true" + lookedNow(),
                      "chrome-extension://cc"),
               200);
     EXPECT_EQ(findChromium(), hidden);
@@ -1130,8 +1136,8 @@ TEST_P(FirstReportTest, ANewWindowWaitsForItsReportWhilePrivateWindowsAreLeftOut
 
 INSTANTIATE_TEST_SUITE_P(TitleFinderTest, FirstReportTest, ::testing::ValuesIn(firstReportCases), TestNames::ByName());
 
-// Only a report the extension sent while a window was in front tells what the window is for good. One
-// sent before (the extension told of the switch before the pass saw it, or it still speaks of the window
+// Only a report the extension looked at while a window was in front tells what the window is for good. One
+// looked at before (the extension told of the switch before the pass saw it, or it still speaks of the window
 // before, which showed a page of the same title) leaves out only the passes that read it: a normal window
 // is booked by its page once its own report comes, and on a return each window shows what it was told
 // first-hand, or waits for its report.
@@ -1156,7 +1162,7 @@ const FirstHandCase firstHandCases[] = {
 
 class FirstHandTest : public TitleFinderTest, public ::testing::WithParamInterface<FirstHandCase> {};
 
-TEST_P(FirstHandTest, OnlyAReportSentWhileTheWindowWasInFrontHoldsAfterAReturn)
+TEST_P(FirstHandTest, OnlyAReportLookedAtWhileTheWindowWasInFrontHoldsAfterAReturn)
 {
     const FirstHandCase& row = GetParam();
     makeX11Finder();
@@ -1164,7 +1170,8 @@ TEST_P(FirstHandTest, OnlyAReportSentWhileTheWindowWasInFrontHoldsAfterAReturn)
     const auto hidden = expected(QStringLiteral("Chromium \u2013 Private"), 111);
     const auto google = expected(QStringLiteral("google.com"), 222);
     const auto reportGoogle = [this](const QByteArray& isPrivate) {
-        return report(*finder->server(), "url=https%3A%2F%2Fwww.google.com%2F&title=Google&private=" + isPrivate,
+        return report(*finder->server(),
+                      "url=https%3A%2F%2Fwww.google.com%2F&title=Google&private=" + isPrivate + lookedNow(),
                       "chrome-extension://cc");
     };
     startInAReportedChromiumWindow(0x700001);
@@ -1179,6 +1186,7 @@ TEST_P(FirstHandTest, OnlyAReportSentWhileTheWindowWasInFrontHoldsAfterAReturn)
     } else {
         show(incognito);
         EXPECT_EQ(findChromium(), expected(QStringLiteral("Chromium"), 101));
+        aMomentLater();
         ASSERT_EQ(reportGoogle("true"), 200);
     }
     EXPECT_EQ(findChromium(), hidden);

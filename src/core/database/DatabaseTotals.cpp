@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "core/LogExcerpt.h"
 #include "core/TimeTools.h"
 #include "core/database/DatabaseActivities.h"
 #include "core/database/DatabaseApps.h"
@@ -377,7 +378,7 @@ private:
             } else if (!node.productivityLogged) {
                 Log::error(QStringLiteral("Wrong productivity %1: %2")
                                .arg(node.productivity)
-                               .arg(node.activity.title().text()));
+                               .arg(Log::excerpt(node.activity.title().text())));
                 node.productivityLogged = true;
             }
         }

@@ -4,7 +4,7 @@
 // on. Private windows stay hidden from the extension unless the user let it run there, as in the real
 // browsers: their focus arrives as "no window" and they are never the last focused window. The focus
 // can also move without an event, as the Chromium family's on X11 sometimes does; the windows API
-// still tells the truth then.
+// still tells the truth then. The computer's clock runs with the timers, and a test may set it.
 "use strict";
 
 const windowIdNone = -1;
@@ -86,6 +86,8 @@ class FakeBrowser {
         // How often the extension asked the windows and the tabs.
         this.calls = {getLastFocused : 0, query : 0};
         this.timers = new FakeTimers();
+        // The computer's clock, in milliseconds since the epoch, is this far ahead of the timers' time.
+        this.wallClockOffsetMs = Date.UTC(2026, 0, 5, 9, 30);
         this.reports = [];
         // When each report went out, on the fake timers' clock.
         this.reportTimes = [];
@@ -194,7 +196,8 @@ class FakeBrowser {
             fetch : this.fetch,
             setTimeout : this.timers.setTimeout,
             clearTimeout : this.timers.clearTimeout,
-            now : () => this.timers.now
+            now : () => this.timers.now,
+            wallNow : () => this.wallClockOffsetMs + this.timers.now
         };
     }
 }
