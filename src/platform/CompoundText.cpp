@@ -104,7 +104,7 @@ struct SegmentEncoding {
 SegmentEncoding segmentEncoding(const QByteArray& lowerCaseName)
 {
     if (lowerCaseName == "utf-8")
-        return {SegmentText::utf8};
+        return {SegmentText::utf8, {}, 1};
     if (lowerCaseName == "iso10646-1")
         return {SegmentText::converted, "UCS-2BE", 2};
     const QByteArrayView prefix("iso8859-");

@@ -160,8 +160,9 @@ TEST(HostileEndpointRequests, ReportValues)
     RandomInput random(values, {"%", "%25", "%2", "+", "%C3", "%A9", "%00", "\xc3", "\xff"});
     const auto check = [](const QByteArray& raw) {
         const std::optional<QString> value = Server::decodeReportValue(raw);
-        if (value)
+        if (value) {
             EXPECT_LE(value->size(), raw.size());
+        }
     };
     for (const QByteArray& value : values)
         check(value);

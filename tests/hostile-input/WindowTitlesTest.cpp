@@ -135,8 +135,9 @@ TEST(HostileWindowTitles, EveryConverterNameInAnExtendedSegment)
                     const QByteArray title = extendedSegment(width, name, segmentText);
                     const QString decoded = CompoundText::decode(title);
                     expectBoundedBy(title, decoded);
-                    if (!registered)
+                    if (!registered) {
                         ASSERT_EQ(decoded, unread);
+                    }
                 }
             }
         }
