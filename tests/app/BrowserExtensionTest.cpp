@@ -25,6 +25,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -104,8 +105,16 @@ public:
                                  "text/html; charset=utf-8");
         });
         m_port = m_http.bind_to_any_port("127.0.0.1");
-        if (m_port > 0)
-            m_thread = std::thread([this] { m_http.listen_after_bind(); });
+        if (m_port > 0) {
+            m_thread = std::thread([this] {
+                m_http.listen_after_bind();
+                m_listenEnded = true;
+            });
+            // A stop before the server runs is lost and leaves the thread listening for good, so the
+            // destructor can stop it only once it runs.
+            while (!m_http.is_running() && !m_listenEnded)
+                std::this_thread::yield();
+        }
     }
 
     ~PageServer()
@@ -145,8 +154,9 @@ private:
     // A page with its title, which it changes to the later title after 3 s when one is given.
     static std::string page(const std::string& host, const std::string& title, const std::string& laterTitle = {})
     {
-        const std::string retitle =
-            laterTitle.empty() ? std::string() : "setTimeout(() => { document.title = \"" + laterTitle + "\"; }, 3000);";
+        const std::string retitle = laterTitle.empty()
+                                        ? std::string()
+                                        : "setTimeout(() => { document.title = \"" + laterTitle + "\"; }, 3000);";
         return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>" +
                host + "</h1><script>" + retitle +
                "fetch(\"/next\").then(r => r.text()).then(a => { if (a) location.href = a; });"
@@ -163,6 +173,7 @@ private:
 
     httplib::Server m_http;
     std::thread m_thread;
+    std::atomic<bool> m_listenEnded = false;
     int m_port = -1;
     std::mutex m_mutex;
     std::condition_variable m_changed;
