@@ -11,7 +11,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <csignal>
 #include <optional>
 #include <vector>
 
@@ -28,10 +27,7 @@ class ConsoleUnderOpenboxTest : public ProgramUnderOpenbox {
 protected:
     void TearDown() override
     {
-        if (program && program->state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
-            program->waitForFinished(15000);
-        }
+        stopIfRunning(program.get());
         ProgramUnderOpenbox::TearDown();
     }
 

@@ -19,10 +19,7 @@ class FirstShowUnderWindowManagerTest : public ProgramUnderOpenbox {
 protected:
     void TearDown() override
     {
-        if (program && program->state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
-            program->waitForFinished(15000);
-        }
+        stopIfRunning(program.get());
         ProgramUnderOpenbox::TearDown();
     }
 

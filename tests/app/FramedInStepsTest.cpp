@@ -8,7 +8,6 @@
 
 #include <xcb/xcb.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -216,10 +215,7 @@ protected:
 
     void TearDown() override
     {
-        if (program && program->state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
-            program->waitForFinished(15000);
-        }
+        stopIfRunning(program.get());
         ProgramUnderX11::TearDown();
     }
 

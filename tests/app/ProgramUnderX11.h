@@ -24,6 +24,7 @@
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -127,6 +128,15 @@ protected:
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    }
+
+    // Ends a program the test left running as a logout would, so the next test starts on a quiet server.
+    static void stopIfRunning(QProcess* program)
+    {
+        if (program && program->state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+            program->waitForFinished(15000);
+        }
     }
 
     std::unique_ptr<QProcess> launch()

@@ -11,7 +11,6 @@
 
 #include <xcb/xcb.h>
 
-#include <csignal>
 #include <cstring>
 #include <optional>
 
@@ -62,10 +61,7 @@ protected:
 
     void TearDown() override
     {
-        if (program && program->state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
-            program->waitForFinished(15000);
-        }
+        stopIfRunning(program.get());
         ProgramUnderOpenbox::TearDown();
     }
 

@@ -10,7 +10,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -137,10 +136,7 @@ protected:
 
     void TearDown() override
     {
-        if (program && program->state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
-            program->waitForFinished(15000);
-        }
+        stopIfRunning(program.get());
         ProgramUnderOpenbox::TearDown();
     }
 
