@@ -42,12 +42,6 @@ protected:
         return std::nullopt;
     }
 
-    std::optional<xcb_window_t> activeWindowTitled(const QString& title)
-    {
-        const std::optional<xcb_window_t> window = managedWindowTitled(title);
-        return window && activeWindow() == window ? window : std::nullopt;
-    }
-
     // Whether a menu is open: a shown window the window manager leaves alone (menus, tool tips) that
     // is large enough to be a menu.
     bool menuIsShown()
@@ -89,13 +83,7 @@ protected:
     // it with its shortcut.
     void openTheConsole()
     {
-        // The pointer stays off the windows, so no tool tip opens.
-        harness->movePointerTo(0, screenArea().bottom());
-        program = launch();
-        ASSERT_TRUE(program->waitForStarted(5000));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return (main = activeWindowTitled(QStringLiteral("Zentalo"))).has_value(); }, 30000))
-            << logText().toStdString();
+        ASSERT_NO_FATAL_FAILURE(launchUntilTheMainWindowIsActive(program, main));
         harness->press({controlKeysym, shiftKeysym}, 'l');
         const QString consoleTitle = Localizer::text(QStringLiteral("console.window.title"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return (console = activeWindowTitled(consoleTitle)).has_value(); }, 10000));

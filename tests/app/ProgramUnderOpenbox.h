@@ -96,6 +96,28 @@ protected:
         return active.front();
     }
 
+    // The window the window manager manages under that title, once it is shown and active.
+    std::optional<xcb_window_t> activeWindowTitled(const QString& title)
+    {
+        const std::optional<xcb_window_t> active = activeWindow();
+        if (active && isViewable(*active) &&
+            QString::fromUtf8(text(*active, "_NET_WM_NAME", harness->atom("UTF8_STRING"))) == title)
+            return active;
+        return std::nullopt;
+    }
+
+    // Starts the program with the pointer off its windows, so nothing is drawn hovered and no tool tip
+    // opens, and gives its main window once the window manager has made it active.
+    void launchUntilTheMainWindowIsActive(std::unique_ptr<QProcess>& program, std::optional<xcb_window_t>& main)
+    {
+        harness->movePointerTo(0, screenArea().bottom());
+        program = launch();
+        ASSERT_TRUE(program->waitForStarted(5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (main = activeWindowTitled(QStringLiteral("Zentalo"))).has_value(); }, 30000))
+            << logText().toStdString();
+    }
+
     // The program's main window among the windows the window manager manages.
     std::optional<xcb_window_t> mainWindow()
     {

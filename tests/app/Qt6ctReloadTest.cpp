@@ -109,28 +109,6 @@ protected:
         QTest::qWait(500);
     }
 
-    // Starts the program with the pointer off its windows, so nothing is drawn hovered, and gives its
-    // main window once the window manager has made it active.
-    void launchUntilTheMainWindowIsActive(std::optional<xcb_window_t>& main)
-    {
-        harness->movePointerTo(0, screenArea().bottom());
-        program = launch();
-        ASSERT_TRUE(program->waitForStarted(5000));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return (main = activeWindowTitled(QStringLiteral("Zentalo"))).has_value(); }, 30000))
-            << logText().toStdString();
-    }
-
-    // The window the window manager manages under that title, once it is shown and active.
-    std::optional<xcb_window_t> activeWindowTitled(const QString& title)
-    {
-        const std::optional<xcb_window_t> active = activeWindow();
-        if (active && isViewable(*active) &&
-            QString::fromUtf8(text(*active, "_NET_WM_NAME", harness->atom("UTF8_STRING"))) == title)
-            return active;
-        return std::nullopt;
-    }
-
     // The window's picture once two pictures a little apart are the same.
     QImage settledPicture(xcb_window_t window)
     {
@@ -174,7 +152,7 @@ protected:
 TEST_F(Qt6ctReloadTest, TheScreensAndTheConsoleLookAsBeforeWhenQt6ctAppliesItsSettings)
 {
     std::optional<xcb_window_t> main;
-    ASSERT_NO_FATAL_FAILURE(launchUntilTheMainWindowIsActive(main));
+    ASSERT_NO_FATAL_FAILURE(launchUntilTheMainWindowIsActive(program, main));
     const QList<QImage> screensBefore = screenPictures(*main, QStringLiteral("before"));
     const QString consoleTitle = Localizer::text(QStringLiteral("console.window.title"));
     harness->press({controlKeysym, shiftKeysym}, 'l');
@@ -255,7 +233,7 @@ protected:
 TEST_F(Qt6ctOnASmallScreenTest, TheCalendarAndTheScrollBarReadOnTheDarkSchemeAndAfterItIsApplied)
 {
     std::optional<xcb_window_t> main;
-    ASSERT_NO_FATAL_FAILURE(launchUntilTheMainWindowIsActive(main));
+    ASSERT_NO_FATAL_FAILURE(launchUntilTheMainWindowIsActive(program, main));
     const QImage dashboard = settledPicture(*main);
     const DashboardLayout layout(dashboard.size());
     keepPicture(dashboard, QStringLiteral("qt6ct-small-dashboard-before.png"));
