@@ -286,9 +286,9 @@ bool TitleFinder::describesWindowInFront(const TabReport& report) const
     // The extension reports the focused window only: a report says nothing of the browser's other windows.
     if (!m_examinedWindow->inFront)
         return false;
-    // Looked at since the window came to the front: the extension speaks of this window, even while the
+    // Arrived since the window came to the front: the extension speaks of this window, even while the
     // window title still shows the page before.
-    if (wasLookedAtSinceTheWindowCameToTheFront(report))
+    if (wasReceivedSinceTheWindowCameToTheFront(report))
         return true;
     // Looked at before: about this window only when the window shows the reported page's title. A window
     // the extension may not see (a private one) gets no report of its own, and must not take the last tab
@@ -297,9 +297,9 @@ bool TitleFinder::describesWindowInFront(const TabReport& report) const
     return windowTitle.isEmpty() || (!isEmpty(report.title) && windowTitle.contains(*report.title));
 }
 
-bool TitleFinder::wasLookedAtSinceTheWindowCameToTheFront(const TabReport& report) const
+bool TitleFinder::wasReceivedSinceTheWindowCameToTheFront(const TabReport& report) const
 {
-    return m_windowInFront && report.lookedAtMs.value_or(report.receivedAtMs) >= m_windowInFront->sinceMs;
+    return m_windowInFront && report.receivedAtMs >= m_windowInFront->sinceMs;
 }
 
 bool TitleFinder::wasSurelyLookedAtSinceTheWindowCameToTheFront(const TabReport& report) const

@@ -122,10 +122,11 @@ private:
     bool readsItsExtensionForWantOfScripting(const BrowserBehaviour& browser) const;
     // The report of the browser's own family, else (for the Chromium family) the window title.
     std::optional<Title> titleFromExtensionFedBrowser(const QString& appName, const BrowserBehaviour& browser);
-    // Whether the extension looked at the tab after the window came to the front, as far as the report
-    // tells: when it looked, else when the report arrived. A look just before the user turned to another
-    // window may arrive after the first pass that sees the new one.
-    bool wasLookedAtSinceTheWindowCameToTheFront(const TabReport& report) const;
+    // Whether the report arrived since the pass that first saw the window in front. Which page is booked
+    // goes by arrival: the extension looks at once when the browser comes to the front, often before
+    // that pass, and its report must count for the window; a report of the window before that arrives
+    // late costs at most the pass that reads it.
+    bool wasReceivedSinceTheWindowCameToTheFront(const TabReport& report) const;
     // The same, beyond doubt: what decides is when the extension looked, never the arrival alone.
     bool wasSurelyLookedAtSinceTheWindowCameToTheFront(const TabReport& report) const;
     // The examined window, as the private-window knowledge knows it.
