@@ -1,6 +1,5 @@
 #include "projects/InvoiceItemsTableModel.h"
 
-#include "core/Localizer.h"
 #include "core/TimeTools.h"
 #include "projects/InvoiceWindowViewModel.h"
 #include "shell/kit/OnlyDigitsFormatter.h"
@@ -39,7 +38,7 @@ void InvoiceItemsTableModel::reload(const InvoiceWindowViewModel& viewModel, boo
                         viewModel.displayStringFromDecimal(item.calcAmount(rounding), viewModel.useCurrencySpace()),
                         item.rate()});
     }
-    keepUnreadableRates(rows);
+    keepUnusableRates(rows);
     // The same rows are updated cell by cell, and only where a text changed: an editor the user has
     // just opened in another cell keeps what is being typed while the amounts follow an edit.
     if (rows.size() == m_rows.size() && canEditItems == m_canEditItems && isFinalized == m_isFinalized) {
@@ -71,8 +70,8 @@ QList<InvoiceItem> InvoiceItemsTableModel::manualItems() const
     QList<InvoiceItem> items;
     for (qsizetype row = 0; row < m_rows.size(); ++row) {
         const Row& texts = m_rows[row];
-        const Decimal rate = rateIsUnreadable(texts) ? texts.rateValue
-                                                     : m_rateFormatter.decimalForString(texts.rate).value_or(Decimal());
+        const Decimal rate =
+            rateIsUnusable(texts) ? texts.rateValue : m_rateFormatter.decimalForString(texts.rate).value_or(Decimal());
         InvoiceItem item(texts.name, durationFromText(texts.duration), rate, true);
         item.setPosition(qint32(row));
         items.append(item);
@@ -80,23 +79,30 @@ QList<InvoiceItem> InvoiceItemsTableModel::manualItems() const
     return items;
 }
 
-bool InvoiceItemsTableModel::rateIsUnreadable(const Row& row) const
+bool InvoiceItemsTableModel::rateIsUnusable(const Row& row) const
 {
-    return !m_rateFormatter.isReadable(row.rate);
+    return !m_rateFormatter.isUsable(row.rate);
 }
 
-void InvoiceItemsTableModel::keepUnreadableRates(QList<Row>& rows) const
+std::optional<int> InvoiceItemsTableModel::firstUnusableRateRow() const
 {
-    QList<Row> unreadable;
-    std::copy_if(m_rows.cbegin(), m_rows.cend(), std::back_inserter(unreadable),
-                 [this](const Row& row) { return rateIsUnreadable(row); });
+    const auto found =
+        std::find_if(m_rows.cbegin(), m_rows.cend(), [this](const Row& row) { return rateIsUnusable(row); });
+    return found == m_rows.cend() ? std::nullopt : std::optional<int>(int(found - m_rows.cbegin()));
+}
+
+void InvoiceItemsTableModel::keepUnusableRates(QList<Row>& rows) const
+{
+    QList<Row> unusable;
+    std::copy_if(m_rows.cbegin(), m_rows.cend(), std::back_inserter(unusable),
+                 [this](const Row& row) { return rateIsUnusable(row); });
     for (Row& row : rows) {
-        const auto same = std::find_if(unreadable.cbegin(), unreadable.cend(), [&row](const Row& was) {
+        const auto same = std::find_if(unusable.cbegin(), unusable.cend(), [&row](const Row& was) {
             return was.name == row.name && was.rateValue == row.rateValue;
         });
-        if (same != unreadable.cend()) {
+        if (same != unusable.cend()) {
             row.rate = same->rate;
-            unreadable.erase(same);
+            unusable.erase(same);
         }
     }
 }
@@ -122,11 +128,11 @@ QVariant InvoiceItemsTableModel::data(const QModelIndex& index, int role) const
     if (!hasRow(index))
         return {};
     const Row& row = m_rows[index.row()];
-    if (index.column() == rateColumn && rateIsUnreadable(row)) {
+    if (index.column() == rateColumn && rateIsUnusable(row)) {
         if (role == Qt::ForegroundRole)
             return ThemeManager::sharedInstance().warningText();
         if (role == Qt::ToolTipRole)
-            return Localizer::text(QStringLiteral("common.number-field.unreadable"));
+            return m_rateFormatter.refusal(row.rate);
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
         return {};
@@ -170,8 +176,8 @@ bool InvoiceItemsTableModel::setData(const QModelIndex& index, const QVariant& v
         return true;
     *target = text;
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::ForegroundRole, Qt::ToolTipRole});
-    // Nothing is read from a rate that is no number: the items stay as they are.
-    if (index.column() == durationColumn || (index.column() == rateColumn && !rateIsUnreadable(row)))
+    // Nothing is read from a rate that is not usable: the items stay as they are.
+    if (index.column() == durationColumn || (index.column() == rateColumn && !rateIsUnusable(row)))
         emit valueEdited();
     return true;
 }

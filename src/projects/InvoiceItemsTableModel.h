@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class InvoiceWindowViewModel;
 class OnlyDigitsFormatter;
 
@@ -25,13 +27,16 @@ public:
     static qint64 durationFromText(const QString& text);
 
     // Takes the view model's items again: durations as hours:minutes, rates through the rate
-    // formatter, amounts as the invoice's money text. A rate typed that is no number stays in its
-    // cell, shown in the warning colour with a tool tip, while its row shows the same item.
+    // formatter, amounts as the invoice's money text. A rate typed that is no number (or one outside
+    // the formatter's range) stays in its cell, shown in the warning colour with a tool tip that says
+    // why, while its row shows the same item.
     void reload(const InvoiceWindowViewModel& viewModel, bool canEditItems, bool isFinalized);
     // Every row as a manual item: its description, its duration, its rate read exactly (an empty
     // rate is zero; a rate typed that is no number leaves the rate the row had), its place as
     // position.
     QList<InvoiceItem> manualItems() const;
+    // The first row whose rate text is not used; none when every rate is.
+    std::optional<int> firstUnusableRateRow() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -53,9 +58,9 @@ private:
     };
 
     bool hasRow(const QModelIndex& index) const;
-    bool rateIsUnreadable(const Row& row) const;
-    // Rates typed that are no number, moved from the rows before to the rows of the same items.
-    void keepUnreadableRates(QList<Row>& rows) const;
+    bool rateIsUnusable(const Row& row) const;
+    // Rates typed that are not usable, moved from the rows before to the rows of the same items.
+    void keepUnusableRates(QList<Row>& rows) const;
 
     const OnlyDigitsFormatter& m_rateFormatter;
     QList<Row> m_rows;

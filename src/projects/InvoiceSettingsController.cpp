@@ -35,6 +35,9 @@ constexpr int percentMaxLength = 5;
 constexpr qint64 percentMaxValue = 99;
 constexpr int percentFractionDigits = 2;
 const QSize logoWellSize(240, 80);
+constexpr const char* discountCaption = "invoice.settings.discount";
+constexpr const char* firstTaxCaption = "invoice.settings.first-tax";
+constexpr const char* secondTaxCaption = "invoice.settings.second-tax";
 constexpr int fieldWidth = 300;
 
 QLabel* caption(const QString& key, QWidget* parent)
@@ -78,6 +81,8 @@ OnlyDigitsFormatter* amountFormatter(QObject* parent)
     auto* formatter = new OnlyDigitsFormatter(parent);
     formatter->setGeneratesDecimalNumbers(true);
     formatter->setUsesGroupingSeparator(true);
+    // Ten million or a tax of -10 % is longer than the fields' own limits.
+    formatter->setLengthHoldsRange(true);
     return formatter;
 }
 
@@ -132,9 +137,11 @@ InvoiceSettingsController::InvoiceSettingsController(Dialogs& dialogs, QWidget* 
           new StyledCheckbox(Localizer::text(QStringLiteral("invoice.settings.use-currency-code")), this)),
       m_languagePopup(new StyledPopUpButton(this)),
       m_useGrayscaleBtn(new StyledCheckbox(Localizer::text(QStringLiteral("invoice.settings.grayscale")), this)),
-      m_discount{m_discountTypePopup, m_discountField, amountFormatter(this), nullptr, 0},
-      m_firstTax{m_firstTaxTypePopup, m_firstTaxField, amountFormatter(this), m_firstTaxNameField, -percentMaxValue},
-      m_secondTax{m_secondTaxTypePopup, m_secondTaxField, amountFormatter(this), m_secondTaxNameField, -percentMaxValue}
+      m_discount{m_discountTypePopup, m_discountField, amountFormatter(this), nullptr, 0, discountCaption},
+      m_firstTax{m_firstTaxTypePopup, m_firstTaxField,  amountFormatter(this),
+                 m_firstTaxNameField, -percentMaxValue, firstTaxCaption},
+      m_secondTax{m_secondTaxTypePopup, m_secondTaxField, amountFormatter(this),
+                  m_secondTaxNameField, -percentMaxValue, secondTaxCaption}
 {
     setProperty("identifier", QStringLiteral("invoice-settings-view"));
     FrameTools::applyClearBackground(*this);
@@ -217,9 +224,9 @@ InvoiceSettingsController::InvoiceSettingsController(Dialogs& dialogs, QWidget* 
     logoLayout->addWidget(m_logoWell);
     logoLayout->addWidget(m_removeLogoBtn, 0, Qt::AlignLeft);
     addRight("invoice.settings.logo", {logo});
-    addRight("invoice.settings.discount", {m_discountTypePopup, m_discountField});
-    addRight("invoice.settings.first-tax", {m_firstTaxTypePopup, m_firstTaxField, m_firstTaxNameField});
-    addRight("invoice.settings.second-tax", {m_secondTaxTypePopup, m_secondTaxField, m_secondTaxNameField});
+    addRight(discountCaption, {m_discountTypePopup, m_discountField});
+    addRight(firstTaxCaption, {m_firstTaxTypePopup, m_firstTaxField, m_firstTaxNameField});
+    addRight(secondTaxCaption, {m_secondTaxTypePopup, m_secondTaxField, m_secondTaxNameField});
     right->setRowMinimumHeight(row++, 10);
     addRight("invoice.settings.currency", {m_currencyPopup});
     addRight(nullptr, {m_useCurrencySpaceBtn});
@@ -336,8 +343,9 @@ void InvoiceSettingsController::updateFieldsFormatting()
 
 void InvoiceSettingsController::updateAmountFieldFormatting(const AmountInput& input)
 {
-    // The value as it stands, read with the formatting it was typed in.
-    const std::optional<Decimal> current = input.field->value();
+    // The value as it stands, read with the formatting it was typed in, to be shown (or refused) in
+    // the type's own.
+    const std::optional<Decimal> current = input.field->shownValue();
     const quint64 type = typeOf(input);
     const bool enabled = type != InvoiceRecord::amountTypeNone;
     input.field->setEnabled(enabled);
@@ -378,6 +386,16 @@ std::optional<Decimal> InvoiceSettingsController::decimalNumberFromTextField(con
 {
     const auto* number = qobject_cast<const NumberTextField*>(field);
     return number ? number->value() : std::nullopt;
+}
+
+std::optional<InvoiceSettingsController::UnusableAmount> InvoiceSettingsController::firstUnusableAmount() const
+{
+    for (const AmountInput* input : {&m_discount, &m_firstTax, &m_secondTax}) {
+        if (typeOf(*input) != InvoiceRecord::amountTypeNone && input->field->holdsUnusableText())
+            return UnusableAmount{input->field, input->formatter,
+                                  Localizer::text(QString::fromLatin1(input->captionKey))};
+    }
+    return std::nullopt;
 }
 
 Decimal InvoiceSettingsController::valueOf(const AmountInput& input) const
@@ -481,8 +499,8 @@ QStringList InvoiceSettingsController::changedSettings() const
     const auto amountChanged = [this](const AmountInput& input, quint64 type, const Decimal& value) {
         const quint64 startType =
             type == InvoiceRecord::amountTypeValueAddedTax ? InvoiceRecord::amountTypePercent : type;
-        // Text typed that is no number is unsaved work too, though it gives no value.
-        return typeOf(input) != startType || valueOf(input) != value || input.field->holdsUnreadableText();
+        // Text typed that is not usable is unsaved work too, though it gives no value.
+        return typeOf(input) != startType || valueOf(input) != value || input.field->holdsUnusableText();
     };
     const std::pair<const char*, bool> inputs[] = {
         {"number", m_invoiceNumberField->text() != m_viewModel->generatedNumber()},

@@ -59,8 +59,18 @@ public:
     void onLogoWellClicked();
     void onRemoveLogoBtn();
     // The field's exact value through its formatter; none for an empty field, the value held before
-    // while its text is no number.
+    // while its text is not usable.
     std::optional<Decimal> decimalNumberFromTextField(const QLineEdit* field) const;
+
+    // An amount field whose text the invoice does not use (no number, or one outside the field's
+    // range), with the caption it stands beside.
+    struct UnusableAmount {
+        NumberTextField* field;
+        const OnlyDigitsFormatter* formatter;
+        QString caption;
+    };
+    // The first such field of a type in use, in the order of the tab; none when every amount is used.
+    std::optional<UnusableAmount> firstUnusableAmount() const;
 
     StyledTextField* invoiceNumberField() const { return m_invoiceNumberField; }
     StyledDatePicker* issueDatePicker() const { return m_issueDatePicker; }
@@ -94,13 +104,14 @@ private:
         OnlyDigitsFormatter* formatter;
         StyledTextField* nameField; // none for the discount
         qint64 minPercent;
+        const char* captionKey;
     };
 
     void populateCurrencyPopup();
     void populateLanguagePopup();
     void updateAmountFieldFormatting(const AmountInput& input);
     // The value a type and field give: zero for no type, an empty field or zero; the value held
-    // before while the field holds text that is no number.
+    // before while the field holds text that is not usable.
     Decimal valueOf(const AmountInput& input) const;
     quint64 typeOf(const AmountInput& input) const;
     void fillAmount(const AmountInput& input, quint64 type, const Decimal& value);

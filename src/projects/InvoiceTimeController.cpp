@@ -117,12 +117,12 @@ public:
 
 protected:
     // A rate that is no number ends its edit like any other text, and the cell keeps it and says it
-    // cannot be read. The base delegate would keep the editor open on Return and Tab, and close it
+    // is not used. The base delegate would keep the editor open on Return and Tab, and close it
     // without taking its text when the focus leaves: the text would be gone without a word.
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* editor = qobject_cast<QLineEdit*>(object);
-        if (!editor || editor->validator() != &m_rate || m_rate.isReadable(editor->text()))
+        if (!editor || editor->validator() != &m_rate || m_rate.isUsable(editor->text()))
             return HeaderAlignedDelegate::eventFilter(object, event);
         if (event->type() == QEvent::KeyPress) {
             const std::optional<EndEditHint> hint = endEditHint(static_cast<QKeyEvent*>(event)->key());
@@ -212,6 +212,10 @@ InvoiceTimeController::InvoiceTimeController(QWidget* parent)
     FrameTools::applyClearBackground(*this);
     m_rateFormatter->setMaxLength(maxRateLength);
     m_rateFormatter->setGeneratesDecimalNumbers(true);
+    // Rates are grouped as every other amount of the invoice, and a billion so grouped is longer
+    // than the field's own limit.
+    m_rateFormatter->setUsesGroupingSeparator(true);
+    m_rateFormatter->setLengthHoldsRange(true);
 
     m_history->setOnSelectionChanged([this](const QList<ProjectTotals>&) { updateView(); });
     m_history->setFixedWidth(historyWidth);
@@ -455,6 +459,18 @@ void InvoiceTimeController::saveEditedItemRows()
     // A finalized invoice keeps its own items; nothing typed here could change them.
     if (m_viewModel && !m_viewModel->isFinalized())
         m_viewModel->saveEditedItems(m_itemsModel->manualItems());
+}
+
+std::optional<int> InvoiceTimeController::firstUnusableRateRow() const
+{
+    if (!m_viewModel || m_viewModel->isFinalized())
+        return std::nullopt;
+    return m_itemsModel->firstUnusableRateRow();
+}
+
+void InvoiceTimeController::revealRate(int row)
+{
+    m_itemsTable->tableView()->scrollTo(m_itemsModel->index(row, InvoiceItemsTableModel::rateColumn));
 }
 
 bool InvoiceTimeController::settingsWereChanged()

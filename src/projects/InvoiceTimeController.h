@@ -64,6 +64,11 @@ public:
     std::optional<QList<InvoiceRange>> selectedRanges() const;
     // Hands the rows as the table holds them to the view model.
     void saveEditedItemRows();
+    // The first row whose rate text the invoice does not use; none when every rate is used (a
+    // finalized invoice bills its own rates).
+    std::optional<int> firstUnusableRateRow() const;
+    // Scrolls a row's rate into view.
+    void revealRate(int row);
     bool canEditItems() const;
     // Whether the selected days or the items differ from the starting invoice's.
     bool settingsWereChanged();

@@ -5,6 +5,7 @@
 #include "core/State.h"
 #include "core/Tools.h"
 #include "platform/Dialogs.h"
+#include "projects/InvoiceItemsTableModel.h"
 #include "projects/InvoiceSettingsController.h"
 #include "projects/InvoiceTimeController.h"
 #include "projects/InvoiceWindowViewModel.h"
@@ -12,6 +13,8 @@
 #include "shell/base/WindowPlacer.h"
 #include "shell/kit/FrameTools.h"
 #include "shell/kit/KitPainting.h"
+#include "shell/kit/NumberTextField.h"
+#include "shell/kit/OnlyDigitsFormatter.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledSegmentedControl.h"
 #include "shell/kit/StyledTextField.h"
@@ -23,6 +26,8 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -285,8 +290,39 @@ void InvoiceWindowController::settleWithoutAsking()
                        changed.join(QStringLiteral(", "))));
 }
 
+bool InvoiceWindowController::fieldsAreUsable(const QString& messageKey)
+{
+    QString name;
+    QString notice;
+    int tab = settingsTab;
+    std::function<void()> reveal;
+    if (const std::optional<InvoiceSettingsController::UnusableAmount> amount =
+            m_settingsController->firstUnusableAmount()) {
+        name = amount->caption;
+        notice = amount->formatter->refusalNotice(name, amount->field->text());
+        reveal = [field = amount->field] { field->setFocus(Qt::OtherFocusReason); };
+    } else if (const std::optional<int> row = m_timeController->firstUnusableRateRow()) {
+        const QModelIndex rate = m_timeController->itemsModel()->index(*row, InvoiceItemsTableModel::rateColumn);
+        name = Localizer::text(QStringLiteral("invoice.time.items-table.rate-of-item")).arg(*row + 1);
+        notice = m_timeController->rateFormatter().refusalNotice(name, rate.data(Qt::EditRole).toString());
+        tab = timeTab;
+        reveal = [this, row = *row] { m_timeController->revealRate(row); };
+    } else {
+        return true;
+    }
+    // What was typed stays out of the log, which goes to support.
+    Log::warn(QStringLiteral("Invoice %1 not written: the field \"%2\" holds no number it can use")
+                  .arg(m_settingsController->invoiceNumberField()->text(), name));
+    m_dialogs.runAlert(Tools::createNoticeAlert(Localizer::text(messageKey), notice));
+    onTabClicked(tab);
+    reveal();
+    return false;
+}
+
 bool InvoiceWindowController::saveInvoice()
 {
+    if (!fieldsAreUsable(QStringLiteral("invoice.save.alert.unusable.message")))
+        return false;
     if (m_viewModel->overwriteCurrentInvoiceRecordWith(createInvoiceFromInput(), m_settingsController->logoImage()))
         return true;
     Log::error(QStringLiteral("Can't save invoice %1").arg(m_settingsController->invoiceNumberField()->text()));
@@ -305,6 +341,8 @@ QString InvoiceWindowController::proposedFileName() const
 bool InvoiceWindowController::onExportBtn()
 {
     if (!m_viewModel || !m_viewModel->initialInvoiceRecord())
+        return false;
+    if (!fieldsAreUsable(QStringLiteral("invoice.export.alert.unusable.message")))
         return false;
     const std::optional<QString> path = m_dialogs.runSavePanel(
         {proposedFileName(), {QStringLiteral("pdf")}, Localizer::text(QStringLiteral("invoice.export.panel.title"))});

@@ -76,9 +76,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // Saves the record as input over the starting one; false (and the user told) when the store
-    // refused it.
+    // Saves the record as input over the starting one; false (and the user told) when a field is not
+    // usable or the store refused it.
     bool saveInvoice();
+    // Whether every field the record is made from is used. Otherwise the user is told which field
+    // holds what and why, under the message given, and is shown that field; nothing may be written.
+    bool fieldsAreUsable(const QString& messageKey);
     void actualSetup(const InvoiceRecord& invoice, std::unique_ptr<ProjectHistoryViewModel> history);
 
     Dialogs& m_dialogs;

@@ -1,8 +1,10 @@
 #include "settings/ExportController.h"
 
 #include "core/Localizer.h"
+#include "core/Log.h"
 #include "core/State.h"
 #include "core/TimeTools.h"
+#include "core/Tools.h"
 #include "platform/Dialogs.h"
 #include "shell/base/CustomPopover.h"
 #include "shell/base/ProjectPopup.h"
@@ -35,6 +37,9 @@ namespace {
 
 constexpr int popupWidth = 200;
 constexpr qint64 hoursButtonPadding = 28;
+// The interval field holds four digits, so its range ends where they do.
+constexpr int intervalDigits = 4;
+constexpr qint64 largestInterval = 9999;
 
 // The units of the scheduled export's interval, in their order in its pop-up.
 constexpr std::pair<const char*, qint64> intervalUnits[] = {
@@ -297,7 +302,8 @@ void ExportController::viewDidLoad()
     ExportViewModel* model = viewModel();
     if (!model || m_periodSelectorController)
         return;
-    m_intervalFormatter->setMaxLength(4);
+    m_intervalFormatter->setMaxLength(intervalDigits);
+    m_intervalFormatter->setMaxValue(largestInterval);
     m_schExportInterval->setValue(Decimal(1));
 
     m_periodSelectorController =
@@ -426,6 +432,16 @@ void ExportController::onScheduledExportStartStopBtn()
     if (model->scheduledConfig()) {
         model->stopScheduledExport();
     } else {
+        // An interval typed that is not used would start the export at another one.
+        if (m_schExportInterval->holdsUnusableText()) {
+            Log::warn(QStringLiteral("The scheduled export was not started: its interval holds no number it can use"));
+            m_services.dialogs.runAlert(
+                Tools::createNoticeAlert(text("advanced.export.interval.unusable.message"),
+                                         m_intervalFormatter->refusalNotice(text("advanced.export.interval.label"),
+                                                                            m_schExportInterval->text())));
+            m_schExportInterval->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         const qint64 unit = m_schExportIntervalType->selectedTag().value_or(ExportViewModel::hoursUnit);
         const qint64 typed = m_schExportInterval->wholeValue().value_or(0);
         const qint64 startable = ExportViewModel::startableIntervalValue(typed, unit);

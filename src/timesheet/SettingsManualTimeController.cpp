@@ -197,7 +197,9 @@ void SettingsManualTimeController::onIdleMinutesEdited()
     State* state = viewModel() ? viewModel()->state() : nullptr;
     if (!state)
         return;
-    const std::optional<qint64> minutes = m_idleMinutes->wholeValue();
+    // A number outside the range gives the field no value: the stored one is shown again.
+    const std::optional<qint64> minutes =
+        m_idleMinutes->holdsUnusableText() ? std::nullopt : m_idleMinutes->wholeValue();
     if (minutes && *minutes >= 1 && *minutes <= maxIdleMinutes)
         state->setIdleMinutesBeforeManualTimeWindow(int(*minutes));
     else

@@ -24,6 +24,7 @@
 #include "shell/kit/StyledCheckbox.h"
 #include "shell/kit/StyledDatePicker.h"
 #include "shell/kit/StyledPopUpButton.h"
+#include "shell/kit/StyledSegmentedControl.h"
 #include "shell/kit/StyledTextField.h"
 #include "shell/kit/ThemeManager.h"
 #include "tracking/Model.h"
@@ -829,6 +830,130 @@ TEST_F(InvoiceWindowControllerTest, ANumberWithSlashesColonsAndQuotesIsSavedAndS
         EXPECT_TRUE(PdfTools::text(chosen).contains(QString::fromUtf8(number))) << PdfTools::text(chosen).toStdString();
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+}
+
+// A field whose text the invoice does not use: how it came about, its name and the tab it is on.
+enum class UnusableField { discountThatIsNoNumber, taxOutsideTheRangeOfItsNewType, rateThatIsNoNumber };
+
+struct UnusableFieldCase {
+    const char* name;
+    UnusableField left;
+    const char* field;
+    int tab;
+    const char* reasonKey;
+};
+
+void PrintTo(const UnusableFieldCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class UnusableFieldTest : public InvoiceWindowControllerTest, public ::testing::WithParamInterface<UnusableFieldCase> {
+protected:
+    void leave(UnusableField field)
+    {
+        InvoiceItemsTableModel& items = *time().itemsModel();
+        switch (field) {
+        case UnusableField::discountThatIsNoNumber:
+            settings().discountTypePopup()->selectItemWithTag(InvoiceRecord::amountTypeFixed);
+            settings().discountField()->setText(QStringLiteral("12,5.0"));
+            break;
+        case UnusableField::taxOutsideTheRangeOfItsNewType:
+            // A withholding tax of -15 % set to a fixed amount, whose range starts at 0.
+            settings().firstTaxTypePopup()->selectItemWithTag(InvoiceRecord::amountTypePercent);
+            settings().firstTaxField()->setValue(Decimal(-15));
+            settings().firstTaxTypePopup()->selectItemWithTag(InvoiceRecord::amountTypeFixed);
+            break;
+        case UnusableField::rateThatIsNoNumber:
+            ASSERT_TRUE(items.setData(items.index(0, InvoiceItemsTableModel::rateColumn), QStringLiteral("4o")));
+            break;
+        }
+    }
+};
+
+// Exporting with such a field writes nothing and names the field, whose tab comes to the front;
+// once the field is mended, the export writes the invoice with the value now typed.
+TEST_P(UnusableFieldTest, ExportIsRefusedWithTheFieldNamedUntilItIsMended)
+{
+    const UnusableFieldCase& sample = GetParam();
+    ASSERT_NO_FATAL_FAILURE(setupOneItemInvoice());
+    window.onTabClicked(sample.tab == InvoiceWindowController::settingsTab ? InvoiceWindowController::timeTab
+                                                                           : InvoiceWindowController::settingsTab);
+    ASSERT_NO_FATAL_FAILURE(leave(sample.left));
+    QTemporaryDir folder;
+    dialogs.queuePath(folder.filePath(QStringLiteral("refused")));
+    LogCapture log;
+
+    EXPECT_FALSE(window.onExportBtn());
+    EXPECT_TRUE(dialogs.savePanelRequests().isEmpty());
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(window.didExport());
+    EXPECT_TRUE(model->findAllInvoices().isEmpty());
+    ASSERT_EQ(dialogs.shownAlerts().size(), 1);
+    const Alert& alert = dialogs.shownAlerts().first();
+    EXPECT_EQ(alert.message, QStringLiteral("The invoice was not exported"));
+    const QString field = QString::fromUtf8(sample.field);
+    EXPECT_TRUE(alert.informativeText.startsWith(QStringLiteral("The field “%1” holds").arg(field)))
+        << alert.informativeText.toStdString();
+    EXPECT_TRUE(
+        alert.informativeText.contains(Localizer::text(QString::fromLatin1(sample.reasonKey)).section(u'%', 0, 0)))
+        << alert.informativeText.toStdString();
+    EXPECT_EQ(window.tabSelection()->selectedSegment(), sample.tab);
+    EXPECT_TRUE(log.contains(field.toStdString())) << log.text();
+    // Nothing is taken from the field.
+    const InvoiceRecord after = window.createInvoiceFromInput();
+    EXPECT_EQ(after.discount(), Decimal(0));
+    EXPECT_EQ(after.firstTax(), Decimal(0));
+    ASSERT_EQ(after.items().size(), 1);
+    EXPECT_EQ(after.items().first().rate(), money("40"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InvoiceWindow, UnusableFieldTest,
+    ::testing::Values(UnusableFieldCase{"DiscountThatIsNoNumber", UnusableField::discountThatIsNoNumber, "Discount",
+                                        InvoiceWindowController::settingsTab, "common.number-field.unreadable"},
+                      UnusableFieldCase{"TaxOutsideTheRangeOfItsNewType", UnusableField::taxOutsideTheRangeOfItsNewType,
+                                        "Tax 1", InvoiceWindowController::settingsTab,
+                                        "common.number-field.out-of-range"},
+                      UnusableFieldCase{"RateThatIsNoNumber", UnusableField::rateThatIsNoNumber, "Rate of item 1",
+                                        InvoiceWindowController::timeTab, "common.number-field.unreadable"}),
+    TestNames::ByName{});
+
+TEST_F(InvoiceWindowControllerTest, AFieldOutsideTheRangeOfItsNewTypeIsToldAndGivesNoValue)
+{
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+    NumberTextField& tax = *settings().firstTaxField();
+    settings().firstTaxTypePopup()->selectItemWithTag(InvoiceRecord::amountTypePercent);
+    tax.setValue(Decimal(-15));
+    EXPECT_EQ(window.createInvoiceFromInput().firstTax(), Decimal(-15));
+    settings().firstTaxTypePopup()->selectItemWithTag(InvoiceRecord::amountTypeFixed);
+    EXPECT_EQ(tax.text(), QStringLiteral("-15.00"));
+    EXPECT_TRUE(tax.showsUnusable());
+    EXPECT_EQ(tax.toolTip(), QStringLiteral("This number is not between 0 and 2,147,483,647, so it is not used."));
+    EXPECT_EQ(window.createInvoiceFromInput().firstTax(), Decimal(0));
+    // Back to a percentage, the same text is a tax again.
+    settings().firstTaxTypePopup()->selectItemWithTag(InvoiceRecord::amountTypePercent);
+    EXPECT_FALSE(tax.showsUnusable());
+    EXPECT_EQ(window.createInvoiceFromInput().firstTax(), Decimal(-15));
+}
+
+TEST_F(InvoiceWindowControllerTest, AMendedDiscountIsExportedAsTyped)
+{
+    if (!PdfTools::available())
+        GTEST_SKIP() << "poppler tools are not installed";
+    ASSERT_NO_FATAL_FAILURE(setupOneItemInvoice());
+    settings().discountTypePopup()->selectItemWithTag(InvoiceRecord::amountTypeFixed);
+    settings().discountField()->setText(QStringLiteral("12,5.0"));
+    QTemporaryDir folder;
+    EXPECT_FALSE(window.onExportBtn());
+
+    settings().discountField()->setText(QStringLiteral("12.5"));
+    emit settings().discountField()->editingFinished();
+    dialogs.queuePath(folder.filePath(QStringLiteral("mended")));
+    ASSERT_TRUE(window.onExportBtn());
+    const QString text = PdfTools::text(folder.filePath(QStringLiteral("mended.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("12.50"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("27.50"))) << text.toStdString();
 }
 
 TEST_F(InvoiceWindowControllerTest, AFailedExportIsReportedAndCountsAsNoExport)

@@ -198,6 +198,29 @@ TEST_F(ExportControllerTest, StartingWithFiveMinutesStartsTenAndLocksTheSettings
               ThemeManager::sharedInstance().generalText());
 }
 
+// The interval typed is what the schedule would repeat at: while it holds no number, nothing starts,
+// and the user is told which field holds what.
+TEST_F(ExportControllerTest, AnIntervalThatIsNoNumberStartsNothingAndIsNamed)
+{
+    pane->schExportInterval()->setText(QStringLiteral("1o"));
+    pane->schStartStopBtn()->click();
+
+    EXPECT_FALSE(pane->viewModel()->scheduledConfig().has_value());
+    EXPECT_EQ(pane->schStartStopBtn()->title(), QStringLiteral("Start"));
+    EXPECT_EQ(pane->schExportInterval()->text(), QStringLiteral("1o"));
+    ASSERT_EQ(dialogs.shownAlerts().size(), 1);
+    EXPECT_EQ(dialogs.shownAlerts().first().message, QStringLiteral("The scheduled export was not started"));
+    EXPECT_EQ(dialogs.shownAlerts().first().informativeText,
+              QStringLiteral("The field “Every” holds “1o”. This text is not a number, so it is not used. Correct it "
+                             "and try again."));
+
+    pane->schExportInterval()->setText(QStringLiteral("2"));
+    pane->schStartStopBtn()->click();
+    const auto job = pane->viewModel()->scheduledConfig();
+    ASSERT_TRUE(job.has_value());
+    EXPECT_EQ(job->repeatInterval(), 2 * 3600);
+}
+
 TEST_F(ExportControllerTest, TheIntervalsUnitsFollowItsNumber)
 {
     const auto units = [this] {

@@ -1,3 +1,5 @@
+#include "TestNames.h"
+
 #include "core/money/Decimal.h"
 #include "shell/kit/HoursFormatter.h"
 #include "shell/kit/OnlyDigitsFormatter.h"
@@ -113,8 +115,8 @@ TEST(OnlyDigitsFormatter, ConvertsToExactDecimalsAndBack)
     EXPECT_EQ(formatter.stringForDecimal(dec("12345678901234567.89")), QStringLiteral("12,345,678,901,234,567.89"));
     EXPECT_FALSE(formatter.decimalForString(QStringLiteral("12abc")));
     EXPECT_FALSE(formatter.decimalForString(QStringLiteral("")));
-    EXPECT_TRUE(formatter.isReadable(QStringLiteral("")));
-    EXPECT_FALSE(formatter.isReadable(QStringLiteral("12abc")));
+    EXPECT_TRUE(formatter.isUsable(QStringLiteral("")));
+    EXPECT_FALSE(formatter.isUsable(QStringLiteral("12abc")));
 
     OnlyDigitsFormatter whole;
     EXPECT_EQ(whole.stringForDecimal(dec("1234.2")), QStringLiteral("1235"));
@@ -180,6 +182,124 @@ TEST(OnlyDigitsFormatter, TypingIntoAFieldRefusesOnlyWhatCanNeverFit)
     EXPECT_EQ(field.text(), QString());
     QTest::keyClicks(&field, QStringLiteral("45"));
     EXPECT_EQ(field.text(), QStringLiteral("45"));
+    EXPECT_TRUE(field.hasAcceptableInput());
+}
+
+namespace {
+
+// A value at or near an end of a field's range, as the locale shows it, in a field whose own length
+// limit is shorter than that text and whose range wins: an invoice amount (12 characters, 0 to
+// 2147483647, the currency's fraction digits) or tax (5 characters, -99 to 99, two fraction digits).
+struct ShownValueCase {
+    const char* name;
+    const char* locale;
+    qint64 maxLength;
+    qint64 minValue;
+    qint64 maxValue;
+    int fractionDigits;
+    const char* typed;
+    const char* shown;
+};
+
+void PrintTo(const ShownValueCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class ShownValueTest : public ::testing::TestWithParam<ShownValueCase> {};
+
+constexpr qint64 amountLength = 12;
+constexpr qint64 percentLength = 5;
+constexpr qint64 largestAmount = 2147483647;
+
+} // namespace
+
+TEST_P(ShownValueTest, IsTakenWhateverTheLengthLimitAndEndsItsEdit)
+{
+    const ShownValueCase& sample = GetParam();
+    OnlyDigitsFormatter formatter;
+    formatter.setLocale(QLocale(QString::fromLatin1(sample.locale)));
+    formatter.setGeneratesDecimalNumbers(true);
+    formatter.setUsesGroupingSeparator(true);
+    formatter.setMinimumFractionDigits(sample.fractionDigits);
+    formatter.setMaximumFractionDigits(sample.fractionDigits);
+    formatter.setMaxLength(sample.maxLength);
+    formatter.setLengthHoldsRange(true);
+    formatter.setMinValue(sample.minValue);
+    formatter.setMaxValue(sample.maxValue);
+
+    // Typed, then tidied as the edit ends: the field takes the text the locale writes.
+    QString text = QString::fromUtf8(sample.typed);
+    int position = int(text.size());
+    EXPECT_NE(formatter.validate(text, position), QValidator::Invalid);
+    formatter.fixup(text);
+    EXPECT_EQ(text, QString::fromUtf8(sample.shown));
+    position = int(text.size());
+    EXPECT_EQ(formatter.validate(text, position), QValidator::Acceptable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ShownValueTest,
+    ::testing::Values(
+        ShownValueCase{"TenMillions", "en_US", amountLength, 0, largestAmount, 2, "12345678", "12,345,678.00"},
+        ShownValueCase{"TenMillionsAsShown", "en_US", amountLength, 0, largestAmount, 2, "12,345,678.00",
+                       "12,345,678.00"},
+        ShownValueCase{"IndiaTenMillions", "en_IN", amountLength, 0, largestAmount, 2, "1,23,45,678.00",
+                       "1,23,45,678.00"},
+        ShownValueCase{"LargestAmount", "en_US", amountLength, 0, largestAmount, 2, "2147483647", "2,147,483,647.00"},
+        ShownValueCase{"IndiaLargestAmount", "en_IN", amountLength, 0, largestAmount, 2, "2147483647",
+                       "2,14,74,83,647.00"},
+        ShownValueCase{"LargestAmountInDinars", "en_US", amountLength, 0, largestAmount, 3, "2147483647",
+                       "2,147,483,647.000"},
+        ShownValueCase{"GermanyLargestAmount", "de_DE", amountLength, 0, largestAmount, 2, "2147483646,5",
+                       "2.147.483.646,50"},
+        ShownValueCase{"EgyptLargestAmount", "ar_EG", amountLength, 0, largestAmount, 2, "٢١٤٧٤٨٣٦٤٧",
+                       "٢٬١٤٧٬٤٨٣٬٦٤٧٫٠٠"},
+        ShownValueCase{"WithholdingTax", "en_US", percentLength, -99, 99, 2, "-15", "-15.00"},
+        ShownValueCase{"LowestTax", "en_US", percentLength, -99, 99, 2, "-99", "-99.00"},
+        ShownValueCase{"EgyptWithholdingTax", "ar_EG", percentLength, -99, 99, 2, "-١٥", "\u061C-١٥٫٠٠"},
+        ShownValueCase{"IranWithholdingTax", "fa_IR", percentLength, -99, 99, 2, "-۱۵", "\u200E\u2212۱۵٫۰۰"}),
+    TestNames::ByName{});
+
+// Outside the range nothing is taken: a keystroke that would leave it is refused, and a text set
+// outside it is left as it is when the edit ends, never pulled to the nearest end.
+TEST(OnlyDigitsFormatter, AnAmountOutsideTheRangeIsRefusedAndNeverPulledIn)
+{
+    OnlyDigitsFormatter formatter;
+    formatter.setUsesGroupingSeparator(true);
+    formatter.setMinimumFractionDigits(2);
+    formatter.setMaximumFractionDigits(2);
+    formatter.setMaxLength(amountLength);
+    formatter.setLengthHoldsRange(true);
+    for (const char* over : {"2,147,483,648.00", "999,12,345,678.00", "2147483648"}) {
+        QString text = QString::fromLatin1(over);
+        int position = int(text.size());
+        EXPECT_EQ(formatter.validate(text, position), QValidator::Invalid) << over;
+    }
+    QString set = QStringLiteral("3,000,000,000.00");
+    formatter.fixup(set);
+    EXPECT_EQ(set, QStringLiteral("3,000,000,000.00"));
+    int position = int(set.size());
+    EXPECT_NE(formatter.validate(set, position), QValidator::Acceptable);
+}
+
+// Once a long amount shows, each further keystroke is still checked against the range.
+TEST(OnlyDigitsFormatter, KeysTypedBeforeALongAmountAreStillChecked)
+{
+    QLineEdit field;
+    OnlyDigitsFormatter formatter;
+    formatter.setUsesGroupingSeparator(true);
+    formatter.setMinimumFractionDigits(2);
+    formatter.setMaximumFractionDigits(2);
+    formatter.setMaxLength(amountLength);
+    formatter.setLengthHoldsRange(true);
+    field.setValidator(&formatter);
+    field.setText(QStringLiteral("12,345,678.00"));
+    EXPECT_TRUE(field.hasAcceptableInput());
+    field.home(false);
+    // 912 million fits; 9912 million does not.
+    QTest::keyClicks(&field, QStringLiteral("999"));
+    EXPECT_EQ(field.text(), QStringLiteral("912,345,678.00"));
     EXPECT_TRUE(field.hasAcceptableInput());
 }
 

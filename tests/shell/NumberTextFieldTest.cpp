@@ -68,10 +68,10 @@ TEST_F(NumberTextFieldTest, TextThatIsNoNumberIsKeptToldAndGivesNoValue)
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("12abc"));
     // Nothing is told while the user is still typing.
-    EXPECT_FALSE(field->showsUnreadable());
+    EXPECT_FALSE(field->showsUnusable());
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(field->text(), QStringLiteral("12abc"));
-    EXPECT_TRUE(field->showsUnreadable());
+    EXPECT_TRUE(field->showsUnusable());
     EXPECT_EQ(field->toolTip(), Localizer::text(QStringLiteral("common.number-field.unreadable")));
     EXPECT_GT(pixelsNear(renderWidget(*field), warning), 20);
     // Nothing is taken from it: the value is the one before, also after the focus has gone.
@@ -79,7 +79,7 @@ TEST_F(NumberTextFieldTest, TextThatIsNoNumberIsKeptToldAndGivesNoValue)
     QTest::keyClick(field, Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([this] { return next->hasFocus(); }));
     EXPECT_EQ(field->text(), QStringLiteral("12abc"));
-    EXPECT_TRUE(field->showsUnreadable());
+    EXPECT_TRUE(field->showsUnusable());
     EXPECT_EQ(field->value(), Decimal(7));
 
     // Mending the text takes the look away at once; the end of the edit shows the number.
@@ -88,7 +88,7 @@ TEST_F(NumberTextFieldTest, TextThatIsNoNumberIsKeptToldAndGivesNoValue)
     field->end(false);
     for (int key = 0; key < 3; ++key)
         QTest::keyClick(field, Qt::Key_Backspace);
-    EXPECT_FALSE(field->showsUnreadable());
+    EXPECT_FALSE(field->showsUnusable());
     EXPECT_TRUE(field->toolTip().isEmpty());
     EXPECT_EQ(field->value(), Decimal(12));
     QTest::keyClick(field, Qt::Key_Tab);
@@ -103,6 +103,44 @@ TEST_F(NumberTextFieldTest, AnEmptiedFieldHasNoValueAndIsNoFault)
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClick(field, Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([this] { return next->hasFocus(); }));
-    EXPECT_FALSE(field->showsUnreadable());
+    EXPECT_FALSE(field->showsUnusable());
     EXPECT_EQ(field->value(), std::nullopt);
+}
+
+// An amount field of the invoice: at most 12 characters of its own, 0 to 2,147,483,647, its range
+// winning over the limit.
+TEST_F(NumberTextFieldTest, AnAmountLongerThanTheLimitEndsItsEditAndIsTakenGrouped)
+{
+    formatter.setUsesGroupingSeparator(true);
+    formatter.setMaxLength(12);
+    formatter.setLengthHoldsRange(true);
+    int finished = 0;
+    QObject::connect(field, &QLineEdit::editingFinished, [&finished] { ++finished; });
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("12345678"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return next->hasFocus(); }));
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(field->text(), QStringLiteral("12,345,678.00"));
+    EXPECT_EQ(field->value(), Decimal(12345678));
+    EXPECT_FALSE(field->showsUnusable());
+}
+
+// A value outside the range set from outside is shown, told at once with the range, and not taken.
+TEST_F(NumberTextFieldTest, AValueOutsideTheRangeIsToldAndGivesNoValue)
+{
+    const QColor warning = ThemeManager::sharedInstance().warningText();
+    formatter.setMaxValue(99);
+    next->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return next->hasFocus(); }));
+    field->setValue(Decimal(150));
+    EXPECT_EQ(field->text(), QStringLiteral("150.00"));
+    EXPECT_TRUE(field->showsUnusable());
+    EXPECT_EQ(field->toolTip(), QStringLiteral("This number is not between 0 and 99, so it is not used."));
+    EXPECT_GT(pixelsNear(renderWidget(*field), warning), 20);
+    EXPECT_EQ(field->value(), std::nullopt);
+
+    field->setValue(Decimal(42));
+    EXPECT_FALSE(field->showsUnusable());
+    EXPECT_EQ(field->value(), Decimal(42));
 }

@@ -68,9 +68,32 @@ std::optional<char32_t> singleCharacter(const QString& symbol)
     return char32_t(characters.first());
 }
 
+bool isApostrophe(char32_t character)
+{
+    return character == U'\'' || character == 0x2019;
+}
+
+constexpr char32_t persianZero = 0x06F0;
+constexpr char32_t arabicZero = 0x0660;
+// Three digits to a group, as keyboards type and most locales write.
+constexpr qsizetype thousandsGroup = 3;
+
+// The sizes of the digit runs between the group separators of a text, left to right.
+QList<qsizetype> groupRuns(const QString& text, char32_t separator)
+{
+    QList<qsizetype> runs{0};
+    for (const uint character : LocalizedNumberFormat::withoutDirectionMarks(text).toUcs4()) {
+        if (char32_t(character) == separator)
+            runs.append(0);
+        else
+            ++runs.last();
+    }
+    return runs;
+}
+
 // Sign, integer digits cut into groups, point and fraction digits from the start of a plain text (as
-// LocalizedNumberFormat::plainText gives it), up to the first character that does not go on with the
-// number. A group separator counts only between two digits.
+// Writing::plainText gives it), up to the first character that does not go on with the number. A
+// group separator counts only between two digits.
 struct ScannedNumber {
     bool negative = false;
     QString integerDigits;
@@ -112,19 +135,22 @@ struct ScannedNumber {
     }
 
     bool hasDigits() const { return !integerDigits.isEmpty() || !fractionDigits.isEmpty(); }
+    bool isWholeInteger(const QString& plain) const { return end == plain.size() && groupSizes.isEmpty() && !hasPoint; }
 
-    // Groups of one to three digits first, then of two or three, the last of exactly three: how
-    // every locale groups, whether by threes or by twos above the thousands.
-    bool groupsWellPlaced() const
+    // The groups stand where a writing puts them: the last of its group size, those before it of its
+    // upper size, the first of one digit up to that size and not beginning with 0.
+    bool groupsPlacedAs(qsizetype groupSize, qsizetype upperGroupSize) const
     {
-        for (qsizetype index = 0; index < groupSizes.size(); ++index) {
-            const qsizetype size = groupSizes.at(index);
-            const bool first = index == 0;
-            const bool last = index == groupSizes.size() - 1;
-            if (last ? size != 3 : (size > 3 || size < (first ? 1 : 2)))
+        if (groupSizes.isEmpty())
+            return true;
+        if (groupSize == 0 || integerDigits.startsWith(u'0') || groupSizes.last() != groupSize)
+            return false;
+        for (qsizetype index = 1; index + 1 < groupSizes.size(); ++index) {
+            if (groupSizes.at(index) != upperGroupSize)
                 return false;
         }
-        return true;
+        const qsizetype first = groupSizes.first();
+        return first >= 1 && first <= upperGroupSize;
     }
 
     Decimal value() const
@@ -144,6 +170,7 @@ LocalizedNumberFormat::LocalizedNumberFormat(const QLocale& locale) : m_locale(l
     const QString tag = locale.bcp47Name();
     UErrorCode status = U_ZERO_ERROR;
     const icu::DecimalFormatSymbols symbols(icuLocale(tag), status);
+    char32_t zero = U'0';
     std::optional<char32_t> point;
     std::optional<char32_t> group;
     std::optional<char32_t> minus;
@@ -151,29 +178,50 @@ LocalizedNumberFormat::LocalizedNumberFormat(const QLocale& locale) : m_locale(l
         Log::error(QStringLiteral("Can't read how the locale %1 writes numbers: %2")
                        .arg(tag, QString::fromLatin1(u_errorName(status))));
     } else {
-        const std::optional<char32_t> zero =
+        const std::optional<char32_t> localeZero =
             singleCharacter(fromIcu(symbols.getSymbol(icu::DecimalFormatSymbols::kZeroDigitSymbol)));
         // Digits of a numbering system are consecutive characters from its zero on.
-        if (zero &&
-            symbols.getSymbol(icu::DecimalFormatSymbols::kNineDigitSymbol) == icu::UnicodeString(UChar32(*zero + 9)))
-            m_zeroDigit = *zero;
+        if (localeZero && symbols.getSymbol(icu::DecimalFormatSymbols::kNineDigitSymbol) ==
+                              icu::UnicodeString(UChar32(*localeZero + 9)))
+            zero = *localeZero;
         point = singleCharacter(fromIcu(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol)));
         group = singleCharacter(fromIcu(symbols.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol)));
         minus = singleCharacter(fromIcu(symbols.getSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol)));
     }
     const char32_t localePoint = point.value_or(U'.');
-    m_points = {localePoint};
-    if (group != U'.')
-        m_points.insert(U'.');
-    if (group && *group != localePoint)
-        m_groupSeparators.insert(*group);
-    if (localePoint != U',')
-        m_groupSeparators.insert(U',');
-    if (group && QChar::isSpace(*group))
-        m_groupSeparators.unite(QSet<char32_t>{U' ', 0x00A0, 0x2009, 0x202F});
-    m_minusSigns = {U'-', 0x2212};
+    QSet<char32_t> minusSigns{U'-', 0x2212};
     if (minus)
-        m_minusSigns.insert(*minus);
+        minusSigns.insert(*minus);
+
+    Writing& written = m_localeWriting;
+    written.zeroDigits = {zero};
+    if (zero == persianZero)
+        written.zeroDigits.append(arabicZero);
+    if (zero != U'0')
+        written.zeroDigits.append(U'0');
+    written.points = {localePoint};
+    if (group != U'.')
+        written.points.insert(U'.');
+    if (locale.language() == QLocale::Persian)
+        written.points.insert(U'/');
+    if (group && *group != localePoint)
+        written.groupSeparators.insert(*group);
+    if (localePoint != U',')
+        written.groupSeparators.insert(U',');
+    if (group && QChar::isSpace(*group))
+        written.groupSeparators.unite(QSet<char32_t>{U' ', 0x00A0, 0x2009, 0x202F});
+    if (group && isApostrophe(*group))
+        written.groupSeparators.unite(QSet<char32_t>{U'\'', 0x2019});
+    written.minusSigns = minusSigns;
+    // The group sizes as ICU writes a number long enough to show them.
+    const QList<qsizetype> runs =
+        group ? groupRuns(format(Decimal(1234567890), Style{}, locale), *group) : QList<qsizetype>();
+    written.groupSize = runs.size() > 1 ? runs.last() : thousandsGroup;
+    written.upperGroupSize = runs.size() > 2 ? runs.at(runs.size() - 2) : written.groupSize;
+
+    m_keyboardWriting.zeroDigits = {U'0'};
+    m_keyboardWriting.points = {U'.'};
+    m_keyboardWriting.minusSigns = minusSigns;
 }
 
 QString LocalizedNumberFormat::format(const Decimal& value, const Style& style, const QLocale& locale)
@@ -198,20 +246,20 @@ QString LocalizedNumberFormat::format(const Decimal& value, const Style& style, 
 
 std::optional<Decimal> LocalizedNumberFormat::read(QStringView text) const
 {
-    const QString plain = plainText(text);
-    const ScannedNumber number = ScannedNumber::scan(plain);
-    if (number.end != plain.size() || !number.hasDigits() || !number.groupsWellPlaced())
-        return std::nullopt;
-    return number.value();
+    if (const std::optional<Decimal> value = m_localeWriting.read(text))
+        return value;
+    return m_keyboardWriting.read(text);
 }
 
 std::optional<LocalizedNumberFormat::LeadingNumber> LocalizedNumberFormat::readLeading(QStringView text) const
 {
-    const QString plain = plainText(text);
+    const QString plain = m_localeWriting.plainText(text);
     const ScannedNumber number = ScannedNumber::scan(plain);
+    if (const std::optional<Decimal> value = read(text))
+        return LeadingNumber{*value, number.isWholeInteger(plain)};
     if (!number.hasDigits())
         return std::nullopt;
-    return LeadingNumber{number.value(), number.end == plain.size() && number.groupSizes.isEmpty() && !number.hasPoint};
+    return LeadingNumber{number.value(), false};
 }
 
 QString LocalizedNumberFormat::withoutDirectionMarks(QStringView text)
@@ -225,20 +273,33 @@ QString LocalizedNumberFormat::withoutDirectionMarks(QStringView text)
     return kept;
 }
 
-QString LocalizedNumberFormat::plainText(QStringView text) const
+std::optional<Decimal> LocalizedNumberFormat::Writing::read(QStringView text) const
+{
+    const QString plain = plainText(text);
+    const ScannedNumber number = ScannedNumber::scan(plain);
+    if (number.end != plain.size() || !number.hasDigits())
+        return std::nullopt;
+    // India's groups of two above the thousands, or groups of three throughout as elsewhere.
+    if (!number.groupsPlacedAs(groupSize, upperGroupSize) && !number.groupsPlacedAs(groupSize, groupSize))
+        return std::nullopt;
+    return number.value();
+}
+
+QString LocalizedNumberFormat::Writing::plainText(QStringView text) const
 {
     QString plain;
     for (const uint each : withoutDirectionMarks(text).trimmed().toUcs4()) {
         const auto character = char32_t(each);
-        if (character >= m_zeroDigit && character <= m_zeroDigit + 9)
-            plain.append(QChar(u'0' + (character - m_zeroDigit)));
-        else if (character >= U'0' && character <= U'9')
-            plain.append(QChar(character));
-        else if (m_points.contains(character))
+        const auto zero = std::find_if(zeroDigits.cbegin(), zeroDigits.cend(), [character](char32_t first) {
+            return character >= first && character <= first + 9;
+        });
+        if (zero != zeroDigits.cend())
+            plain.append(QChar(u'0' + (character - *zero)));
+        else if (points.contains(character))
             plain.append(u'.');
-        else if (m_groupSeparators.contains(character))
+        else if (groupSeparators.contains(character))
             plain.append(u',');
-        else if (m_minusSigns.contains(character))
+        else if (minusSigns.contains(character))
             plain.append(u'-');
         else
             plain.append(QString::fromUcs4(&character, 1));

@@ -1,6 +1,5 @@
 #include "shell/kit/NumberTextField.h"
 
-#include "core/Localizer.h"
 #include "shell/kit/KitPainting.h"
 #include "shell/kit/OnlyDigitsFormatter.h"
 #include "shell/kit/ThemeManager.h"
@@ -13,7 +12,7 @@ NumberTextField::NumberTextField(QWidget* parent) : StyledTextField(parent)
     connect(this, &QLineEdit::textChanged, this, &NumberTextField::onTextChanged);
     // Readable text is in its final form once the edit has ended: that is the value held from then on.
     connect(this, &QLineEdit::editingFinished, this, [this] {
-        if (!holdsUnreadableText())
+        if (!holdsUnusableText())
             m_heldValue = readValue();
     });
 }
@@ -29,9 +28,20 @@ std::optional<Decimal> NumberTextField::readValue() const
     return numbers ? numbers->decimalForString(text()) : std::nullopt;
 }
 
+std::optional<Decimal> NumberTextField::inRange(const std::optional<Decimal>& value) const
+{
+    const OnlyDigitsFormatter* numbers = formatter();
+    return value && numbers && numbers->contains(*value) ? value : std::nullopt;
+}
+
 std::optional<Decimal> NumberTextField::value() const
 {
-    return holdsUnreadableText() ? m_heldValue : readValue();
+    return holdsUnusableText() ? m_heldValue : readValue();
+}
+
+std::optional<Decimal> NumberTextField::shownValue() const
+{
+    return holdsNoNumber() ? m_heldValue : readValue();
 }
 
 std::optional<qint64> NumberTextField::wholeValue() const
@@ -47,45 +57,58 @@ std::optional<qint64> NumberTextField::wholeValue() const
 void NumberTextField::setValue(const std::optional<Decimal>& value)
 {
     const OnlyDigitsFormatter* numbers = formatter();
-    m_heldValue = value;
+    // A value outside the range is shown, to be seen refused, and is never held.
+    m_heldValue = inRange(value);
     setText(value && numbers ? numbers->stringForDecimal(*value) : QString());
+    // The same text may now be judged by another range.
+    updateLook();
 }
 
 void NumberTextField::replaceValue(const Decimal& value)
 {
-    if (holdsUnreadableText())
-        m_heldValue = value;
+    if (holdsNoNumber())
+        m_heldValue = inRange(value);
     else
         setValue(value);
 }
 
-bool NumberTextField::holdsUnreadableText() const
+bool NumberTextField::holdsNoNumber() const
 {
     const OnlyDigitsFormatter* numbers = formatter();
-    return numbers && !numbers->isReadable(text());
+    return numbers && numbers->reading(text()) == OnlyDigitsFormatter::Reading::noNumber;
+}
+
+bool NumberTextField::holdsUnusableText() const
+{
+    const OnlyDigitsFormatter* numbers = formatter();
+    return numbers && !numbers->isUsable(text());
 }
 
 void NumberTextField::onTextChanged()
 {
-    if (!holdsUnreadableText()) {
-        // A value set from outside the edit becomes the one held.
-        if (!hasFocus())
-            m_heldValue = readValue();
-        showUnreadable(false);
-    } else if (!hasFocus()) {
-        showUnreadable(true);
-    }
+    // A value set from outside the edit becomes the one held.
+    if (!holdsUnusableText() && !hasFocus())
+        m_heldValue = readValue();
+    updateLook();
+}
+
+void NumberTextField::updateLook()
+{
+    if (!holdsUnusableText())
+        showUnusable(false);
+    else if (!hasFocus())
+        showUnusable(true);
 }
 
 void NumberTextField::onEditEnded()
 {
-    if (holdsUnreadableText())
-        showUnreadable(true);
+    if (holdsUnusableText())
+        showUnusable(true);
 }
 
 void NumberTextField::focusInEvent(QFocusEvent* event)
 {
-    if (!holdsUnreadableText())
+    if (!holdsUnusableText())
         m_heldValue = readValue();
     StyledTextField::focusInEvent(event);
 }
@@ -103,23 +126,24 @@ void NumberTextField::keyPressEvent(QKeyEvent* event)
         onEditEnded();
 }
 
-void NumberTextField::showUnreadable(bool shown)
+void NumberTextField::showUnusable(bool shown)
 {
-    if (shown == m_showsUnreadable)
+    const OnlyDigitsFormatter* numbers = formatter();
+    setToolTip(shown && numbers ? numbers->refusal(text()) : QString());
+    if (shown == m_showsUnusable)
         return;
-    m_showsUnreadable = shown;
+    m_showsUnusable = shown;
     const ThemeManager& theme = ThemeManager::sharedInstance();
     QPalette colours = palette();
     colours.setColor(QPalette::Text, shown ? theme.warningText() : theme.generalText());
     setPalette(colours);
-    setToolTip(shown ? Localizer::text(QStringLiteral("common.number-field.unreadable")) : QString());
     update();
 }
 
 void NumberTextField::paintEvent(QPaintEvent* event)
 {
     StyledTextField::paintEvent(event);
-    if (!m_showsUnreadable)
+    if (!m_showsUnusable)
         return;
     QPainter painter(this);
     KitPainting::drawInnerBorder(painter, rect(), KitPainting::frameRadius,

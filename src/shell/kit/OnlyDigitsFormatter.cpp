@@ -1,8 +1,8 @@
 #include "shell/kit/OnlyDigitsFormatter.h"
 
-#include <QApplication>
+#include "core/Localizer.h"
 
-#include <algorithm>
+#include <QApplication>
 
 OnlyDigitsFormatter::OnlyDigitsFormatter(QObject* parent) : QValidator(parent) {}
 
@@ -36,19 +36,33 @@ bool OnlyDigitsFormatter::canGrowIntoRange(const Decimal& value, qsizetype digit
     return false;
 }
 
+qint64 OnlyDigitsFormatter::lengthLimit() const
+{
+    if (!m_lengthHoldsRange)
+        return m_maxLength;
+    const LocalizedNumberFormat::Style longest{m_maximumFractionDigits, m_maximumFractionDigits,
+                                               Decimal::Rounding::AwayFromZero, m_usesGroupingSeparator};
+    qint64 limit = m_maxLength;
+    for (const qint64 bound : {m_minValue, m_maxValue}) {
+        const QString shown = LocalizedNumberFormat::format(Decimal(bound), longest, m_numbers.locale());
+        limit = qMax<qint64>(limit, LocalizedNumberFormat::withoutDirectionMarks(shown).size());
+    }
+    return limit;
+}
+
 bool OnlyDigitsFormatter::isPartialStringValid(const QString& partial) const
 {
-    if (LocalizedNumberFormat::withoutDirectionMarks(partial).size() > m_maxLength)
+    const qint64 limit = lengthLimit();
+    const qsizetype length = LocalizedNumberFormat::withoutDirectionMarks(partial).size();
+    if (length > limit)
         return false;
     const std::optional<LocalizedNumberFormat::LeadingNumber> number = m_numbers.readLeading(partial);
     if (!number)
         return true;
     if (number->value > Decimal(m_maxValue))
         return false;
-    if (number->value < Decimal(m_minValue)) {
-        const qsizetype length = LocalizedNumberFormat::withoutDirectionMarks(partial).size();
-        return number->wholeTextIsInteger && canGrowIntoRange(number->value, m_maxLength - length);
-    }
+    if (number->value < Decimal(m_minValue))
+        return number->wholeTextIsInteger && canGrowIntoRange(number->value, limit - length);
     return true;
 }
 
@@ -67,9 +81,49 @@ std::optional<Decimal> OnlyDigitsFormatter::decimalForString(const QString& text
     return value->rounded(m_maximumFractionDigits, Decimal::Rounding::AwayFromZero);
 }
 
-bool OnlyDigitsFormatter::isReadable(const QString& text) const
+bool OnlyDigitsFormatter::contains(const Decimal& value) const
 {
-    return LocalizedNumberFormat::withoutDirectionMarks(text).trimmed().isEmpty() || decimalForString(text);
+    return value >= Decimal(m_minValue) && value <= Decimal(m_maxValue);
+}
+
+OnlyDigitsFormatter::Reading OnlyDigitsFormatter::reading(const QString& text) const
+{
+    if (LocalizedNumberFormat::withoutDirectionMarks(text).trimmed().isEmpty())
+        return Reading::empty;
+    const std::optional<Decimal> value = decimalForString(text);
+    if (!value)
+        return Reading::noNumber;
+    return contains(*value) ? Reading::inRange : Reading::outOfRange;
+}
+
+bool OnlyDigitsFormatter::isUsable(const QString& text) const
+{
+    const Reading read = reading(text);
+    return read == Reading::empty || read == Reading::inRange;
+}
+
+QString OnlyDigitsFormatter::boundText(qint64 bound) const
+{
+    const LocalizedNumberFormat::Style whole{0, 0, Decimal::Rounding::AwayFromZero, m_usesGroupingSeparator};
+    return LocalizedNumberFormat::format(Decimal(bound), whole, m_numbers.locale());
+}
+
+QString OnlyDigitsFormatter::refusal(const QString& text) const
+{
+    switch (reading(text)) {
+    case Reading::noNumber:
+        return Localizer::text(QStringLiteral("common.number-field.unreadable"));
+    case Reading::outOfRange:
+        return Localizer::text(QStringLiteral("common.number-field.out-of-range"))
+            .arg(boundText(m_minValue), boundText(m_maxValue));
+    default:
+        return QString();
+    }
+}
+
+QString OnlyDigitsFormatter::refusalNotice(const QString& fieldName, const QString& text) const
+{
+    return Localizer::text(QStringLiteral("common.number-field.alert.description")).arg(fieldName, text, refusal(text));
 }
 
 QValidator::State OnlyDigitsFormatter::validate(QString& input, int& position) const
@@ -79,10 +133,10 @@ QValidator::State OnlyDigitsFormatter::validate(QString& input, int& position) c
         QApplication::beep();
         return Invalid;
     }
-    if (input.trimmed().isEmpty())
+    if (reading(input) == Reading::empty)
         return Acceptable;
     const std::optional<Decimal> value = decimalForString(input);
-    if (!value || *value < Decimal(m_minValue) || *value > Decimal(m_maxValue))
+    if (!value || !contains(*value))
         return Intermediate;
     return stringForDecimal(*value) == input ? Acceptable : Intermediate;
 }
@@ -92,5 +146,8 @@ void OnlyDigitsFormatter::fixup(QString& input) const
     const std::optional<Decimal> value = decimalForString(input);
     if (!value)
         return;
-    input = stringForDecimal(std::clamp(*value, Decimal(m_minValue), Decimal(m_maxValue)));
+    if (contains(*value))
+        input = stringForDecimal(*value);
+    else if (m_minValue > 0 && *value >= Decimal(0) && *value < Decimal(m_minValue))
+        input = stringForDecimal(Decimal(m_minValue));
 }
