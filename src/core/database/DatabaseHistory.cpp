@@ -383,24 +383,34 @@ std::optional<qint64> DatabaseHistory::insertSpan(int activityId, qint64 startTi
     return row;
 }
 
-std::optional<qint64> DatabaseHistory::boundaryStartTime(const QString& table, bool latest)
+std::optional<qint64> DatabaseHistory::answerIn(const QString& query, const QString& table)
 {
-    DatabaseCursor cursor = m_database.query(
-        QStringLiteral("SELECT %1(start_time) FROM %2;")
-            .arg(latest ? QStringLiteral("max") : QStringLiteral("min"), DatabaseTools::quoteIdentifier(table)));
+    DatabaseCursor cursor = m_database.query(query.arg(DatabaseTools::quoteIdentifier(table)));
     if (!cursor.next() || cursor.isNull(0))
         return std::nullopt;
     return cursor.int64Value(0);
 }
 
+std::optional<qint64> DatabaseHistory::newestAnswer(const QString& query)
+{
+    // Removing the history that lay in the future (a clock that ran ahead) can leave the newest
+    // month's table empty: the tables before it hold the latest spans then.
+    const QStringList tables = m_historyTables.tableNamesForTimeRange(TimeRange::allTime());
+    for (auto table = tables.crbegin(); table != tables.crend(); ++table) {
+        if (const std::optional<qint64> answer = answerIn(query, *table))
+            return answer;
+    }
+    return std::nullopt;
+}
+
 qint64 DatabaseHistory::lastRecordEndTime()
 {
-    const QStringList tables = m_historyTables.tableNamesForTimeRange(TimeRange::allTime());
-    return tables.isEmpty() ? 0 : boundaryStartTime(tables.last(), true).value_or(0);
+    return newestAnswer(QStringLiteral("SELECT max(start_time) FROM %1;")).value_or(0);
 }
 
 qint64 DatabaseHistory::firstRecordStartTime()
 {
     const QStringList tables = m_historyTables.tableNamesForTimeRange(TimeRange::allTime());
-    return tables.isEmpty() ? 0 : boundaryStartTime(tables.first(), false).value_or(0);
+    return tables.isEmpty() ? 0
+                            : answerIn(QStringLiteral("SELECT min(start_time) FROM %1;"), tables.first()).value_or(0);
 }

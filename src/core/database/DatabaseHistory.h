@@ -92,7 +92,7 @@ public:
     // A span can be written: it has a time, a stored activity, a start of at least 1 and a length of
     // 1 to longestSpan seconds. The first failing check is logged.
     static bool verifyHistoryRecord(const SingleHistoryRecord& record);
-    // The start of the latest span in the newest month table; 0 when there is none.
+    // The start of the latest span in the newest month table that holds any; 0 when there is none.
     qint64 lastRecordEndTime();
     // The start of the earliest span in the oldest month table; 0 when there is none.
     qint64 firstRecordStartTime();
@@ -154,7 +154,10 @@ private:
     // Where the stored span that starts last before the time ends, when it can reach the earliest
     // time; none when there is none.
     std::optional<qint64> latestStoredEnd(qint64 earliest, qint64 time);
-    std::optional<qint64> boundaryStartTime(const QString& table, bool latest);
+    // The one number the query (its month table written as %1) gives for the table; none for NULL.
+    std::optional<qint64> answerIn(const QString& query, const QString& table);
+    // The query's answer in the newest month table that gives one.
+    std::optional<qint64> newestAnswer(const QString& query);
     bool editDayRanges(const QList<HistoryDayRange>& ranges, DayRangeEdit edit, int projectId);
     std::optional<qint64> nearestProjectSpan(int projectId, qint64 time, bool before);
 

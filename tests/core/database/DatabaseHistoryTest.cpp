@@ -448,3 +448,36 @@ INSTANTIATE_TEST_SUITE_P(
                       GrowingRowCase{
                           "FiledUnderAProject", RowEdit::filedUnderAProject, {{0, 30, true}, {30, 6, false}}}),
     TestNames::ByName());
+
+// The clock ran four hours ahead on the last evening of March (UTC): spans went into April's table,
+// which removing the history that lies in the future leaves empty.
+TEST_F(DatabaseHistoryTest, TheLatestStartComesFromTheNewestTableThatHoldsSpans)
+{
+    const qint64 evening = utcTime(2026, 3, 31, 21, 59);
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, evening, 60)}, false));
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, evening + 4 * 3600, 60)}, false));
+    ASSERT_EQ(history->lastRecordEndTime(), evening + 4 * 3600);
+    fixture.clock().setNow(evening + 120);
+    history->removeHistoryFromFuture();
+    ASSERT_TRUE(rowsOf(QStringLiteral("z_HistoryLog_2026_4")).isEmpty());
+    EXPECT_EQ(history->lastRecordEndTime(), evening);
+
+    // The clock set back an hour: told, and nothing written in the past.
+    QSignalSpy posted(&center, &NotificationCenter::posted);
+    EXPECT_TRUE(history->recordActivityHistory({span(*activity, evening - 3600, 3)}, false));
+    EXPECT_EQ(posted.count(), 1);
+    EXPECT_EQ(allRows(), (QList<StoredSpan>{{activity->databaseId(), evening, 60, std::nullopt}}));
+}
+
+TEST_F(DatabaseHistoryTest, ThePieceOfASpanSplitAtAMonthStartIsTheLatestStart)
+{
+    const qint64 april = utcTime(2026, 4, 1);
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, april - 30, 30)}, false));
+    // Ending at the month's first second, the span leaves a row of no length there.
+    EXPECT_EQ(history->lastRecordEndTime(), april);
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, april, 20)}, false));
+    EXPECT_EQ(history->lastRecordEndTime(), april);
+    fixture.clock().setNow(april + 25);
+    history->removeHistoryFromFuture();
+    EXPECT_EQ(history->lastRecordEndTime(), april);
+}
