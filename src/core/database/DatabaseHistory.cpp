@@ -408,6 +408,12 @@ qint64 DatabaseHistory::lastRecordEndTime()
     return newestAnswer(QStringLiteral("SELECT max(start_time) FROM %1;")).value_or(0);
 }
 
+std::optional<qint64> DatabaseHistory::latestSpanEnd()
+{
+    return newestAnswer(QStringLiteral("SELECT max(start_time + duration) FROM %1 WHERE start_time = (SELECT "
+                                       "max(start_time) FROM %1);"));
+}
+
 qint64 DatabaseHistory::firstRecordStartTime()
 {
     const QStringList tables = m_historyTables.tableNamesForTimeRange(TimeRange::allTime());

@@ -94,6 +94,9 @@ public:
     static bool verifyHistoryRecord(const SingleHistoryRecord& record);
     // The start of the latest span in the newest month table that holds any; 0 when there is none.
     qint64 lastRecordEndTime();
+    // Where the span that starts last ends (of several with that start, the longest): tracked time is
+    // stored after it; none when there is no history.
+    std::optional<qint64> latestSpanEnd();
     // The start of the earliest span in the oldest month table; 0 when there is none.
     qint64 firstRecordStartTime();
 

@@ -461,6 +461,7 @@ TEST_F(DatabaseHistoryTest, TheLatestStartComesFromTheNewestTableThatHoldsSpans)
     history->removeHistoryFromFuture();
     ASSERT_TRUE(rowsOf(QStringLiteral("z_HistoryLog_2026_4")).isEmpty());
     EXPECT_EQ(history->lastRecordEndTime(), evening);
+    EXPECT_EQ(history->latestSpanEnd(), evening + 60);
 
     // The clock set back an hour: told, and nothing written in the past.
     QSignalSpy posted(&center, &NotificationCenter::posted);
@@ -475,8 +476,10 @@ TEST_F(DatabaseHistoryTest, ThePieceOfASpanSplitAtAMonthStartIsTheLatestStart)
     ASSERT_TRUE(history->recordActivityHistory({span(*activity, april - 30, 30)}, false));
     // Ending at the month's first second, the span leaves a row of no length there.
     EXPECT_EQ(history->lastRecordEndTime(), april);
+    EXPECT_EQ(history->latestSpanEnd(), april);
     ASSERT_TRUE(history->recordActivityHistory({span(*activity, april, 20)}, false));
     EXPECT_EQ(history->lastRecordEndTime(), april);
+    EXPECT_EQ(history->latestSpanEnd(), april + 20);
     fixture.clock().setNow(april + 25);
     history->removeHistoryFromFuture();
     EXPECT_EQ(history->lastRecordEndTime(), april);

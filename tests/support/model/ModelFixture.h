@@ -80,6 +80,7 @@ public:
             m_onDestroyed();
     }
     void checkScheduledExport() override { m_calls.calls.append(QStringLiteral("checkScheduledExport")); }
+    void historyFromFutureRemoved() override { m_calls.calls.append(QStringLiteral("historyFromFutureRemoved")); }
     ExportResult exportConfig(const ExportConfiguration&) override
     {
         m_calls.calls.append(QStringLiteral("exportConfig"));
