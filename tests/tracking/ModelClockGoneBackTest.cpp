@@ -124,18 +124,11 @@ class ModelClockSetBackTest : public ModelClockGoneBackTest, public ::testing::W
 protected:
     void SetUp() override
     {
-        ModelServices made = services();
-        made.exportEngineFactory = [this](DatabaseManager&, Cache& madeCache, QSettings&) {
-            cache = &madeCache;
-            return std::make_unique<RecordingExportEngine>(exportCalls);
-        };
-        start(std::move(made));
+        startKeepingCache();
         ASSERT_TRUE(cache);
         cache->setWriteEveryCredit(GetParam().everyCredit);
         observeWarnings();
     }
-
-    Cache* cache = nullptr;
 };
 
 TEST_P(ModelClockSetBackTest, EverySecondIsStoredOnceAndASpanStillGrowsInItsRow)

@@ -65,12 +65,7 @@ class ModelGrowingSpanTest : public ::testing::TestWithParam<EditCase>, public M
 public:
     void SetUp() override
     {
-        ModelServices made = services();
-        made.exportEngineFactory = [this](DatabaseManager&, Cache& madeCache, QSettings&) {
-            cache = &madeCache;
-            return std::make_unique<RecordingExportEngine>(exportCalls);
-        };
-        start(std::move(made));
+        startKeepingCache();
         ASSERT_TRUE(cache && cache->writesEveryCredit());
         ModelBuilder build(*model);
         project = build.project(QStringLiteral("Client"));
@@ -117,7 +112,6 @@ public:
     // The last hour up to now, as the timesheet hands it over.
     QList<HistoryDayRange> lastHour() const { return {HistoryDayRange{clock.now() - 3600, 3600}}; }
 
-    Cache* cache = nullptr;
     std::optional<ProjectRecord> project;
     std::optional<ActivityRecord> meeting;
     std::optional<ActivityRecord> old;
