@@ -128,6 +128,7 @@ TEST_P(ModelGrowingSpanTest, TheGrowingSpanOnlyEverGrowsItsOwnRow)
     const int editor = tracked.first().activityId;
 
     sample.edit(*this);
+    ASSERT_FALSE(HasFatalFailure());
     // An hour of a meeting this morning, 09:00 to 10:00.
     ASSERT_TRUE(ModelBuilder(*model).manualTime(QStringLiteral("Meeting"), startTime - 7200, 3600));
     const QList<Row> before = otherRows();

@@ -378,8 +378,6 @@ TEST_F(DatabaseHistoryTest, AFailedInsertIsLoggedAndTheRestOfTheBatchIsKept)
     EXPECT_EQ(allRows(), (QList<StoredSpan>{{activity->databaseId(), start + 60, 60, std::nullopt}}));
 }
 
-} // namespace
-
 // The tracker writes a span as it grows, in the row it wrote first; meanwhile the user edits that
 // row. Stored: the span 09:00:00 + 30 s; then two passes of 3 s more.
 enum class RowEdit { none, removedAndIdReused, filedUnderAProject };
@@ -484,3 +482,5 @@ TEST_F(DatabaseHistoryTest, ThePieceOfASpanSplitAtAMonthStartIsTheLatestStart)
     history->removeHistoryFromFuture();
     EXPECT_EQ(history->lastRecordEndTime(), april);
 }
+
+} // namespace
