@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/TimeTools.h"
+#include "core/database/DatabaseHistory.h"
 #include "core/database/DatabaseManager.h"
 #include "settings/ExportCsv.h"
 #include "settings/ExportFile.h"
@@ -17,6 +18,8 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <algorithm>
+
 ExportManager::ExportManager(DatabaseManager& database, Cache& cache, QSettings& settings, const Clock& clock,
                              std::shared_ptr<UserNotifier> userNotifier)
     : m_database(database), m_cache(cache), m_settings(settings), m_clock(clock), m_notice(std::move(userNotifier))
@@ -29,7 +32,15 @@ void ExportManager::checkScheduledExport()
     if (!config)
         return;
     const qint64 now = m_clock.now();
-    const qint64 last = m_database.lastScheduledExportTime();
+    qint64 last = m_database.lastScheduledExportTime();
+    if (last > now) {
+        // The last file was written while the clock ran ahead and the clock has been put right since.
+        // What was stored meanwhile starts where the history ended at the last check, or later.
+        const qint64 from = std::min(now, m_historyEndAtLastCheck.value_or(now));
+        bringLastFileBack(last, from);
+        last = from;
+    }
+    m_historyEndAtLastCheck = storedHistoryEnd();
     if (now - last < config->repeatInterval())
         return;
     config->modifyTimeRange(last, now - 1);
@@ -48,6 +59,34 @@ void ExportManager::checkScheduledExport()
     // that started while this file was written is in the next one.
     m_database.saveScheduledExportTime(now);
     m_notice.written(config->path());
+}
+
+void ExportManager::historyFromFutureRemoved()
+{
+    // Tracked time is stored from the end of the history kept on, which may lie before a last file
+    // written while the clock ran ahead.
+    const qint64 keptEnd = storedHistoryEnd().value_or(m_clock.now());
+    m_historyEndAtLastCheck = keptEnd;
+    if (!scheduledConfig())
+        return;
+    const qint64 last = m_database.lastScheduledExportTime();
+    if (last > keptEnd)
+        bringLastFileBack(last, keptEnd);
+}
+
+void ExportManager::bringLastFileBack(qint64 last, qint64 time)
+{
+    Log::warn(QStringLiteral("The last scheduled export file was written at %1, later than newly tracked time can "
+                             "start (the clock ran ahead): the next file covers the time from %2 on")
+                  .arg(last)
+                  .arg(time));
+    m_database.saveScheduledExportTime(time);
+}
+
+std::optional<qint64> ExportManager::storedHistoryEnd()
+{
+    DatabaseHistory* history = m_database.history();
+    return history ? history->latestSpanEnd() : std::nullopt;
 }
 
 ExportResult ExportManager::exportConfig(const ExportConfiguration& config)

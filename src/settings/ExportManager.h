@@ -17,7 +17,9 @@ class QSettings;
 // time of the last file (kept in the user database), to the second after the file's range: files
 // follow one another without a gap however long writing took, and a failed file is tried again at the
 // next check. Files replace what was there all at once or not at all. The user is told when scheduled
-// files stop being written and when they are written again (ScheduledExportNotice).
+// files stop being written and when they are written again (ScheduledExportNotice). A time of the last
+// file that lies after now (written while the clock ran ahead) is brought back when seen: the files
+// follow the clock the user has now, from where the history stored since can start.
 class ExportManager final : public ExportEngine {
 public:
     // All four must outlive the engine. Without a notifier failures go to the log only.
@@ -25,6 +27,7 @@ public:
                   std::shared_ptr<UserNotifier> userNotifier = nullptr);
 
     void checkScheduledExport() override;
+    void historyFromFutureRemoved() override;
     // A scheduled job is stored and the time of the last file set to now; a one-time job is written.
     ExportResult exportConfig(const ExportConfiguration& config) override;
     void stopScheduledExport() override;
@@ -37,6 +40,10 @@ public:
     static QString pathFromConfig(const ExportConfiguration& config);
 
 private:
+    // Moves the time of the last file back to the time, logged with why.
+    void bringLastFileBack(qint64 last, qint64 time);
+    std::optional<qint64> storedHistoryEnd();
+
     ExportResult saveJson(const ExportConfiguration& config, const QString& path);
     ExportResult saveCsv(const ExportConfiguration& config, const QString& path);
 
@@ -45,4 +52,8 @@ private:
     QSettings& m_settings;
     const Clock& m_clock;
     ScheduledExportNotice m_notice;
+    // Where the stored history ended at the last check: tracked time is never stored before the end
+    // of the latest stored span, so whatever is stored later, after the clock went back too, starts
+    // there or after. None until the first check.
+    std::optional<qint64> m_historyEndAtLastCheck;
 };

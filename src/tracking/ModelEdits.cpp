@@ -609,6 +609,8 @@ bool Model::removeHistoryFromFuture()
         return false;
     }
     db->history()->removeHistoryFromFuture();
+    if (m_exportManager)
+        m_exportManager->historyFromFutureRemoved();
     return true;
 }
 

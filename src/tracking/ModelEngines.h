@@ -46,6 +46,9 @@ public:
     virtual ~ExportEngine() = default;
 
     virtual void checkScheduledExport() = 0;
+    // The history that lay after now was removed (the clock had run ahead): time tracked from now on
+    // may start before the last scheduled file's time.
+    virtual void historyFromFutureRemoved() = 0;
     // A one-time job is written at once; a scheduled job is stored, its first file one interval later.
     virtual ExportResult exportConfig(const ExportConfiguration& config) = 0;
     // Removes the scheduled job; the time of its last file stays.

@@ -104,7 +104,6 @@ public:
 
     QTemporaryDir exportFolder;
     DatabaseManager* database = nullptr;
-    Cache* cache = nullptr;
     std::optional<ProjectRecord> client;
     std::optional<ProjectRecord> internal;
     std::optional<ActivityRecord> video;

@@ -4,6 +4,7 @@
 #include "ExportFixture.h"
 #include "LogCapture.h"
 #include "ScopedLocale.h"
+#include "StoredHistory.h"
 #include "TestNames.h"
 
 #include "core/Localizer.h"
@@ -235,6 +236,169 @@ TEST_F(ExportScheduleTest, AFailedFileIsLoggedAndTriedAgainAtTheNextCheckWithThe
     const QJsonObject info = readJson(exportPath(plainName(started))).value(QStringLiteral("info")).toObject();
     EXPECT_EQ(info.value(QStringLiteral("end_time")).toInteger(), started + 659);
     EXPECT_EQ(database->lastScheduledExportTime(), started + 660);
+}
+
+// The clock runs an hour ahead for a while and a scheduled file is written then; the clock is put
+// right. The files go on at their interval on the clock the user has now, and every span stored after
+// the correction is in one of them.
+class ExportAfterClockAheadTest : public ExportScheduleTest {
+protected:
+    struct ScheduledFile {
+        qint64 start = 0;
+        qint64 end = 0;
+        QList<qint64> spanStarts;
+    };
+
+    void SetUp() override
+    {
+        ExportScheduleTest::SetUp();
+        started = clock.now();
+        ASSERT_TRUE(engine().exportConfig(job(interval)).done);
+        trackWithMinuteChecks(300);
+        clock.advance(3600);
+        trackWithMinuteChecks(300);
+        // One file, written an hour ahead; then two minutes more ahead, in no file yet.
+        ASSERT_EQ(scheduledFiles().size(), 1);
+        aheadFileEnd = scheduledFiles().first().end;
+        ASSERT_GT(aheadFileEnd, started + 3600);
+        trackWithMinuteChecks(120);
+        storedBeforeCorrection = storedStarts();
+        clock.setNow(clock.now() - 3600);
+        corrected = clock.now();
+    }
+
+    // The editor in front for the seconds, with the Model's check after every minute, as the program runs.
+    void trackWithMinuteChecks(qint64 seconds)
+    {
+        for (qint64 done = 0; done < seconds; done += 60) {
+            desktop.input->releaseKey();
+            trackEditor(60);
+            minuteCheck();
+        }
+    }
+    // The clock runs on an interval without tracking: the file that comes then holds the rest.
+    void writeTheLastFile()
+    {
+        clock.advance(interval);
+        minuteCheck();
+    }
+    // The start of every stored span.
+    QList<qint64> storedStarts()
+    {
+        DatabaseConnection connection(userDatabasePath(), DatabaseConnection::OpenMode::ReadOnly);
+        EXPECT_TRUE(connection.open());
+        QList<qint64> starts;
+        StoredHistory::queryEveryMonth(connection, QStringLiteral("SELECT start_time FROM \"%1\";"), {},
+                                       [&starts](const DatabaseCursor& row) { starts.append(row.int64Value(0)); });
+        std::sort(starts.begin(), starts.end());
+        return starts;
+    }
+    // The scheduled files written, by the start of their ranges.
+    QList<ScheduledFile> scheduledFiles()
+    {
+        QList<ScheduledFile> files;
+        for (const QString& name : exportedFiles()) {
+            const QJsonObject file = readJson(exportPath(name));
+            const QJsonObject info = file.value(QStringLiteral("info")).toObject();
+            ScheduledFile read{info.value(QStringLiteral("start_time")).toInteger(),
+                               info.value(QStringLiteral("end_time")).toInteger(),
+                               {}};
+            for (const QJsonValue span :
+                 file.value(QStringLiteral("history")).toObject().value(QStringLiteral("log")).toArray())
+                read.spanStarts.append(span.toObject().value(QStringLiteral("start_time")).toInteger());
+            EXPECT_EQ(name, plainName(read.start));
+            files.append(read);
+        }
+        std::sort(files.begin(), files.end(),
+                  [](const ScheduledFile& a, const ScheduledFile& b) { return a.start < b.start; });
+        return files;
+    }
+    // The files after the one written ahead follow one another without a gap, each written once its
+    // interval since its start had passed (at the minute check that saw it; the last one after the
+    // tracking), and hold the spans stored in their ranges, each once.
+    void expectFilesAfterTheAheadOne(const QList<ScheduledFile>& files, const QList<qint64>& stored)
+    {
+        QList<qint64> exported;
+        for (qsizetype index = 1; index < files.size(); ++index) {
+            const ScheduledFile& file = files.at(index);
+            if (index > 1) {
+                EXPECT_EQ(file.start, files.at(index - 1).end + 1);
+            }
+            EXPECT_GE(file.end + 1 - file.start, interval);
+            if (index < files.size() - 1) {
+                EXPECT_LT(file.end + 1 - file.start, interval + 60);
+            }
+            exported += file.spanStarts;
+        }
+        std::sort(exported.begin(), exported.end());
+        QList<qint64> inRanges;
+        for (const qint64 start : stored) {
+            if (start >= files.at(1).start && start <= files.last().end)
+                inRanges.append(start);
+        }
+        EXPECT_EQ(exported, inRanges);
+    }
+
+    static constexpr qint64 interval = 600;
+    qint64 started = 0;
+    qint64 aheadFileEnd = 0;
+    qint64 corrected = 0;
+    QList<qint64> storedBeforeCorrection;
+};
+
+TEST_F(ExportAfterClockAheadTest, WithTheFutureRemovedTheFilesGoOnFromTheKeptHistory)
+{
+    // The warning's offer taken: what lies after now goes, the spans of the hour ahead among them.
+    trackEditor(30);
+    ASSERT_TRUE(model->removeHistoryFromFuture());
+    const QList<qint64> kept = storedStarts();
+    ASSERT_FALSE(kept.isEmpty());
+    ASSERT_LT(kept.last(), corrected);
+    trackWithMinuteChecks(1200);
+    writeTheLastFile();
+
+    const QList<ScheduledFile> files = scheduledFiles();
+    ASSERT_GE(files.size(), 3);
+    // The next file covers the time from where the kept history ends (before the hour ahead).
+    EXPECT_EQ(files.at(1).start, started + 300);
+    EXPECT_LE(files.at(1).end + 1, corrected + interval + 60);
+    const QList<qint64> stored = storedStarts();
+    expectFilesAfterTheAheadOne(files, stored);
+    // Every span stored since the correction is in one of them.
+    for (const qint64 start : stored) {
+        if (!kept.contains(start)) {
+            EXPECT_GE(start, files.at(1).start) << start - started;
+            EXPECT_LE(start, files.last().end) << start - started;
+        }
+    }
+    EXPECT_GT(stored.size(), kept.size());
+}
+
+TEST_F(ExportAfterClockAheadTest, WithTheFutureKeptTheFilesFollowTheClockPutRight)
+{
+    // Nothing is stored while the clock is behind the history of the hour ahead; once it has passed
+    // it, tracked time is stored again.
+    trackWithMinuteChecks(4800);
+    writeTheLastFile();
+
+    const QList<ScheduledFile> files = scheduledFiles();
+    ASSERT_GE(files.size(), 3);
+    // The next file follows one interval after the first check on the clock put right.
+    EXPECT_EQ(files.at(1).start, corrected + 60);
+    const QList<qint64> stored = storedStarts();
+    expectFilesAfterTheAheadOne(files, stored);
+    // No span stored after the file written ahead is left out; those of the hour ahead that were in
+    // that file are in a later one again.
+    QList<qint64> again;
+    for (const qint64 start : stored) {
+        if (start > aheadFileEnd) {
+            EXPECT_LE(start, files.last().end) << start - started;
+        } else if (start >= files.at(1).start && files.first().spanStarts.contains(start)) {
+            again.append(start - started);
+        }
+    }
+    EXPECT_EQ(again, (QList<qint64>{3900}));
+    EXPECT_GT(stored.size(), storedBeforeCorrection.size());
 }
 
 struct BrokenFolderCase {

@@ -3,6 +3,7 @@
 #include "ModelFixture.h"
 #include "StoredHistory.h"
 #include "TestNames.h"
+#include "TestSupport.h"
 
 #include "core/totals/TotalsSnapshot.h"
 #include "tracking/Cache.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -122,18 +124,11 @@ class ModelClockSetBackTest : public ModelClockGoneBackTest, public ::testing::W
 protected:
     void SetUp() override
     {
-        ModelServices made = services();
-        made.exportEngineFactory = [this](DatabaseManager&, Cache& madeCache, QSettings&) {
-            cache = &madeCache;
-            return std::make_unique<RecordingExportEngine>(exportCalls);
-        };
-        start(std::move(made));
+        startKeepingCache();
         ASSERT_TRUE(cache);
         cache->setWriteEveryCredit(GetParam().everyCredit);
         observeWarnings();
     }
-
-    Cache* cache = nullptr;
 };
 
 TEST_P(ModelClockSetBackTest, EverySecondIsStoredOnceAndASpanStillGrowsInItsRow)
@@ -163,6 +158,74 @@ TEST_P(ModelClockSetBackTest, EverySecondIsStoredOnceAndASpanStillGrowsInItsRow)
 
 INSTANTIATE_TEST_SUITE_P(Writes, ModelClockSetBackTest,
                          ::testing::Values(WriteMode{"AtEveryPass", true}, WriteMode{"OnceAMinute", false}),
+                         TestNames::ByName());
+
+// The clock runs four hours ahead in the evening (UTC), is put right, and the history that then lies
+// in the future is removed; later the clock goes back an hour. Ahead across a month's start the
+// tracker stored the future spans in the next month's table, which the removal leaves empty.
+struct ClockAheadCase {
+    const char* name;
+    const char* zone;
+    // When the clock runs ahead, UTC.
+    qint64 evening;
+};
+
+void PrintTo(const ClockAheadCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class ModelClockAheadTest : public ModelClockGoneBackTest, public ::testing::WithParamInterface<ClockAheadCase> {
+protected:
+    void SetUp() override
+    {
+        zone.emplace(GetParam().zone);
+        clock.setNow(GetParam().evening - 120);
+        start();
+        observeWarnings();
+    }
+    // The clock set to the time while the user goes on typing.
+    void setClock(qint64 time)
+    {
+        clock.setNow(time);
+        desktop.input->releaseKey();
+    }
+
+    std::optional<TestSupport::ScopedTimeZone> zone;
+};
+
+TEST_P(ModelClockAheadTest, AfterTheFutureWasRemovedTheNextStepBackIsToldAndNothingIsWrittenInThePast)
+{
+    const qint64 evening = GetParam().evening;
+    trackEditor(120);
+    setClock(evening + 4 * 3600);
+    trackEditor(120);
+    const qint64 aheadLatest = latestStart();
+    ASSERT_GT(aheadLatest, evening + 4 * 3600);
+
+    // Put right two minutes on: told once; the user removes the history from the future.
+    setClock(evening + 120);
+    trackEditor(30);
+    ASSERT_EQ(warnings, QList<qint64>{aheadLatest});
+    ASSERT_TRUE(model->removeHistoryFromFuture());
+    trackEditor(60);
+    const qint64 latest = latestStart();
+    ASSERT_GT(latest, evening + 120);
+    ASSERT_LT(latest, clock.now());
+    const QStringList stored = storedRows();
+
+    // An hour back: told again, and nothing is written into the earlier hours.
+    setClock(clock.now() - 3600);
+    trackEditor(300);
+    EXPECT_EQ(warnings, (QList<qint64>{aheadLatest, latest}));
+    EXPECT_EQ(storedRows(), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Evenings, ModelClockAheadTest,
+                         ::testing::Values(ClockAheadCase{"MonthEndUtc", "UTC", TestSupport::utcTime(2026, 3, 31, 22)},
+                                           ClockAheadCase{"MonthEndBerlin", "Europe/Berlin",
+                                                          TestSupport::utcTime(2026, 3, 31, 22)},
+                                           ClockAheadCase{"MidMonthUtc", "UTC", TestSupport::utcTime(2026, 3, 20, 22)}),
                          TestNames::ByName());
 
 } // namespace

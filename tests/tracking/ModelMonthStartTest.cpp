@@ -110,14 +110,8 @@ protected:
 TEST_P(ModelMonthStartTest, EverySecondOfTheNewMonthIsFoundWithoutARestart)
 {
     TestSupport::ScopedTimeZone zone(GetParam());
-    Cache* cache = nullptr;
-    ModelServices made = services();
-    made.exportEngineFactory = [this, &cache](DatabaseManager&, Cache& madeCache, QSettings&) {
-        cache = &madeCache;
-        return std::make_unique<RecordingExportEngine>(exportCalls);
-    };
     clock.setNow(utcTime(2027, 1, 20, 10));
-    start(std::move(made));
+    startKeepingCache();
     ASSERT_TRUE(cache && cache->writesEveryCredit());
 
     track(utcTime(2027, 1, 20, 10), 300);

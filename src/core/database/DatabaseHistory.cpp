@@ -118,24 +118,24 @@ bool DatabaseHistory::writeBatch(const QList<SingleHistoryRecord>& records, bool
         }
         if (!verifyHistoryRecord(*record))
             continue;
-        if (index == 0 && written) {
-            // Written before and grown since: its row follows, whatever was stored after it.
-            if (!updateWrittenSpan(*record, *written, batch)) {
-                if (storageFailed("span"))
-                    return false;
-                continue;
-            }
-        } else {
-            SingleHistoryRecord writable = *record;
+        // What of the record needs a row of its own: all of it, or of a span written before and grown
+        // since, nothing while its row follows it (whatever was stored after it).
+        std::optional<SingleHistoryRecord> unwritten = *record;
+        if (index == 0 && written && !followWrittenSpan(*record, *written, batch, unwritten)) {
+            if (storageFailed("span"))
+                return false;
+            continue;
+        }
+        if (unwritten) {
             if (!isManual) {
                 // Asked anew for every span, so it sees what this batch has written already.
                 const std::optional<qint64> from =
-                    guardAgainstClockGoneBack(record->time()->start(), record->time()->end());
+                    guardAgainstClockGoneBack(unwritten->time()->start(), unwritten->time()->end());
                 if (!from)
                     continue;
-                dropSecondsBefore(writable, *from);
+                dropSecondsBefore(*unwritten, *from);
             }
-            if (!writeSpan(writable, batch)) {
+            if (!writeSpan(*unwritten, batch)) {
                 if (storageFailed("span"))
                     return false;
                 continue;
@@ -159,9 +159,10 @@ bool DatabaseHistory::writeBatch(const QList<SingleHistoryRecord>& records, bool
     return true;
 }
 
-bool DatabaseHistory::updateWrittenSpan(const SingleHistoryRecord& record, const WrittenHistoryRow& written,
-                                        BatchState& batch)
+bool DatabaseHistory::followWrittenSpan(const SingleHistoryRecord& record, const WrittenHistoryRow& written,
+                                        BatchState& batch, std::optional<SingleHistoryRecord>& unwritten)
 {
+    unwritten.reset();
     WrittenHistoryRow row = written;
     if (row.rowId < 1) {
         // Only its activity and start are known (the buffer moved to another database): the row is
@@ -176,31 +177,47 @@ bool DatabaseHistory::updateWrittenSpan(const SingleHistoryRecord& record, const
         if (!found.next()) {
             if (found.failed() || m_database.lastErrorCode() != SQLITE_OK)
                 return false;
-            SingleHistoryRecord unwritten = record;
-            dropSecondsBefore(unwritten, row.start);
-            return writeSpan(unwritten, batch);
+            unwritten = record;
+            dropSecondsBefore(*unwritten, row.start);
+            return true;
         }
         row.rowId = found.int64Value(0);
     }
     // The row keeps its start (later than the span's when the span's first seconds were left out)
     // and follows the span's end.
     const qint64 duration = record.time()->end() - row.start;
-    if (duration != written.duration || written.rowId < 1) {
-        if (!DatabaseHistoryTables::isValidTableName(row.table) ||
-            !m_database.execute(QStringLiteral("UPDATE %1 SET duration=:duration WHERE _id=:id;")
-                                    .arg(DatabaseTools::quoteIdentifier(row.table)),
-                                {duration, row.rowId})) {
-            Log::error(QStringLiteral("Failed to bring history record %1 up to %2 s: %3")
-                           .arg(row.rowId)
-                           .arg(duration)
-                           .arg(m_database.lastErrorMessage()));
-            return false;
-        }
-        if (m_database.changes() == 0) {
-            // The user removed that time meanwhile: it stays removed.
-            batch.lastRow.reset();
-            return true;
-        }
+    if (duration == written.duration && written.rowId >= 1) {
+        batch.lastRow = row;
+        return true;
+    }
+    // The row must still be the span's own: once the user removed that time SQLite gives its id to
+    // the next row added (manual time, say), and a row the user filed under another project keeps
+    // the time the user filed.
+    const std::optional<qint64> project =
+        record.projectDatabaseId() < 1 ? std::nullopt : std::optional<qint64>(record.projectDatabaseId());
+    if (!DatabaseHistoryTables::isValidTableName(row.table) ||
+        !m_database.execute(QStringLiteral("UPDATE %1 SET duration=:duration WHERE _id=:id AND "
+                                           "activity_id=:activity_id AND start_time=:start_time AND project_id IS "
+                                           ":project_id;")
+                                .arg(DatabaseTools::quoteIdentifier(row.table)),
+                            {duration, row.rowId, record.activityRecord().databaseId(), row.start,
+                             DatabaseConnection::nullable(project)})) {
+        Log::error(QStringLiteral("Failed to bring history record %1 up to %2 s: %3")
+                       .arg(row.rowId)
+                       .arg(duration)
+                       .arg(m_database.lastErrorMessage()));
+        return false;
+    }
+    if (m_database.changes() == 0) {
+        // What was written stays as the user left it; the seconds tracked since go into a span of
+        // their own.
+        Log::info(QStringLiteral("History record %1 is no longer the growing span's; its new seconds get a row "
+                                 "of their own")
+                      .arg(row.rowId));
+        batch.lastRow.reset();
+        unwritten = record;
+        dropSecondsBefore(*unwritten, written.end());
+        return true;
     }
     row.duration = duration;
     batch.lastRow = row;
@@ -366,24 +383,40 @@ std::optional<qint64> DatabaseHistory::insertSpan(int activityId, qint64 startTi
     return row;
 }
 
-std::optional<qint64> DatabaseHistory::boundaryStartTime(const QString& table, bool latest)
+std::optional<qint64> DatabaseHistory::answerIn(const QString& query, const QString& table)
 {
-    DatabaseCursor cursor = m_database.query(
-        QStringLiteral("SELECT %1(start_time) FROM %2;")
-            .arg(latest ? QStringLiteral("max") : QStringLiteral("min"), DatabaseTools::quoteIdentifier(table)));
+    DatabaseCursor cursor = m_database.query(query.arg(DatabaseTools::quoteIdentifier(table)));
     if (!cursor.next() || cursor.isNull(0))
         return std::nullopt;
     return cursor.int64Value(0);
 }
 
+std::optional<qint64> DatabaseHistory::newestAnswer(const QString& query)
+{
+    // Removing the history that lay in the future (a clock that ran ahead) can leave the newest
+    // month's table empty: the tables before it hold the latest spans then.
+    const QStringList tables = m_historyTables.tableNamesForTimeRange(TimeRange::allTime());
+    for (auto table = tables.crbegin(); table != tables.crend(); ++table) {
+        if (const std::optional<qint64> answer = answerIn(query, *table))
+            return answer;
+    }
+    return std::nullopt;
+}
+
 qint64 DatabaseHistory::lastRecordEndTime()
 {
-    const QStringList tables = m_historyTables.tableNamesForTimeRange(TimeRange::allTime());
-    return tables.isEmpty() ? 0 : boundaryStartTime(tables.last(), true).value_or(0);
+    return newestAnswer(QStringLiteral("SELECT max(start_time) FROM %1;")).value_or(0);
+}
+
+std::optional<qint64> DatabaseHistory::latestSpanEnd()
+{
+    return newestAnswer(QStringLiteral("SELECT max(start_time + duration) FROM %1 WHERE start_time = (SELECT "
+                                       "max(start_time) FROM %1);"));
 }
 
 qint64 DatabaseHistory::firstRecordStartTime()
 {
     const QStringList tables = m_historyTables.tableNamesForTimeRange(TimeRange::allTime());
-    return tables.isEmpty() ? 0 : boundaryStartTime(tables.first(), false).value_or(0);
+    return tables.isEmpty() ? 0
+                            : answerIn(QStringLiteral("SELECT min(start_time) FROM %1;"), tables.first()).value_or(0);
 }

@@ -83,15 +83,20 @@ public:
     bool recordActivityHistory(const QList<SingleHistoryRecord>& records, bool isManual);
     // The same for tracked spans written as they grow: the first record is the span that `written`
     // holds so far (its row is brought up to the record's end; a row found by activity and start when
-    // only that is known), the others are added. On success `last` is the row of the last record, none
-    // when it was not written.
+    // only that is known), the others are added. A row that is no longer that span's (the user removed
+    // it, or filed it under another project) is left as it is, and the span's seconds after it are
+    // added as a span of their own. On success `last` is the row of the last record, none when it was
+    // not written.
     bool recordTrackedHistory(const QList<SingleHistoryRecord>& records,
                               const std::optional<WrittenHistoryRow>& written, std::optional<WrittenHistoryRow>& last);
     // A span can be written: it has a time, a stored activity, a start of at least 1 and a length of
     // 1 to longestSpan seconds. The first failing check is logged.
     static bool verifyHistoryRecord(const SingleHistoryRecord& record);
-    // The start of the latest span in the newest month table; 0 when there is none.
+    // The start of the latest span in the newest month table that holds any; 0 when there is none.
     qint64 lastRecordEndTime();
+    // Where the span that starts last ends (of several with that start, the longest): tracked time is
+    // stored after it; none when there is no history.
+    std::optional<qint64> latestSpanEnd();
     // The start of the earliest span in the oldest month table; 0 when there is none.
     qint64 firstRecordStartTime();
 
@@ -130,9 +135,13 @@ private:
                     const std::optional<WrittenHistoryRow>& written, std::optional<WrittenHistoryRow>* last);
     // False when a row could not be inserted (the connection's last error says why).
     bool writeSpan(const SingleHistoryRecord& record, BatchState& batch);
-    // Brings the row of a span written earlier up to the span's length. False when the statement
-    // failed; a row the user removed meanwhile is left removed.
-    bool updateWrittenSpan(const SingleHistoryRecord& record, const WrittenHistoryRow& written, BatchState& batch);
+    // Brings the row of a span written earlier up to the span's length, as long as the row is still
+    // that span's (same id, activity, start and project). `unwritten` is what of the span needs a row
+    // of its own: none while its row follows it; its seconds after the row when the user removed or
+    // reassigned that row meanwhile (which stays as the user left it); from its start when the row is
+    // not in this database. False when a statement failed.
+    bool followWrittenSpan(const SingleHistoryRecord& record, const WrittenHistoryRow& written, BatchState& batch,
+                           std::optional<SingleHistoryRecord>& unwritten);
     // The table of the month the start lies in (made when missing), none when it cannot be had.
     std::optional<QString> monthTableFor(qint64 start, BatchState& batch);
     // The id of the inserted row, none when it failed (logged).
@@ -148,7 +157,10 @@ private:
     // Where the stored span that starts last before the time ends, when it can reach the earliest
     // time; none when there is none.
     std::optional<qint64> latestStoredEnd(qint64 earliest, qint64 time);
-    std::optional<qint64> boundaryStartTime(const QString& table, bool latest);
+    // The one number the query (its month table written as %1) gives for the table; none for NULL.
+    std::optional<qint64> answerIn(const QString& query, const QString& table);
+    // The query's answer in the newest month table that gives one.
+    std::optional<qint64> newestAnswer(const QString& query);
     bool editDayRanges(const QList<HistoryDayRange>& ranges, DayRangeEdit edit, int projectId);
     std::optional<qint64> nearestProjectSpan(int projectId, qint64 time, bool before);
 

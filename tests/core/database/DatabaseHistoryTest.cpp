@@ -378,4 +378,109 @@ TEST_F(DatabaseHistoryTest, AFailedInsertIsLoggedAndTheRestOfTheBatchIsKept)
     EXPECT_EQ(allRows(), (QList<StoredSpan>{{activity->databaseId(), start + 60, 60, std::nullopt}}));
 }
 
+// The tracker writes a span as it grows, in the row it wrote first; meanwhile the user edits that
+// row. Stored: the span 09:00:00 + 30 s; then two passes of 3 s more.
+enum class RowEdit { none, removedAndIdReused, filedUnderAProject };
+
+struct GrowingRowCase {
+    const char* name;
+    RowEdit edit;
+    // The span's rows after the passes, from 09:00:00: start, length, whether on the project.
+    QList<std::tuple<qint64, qint64, bool>> rows;
+};
+
+void PrintTo(const GrowingRowCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class GrowingRowTest : public DatabaseHistoryTest, public ::testing::WithParamInterface<GrowingRowCase> {};
+
+TEST_P(GrowingRowTest, TheSpanGrowsOnlyItsOwnRowAndStoresItsNewSecondsOnce)
+{
+    const qint64 start = utcTime(2026, 3, 10, 9);
+    const ActivityRecord meeting = addActivity(app, QStringLiteral("Meeting"), TitleSource::manualActivity);
+    const int project = addProject(QStringLiteral("Client"));
+    std::optional<WrittenHistoryRow> written;
+    ASSERT_TRUE(history->recordTrackedHistory({span(*activity, start, 30)}, std::nullopt, written));
+    ASSERT_TRUE(written);
+    QList<StoredSpan> expected;
+    switch (GetParam().edit) {
+    case RowEdit::none:
+        break;
+    case RowEdit::removedAndIdReused: {
+        ASSERT_TRUE(history->removeHistoryDayRanges({{start, 3600}}));
+        // Manual time of the morning, added next, takes the freed id.
+        store({span(meeting, start - 7200, 60)});
+        DatabaseCursor reused = user().query(
+            QStringLiteral("SELECT activity_id FROM %1 WHERE _id=:id;").arg(written->table), {written->rowId});
+        ASSERT_TRUE(reused.next());
+        ASSERT_EQ(reused.int64Value(0), meeting.databaseId());
+        expected.append({meeting.databaseId(), start - 7200, 60, std::nullopt});
+        break;
+    }
+    case RowEdit::filedUnderAProject:
+        ASSERT_TRUE(history->assignHistoryDayRanges({{start, 3600}}, project));
+        break;
+    }
+
+    std::optional<WrittenHistoryRow> grown;
+    ASSERT_TRUE(history->recordTrackedHistory({span(*activity, start, 33)}, written, grown));
+    ASSERT_TRUE(grown);
+    std::optional<WrittenHistoryRow> grownAgain;
+    ASSERT_TRUE(history->recordTrackedHistory({span(*activity, start, 36)}, grown, grownAgain));
+    ASSERT_TRUE(grownAgain);
+    EXPECT_EQ(grownAgain->end(), start + 36);
+    for (const auto& [from, length, onProject] : GetParam().rows)
+        expected.append(
+            {activity->databaseId(), start + from, length, onProject ? std::optional<qint64>(project) : std::nullopt});
+    EXPECT_EQ(allRows(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserEdits, GrowingRowTest,
+    ::testing::Values(GrowingRowCase{"LeftAsItIs", RowEdit::none, {{0, 36, false}}},
+                      // The removed time stays removed; the seconds since get a row of their own.
+                      GrowingRowCase{"RemovedAndItsIdGivenToManualTime", RowEdit::removedAndIdReused, {{30, 6, false}}},
+                      // The row keeps the time the user filed; the seconds since follow the tracker.
+                      GrowingRowCase{
+                          "FiledUnderAProject", RowEdit::filedUnderAProject, {{0, 30, true}, {30, 6, false}}}),
+    TestNames::ByName());
+
+// The clock ran four hours ahead on the last evening of March (UTC): spans went into April's table,
+// which removing the history that lies in the future leaves empty.
+TEST_F(DatabaseHistoryTest, TheLatestStartComesFromTheNewestTableThatHoldsSpans)
+{
+    const qint64 evening = utcTime(2026, 3, 31, 21, 59);
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, evening, 60)}, false));
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, evening + 4 * 3600, 60)}, false));
+    ASSERT_EQ(history->lastRecordEndTime(), evening + 4 * 3600);
+    fixture.clock().setNow(evening + 120);
+    history->removeHistoryFromFuture();
+    ASSERT_TRUE(rowsOf(QStringLiteral("z_HistoryLog_2026_4")).isEmpty());
+    EXPECT_EQ(history->lastRecordEndTime(), evening);
+    EXPECT_EQ(history->latestSpanEnd(), evening + 60);
+
+    // The clock set back an hour: told, and nothing written in the past.
+    QSignalSpy posted(&center, &NotificationCenter::posted);
+    EXPECT_TRUE(history->recordActivityHistory({span(*activity, evening - 3600, 3)}, false));
+    EXPECT_EQ(posted.count(), 1);
+    EXPECT_EQ(allRows(), (QList<StoredSpan>{{activity->databaseId(), evening, 60, std::nullopt}}));
+}
+
+TEST_F(DatabaseHistoryTest, ThePieceOfASpanSplitAtAMonthStartIsTheLatestStart)
+{
+    const qint64 april = utcTime(2026, 4, 1);
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, april - 30, 30)}, false));
+    // Ending at the month's first second, the span leaves a row of no length there.
+    EXPECT_EQ(history->lastRecordEndTime(), april);
+    EXPECT_EQ(history->latestSpanEnd(), april);
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, april, 20)}, false));
+    EXPECT_EQ(history->lastRecordEndTime(), april);
+    EXPECT_EQ(history->latestSpanEnd(), april + 20);
+    fixture.clock().setNow(april + 25);
+    history->removeHistoryFromFuture();
+    EXPECT_EQ(history->lastRecordEndTime(), april);
+}
+
 } // namespace

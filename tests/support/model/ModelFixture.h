@@ -80,6 +80,7 @@ public:
             m_onDestroyed();
     }
     void checkScheduledExport() override { m_calls.calls.append(QStringLiteral("checkScheduledExport")); }
+    void historyFromFutureRemoved() override { m_calls.calls.append(QStringLiteral("historyFromFutureRemoved")); }
     ExportResult exportConfig(const ExportConfiguration&) override
     {
         m_calls.calls.append(QStringLiteral("exportConfig"));
@@ -189,6 +190,17 @@ public:
     }
 
     Model& start() { return start(services()); }
+    // Starts the Model and keeps its history buffer in `cache`, so a test can see and choose how it
+    // writes.
+    Model& startKeepingCache()
+    {
+        ModelServices made = services();
+        made.exportEngineFactory = [this](DatabaseManager&, Cache& madeCache, QSettings&) {
+            cache = &madeCache;
+            return std::make_unique<RecordingExportEngine>(exportCalls);
+        };
+        return start(std::move(made));
+    }
     Model& start(ModelServices made)
     {
         model.reset();
@@ -255,5 +267,7 @@ public:
     EngineCalls alertCalls;
     EngineCalls exportCalls;
     std::unique_ptr<Model> model;
+    // The Model's history buffer, after startKeepingCache.
+    Cache* cache = nullptr;
     qint64 editorPid = 7000;
 };
