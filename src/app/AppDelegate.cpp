@@ -251,6 +251,8 @@ void AppDelegate::createMainWindow()
     auto viewModel = std::make_unique<WindowViewModel>(*m_model);
     m_windowController =
         std::make_unique<WindowController>(std::move(viewModel), ScreenServices{dialogs(), m_services.openUrl, {}});
+    if (m_ownDialogs)
+        m_ownDialogs->setMainWindow(m_windowController.get());
     createMainMenu();
 }
 
