@@ -76,6 +76,9 @@ void TableHolder::styleTable(QTableView* table)
     table->setShowGrid(false);
     table->verticalHeader()->hide();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A list of rows: Tab goes on to the next control instead of through the cells (and round them
+    // for good); the arrows move through the rows.
+    table->setTabKeyNavigation(false);
     table->setItemDelegate(new CustomTableRowDelegate(table));
     QPalette palette = table->palette();
     palette.setColor(QPalette::Base, theme.tableBackground());
