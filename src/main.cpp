@@ -12,6 +12,7 @@
 #include "platform/ShutdownWatcher.h"
 #include "platform/UserDefaults.h"
 #include "shell/Brand.h"
+#include "shell/kit/KeyboardFocusFrame.h"
 #include "tracking/Model.h"
 #include "tracking/Observer.h"
 
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // The program's style, and its own colours and style through whatever the desktop changes later.
     const OwnLookKeeper lookKeeper;
+    // Where the keyboard's focus is, in every window, once the keyboard put it there.
+    const KeyboardFocusFrame focusFrame;
     QApplication::setWindowIcon(Brand::icon());
 
     // Two trackers must never write one database: a second launch shows the running copy.
