@@ -365,13 +365,15 @@ TEST_F(AppDelegateFixture, WindowsOpenedWhileTheConsoleIsKeptOnTopComeUpAboveItA
         EXPECT_FALSE(window->isVisible() && keptOnTop(window)) << window->metaObject()->className();
 }
 
-// Which of the program's windows is in front when manual time is offered.
-struct OfferCase {
+// A window of the program the test opens; none for no window at all.
+struct WindowCase {
     const char* name;
-    // Opens the window in front; none when no window of the program is open.
     std::function<QWidget*(AppDelegate&)> open;
-    friend void PrintTo(const OfferCase& offered, std::ostream* out) { *out << offered.name; }
+    friend void PrintTo(const WindowCase& opened, std::ostream* out) { *out << opened.name; }
 };
+
+// Which of the program's windows is in front when manual time is offered.
+using OfferCase = WindowCase;
 
 class ManualTimeOfferLevel : public AppDelegateFixture, public ::testing::WithParamInterface<OfferCase> {};
 
@@ -381,15 +383,17 @@ TEST_P(ManualTimeOfferLevel, TheOfferStaysAboveOtherWindows)
 {
     auto delegate = launch(2, 30, true);
     QWidget* inFront = GetParam().open(*delegate);
-    if (inFront)
+    if (inFront) {
         ASSERT_TRUE(QTest::qWaitFor([inFront] { return inFront->isActiveWindow(); }, 5000));
+    }
     ASSERT_NO_FATAL_FAILURE(comeBackAfterTwentyIdleMinutes(*delegate));
     ManualTimeWindowController* offer = delegate->manualTimeWindowController();
     ASSERT_NE(offer, nullptr);
     ASSERT_TRUE(offer->isVisible());
     EXPECT_TRUE(offer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    if (inFront)
+    if (inFront) {
         EXPECT_TRUE(QTest::qWaitFor([offer] { return offer->isActiveWindow(); }, 5000));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ManualTimeOfferLevel,
@@ -408,11 +412,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ManualTimeOfferLevel,
 
 // When the console, the cleanup window or the main window first shows, no control holds the keyboard,
 // also once the window is active; Tab gives the first control the focus.
-struct FirstShowCase {
-    const char* name;
-    std::function<QWidget*(AppDelegate&)> open;
-    friend void PrintTo(const FirstShowCase& shown, std::ostream* out) { *out << shown.name; }
-};
+using FirstShowCase = WindowCase;
 
 class FirstShowFocus : public AppDelegateFixture, public ::testing::WithParamInterface<FirstShowCase> {};
 
