@@ -118,7 +118,13 @@ TEST_P(KeyboardFocusUnderOpenboxTest, TabShowsTheFocusFrameInReadingOrder)
     const std::optional<xcb_window_t> active = activeWindow();
     const QRect inside = areaOf(*main);
     harness->click(inside.right() - 4, inside.top() + 4, rightButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return largestShownPopup().has_value(); }, 10000));
+    // A menu's size: the window manager keeps small windows of its own that no window manages either.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::optional<xcb_window_t> popup = largestShownPopup();
+            return popup && areaOf(*popup).width() >= 80 && areaOf(*popup).height() >= 60;
+        },
+        10000));
     harness->press({}, upKeysym);
     harness->press({}, returnKeysym);
     std::optional<xcb_window_t> question;
@@ -137,8 +143,9 @@ TEST_P(KeyboardFocusUnderOpenboxTest, TabShowsTheFocusFrameInReadingOrder)
         const QRect& frame = frames[index];
         const bool sameRow = 2 * (std::min(first.bottom(), frame.bottom()) - std::max(first.top(), frame.top()) + 1) >=
                              std::min(first.height(), frame.height());
-        if (sameRow)
+        if (sameRow) {
             EXPECT_GT(frame.left(), first.left()) << "Tab " << index + 1 << " goes back along the top row";
+        }
         // Down the screen: no control lies wholly above the one before it.
         EXPECT_GE(frame.bottom(), frames[index - 1].top()) << "Tab " << index + 1 << " goes up the screen";
     }
