@@ -12,6 +12,7 @@
 #include "platform/ShutdownWatcher.h"
 #include "platform/UserDefaults.h"
 #include "shell/Brand.h"
+#include "shell/kit/KeyboardFocusFrame.h"
 #include "tracking/Model.h"
 #include "tracking/Observer.h"
 
@@ -43,13 +44,14 @@ AppDelegateServices developmentServices(bool& passesSetByTheEnvironment)
     return services;
 }
 
-// Such a build also writes the time each pass credits to the log (until the console takes the
-// tracker's reports), so a test of the whole program can wait until the time it needs is tracked.
-void logCreditedTime(Model& model)
+// Such a build also writes the time each pass credits, or why it credits none, to the log (until the
+// console takes the tracker's reports), so a test of the whole program can wait until the time it
+// needs is tracked, or the user counts as away.
+void logPasses(Model& model)
 {
     model.setLogCallback([](const QString& message, int type) {
         // The line names the window, whose title another program chooses.
-        if (type == ConsoleMessageType::timeCredited)
+        if (type == ConsoleMessageType::timeCredited || type == ConsoleMessageType::notTracking)
             Log::info(Log::excerpt(message));
     });
 }
@@ -67,6 +69,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // The program's style, and its own colours and style through whatever the desktop changes later.
     const OwnLookKeeper lookKeeper;
+    // Where the keyboard's focus is, in every window, once the keyboard put it there.
+    const KeyboardFocusFrame focusFrame;
     QApplication::setWindowIcon(Brand::icon());
 
     // Two trackers must never write one database: a second launch shows the running copy.
@@ -114,7 +118,7 @@ int main(int argc, char** argv)
     QTimer::singleShot(0, &delegate, [&delegate, &sinceStart, &exitFlush, passesSetByTheEnvironment] {
         delegate.applicationDidFinishLaunching();
         if (passesSetByTheEnvironment && delegate.model())
-            logCreditedTime(*delegate.model());
+            logPasses(*delegate.model());
         exitFlush.emplace([&delegate] {
             Log::warn(QStringLiteral("Ending outside the event loop (the display went away?): writing the tracked "
                                      "time first"));

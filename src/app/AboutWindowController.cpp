@@ -89,5 +89,5 @@ QString AboutWindowController::versionLine(const QString& version, const QString
 void AboutWindowController::onLicensesBtn()
 {
     m_licensesController = std::make_unique<LicensesController>();
-    WindowFront::bringUpAboveKeptOnTop(*m_licensesController);
+    WindowFront::bringUp(*m_licensesController);
 }

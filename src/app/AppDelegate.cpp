@@ -251,6 +251,8 @@ void AppDelegate::createMainWindow()
     auto viewModel = std::make_unique<WindowViewModel>(*m_model);
     m_windowController =
         std::make_unique<WindowController>(std::move(viewModel), ScreenServices{dialogs(), m_services.openUrl, {}});
+    if (m_ownDialogs)
+        m_ownDialogs->setMainWindow(m_windowController.get());
     createMainMenu();
 }
 
@@ -424,13 +426,13 @@ void AppDelegate::offerManualTime()
     const qint64 offered = m_manualTimeWindowController->manualTimeController()->selectedDuration();
     Log::info(QStringLiteral("Offering manual time for %1").arg(TimeTools::localizedDurationStringFor(offered, 4)));
     m_model->state()->uiState().setLastManualTimeWindowDisplay(m_clock.now());
-    WindowFront::bringUpAboveKeptOnTop(*m_manualTimeWindowController);
+    WindowFront::offer(*m_manualTimeWindowController);
 }
 
 void AppDelegate::onAboutMenu()
 {
     m_aboutWindowController = std::make_unique<AboutWindowController>();
-    WindowFront::bringUpAboveKeptOnTop(*m_aboutWindowController);
+    WindowFront::bringUp(*m_aboutWindowController);
 }
 
 QUrl AppDelegate::helpPage(const QString& programDirectory, const QString& pageFolder)
@@ -479,7 +481,7 @@ void AppDelegate::showCleanupWindow()
         m_cleanupWindowController->setViewModel(std::make_unique<CleanupWindowViewModel>(*m_model));
     }
     m_cleanupWindowController->updateViews();
-    WindowFront::bringUpAboveKeptOnTop(*m_cleanupWindowController);
+    WindowFront::bringUp(*m_cleanupWindowController);
 }
 
 bool AppDelegate::onQuitMenu()

@@ -24,6 +24,7 @@ class Dialogs;
 class FreedesktopNotifier;
 class HttpClient;
 class ManualTimeWindowController;
+class MessageBoxDialogs;
 class NotificationCenter;
 class QSettings;
 class StatusBarMenu;
@@ -149,7 +150,7 @@ private:
     AppDelegateServices m_services;
     const Clock& m_clock;
     NotificationCenter& m_center;
-    std::unique_ptr<Dialogs> m_ownDialogs;
+    std::unique_ptr<MessageBoxDialogs> m_ownDialogs;
 
     std::shared_ptr<FreedesktopNotifier> m_userNotifier;
     // Carries the statistics requests when the services bring no client of their own.

@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/Localizer.h"
 #include "platform/Dialogs.h"
+#include "shell/base/KeptOnTop.h"
 #include "shell/base/WindowPlacer.h"
 #include "shell/kit/FixedPitchFont.h"
 #include "shell/kit/FrameTools.h"
@@ -25,7 +26,8 @@
 ConsoleWindowController::ConsoleWindowController(Dialogs& dialogs, const Clock& clock, QString logFolder,
                                                  bool uses24HourClock, SavePathChooser chooseSavePath, QWidget* parent)
     : QWidget(parent, Qt::Window), m_dialogs(dialogs), m_clock(clock), m_logFolder(std::move(logFolder)),
-      m_chooseSavePath(std::move(chooseSavePath)), m_lines(uses24HourClock), m_placer(new WindowPlacer(*this))
+      m_chooseSavePath(std::move(chooseSavePath)), m_lines(uses24HourClock), m_placer(new WindowPlacer(*this)),
+      m_keptOnTop(new KeptOnTop(*this))
 {
     buildInterface();
     onAlwaysOnTopBtn(true);
@@ -162,16 +164,15 @@ void ConsoleWindowController::onAlwaysOnTopBtn(bool on)
 {
     if (m_alwaysOnTopButton->isChecked() != on)
         m_alwaysOnTopButton->setChecked(on); // reports back here once, with the same value
-    if (isAlwaysOnTop() == on)
-        return;
-    const bool wasVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    // Changing a window's flags hides it; a shown console stays shown.
-    if (wasVisible)
-        show();
+    m_keptOnTop->setWanted(on);
 }
 
 bool ConsoleWindowController::isAlwaysOnTop() const
 {
-    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    return m_keptOnTop->isWanted();
+}
+
+bool ConsoleWindowController::isOnTopNow() const
+{
+    return m_keptOnTop->isOnTopNow();
 }

@@ -11,6 +11,7 @@
 class Clock;
 class ConsoleWindowViewModel;
 class Dialogs;
+class KeptOnTop;
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -21,7 +22,8 @@ class WindowPlacer;
 using SavePathChooser = std::function<std::optional<QString>(const QString& proposedPath)>;
 
 // A small window that stays above the others and shows, live, what the tracker does on each pass;
-// it keeps the newest lines and exports the log folder as a zip archive for support.
+// it keeps the newest lines and exports the log folder as a zip archive for support. Kept above the
+// others, it gives way while another of the program's windows is active.
 class ConsoleWindowController : public QWidget {
     Q_OBJECT
 public:
@@ -46,7 +48,10 @@ public:
     void showNoLogsModal();
     // On: the window stays above others; off: an ordinary window.
     void onAlwaysOnTopBtn(bool on);
+    // Whether the user keeps the window above the others.
     bool isAlwaysOnTop() const;
+    // Whether it is above the others now: kept there, and not giving way to another window.
+    bool isOnTopNow() const;
 
     QPlainTextEdit* textView() const { return m_textView; }
     const ConsoleLines& lines() const { return m_lines; }
@@ -71,4 +76,5 @@ private:
     QCheckBox* m_detailsCheckbox = nullptr;
     QCheckBox* m_scrollCheckbox = nullptr;
     WindowPlacer* m_placer;
+    KeptOnTop* m_keptOnTop;
 };

@@ -458,7 +458,7 @@ void ProjectsController::showInvoiceWindowWithRecord(const std::optional<Invoice
         m_invoiceWindow->viewModel()->setInitialInvoiceRecord(std::nullopt);
     }
     m_invoiceWindow->setupWithInvoice(*record, viewModel()->createProjectHistoryViewModel());
-    WindowFront::bringUpAboveKeptOnTop(*m_invoiceWindow);
+    WindowFront::bringUp(*m_invoiceWindow);
 }
 
 void ProjectsController::onInvoiceDeleted(const InvoiceRecord& invoice)

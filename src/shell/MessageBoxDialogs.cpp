@@ -1,5 +1,6 @@
 #include "shell/MessageBoxDialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,16 +38,32 @@ int MessageBoxDialogs::answerFor(const QMessageBox& box, const Alert& alert)
     return alert.answerForKey(Qt::Key_Escape).value_or(AlertAnswer::firstButton);
 }
 
+QWidget* MessageBoxDialogs::ownerWindow() const
+{
+    if (QWidget* dialog = QApplication::activeModalWidget())
+        return dialog;
+    QWidget* active = QApplication::activeWindow();
+    // A popover or menu closes as the question opens.
+    while (active && (active->windowType() == Qt::Popup || active->windowType() == Qt::ToolTip))
+        active = active->parentWidget() ? active->parentWidget()->window() : nullptr;
+    if (active && active->isVisible())
+        return active;
+    if (m_mainWindow && m_mainWindow->isVisible())
+        return m_mainWindow;
+    return nullptr;
+}
+
 int MessageBoxDialogs::runAlert(const Alert& alert)
 {
-    const std::unique_ptr<QMessageBox> box = createMessageBox(alert, m_parent);
+    const std::unique_ptr<QMessageBox> box = createMessageBox(alert, ownerWindow());
     box->exec();
     return answerFor(*box, alert);
 }
 
 std::optional<QString> MessageBoxDialogs::openDirectorySelectionPanel()
 {
-    const QString folder = QFileDialog::getExistingDirectory(m_parent, QString(), QString(), QFileDialog::ShowDirsOnly);
+    const QString folder =
+        QFileDialog::getExistingDirectory(ownerWindow(), QString(), QString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;
@@ -58,7 +75,7 @@ std::optional<QString> MessageBoxDialogs::openFileSelectionPanel(const QStringLi
     for (const QString& type : fileTypes)
         patterns << QStringLiteral("*.") + type;
     const QString filter = patterns.isEmpty() ? QString() : QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' ')));
-    const QString file = QFileDialog::getOpenFileName(m_parent, QString(), QString(), filter);
+    const QString file = QFileDialog::getOpenFileName(ownerWindow(), QString(), QString(), filter);
     if (file.isEmpty())
         return std::nullopt;
     return file;
@@ -91,7 +108,7 @@ QString MessageBoxDialogs::saveFolder() const
 
 std::optional<QString> MessageBoxDialogs::runSavePanel(const SavePanelRequest& request)
 {
-    const std::unique_ptr<QFileDialog> panel = createSavePanel(request, saveFolder(), m_parent);
+    const std::unique_ptr<QFileDialog> panel = createSavePanel(request, saveFolder(), ownerWindow());
     if (panel->exec() != QDialog::Accepted || panel->selectedFiles().isEmpty())
         return std::nullopt;
     const QString path = withAllowedSuffix(panel->selectedFiles().first(), request.fileTypes);

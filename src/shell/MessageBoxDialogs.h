@@ -10,11 +10,20 @@
 class QFileDialog;
 class QMessageBox;
 
-// Alerts as QMessageBox, choosers and the save panel as QFileDialog, modal over an optional parent
-// window. The save panel opens where the user last saved (the Documents folder at first).
+// Alerts as QMessageBox, choosers and the save panel as QFileDialog, modal, each a child of the window
+// it belongs to, so the window manager keeps it above that window. The save panel opens where the user
+// last saved (the Documents folder at first).
 class MessageBoxDialogs final : public Dialogs {
 public:
-    explicit MessageBoxDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    explicit MessageBoxDialogs(QWidget* mainWindow = nullptr) : m_mainWindow(mainWindow) {}
+
+    // The window a question goes over when no other of the program's windows is in front.
+    void setMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
+    // The window the next question belongs to: the dialog up already, when one is (a question asked
+    // from within it); else the program's window the user is in, as every question answers something
+    // done there (for a popover or menu, the window it opened from); else the main window while it
+    // shows. None when there is none of these.
+    QWidget* ownerWindow() const;
 
     int runAlert(const Alert& alert) override;
     std::optional<QString> openDirectorySelectionPanel() override;
@@ -35,6 +44,6 @@ public:
     static int answerFor(const QMessageBox& box, const Alert& alert);
 
 private:
-    QPointer<QWidget> m_parent;
+    QPointer<QWidget> m_mainWindow;
     QString m_lastSaveFolder;
 };

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <algorithm>
+
 ManualTimeViewModel::ManualTimeViewModel(Model& model, QObject* parent) : CommonTableViewModel(model, parent)
 {
     reloadData();
@@ -30,11 +32,14 @@ TimeRange ManualTimeViewModel::findLastIdleTimeRange()
     const TimeRange today = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, dayStartShift, clock());
     model().saveCache();
     const TotalsSnapshot snapshot = model().calcIndividualTotalsSnapshot(today, 3600);
-    const QList<SingleHistoryRecord> history = snapshot.history();
-    qint64 start = today.start;
-    if (!history.isEmpty() && history.last().time())
-        start = history.last().time()->end();
     const qint64 end = clock().now() - secondsBeforeNow;
+    // The stretch ends where the last time recorded before it does. A span that began after it is the
+    // time since the user came back, which a pass may have written before the offer was made.
+    qint64 start = today.start;
+    for (const SingleHistoryRecord& span : snapshot.history()) {
+        if (span.time() && span.time()->start() < end)
+            start = std::max(start, span.time()->end());
+    }
     return TimeRange::withBounds(start, end);
 }
 

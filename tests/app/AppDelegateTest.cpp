@@ -326,42 +326,93 @@ TEST_F(AppDelegateFixture, AboutIsFreshOnEveryCommand)
     EXPECT_EQ(aboutWindows, 1);
 }
 
-// A window the user opens while the console is kept above all others comes up above it, kept on top
-// as well; opened again once nothing is kept on top, it is an ordinary window again.
-TEST_F(AppDelegateFixture, WindowsOpenedWhileTheConsoleIsKeptOnTopComeUpAboveIt)
+// A window the user opens while the console is kept above all others comes up above it as an ordinary
+// window: the console gives way while the window is active, and is above all again once it is active
+// itself. Once the console is closed, none of the program's windows stays above other programs.
+TEST_F(AppDelegateFixture, WindowsOpenedWhileTheConsoleIsKeptOnTopComeUpAboveItAsOrdinaryWindows)
 {
     const auto keptOnTop = [](const QWidget* window) {
-        return window && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        return window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    const auto active = [](QWidget* window) {
+        return window && QTest::qWaitFor([window] { return window->isActiveWindow(); }, 5000);
     };
     auto delegate = launch(2, 30, true);
     delegate->showConsoleWindow();
-    ASSERT_TRUE(keptOnTop(delegate->consoleWindowController()));
+    ConsoleWindowController* console = delegate->consoleWindowController();
+    ASSERT_TRUE(active(console));
+    ASSERT_TRUE(console->isOnTopNow());
 
     delegate->onAboutMenu();
-    EXPECT_TRUE(keptOnTop(delegate->aboutWindowController()));
-    delegate->aboutWindowController()->onLicensesBtn();
-    EXPECT_TRUE(keptOnTop(delegate->aboutWindowController()->licensesController()));
-    delegate->onCleanupMenu();
-    EXPECT_TRUE(keptOnTop(delegate->cleanupWindowController()));
-
-    delegate->consoleWindowController()->close();
-    delegate->aboutWindowController()->licensesController()->close();
-    delegate->aboutWindowController()->close();
-    delegate->cleanupWindowController()->close();
-    delegate->onCleanupMenu();
-    ASSERT_TRUE(delegate->cleanupWindowController()->isVisible());
-    EXPECT_FALSE(keptOnTop(delegate->cleanupWindowController()));
-    delegate->onAboutMenu();
+    ASSERT_TRUE(active(delegate->aboutWindowController()));
     EXPECT_FALSE(keptOnTop(delegate->aboutWindowController()));
+    EXPECT_FALSE(console->isOnTopNow());
+    delegate->aboutWindowController()->onLicensesBtn();
+    ASSERT_TRUE(active(delegate->aboutWindowController()->licensesController()));
+    EXPECT_FALSE(keptOnTop(delegate->aboutWindowController()->licensesController()));
+    delegate->onCleanupMenu();
+    ASSERT_TRUE(active(delegate->cleanupWindowController()));
+    EXPECT_FALSE(keptOnTop(delegate->cleanupWindowController()));
+    EXPECT_FALSE(console->isOnTopNow());
+    EXPECT_TRUE(console->isAlwaysOnTop());
+
+    console->activateWindow();
+    ASSERT_TRUE(active(console));
+    EXPECT_TRUE(console->isOnTopNow());
+
+    console->close();
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && keptOnTop(window)) << window->metaObject()->className();
 }
+
+// A window of the program the test opens; none for no window at all.
+struct WindowCase {
+    const char* name;
+    std::function<QWidget*(AppDelegate&)> open;
+    friend void PrintTo(const WindowCase& opened, std::ostream* out) { *out << opened.name; }
+};
+
+// Which of the program's windows is in front when manual time is offered.
+using OfferCase = WindowCase;
+
+class ManualTimeOfferLevel : public AppDelegateFixture, public ::testing::WithParamInterface<OfferCase> {};
+
+// The manual-time offer stays above other windows, with the console kept on top or not; it takes the
+// keyboard from the program's own window in front.
+TEST_P(ManualTimeOfferLevel, TheOfferStaysAboveOtherWindows)
+{
+    auto delegate = launch(2, 30, true);
+    QWidget* inFront = GetParam().open(*delegate);
+    if (inFront) {
+        ASSERT_TRUE(QTest::qWaitFor([inFront] { return inFront->isActiveWindow(); }, 5000));
+    }
+    ASSERT_NO_FATAL_FAILURE(comeBackAfterTwentyIdleMinutes(*delegate));
+    ManualTimeWindowController* offer = delegate->manualTimeWindowController();
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer->isVisible());
+    EXPECT_TRUE(offer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    if (inFront) {
+        EXPECT_TRUE(QTest::qWaitFor([offer] { return offer->isActiveWindow(); }, 5000));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ManualTimeOfferLevel,
+                         ::testing::Values(OfferCase{"NoWindowOpen", [](AppDelegate&) -> QWidget* { return nullptr; }},
+                                           OfferCase{"MainWindowInFront",
+                                                     [](AppDelegate& delegate) -> QWidget* {
+                                                         delegate.showMainWindow();
+                                                         return delegate.windowController();
+                                                     }},
+                                           OfferCase{"ConsoleKeptOnTopInFront",
+                                                     [](AppDelegate& delegate) -> QWidget* {
+                                                         delegate.showConsoleWindow();
+                                                         return delegate.consoleWindowController();
+                                                     }}),
+                         TestNames::ByName());
 
 // When the console, the cleanup window or the main window first shows, no control holds the keyboard,
 // also once the window is active; Tab gives the first control the focus.
-struct FirstShowCase {
-    const char* name;
-    std::function<QWidget*(AppDelegate&)> open;
-    friend void PrintTo(const FirstShowCase& shown, std::ostream* out) { *out << shown.name; }
-};
+using FirstShowCase = WindowCase;
 
 class FirstShowFocus : public AppDelegateFixture, public ::testing::WithParamInterface<FirstShowCase> {};
 

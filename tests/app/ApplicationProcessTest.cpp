@@ -1,6 +1,7 @@
 // The real program under a private X server: it tracks a window the harness keeps in front, books and
 // writes that time up to the moment it is stopped, also with a window open that would ask before it
 // closes, and a second launch hands over to the running copy.
+#include "ControlPlaces.h"
 #include "FakeDialogs.h"
 #include "ModelFixture.h"
 #include "PrivateSessionBus.h"
@@ -245,33 +246,6 @@ TEST_F(ApplicationProcessTest, AWindowTitledWithAMegabyteLeavesEveryLogLineShort
 
 namespace {
 
-// Where the main window lays out the button that makes an invoice without a project, on the
-// Advanced screen of a program without projects: the window's size there and the button's centre.
-// Found by laying the same window out here, over a model of its own.
-struct NewInvoiceButtonPlace {
-    QSize windowSize;
-    QPoint centre;
-};
-
-NewInvoiceButtonPlace newInvoiceButtonPlace()
-{
-    ModelFixture fixture;
-    fixture.start();
-    FakeDialogs dialogs;
-    WindowController window(std::make_unique<WindowViewModel>(*fixture.model), ScreenServices{dialogs, {}, {}});
-    // Hidden, the window takes the screen's size as it is; shown here it would be made to fit this
-    // process's small screen.
-    window.onMenuItems(WindowNavigation::menuTag(WindowScreen::advanced));
-    const QSize size = window.size();
-    window.show();
-    window.resize(size);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
-    const StyledButton* button = window.advanced()->projectsController()->emptyPanel()->newInvoiceBtn();
-    EXPECT_TRUE(button->isVisible());
-    return {size, button->mapTo(&window, button->rect().center())};
-}
-
 // Where the invoice window lays out the fields of a new invoice without a project: the window's
 // size and the areas of the number, the recipient and the notes. Found by laying the same window out
 // here, over a model of its own.
@@ -284,20 +258,9 @@ struct InvoiceFieldPlaces {
 
 InvoiceFieldPlaces invoiceFieldPlaces()
 {
-    ModelFixture fixture;
-    Model& model = fixture.start();
-    FakeDialogs dialogs;
-    InvoiceWindowController window(dialogs);
-    window.setViewModel(std::make_unique<InvoiceWindowViewModel>(model));
-    InvoiceRecord invoice = InvoiceRecord::createEmptyTemplateForProjectId(-1, model.clock());
-    invoice.seal();
-    EXPECT_TRUE(window.setupWithInvoice(invoice, nullptr));
-    // Shown here it would be made to fit this process's small screen.
-    const QSize size = window.size();
-    window.show();
-    window.resize(size);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
+    NewInvoiceWindow invoice;
+    InvoiceWindowController& window = invoice.window();
+    const QSize size = showAtItsSize(window);
     const auto areaOf = [&window](const QWidget* field) {
         return QRect(field->mapTo(&window, QPoint(0, 0)), field->size());
     };
@@ -348,7 +311,7 @@ protected:
     // click on its button. Gives its window.
     void openNewInvoice(std::optional<xcb_window_t>& invoice)
     {
-        const NewInvoiceButtonPlace place = newInvoiceButtonPlace();
+        const ControlPlace place = newInvoiceButtonPlace();
         std::optional<xcb_window_t> window;
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return (window = shownWindowTitled(QStringLiteral("Zentalo"))).has_value(); }, 15000))

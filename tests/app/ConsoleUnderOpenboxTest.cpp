@@ -1,11 +1,18 @@
 // The real program under openbox with its console open, which is kept above all other windows: About,
 // opened from the app menu of the main window, comes up above the console instead of hidden under it;
-// and when the console first shows, none of its controls takes the keys, also once the window manager
-// has activated it.
+// an invoice's question and save panel come up above everything and take the keys, the console's
+// on-top switched off and on again or not; once the console is closed, none of the program's windows
+// stays above other programs; and when the console first shows, none of its controls takes the keys,
+// also once the window manager has activated it.
+#include "ControlPlaces.h"
 #include "ProgramUnderOpenbox.h"
+#include "TestNames.h"
+#include "TypingTarget.h"
 
 #include "core/Localizer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <xcb/xcb.h>
@@ -21,6 +28,8 @@ constexpr quint32 shiftKeysym = 0xffe1;
 constexpr quint32 downKeysym = 0xff54;
 constexpr quint32 returnKeysym = 0xff0d;
 constexpr quint32 tabKeysym = 0xff09;
+constexpr quint32 escapeKeysym = 0xff1b;
+constexpr quint32 spaceKeysym = 0x20;
 constexpr uint8_t rightButton = 3;
 
 class ConsoleUnderOpenboxTest : public ProgramUnderOpenbox {
@@ -100,6 +109,100 @@ protected:
         return dark >= 20;
     }
 
+    // Whether the window manager keeps the window above all others.
+    bool isKeptAbove(xcb_window_t window)
+    {
+        const std::vector<uint32_t> states = cardinals(window, "_NET_WM_STATE", XCB_ATOM_ATOM);
+        return std::find(states.cbegin(), states.cend(), harness->atom("_NET_WM_STATE_ABOVE")) != states.cend();
+    }
+
+    // The program's shown windows among those the window manager manages.
+    std::vector<xcb_window_t> programWindows()
+    {
+        std::vector<xcb_window_t> windows;
+        for (const uint32_t window : cardinals(harness->root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+            const std::vector<uint32_t> pid = cardinals(window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+            if (isViewable(window) && !pid.empty() && qint64(pid.front()) == program->processId())
+                windows.push_back(window);
+        }
+        return windows;
+    }
+
+    // The program's window the window manager made active that is none of those known already: a
+    // question or a panel that just came up.
+    std::optional<xcb_window_t> newActiveWindow(const std::vector<xcb_window_t>& known)
+    {
+        const std::optional<xcb_window_t> active = activeWindow();
+        const std::vector<xcb_window_t> ours = programWindows();
+        if (!active || std::find(known.cbegin(), known.cend(), *active) != known.cend() ||
+            std::find(ours.cbegin(), ours.cend(), *active) == ours.cend())
+            return std::nullopt;
+        return active;
+    }
+
+    // The program's windows, the active one and the stacking, for a failure's message.
+    std::string describeWindows()
+    {
+        std::string description;
+        for (const xcb_window_t window : programWindows())
+            description += std::to_string(window) + " \"" +
+                           text(window, "_NET_WM_NAME", harness->atom("UTF8_STRING")).toStdString() + "\"; ";
+        description += "active " + std::to_string(activeWindow().value_or(0)) + ", stacking";
+        for (const uint32_t window : stacking())
+            description += " " + std::to_string(window);
+        return description;
+    }
+
+    bool isTopmost(xcb_window_t window)
+    {
+        const std::vector<uint32_t> order = stacking();
+        return !order.empty() && order.back() == window;
+    }
+
+    void activate(xcb_window_t window)
+    {
+        sendToWindowManager(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == window; }, 10000));
+    }
+
+    void clickAt(xcb_window_t window, const ControlPlace& place)
+    {
+        const QPoint at = areaOf(window).topLeft() + place.centre;
+        harness->click(at.x(), at.y());
+    }
+
+    // From the main window: Ctrl+4 for the Advanced screen, then its button for a new invoice without
+    // a project. Gives the invoice's window once it is shown and active.
+    void openNewInvoice(std::optional<xcb_window_t>& invoice)
+    {
+        ASSERT_NO_FATAL_FAILURE(activate(*main));
+        harness->press({controlKeysym}, '4');
+        ASSERT_TRUE(QTest::qWaitFor([&] { return areaOf(*main).size() == newInvoicePlace.windowSize; }, 10000))
+            << "the Advanced screen's window is " << areaOf(*main).width() << "x" << areaOf(*main).height();
+        clickAt(*main, newInvoicePlace);
+        const QString title = Localizer::text(QStringLiteral("invoice.window.title.create"))
+                                  .arg(Localizer::text(QStringLiteral("invoice.window.title.no-project")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (invoice = managedWindowTitled(title)).has_value(); }, 10000))
+            << logText().toStdString();
+        // Given the keys as a click on it would, should it not have them yet.
+        ASSERT_NO_FATAL_FAILURE(activate(*invoice));
+    }
+
+    // Waits for the question or panel the program opens over the window and gives it: the topmost
+    // window, active, the window's child.
+    void waitForDialogOver(xcb_window_t owner, std::optional<xcb_window_t>& dialog)
+    {
+        const std::vector<xcb_window_t> known = programWindows();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = newActiveWindow(known)).has_value(); }, 10000))
+            << "no new window of the program took the keys: " << describeWindows();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return isTopmost(*dialog); }, 10000)) << "the dialog is not the topmost";
+        EXPECT_TRUE(isAbove(*dialog, *console));
+        const std::vector<uint32_t> transientFor = cardinals(*dialog, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW);
+        EXPECT_EQ(transientFor, std::vector<uint32_t>{owner});
+    }
+
+    ControlPlace newInvoicePlace;
+
     xcb_window_t primarySelectionOwner()
     {
         xcb_connection_t* connection = harness->connection();
@@ -115,6 +218,7 @@ protected:
     std::optional<xcb_window_t> console;
 };
 
+// Opens About from the main window's app menu over the console.
 TEST_F(ConsoleUnderOpenboxTest, AboutOpenedFromTheAppMenuComesUpAboveTheConsole)
 {
     ASSERT_NO_FATAL_FAILURE(openTheConsole());
@@ -138,6 +242,132 @@ TEST_F(ConsoleUnderOpenboxTest, AboutOpenedFromTheAppMenuComesUpAboveTheConsole)
     EXPECT_TRUE(QTest::qWaitFor([&] { return isAbove(*about, *console); }, 10000));
     saveScreen(QStringLiteral("about-above-the-console.png"));
 }
+
+// The console gives way to About while About is in front, and is above all again, About not, once the
+// user is in another program. Closed, it leaves nothing of the program kept above other programs.
+TEST_F(ConsoleUnderOpenboxTest, OnceTheConsoleIsClosedNoWindowOfTheProgramStaysAboveOthers)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheConsole());
+    ASSERT_TRUE(isKeptAbove(*console));
+    const QRect inside = areaOf(*main);
+    harness->click(inside.right() - 4, inside.top() + 4, rightButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menuIsShown(); }, 10000));
+    harness->press({}, downKeysym);
+    harness->press({}, returnKeysym);
+    std::optional<xcb_window_t> about;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (about = activeWindowTitled(Localizer::text(QStringLiteral("about.window.title")))).has_value(); },
+        10000));
+    // The console gives way while another window of the program is in front.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isKeptAbove(*console); }, 10000));
+    EXPECT_FALSE(isKeptAbove(*about));
+
+    TypingTarget notes(server.display(), uint32_t(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(notes.isConnected());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == notes.window(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return isKeptAbove(*console); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return isAbove(*console, notes.window()); }, 10000));
+    EXPECT_FALSE(isKeptAbove(*about));
+
+    sendToWindowManager(*console, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !isViewable(*console); }, 10000));
+    for (const xcb_window_t window : programWindows())
+        EXPECT_FALSE(isKeptAbove(window)) << "window " << window << " is kept above others";
+}
+
+// How the console's on-top stands when the user turns to the invoice.
+struct OnTopCase {
+    const char* name;
+    // Switched off, then on again, in the console while the invoice is open.
+    bool switchedOffAndOn;
+};
+
+void PrintTo(const OnTopCase& onTop, std::ostream* out)
+{
+    *out << onTop.name;
+}
+
+class InvoiceOverTheConsoleTest : public ConsoleUnderOpenboxTest, public ::testing::WithParamInterface<OnTopCase> {
+protected:
+    void SetUp() override
+    {
+        ConsoleUnderOpenboxTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The save panel opens in the Documents folder.
+        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+        newInvoicePlace = newInvoiceButtonPlace();
+        exportPlace = invoiceExportButtonPlace();
+        onTopPlace = consoleOnTopButtonPlace();
+    }
+
+    ControlPlace exportPlace;
+    ControlPlace onTopPlace;
+};
+
+// With the console kept above all others, a new invoice's close question ("Discard this invoice?") and
+// its save panel ("Export PDF…") come up as the topmost windows, children of the invoice, and take the
+// keys: the invoice can be kept, discarded and exported. The same once the console's on-top was
+// switched off and on again while the invoice was open.
+TEST_P(InvoiceOverTheConsoleTest, TheQuestionAndTheSavePanelAreTopmostAndTakeTheKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheConsole());
+    ASSERT_TRUE(isKeptAbove(*console));
+    // Moved to the screen's corner, the console leaves the main window's button for a new invoice free.
+    constexpr uint32_t moveFromAPager = 1 | 1 << 8 | 1 << 9 | 2 << 12;
+    sendToWindowManager(*console, "_NET_MOVERESIZE_WINDOW", {moveFromAPager, 0, 0, 0, 0});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameOf(*console).topLeft() == QPoint(0, 0); }, 10000));
+    std::optional<xcb_window_t> invoice;
+    ASSERT_NO_FATAL_FAILURE(openNewInvoice(invoice));
+    EXPECT_FALSE(isKeptAbove(*invoice));
+    if (GetParam().switchedOffAndOn) {
+        ASSERT_NO_FATAL_FAILURE(activate(*console));
+        ASSERT_EQ(areaOf(*console).size(), onTopPlace.windowSize);
+        clickAt(*console, onTopPlace);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !isKeptAbove(*console); }, 10000));
+        clickAt(*console, onTopPlace);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return isKeptAbove(*console); }, 10000));
+        ASSERT_NO_FATAL_FAILURE(activate(*invoice));
+    }
+
+    // Closed as from its title bar: the question comes, and Escape keeps the invoice.
+    sendToWindowManager(*invoice, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0});
+    std::optional<xcb_window_t> question;
+    ASSERT_NO_FATAL_FAILURE(waitForDialogOver(*invoice, question));
+    saveScreen(QStringLiteral("invoice-question-above-the-console.png"));
+    harness->press({}, escapeKeysym);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !isViewable(*question); }, 10000));
+    EXPECT_TRUE(isViewable(*invoice));
+
+    // Again, and Shift+Tab from "Cancel" to "Discard" and Space: the invoice is gone.
+    sendToWindowManager(*invoice, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(waitForDialogOver(*invoice, question));
+    harness->press({shiftKeysym}, tabKeysym);
+    harness->press({}, spaceKeysym);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isViewable(*invoice); }, 10000)) << "the invoice was not discarded";
+
+    // A new one exported: the save panel takes the file's name and writes it.
+    ASSERT_NO_FATAL_FAILURE(openNewInvoice(invoice));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return areaOf(*invoice).size() == exportPlace.windowSize; }, 10000));
+    clickAt(*invoice, exportPlace);
+    std::optional<xcb_window_t> panel;
+    ASSERT_NO_FATAL_FAILURE(waitForDialogOver(*invoice, panel));
+    saveScreen(QStringLiteral("invoice-save-panel-above-the-console.png"));
+    harness->press({controlKeysym}, 'a');
+    for (const char character : QByteArrayLiteral("exported.pdf"))
+        harness->press({}, uint32_t(character));
+    harness->press({}, returnKeysym);
+    const QString exported = QDir(home.path()).filePath(QStringLiteral("Documents/exported.pdf"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile(exported).size() > 0; }, 15000)) << logText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !isViewable(*panel); }, 10000));
+    // Exported, it closes without a question.
+    sendToWindowManager(*invoice, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isViewable(*invoice); }, 10000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, InvoiceOverTheConsoleTest,
+                         ::testing::Values(OnTopCase{"KeptOnTop", false}, OnTopCase{"SwitchedOffAndOnAgain", true}),
+                         TestNames::ByName());
 
 // A focused text area would take Ctrl+A and select its lines, which on X11 makes the program the
 // owner of the primary selection. Nothing is focused, so nothing is selected; Tab focuses the text area.

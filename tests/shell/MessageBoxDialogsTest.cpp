@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,93 @@ TEST(MessageBoxDialogs, SavePanelOpensWhereTheUserLastSaved)
     });
     EXPECT_FALSE(dialogs.runSavePanel({QStringLiteral("invoice.pdf"), {QStringLiteral("pdf")}, QString()}));
     EXPECT_EQ(dialogs.saveFolder(), QFileInfo(chosen).absolutePath());
+}
+
+namespace {
+
+// Two windows of the program, the main one and another, as the user meets them.
+class DialogOwnerTest : public ::testing::Test {
+protected:
+    DialogOwnerTest()
+    {
+        mainWindow.resize(400, 300);
+        otherWindow.resize(300, 200);
+    }
+
+    static bool activate(QWidget& window)
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 5000);
+    }
+
+    // The window the dialog up now is a child of, and whether the window manager is told so.
+    static const QWidget* ownerOfTheDialogUp()
+    {
+        const QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return nullptr;
+        const QWidget* owner = dialog->parentWidget();
+        const bool told = owner && dialog->windowHandle() &&
+                          dialog->windowHandle()->transientParent() == owner->window()->windowHandle();
+        return told ? owner : nullptr;
+    }
+
+    QWidget mainWindow{nullptr, Qt::Window};
+    QWidget otherWindow{nullptr, Qt::Window};
+    MessageBoxDialogs dialogs{&mainWindow};
+};
+
+} // namespace
+
+// A question comes up as a child of the window the user is in, so the window manager keeps it above
+// that window; a question asked from within a question, above that one.
+TEST_F(DialogOwnerTest, AQuestionIsAChildOfTheWindowTheUserIsIn)
+{
+    ASSERT_TRUE(activate(mainWindow));
+    ASSERT_TRUE(activate(otherWindow));
+    const Alert deletion = deletionAlert();
+    const QWidget* owner = nullptr;
+    const QWidget* innerOwner = nullptr;
+    const QWidget* outerBox = nullptr;
+    QTimer::singleShot(0, [&] {
+        owner = ownerOfTheDialogUp();
+        outerBox = QApplication::activeModalWidget();
+        QTimer::singleShot(0, [&] {
+            innerOwner = ownerOfTheDialogUp();
+            QApplication::activeModalWidget()->close();
+            QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        });
+        dialogs.runAlert(deletion);
+    });
+    dialogs.runAlert(deletion);
+    EXPECT_EQ(owner, &otherWindow);
+    EXPECT_EQ(innerOwner, outerBox);
+}
+
+TEST_F(DialogOwnerTest, ASavePanelIsAChildOfTheWindowTheUserIsIn)
+{
+    ASSERT_TRUE(activate(mainWindow));
+    ASSERT_TRUE(activate(otherWindow));
+    const QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&owner] {
+        owner = ownerOfTheDialogUp();
+        if (auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            panel->reject();
+    });
+    EXPECT_FALSE(dialogs.runSavePanel({QStringLiteral("invoice.pdf"), {QStringLiteral("pdf")}, QString()}));
+    EXPECT_EQ(owner, &otherWindow);
+}
+
+// Asked while none of the program's windows is active (from the tray, at start), a question goes over
+// the main window while it shows, and stands alone while it does not.
+TEST_F(DialogOwnerTest, WithNoWindowActiveTheMainWindowOwnsTheQuestionWhileItShows)
+{
+    EXPECT_EQ(dialogs.ownerWindow(), nullptr);
+    mainWindow.show();
+    EXPECT_EQ(dialogs.ownerWindow(), &mainWindow);
+    mainWindow.hide();
+    EXPECT_EQ(dialogs.ownerWindow(), nullptr);
 }
 
 TEST(ColorConversion, RoundTripsThroughQColor)

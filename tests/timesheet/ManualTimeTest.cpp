@@ -94,6 +94,21 @@ TEST_F(ManualTimeTest, TheStretchAfterIdleRunsFromTheLastRecordedTimeToTenSecond
     EXPECT_EQ(entry.titleField()->text(), TimeTools::localizedDurationStringFor(45 * 60 + 20, 4));
 }
 
+// The first pass after the user came back may write its span before the offer looks: the stretch
+// still runs from the time recorded before it.
+TEST_F(ManualTimeTest, ASpanBegunAfterTheReturnLeavesTheStretchAsItWas)
+{
+    ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 12, 0), 600));
+    ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 12, 55, 29), 1));
+    clock.setNow(at(3, 10, 12, 55, 30));
+    ManualTimeController entry;
+    entry.setViewModel(viewModel());
+    ASSERT_TRUE(entry.setupWithLastIdleTimeRange());
+    const TimeRange range = viewModel()->findLastIdleTimeRange();
+    EXPECT_EQ(range.start, at(3, 10, 12, 10));
+    EXPECT_EQ(range.end, at(3, 10, 12, 55, 20));
+}
+
 TEST_F(ManualTimeTest, WithoutRecordedTimeTodayTheStretchStartsAtTheDayStart)
 {
     // Yesterday's time does not count.

@@ -19,6 +19,7 @@
 #include "reports/DetailedHistoryController.h"
 #include "settings/SettingsViewModel.h"
 #include "shell/base/CustomPopover.h"
+#include "shell/base/ReadingOrder.h"
 #include "shell/base/WindowFront.h"
 #include "shell/base/WindowPlacer.h"
 #include "shell/kit/FrameTools.h"
@@ -216,12 +217,27 @@ void WindowController::showWindow()
     activateWindow();
 }
 
+bool WindowController::focusNextPrevChild(bool next)
+{
+    QWidget* target = ReadingOrder::next(*this, focusWidget(), next);
+    if (!target)
+        return false;
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (ScreenScrollArea* area = scrollAreaOf(m_currentViewController); area && area->isAncestorOf(target))
+        area->ensureWidgetVisible(target);
+    return true;
+}
+
 void WindowController::replaceMenu(QWidget* controller)
 {
     if (!controller || controller == m_currentViewController)
         return;
-    if (m_currentViewController)
+    if (m_currentViewController) {
+        // The keys go back to the window: the next Tab starts at the new screen's first control.
+        if (m_currentViewController->isAncestorOf(focusWidget()))
+            WindowFront::leaveNoControlFocused(*this);
         scrollAreaOf(m_currentViewController)->hide();
+    }
     // The new screen keeps the size it had when it was last shown.
     const QSize screenSize = controller->size();
     m_currentViewController = controller;

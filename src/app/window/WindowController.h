@@ -100,6 +100,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Tab and Shift+Tab go through the controls as the screen reads, whatever order they were made in.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildScreens();

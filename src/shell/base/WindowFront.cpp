@@ -1,23 +1,7 @@
 #include "shell/base/WindowFront.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QWidget>
-
-#include <algorithm>
-
-namespace {
-
-bool anotherWindowIsKeptOnTop(const QWidget& window)
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(), [&window](const QWidget* other) {
-        const Qt::WindowType type = other->windowType();
-        return other != &window && other->isVisible() && (type == Qt::Window || type == Qt::Dialog) &&
-               other->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    });
-}
-
-} // namespace
 
 namespace WindowFront {
 
@@ -36,13 +20,17 @@ void bringUp(QWidget& window)
     window.activateWindow();
 }
 
-void bringUpAboveKeptOnTop(QWidget& window)
+void offer(QWidget& window)
 {
-    const bool keepOnTop = anotherWindowIsKeptOnTop(window);
-    // Changing the flag hides a shown window; bringUp shows it again.
-    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) != keepOnTop)
-        window.setWindowFlag(Qt::WindowStaysOnTopHint, keepOnTop);
-    bringUp(window);
+    // One of the program's windows has the keyboard: the offer may take it from there.
+    const bool programInFront = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    leaveNoControlFocused(window);
+    // Tells the window manager, as the window maps, that it comes up without the user asking for it.
+    window.setAttribute(Qt::WA_ShowWithoutActivating, !programInFront);
+    window.show();
+    window.raise();
+    if (programInFront)
+        window.activateWindow();
 }
 
 } // namespace WindowFront

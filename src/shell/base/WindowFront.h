@@ -2,7 +2,9 @@
 
 class QWidget;
 
-// Bringing one of the program's windows up in front of the user.
+// Bringing one of the program's windows up in front of the user. A window keeps the level it was made
+// with: none is raised above the others to come up over the console, which gives way by itself while
+// another of the program's windows is active (KeptOnTop).
 namespace WindowFront {
 
 // The window holds the keyboard itself, so no control of it is focused when it shows, also once the
@@ -13,9 +15,9 @@ void leaveNoControlFocused(QWidget& window);
 // Shows the window in front and active, with no control focused.
 void bringUp(QWidget& window);
 
-// As bringUp, for a window the user opens while another of the program's windows may be kept above
-// all others (the console kept on top): the window is then kept on top as well, so it comes up above
-// that one instead of hidden under it; otherwise it is an ordinary window again.
-void bringUpAboveKeptOnTop(QWidget& window);
+// Shows a window the program offers on its own (not one the user asked for) in front, with no control
+// focused. It takes the keyboard only from the program's own windows: while another program is in
+// front, the keys typed there stay there, and a click on the window gives it the keyboard.
+void offer(QWidget& window);
 
 } // namespace WindowFront

@@ -4,9 +4,9 @@
 #include "shell/kit/CustomTableHeader.h"
 #include "shell/kit/CustomTableRow.h"
 #include "shell/kit/KitPainting.h"
+#include "shell/kit/Overlay.h"
 #include "shell/kit/ThemeManager.h"
 
-#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,27 +29,11 @@ QColor backdropColor(const QWidget* holder)
 
 // Sits above everything inside a holder and draws its rounded border and the corners outside it,
 // so the content appears clipped to the rounded shape.
-class HolderBorder : public QWidget {
+class HolderBorder : public Overlay {
 public:
-    explicit HolderBorder(QWidget* holder) : QWidget(holder)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setGeometry(holder->rect());
-        holder->installEventFilter(this);
-        raise();
-    }
+    explicit HolderBorder(QWidget* holder) : Overlay(holder) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
-            setGeometry(parentWidget()->rect());
-            raise();
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
     void paintEvent(QPaintEvent* /*event*/) override
     {
         QPainter painter(this);
@@ -76,6 +60,9 @@ void TableHolder::styleTable(QTableView* table)
     table->setShowGrid(false);
     table->verticalHeader()->hide();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A list of rows: Tab goes on to the next control instead of through the cells (and round them
+    // for good); the arrows move through the rows.
+    table->setTabKeyNavigation(false);
     table->setItemDelegate(new CustomTableRowDelegate(table));
     QPalette palette = table->palette();
     palette.setColor(QPalette::Base, theme.tableBackground());

@@ -39,6 +39,8 @@ void ThemeManager::setupLight()
     // Current desktops draw soft shadows; the lighter of the two designed alphas fits them.
     m_shadow = rgba(0, 0, 0, 0.1);
     m_tint = rgba(0, 0, 0, 0.1);
+    // Stands out from the window's background and the white of cards and fields alike.
+    m_keyboardFocus = rgba(0, 95, 204);
     m_stripe = rgba(232, 245, 250, 0.5);
     m_generalText = rgba(57, 57, 57);
     m_secondaryText = rgba(0, 0, 0, 0.55);

@@ -28,6 +28,8 @@ public:
     const QColor& border() const { return m_border; }
     const QColor& shadow() const { return m_shadow; }
     const QColor& tint() const { return m_tint; }
+    // The frame around the control the keyboard's focus arrived at.
+    const QColor& keyboardFocus() const { return m_keyboardFocus; }
     const QColor& stripe() const { return m_stripe; }
     const QColor& generalText() const { return m_generalText; }
     const QColor& secondaryText() const { return m_secondaryText; }
@@ -65,6 +67,7 @@ private:
     QColor m_border;
     QColor m_shadow;
     QColor m_tint;
+    QColor m_keyboardFocus;
     QColor m_stripe;
     QColor m_generalText;
     QColor m_secondaryText;
