@@ -56,7 +56,13 @@ public:
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(m_program, QStringList());
+        // A profiler or tracer named in ZENTALO_BENCH_WRAPPER (a command with its options) runs the program.
+        const QStringList wrapper =
+            qEnvironmentVariable("ZENTALO_BENCH_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (wrapper.isEmpty())
+            m_process.start(m_program, QStringList());
+        else
+            m_process.start(wrapper.first(), wrapper.mid(1) << m_program);
         return m_process.waitForStarted(10000);
     }
 
@@ -81,7 +87,10 @@ public:
     qint64 pid() const { return m_process.processId(); }
 
     // The profile's user database filled with a year of history up to now, as a long-time user has it.
-    bool fillWithAYearOfHistory()
+    bool fillWithAYearOfHistory() { return fillWithHistory(YearOfHistory::dayCount); }
+
+    // The same with that many days of history.
+    bool fillWithHistory(int days)
     {
         const QString folder = m_home.filePath(QStringLiteral("data/Zentalo"));
         QDir().mkpath(folder);
@@ -94,7 +103,7 @@ public:
         if (!manager.isReady())
             return false;
         std::mt19937 random(YearOfHistory::seed);
-        const std::vector<YearOfHistory::Span> spans = YearOfHistory::makeHistory(now, random);
+        const std::vector<YearOfHistory::Span> spans = YearOfHistory::makeHistory(now, random, days);
         return YearOfHistory::addCatalogue(manager.userDatabase(), random) &&
                YearOfHistory::storeHistory(manager.userDatabase(), *manager.historyTables(), spans);
     }
@@ -114,9 +123,58 @@ public:
         return m_process.waitForFinished(15000);
     }
 
+    // Gives this profile the data and settings of the other one (which must not be running).
+    bool copyProfileFrom(const ProgramRun& other)
+    {
+        for (const char* folder : {"config", "data"}) {
+            if (!copyFolder(other.m_home.filePath(QString::fromLatin1(folder)),
+                            m_home.filePath(QString::fromLatin1(folder))))
+                return false;
+        }
+        return true;
+    }
+
+    // The milliseconds between the last line holding `from` and the first line after it holding `to`,
+    // by the times the log gives its lines; -1 when there are no such lines.
+    qint64 loggedGapMs(const QString& from, const QString& to) const
+    {
+        const QStringList lines = logText().split(QLatin1Char('\n'));
+        qsizetype first = -1;
+        for (qsizetype index = lines.size() - 1; index >= 0 && first < 0; --index) {
+            if (lines.at(index).contains(from))
+                first = index;
+        }
+        for (qsizetype index = first; first >= 0 && index < lines.size(); ++index) {
+            if (lines.at(index).contains(to))
+                return loggedTime(lines.at(first)).msecsTo(loggedTime(lines.at(index)));
+        }
+        return -1;
+    }
+
     QString userDatabasePath() const { return m_home.filePath(QStringLiteral("data/Zentalo/UserDatabase.sqlite")); }
 
 private:
+    static bool copyFolder(const QString& from, const QString& to)
+    {
+        if (!QDir().mkpath(to))
+            return false;
+        const QDir source(from);
+        for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString target = QDir(to).filePath(entry.fileName());
+            if (entry.isDir()
+                    ? !copyFolder(entry.filePath(), target)
+                    : (QFile::exists(target) && !QFile::remove(target)) || !QFile::copy(entry.filePath(), target))
+                return false;
+        }
+        return true;
+    }
+
+    // The time a log line begins with ("2026-12-16 13:51:15.123").
+    static QDateTime loggedTime(const QString& line)
+    {
+        return QDateTime::fromString(line.left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    }
+
     QString logText() const
     {
         QString text;

@@ -74,17 +74,17 @@ inline bool addCatalogue(DatabaseConnection& database, std::mt19937& random)
     return database.commit();
 }
 
-// Ten active hours a day over the year before now: the user switches activity every few seconds to a
-// couple of minutes, favouring a few activities; spans are cut at minute boundaries as the tracker
-// stores them, and some stretches belong to a project.
-inline std::vector<Span> makeHistory(qint64 now, std::mt19937& random)
+// Ten active hours a day over the days before now (a year unless told): the user switches activity
+// every few seconds to a couple of minutes, favouring a few activities; spans are cut at minute
+// boundaries as the tracker stores them, and some stretches belong to a project.
+inline std::vector<Span> makeHistory(qint64 now, std::mt19937& random, int days = dayCount)
 {
     std::vector<Span> spans;
     std::geometric_distribution<int> favourite(0.02);
     std::uniform_int_distribution<int> length(9, 80);
     std::uniform_int_distribution<int> project(0, 4 * projectCount);
     const QDate today = QDateTime::fromSecsSinceEpoch(now).date();
-    for (int back = dayCount; back >= 0; --back) {
+    for (int back = days; back >= 0; --back) {
         const QDate day = today.addDays(-back);
         qint64 time = QDateTime(day, QTime(firstActiveHour, 0)).toSecsSinceEpoch();
         const qint64 dayEnd = std::min(time + activeHoursPerDay * 3600, now);

@@ -9,6 +9,7 @@
 // The program defaults to the one built next to this benchmark (../src/zentalo). The last lines are
 // "idle_cpu_percent_window_open=", "idle_cpu_percent_window_closed=", "rss_mb=", "first_start_ms=" and
 // "year_start_ms=".
+#include "ProcessCpu.h"
 #include "ProgramRun.h"
 #include "X11Harness.h"
 #include "XvfbServer.h"
@@ -20,44 +21,12 @@
 
 #include <xcb/xcb.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-// User plus system CPU seconds of a process so far, in clock ticks.
-double tickedCpuSeconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    // The fields after the command name, which may hold blanks, start past its closing parenthesis.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    const double ticks = double(sysconf(_SC_CLK_TCK));
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
-}
-
-// CPU seconds the process's threads have run so far, to the nanosecond (the scheduler's own account;
-// /proc/<pid>/stat counts in 10 ms ticks, too coarse for a program that runs a few ms a minute).
-double cpuSeconds(qint64 pid)
-{
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    double nanoseconds = 0;
-    bool read = false;
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
-        if (schedstat.open(QIODevice::ReadOnly)) {
-            nanoseconds += schedstat.readAll().split(' ').value(0).toDouble();
-            read = true;
-        }
-    }
-    return read ? nanoseconds / 1e9 : tickedCpuSeconds(pid);
-}
 
 double residentMegabytes(qint64 pid)
 {
@@ -116,9 +85,9 @@ void closeWindow(X11Harness& harness, xcb_window_t window)
 
 double cpuPercentOver(qint64 pid, int seconds)
 {
-    const double before = cpuSeconds(pid);
+    const double before = ProcessCpu::seconds(pid);
     QThread::sleep(static_cast<unsigned long>(seconds));
-    return (cpuSeconds(pid) - before) / seconds * 100.0;
+    return (ProcessCpu::seconds(pid) - before) / seconds * 100.0;
 }
 
 } // namespace

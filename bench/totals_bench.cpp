@@ -9,6 +9,7 @@
 //   day_ms=<x> week_ms=<x> month_ms=<x> year_ms=<x>
 //   stepped_floor_year_ms=<x> grouped_floor_year_ms=<x>
 //   year_ratio=<year_ms / stepped_floor_year_ms> grouped_year_ratio=<year_ms / grouped_floor_year_ms>
+//   table_names_year_us=<x> (finding the year's tables in the catalogue, which every history read does)
 // Each figure is the median of several runs after one warm-up run. The history is made from a fixed
 // seed in a temporary folder, so every run of the program reads the same database.
 //
@@ -158,11 +159,29 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // A thousand look-ups a run: one takes microseconds.
+    constexpr int lookups = 1000;
+    qint64 tablesFound = 0;
+    const double lookupsMs = medianMs(
+        [&] {
+            qint64 found = 0;
+            for (int lookup = 0; lookup < lookups; ++lookup)
+                found += manager.historyTables()->tableNamesForTimeRange(year).size();
+            return found;
+        },
+        tablesFound);
+    if (tablesFound != qint64(lookups) * yearTables.size()) {
+        std::fprintf(stderr, "the look-ups found %lld tables, not %lld\n", static_cast<long long>(tablesFound),
+                     static_cast<long long>(qint64(lookups) * yearTables.size()));
+        return 1;
+    }
+
     const double yearMs = figures[DisplayPeriod::last365Days];
     std::printf("spans=%zu\n", spans.size());
     std::printf("day_ms=%.2f week_ms=%.2f month_ms=%.2f year_ms=%.2f\n", figures[DisplayPeriod::today],
                 figures[DisplayPeriod::last7Days], figures[DisplayPeriod::last30Days], yearMs);
     std::printf("stepped_floor_year_ms=%.2f grouped_floor_year_ms=%.2f\n", steppedMs, groupedMs);
     std::printf("year_ratio=%.2f grouped_year_ratio=%.2f\n", yearMs / steppedMs, yearMs / groupedMs);
+    std::printf("table_names_year_us=%.2f\n", lookupsMs * 1000.0 / lookups);
     return 0;
 }

@@ -52,16 +52,7 @@ protected:
 
     std::vector<uint32_t> cardinals(xcb_window_t window, const char* property, xcb_atom_t type)
     {
-        xcb_connection_t* connection = harness->connection();
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, harness->atom(property), type, 0, 1024), nullptr);
-        std::vector<uint32_t> values;
-        if (reply && reply->format == 32) {
-            const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
-        }
-        free(reply);
-        return values;
+        return harness->cardinals(window, property, type);
     }
 
     // openbox's own configuration with the window rules added, written into the home folder.

@@ -222,15 +222,7 @@ protected:
 
     QByteArray text(xcb_window_t window, const char* property, xcb_atom_t type)
     {
-        xcb_connection_t* connection = harness->connection();
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, harness->atom(property), type, 0, 1024), nullptr);
-        QByteArray value;
-        if (reply)
-            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply));
-        free(reply);
-        return value;
+        return harness->text(window, property, type);
     }
 
     // A shown top-level window with that title, when there is no window manager (a child of the
@@ -243,66 +235,27 @@ protected:
     }
 
     // The largest shown pop-up window: one the program places itself, outside any window manager.
-    std::optional<xcb_window_t> largestShownPopup()
-    {
-        return largestShownWindow([&](xcb_window_t window) {
-            xcb_connection_t* connection = harness->connection();
-            xcb_get_window_attributes_reply_t* reply =
-                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
-            const bool popup = reply && reply->override_redirect;
-            free(reply);
-            return popup;
-        });
-    }
+    std::optional<xcb_window_t> largestShownPopup() { return harness->largestShownPopup(); }
 
     // The largest shown child of the root that the test takes.
     std::optional<xcb_window_t> largestShownWindow(const std::function<bool(xcb_window_t)>& taken)
     {
-        xcb_connection_t* connection = harness->connection();
-        xcb_query_tree_reply_t* tree =
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, harness->root()), nullptr);
-        if (!tree)
-            return std::nullopt;
-        std::optional<xcb_window_t> found;
-        int foundArea = 0;
-        const xcb_window_t* children = xcb_query_tree_children(tree);
-        for (int index = 0; index < xcb_query_tree_children_length(tree); ++index) {
-            const QRect area = areaOf(children[index]);
-            if (isViewable(children[index]) && area.width() * area.height() > foundArea && taken(children[index])) {
-                found = children[index];
-                foundArea = area.width() * area.height();
-            }
-        }
-        free(tree);
-        return found;
+        return harness->largestShownWindow(taken);
     }
 
-    bool isViewable(xcb_window_t window)
-    {
-        xcb_connection_t* connection = harness->connection();
-        xcb_get_window_attributes_reply_t* reply =
-            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
-        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-        free(reply);
-        return viewable;
-    }
+    bool isViewable(xcb_window_t window) { return harness->isViewable(window); }
 
     // What the window shows (for the root window, the whole screen), or a part of it given in the
     // window's own coordinates, as the X server has it.
     QImage pictureOf(xcb_window_t window, std::optional<QRect> part = std::nullopt)
     {
-        xcb_connection_t* connection = harness->connection();
         const QRect area = part.value_or(QRect(QPoint(0, 0), areaOf(window).size()));
-        xcb_get_image_reply_t* reply =
-            xcb_get_image_reply(connection,
-                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(area.x()),
-                                              int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
-                                nullptr);
-        if (!reply)
+        const QByteArray pixels = harness->pixels(window, area);
+        if (pixels.size() < qsizetype(area.width()) * area.height() * 4)
             return {};
-        QImage picture = QImage(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32).copy();
-        free(reply);
-        return picture;
+        return QImage(reinterpret_cast<const uchar*>(pixels.constData()), area.width(), area.height(),
+                      QImage::Format_RGB32)
+            .copy();
     }
 
     // Keeps a picture for people to look at, when a folder is given.
@@ -314,20 +267,7 @@ protected:
     }
 
     // The window's area in root coordinates.
-    QRect areaOf(xcb_window_t window)
-    {
-        xcb_connection_t* connection = harness->connection();
-        xcb_get_geometry_reply_t* geometry =
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-        xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
-            connection, xcb_translate_coordinates(connection, window, harness->root(), 0, 0), nullptr);
-        QRect area;
-        if (geometry && origin)
-            area = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-        free(geometry);
-        free(origin);
-        return area;
-    }
+    QRect areaOf(xcb_window_t window) { return harness->areaOf(window); }
 
     QTemporaryDir home;
     QProcessEnvironment environment;

@@ -179,3 +179,95 @@ void X11Harness::roundTrip()
 {
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
+
+QRect X11Harness::areaOf(xcb_window_t window) const
+{
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
+    QRect area;
+    if (geometry && origin)
+        area = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    std::free(geometry);
+    std::free(origin);
+    return area;
+}
+
+bool X11Harness::isViewable(xcb_window_t window) const
+{
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+std::vector<uint32_t> X11Harness::cardinals(xcb_window_t window, const char* property, xcb_atom_t type) const
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, atom(property), type, 0, 1024), nullptr);
+    std::vector<uint32_t> values;
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+QByteArray X11Harness::text(xcb_window_t window, const char* property, xcb_atom_t type) const
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, atom(property), type, 0, 1024), nullptr);
+    QByteArray value;
+    if (reply)
+        value =
+            QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+    std::free(reply);
+    return value;
+}
+
+std::optional<xcb_window_t> X11Harness::largestShownWindow(const std::function<bool(xcb_window_t)>& taken) const
+{
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+    if (!tree)
+        return std::nullopt;
+    std::optional<xcb_window_t> found;
+    int foundArea = 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int index = 0; index < xcb_query_tree_children_length(tree); ++index) {
+        const QRect area = areaOf(children[index]);
+        if (isViewable(children[index]) && area.width() * area.height() > foundArea && taken(children[index])) {
+            found = children[index];
+            foundArea = area.width() * area.height();
+        }
+    }
+    std::free(tree);
+    return found;
+}
+
+std::optional<xcb_window_t> X11Harness::largestShownPopup() const
+{
+    return largestShownWindow([this](xcb_window_t window) {
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+        const bool popup = reply && reply->override_redirect;
+        std::free(reply);
+        return popup;
+    });
+}
+
+QByteArray X11Harness::pixels(xcb_window_t window, const QRect& part) const
+{
+    xcb_get_image_reply_t* reply =
+        xcb_get_image_reply(m_connection,
+                            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(part.x()),
+                                          int16_t(part.y()), uint16_t(part.width()), uint16_t(part.height()), ~0u),
+                            nullptr);
+    if (!reply)
+        return {};
+    const QByteArray bytes(reinterpret_cast<const char*>(xcb_get_image_data(reply)), xcb_get_image_data_length(reply));
+    std::free(reply);
+    return bytes;
+}

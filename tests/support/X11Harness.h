@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QByteArray>
+#include <QRect>
 #include <QString>
 
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // A test client of a private X server that plays the window manager (writes the root window's
@@ -64,6 +68,21 @@ public:
 
     // Waits until the server handled everything sent so far.
     void roundTrip();
+
+    // What the server shows of the windows of any client.
+    // The window's area in root coordinates; empty when the window is gone.
+    QRect areaOf(xcb_window_t window) const;
+    bool isViewable(xcb_window_t window) const;
+    // A 32-bit property's values; an 8-bit one's bytes.
+    std::vector<uint32_t> cardinals(xcb_window_t window, const char* property, xcb_atom_t type) const;
+    QByteArray text(xcb_window_t window, const char* property, xcb_atom_t type) const;
+    // The largest shown child of the root that the caller takes.
+    std::optional<xcb_window_t> largestShownWindow(const std::function<bool(xcb_window_t)>& taken) const;
+    // The largest shown pop-up window: one its program places itself, outside any window manager.
+    std::optional<xcb_window_t> largestShownPopup() const;
+    // The pixels of a part of the window (its own coordinates) as the server has them, 32 bits each
+    // with rows one after another; empty when the server does not answer.
+    QByteArray pixels(xcb_window_t window, const QRect& part) const;
 
 private:
     xcb_connection_t* m_connection = nullptr;

@@ -8,12 +8,9 @@
 #include "core/database/UtcMonth.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <functional>
-#include <tuple>
 
 namespace {
 
@@ -165,42 +162,37 @@ std::optional<qint64> DatabaseHistoryTables::catalogueStartDate(const QString& t
     return cursor.int64Value(0);
 }
 
-QList<DatabaseHistoryTables::Listing> DatabaseHistoryTables::eachTableOnce()
+void DatabaseHistoryTables::eachTableOnce(Age order, const std::function<bool(const Listing&)>& take)
 {
-    QHash<QString, qint64> earliestStarts;
-    DatabaseCursor cursor = m_database.query(QStringLiteral("SELECT table_name, start_date FROM HistoryTablesIndex;"));
+    // The catalogue compares names without regard to case, as SQLite finds tables: the listings of one
+    // table, in whatever case, are one group. The name a group is read under is the one of its earliest
+    // listing, so only a listing in another case needs its name mended.
+    DatabaseCursor cursor =
+        m_database.query(QStringLiteral("SELECT table_name, min(start_date) AS start_date FROM HistoryTablesIndex "
+                                        "GROUP BY table_name COLLATE NOCASE ORDER BY start_date %1;")
+                             .arg(order == Age::oldestFirst ? QLatin1String("ASC") : QLatin1String("DESC")));
     while (cursor.next()) {
         const QString listing = cursor.textValue(0).value_or(QString());
-        const QString table = monthTableListedAs(listing);
+        const QString table = isValidTableName(listing) ? listing : monthTableListedAs(listing);
         if (!isValidTableName(table)) {
             logInvalidName(listing);
             continue;
         }
-        const qint64 startDate = cursor.int64Value(1);
-        const auto known = earliestStarts.constFind(table);
-        earliestStarts.insert(table, known == earliestStarts.constEnd() ? startDate : std::min(*known, startDate));
+        if (!take({table, cursor.int64Value(1)}))
+            return;
     }
-    QList<Listing> oldestFirst;
-    for (auto table = earliestStarts.cbegin(); table != earliestStarts.cend(); ++table)
-        oldestFirst.append({table.key(), table.value()});
-    std::sort(oldestFirst.begin(), oldestFirst.end(), [](const Listing& a, const Listing& b) {
-        return std::tie(a.startDate, a.table) < std::tie(b.startDate, b.table);
-    });
-    return oldestFirst;
 }
 
 QStringList DatabaseHistoryTables::tableNamesForTimeRange(const TimeRange& range)
 {
-    const QList<Listing> listed = eachTableOnce();
     QStringList newestFirst;
-    for (auto listing = listed.crbegin(); listing != listed.crend(); ++listing) {
+    eachTableOnce(Age::newestFirst, [&](const Listing& listing) {
         // A table starting at the range's last second holds spans of the range.
-        if (listing->startDate > range.end)
-            continue;
-        newestFirst.append(listing->table);
-        if (listing->startDate < range.start)
-            break;
-    }
+        if (listing.startDate > range.end)
+            return true;
+        newestFirst.append(listing.table);
+        return listing.startDate >= range.start;
+    });
     std::reverse(newestFirst.begin(), newestFirst.end());
     return newestFirst;
 }
@@ -208,8 +200,10 @@ QStringList DatabaseHistoryTables::tableNamesForTimeRange(const TimeRange& range
 QStringList DatabaseHistoryTables::allTableNames()
 {
     QStringList tables;
-    for (const Listing& listing : eachTableOnce())
+    eachTableOnce(Age::oldestFirst, [&tables](const Listing& listing) {
         tables.append(listing.table);
+        return true;
+    });
     return tables;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class Clock;
@@ -58,9 +59,11 @@ private:
         QString table;
         qint64 startDate = 0;
     };
-    // Each month table the catalogue lists, once however often it is listed, under its own name
-    // whatever the case it is listed in; oldest first. Listings of other names are logged and left out.
-    QList<Listing> eachTableOnce();
+    enum class Age { oldestFirst, newestFirst };
+    // Hands each month table the catalogue lists to `take`, in that order, until it returns false: once
+    // however often it is listed, under its own name whatever the case it is listed in. Listings of other
+    // names are logged and left out.
+    void eachTableOnce(Age order, const std::function<bool(const Listing&)>& take);
     // Whether a table of the month may be given without its recorded start lowered to the time asked.
     enum class StartDate { loweredWhenPossible, mustBeLowered };
 
