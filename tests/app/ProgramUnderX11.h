@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -31,6 +32,7 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <type_traits>
 
 // The atom of that name on the connection; none when the server does not answer.
 inline xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
@@ -329,6 +331,47 @@ protected:
         return area;
     }
 
+    // Round trips to the program, on a connection made at the first one.
+    ProgramPing& programPing()
+    {
+        if (!m_programPing)
+            m_programPing = std::make_unique<ProgramPing>(server.display());
+        return *m_programPing;
+    }
+
+    // What read gives once the program has done all it was asked to: the same across a few round
+    // trips to the program that owns the window (each one handled what was sent before it, and what
+    // that asked for, drawing or a move, comes by the next). None when the program stops answering or
+    // the value still changes at the deadline.
+    template <typename Read>
+    std::optional<std::invoke_result_t<Read>> settled(xcb_window_t window, Read read, int timeoutMs = 30000)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        std::invoke_result_t<Read> last = read();
+        for (int unchanged = 0; unchanged < 3;) {
+            if (deadline.hasExpired() || !programPing().roundTrip(window))
+                return std::nullopt;
+            std::invoke_result_t<Read> now = read();
+            unchanged = now == last ? unchanged + 1 : 0;
+            last = std::move(now);
+        }
+        return last;
+    }
+
+    // What the window shows, or a part of it, once the program has drawn all it was asked to.
+    QImage settledPicture(xcb_window_t window, std::optional<QRect> part = std::nullopt)
+    {
+        const std::optional<QImage> picture = settled(window, [&] { return pictureOf(window, part); });
+        if (!picture || picture->isNull()) {
+            ADD_FAILURE() << "the window's picture did not settle";
+            return {};
+        }
+        return *picture;
+    }
+
     QTemporaryDir home;
     QProcessEnvironment environment;
+
+private:
+    std::unique_ptr<ProgramPing> m_programPing;
 };
