@@ -11,9 +11,7 @@
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,31 +46,20 @@ public:
         if (xcb_connection_has_error(m_connection))
             return false;
         xcb_delete_property(m_connection, m_window, m_extents);
-        xcb_client_message_event_t request;
-        std::memset(&request, 0, sizeof request);
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = m_window;
-        request.type = m_request;
-        xcb_send_event(m_connection, 0, m_root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&request));
-        xcb_flush(m_connection);
+        sendClientMessage(m_connection, m_root,
+                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, m_window,
+                          m_request, {});
         return QTest::qWaitFor([this] { return extentsWritten(); }, 30000);
     }
 
 private:
     bool extentsWritten()
     {
-        bool written = false;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-                const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-                written = written || (change->atom == m_extents && change->state == XCB_PROPERTY_NEW_VALUE);
-            }
-            free(event);
-        }
-        return written;
+        return eventsWaitingInclude(m_connection, [this](const xcb_generic_event_t& event) {
+            const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+            return (event.response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change.atom == m_extents &&
+                   change.state == XCB_PROPERTY_NEW_VALUE;
+        });
     }
 
     xcb_connection_t* m_connection;
@@ -239,16 +226,9 @@ protected:
     // Asks the window manager, as a pager would, to close, move or activate the window.
     void sendToWindowManager(xcb_window_t window, const char* message, const std::array<uint32_t, 5>& data)
     {
-        xcb_client_message_event_t event;
-        std::memset(&event, 0, sizeof event);
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = harness->atom(message);
-        std::copy(data.begin(), data.end(), event.data.data32);
-        xcb_send_event(harness->connection(), 0, harness->root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
+        sendClientMessage(harness->connection(), harness->root(),
+                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, window,
+                          harness->atom(message), data);
         harness->roundTrip();
     }
 

@@ -25,6 +25,8 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +43,34 @@ inline xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
+    return found;
+}
+
+// Sends a client message about the window, with 32-bit data, to the destination window: to the
+// clients that select the event mask there (with none, to the window's owner).
+inline void sendClientMessage(xcb_connection_t* connection, xcb_window_t destination, uint32_t eventMask,
+                              xcb_window_t window, xcb_atom_t type, const std::array<uint32_t, 5>& data)
+{
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, 0, destination, eventMask, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+// Takes every event waiting on the connection; whether one of them is the one sought.
+inline bool eventsWaitingInclude(xcb_connection_t* connection,
+                                 const std::function<bool(const xcb_generic_event_t&)>& sought)
+{
+    bool found = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+        found = sought(*event) || found;
+        free(event);
+    }
     return found;
 }
 
@@ -68,33 +98,19 @@ public:
     bool roundTrip(xcb_window_t window)
     {
         const uint32_t stamp = ++m_stamp;
-        xcb_client_message_event_t ping;
-        std::memset(&ping, 0, sizeof ping);
-        ping.response_type = XCB_CLIENT_MESSAGE;
-        ping.format = 32;
-        ping.window = window;
-        ping.type = m_protocols;
-        ping.data.data32[0] = m_ping;
-        ping.data.data32[1] = stamp;
-        ping.data.data32[2] = window;
-        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
-        xcb_flush(m_connection);
+        sendClientMessage(m_connection, window, XCB_EVENT_MASK_NO_EVENT, window, m_protocols,
+                          {m_ping, stamp, window, 0, 0});
         return QTest::qWaitFor([&] { return answered(stamp); }, 30000);
     }
 
 private:
     bool answered(uint32_t stamp)
     {
-        bool found = false;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-                const auto* answer = reinterpret_cast<const xcb_client_message_event_t*>(event);
-                found = found || (answer->type == m_protocols && answer->data.data32[0] == m_ping &&
-                                  answer->data.data32[1] == stamp);
-            }
-            free(event);
-        }
-        return found;
+        return eventsWaitingInclude(m_connection, [&](const xcb_generic_event_t& event) {
+            const auto& answer = reinterpret_cast<const xcb_client_message_event_t&>(event);
+            return (event.response_type & 0x7f) == XCB_CLIENT_MESSAGE && answer.type == m_protocols &&
+                   answer.data.data32[0] == m_ping && answer.data.data32[1] == stamp;
+        });
     }
 
     xcb_connection_t* m_connection;
