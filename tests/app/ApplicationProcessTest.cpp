@@ -464,15 +464,14 @@ TEST_F(ApplicationStopTest, AnInvoiceNeverExportedLeavesNothingForTheNextStart)
     };
     restPointer();
     // Pictured once the window has drawn itself, not what lay beneath it before.
-    QTest::qWait(1000);
+    settledPicture(*invoice);
     const QList<QImage> proposedNumber = picturesOf(*invoice, fields.number);
     const QList<QImage> emptyRecipient = picturesOf(*invoice, fields.recipient);
     typeInto(*invoice, fields.recipient, QStringLiteral("Client Ltd"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !emptyRecipient.contains(pictureOf(*invoice, fields.recipient)); }, 5000))
         << "the recipient was not typed";
-    // The rest of the keys reach the field meanwhile.
-    QTest::qWait(500);
-    keepPicture(pictureOf(*invoice), QStringLiteral("invoice-recipient-typed.png"));
+    // Every key reached the field.
+    keepPicture(settledPicture(*invoice), QStringLiteral("invoice-recipient-typed.png"));
     ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
     ASSERT_TRUE(program->waitForFinished(15000));
     EXPECT_EQ(program->exitCode(), 0);
@@ -485,18 +484,18 @@ TEST_F(ApplicationStopTest, AnInvoiceNeverExportedLeavesNothingForTheNextStart)
     ASSERT_TRUE(QTest::qWaitFor([&] { return areaOf(*invoice).size() == fields.windowSize; }, 10000));
     restPointer();
     const bool sameDay = QDate::currentDate() == startDay;
+    const QImage restarted = settledPicture(*invoice);
     if (sameDay) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return proposedNumber.contains(pictureOf(*invoice, fields.number)); }, 5000))
-            << "another number is proposed";
+        EXPECT_TRUE(proposedNumber.contains(restarted.copy(fields.number))) << "another number is proposed";
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return emptyRecipient.contains(pictureOf(*invoice, fields.recipient)); }, 5000))
-        << "the recipient is not empty";
-    keepPicture(pictureOf(*invoice), QStringLiteral("invoice-after-restart.png"));
+    EXPECT_TRUE(emptyRecipient.contains(restarted.copy(fields.recipient))) << "the recipient is not empty";
+    keepPicture(restarted, QStringLiteral("invoice-after-restart.png"));
     const QList<QImage> emptyNotes = picturesOf(*invoice, fields.notes);
     typeInto(*invoice, fields.notes, QStringLiteral("Thanks"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !emptyNotes.contains(pictureOf(*invoice, fields.notes)); }, 5000))
         << "the notes were not typed";
-    QTest::qWait(500);
+    // Every key reached the field.
+    settledPicture(*invoice);
     ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
     ASSERT_TRUE(program->waitForFinished(15000));
     EXPECT_EQ(storedInvoices(), 0);

@@ -52,9 +52,6 @@ const QString longSite = QStringLiteral("long.example.org");
 // The program's passes, a quarter of a second apart, so that a test sees to a fraction of the usual
 // 3 s which page had the time.
 constexpr qint64 passIntervalMs = 250;
-// While another program is in front, the extension looks every 2 s whether its browser is back, for a
-// return its browser does not tell it of.
-constexpr qint64 extensionLookAwayMs = 2000;
 
 // A page whose address holds its state (search results, tracking links and web applications do) and
 // whose title is long and in a script of three bytes a character: 8,000 characters and 1,000.
@@ -598,12 +595,15 @@ TEST_P(BrowserExtensionTest, ThePageInFrontIsBookedToItsDomainUnderTheBrowser)
 
 // On X11 Chromium does not always tell its extension that its window has the focus again. Every return to
 // the browser, after 10 s in another program and after 40 s (longer than an idle service worker of the
-// Chromium family lives), is booked to the page in front as soon as the extension tells it and the next
-// pass sees it; that page, with an address of 8,000 characters and a title of 1,000 CJK characters, to
-// its own domain, while the page before it keeps no more than a pass.
+// Chromium family lives), is booked to the page in front once the extension tells it: from the first pass
+// that books it there, every second until the browser leaves the front goes to that page, with an address
+// of 8,000 characters and a title of 1,000 CJK characters, to its own domain, while the page before it
+// keeps no more than a pass. How soon the extension tells of a return is its own test's matter (it looks
+// every 2 s); here each return's wait for it is printed.
 TEST_P(BrowserExtensionTest, EveryReturnToTheBrowserIsBookedToThePageInFront)
 {
     constexpr qint64 staySeconds = 8;
+    constexpr int awaySeconds[] = {10, 40};
     program = launch();
     ASSERT_TRUE(program->waitForStarted(5000));
     ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 30000)) << story();
@@ -616,47 +616,68 @@ TEST_P(BrowserExtensionTest, EveryReturnToTheBrowserIsBookedToThePageInFront)
     // extension's next report reaches it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return siteSeconds(firstSite) >= 2; }, 120000)) << story();
 
+    // A stretch of the browser in front: from the return (the first from the moment the page was
+    // first booked), from when the page was seen booked in it, to the switch to the other program.
     struct Stretch {
         qint64 fromMs;
+        qint64 bookedFromMs;
         qint64 toMs;
     };
     std::vector<Stretch> inFront;
     const auto now = [] { return QDateTime::currentMSecsSinceEpoch(); };
     pages.goTo(longAddress());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.hasLoaded(longSite); }, 30000)) << story();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return siteSeconds(longSite) > 0; }, 60000)) << story();
+    const qint64 bookedBeforeTheStretches = siteSeconds(longSite);
     qint64 from = now();
-    for (const int awaySeconds : {10, 40}) {
-        QTest::qWait(staySeconds * 1000);
+    for (size_t stretch = 0; stretch <= std::size(awaySeconds); ++stretch) {
+        SCOPED_TRACE(stretch);
+        qint64 bookedFrom = 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                bookedFrom = now();
+                return siteSecondsWithin(longSite, from, bookedFrom) > 0;
+            },
+            60000))
+            << story();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return siteSecondsWithin(longSite, bookedFrom, now()) >= staySeconds; }, 60000))
+            << story();
+        const bool last = stretch == std::size(awaySeconds);
+        if (last)
+            saveScreen(QString::fromStdString("browser-extension-" + GetParam().name + "-long-page.png"));
         ASSERT_TRUE(activate(elsewhere));
-        inFront.push_back({from, now()});
-        QTest::qWait(awaySeconds * 1000);
+        inFront.push_back({from, bookedFrom, now()});
+        if (last)
+            break;
+        QTest::qWait(awaySeconds[stretch] * 1000);
         ASSERT_TRUE(activate(*window));
         from = now();
     }
-    QTest::qWait(staySeconds * 1000);
-    saveScreen(QString::fromStdString("browser-extension-" + GetParam().name + "-long-page.png"));
-    ASSERT_TRUE(activate(elsewhere));
-    inFront.push_back({from, now()});
-    QTest::qWait(1000);
+    // A pass has booked the other program: the browser's time is booked up to the switch.
+    const qint64 elsewhereBefore = storedSeconds(QStringLiteral("notes"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSeconds(QStringLiteral("notes")) > elsewhereBefore; }, 30000))
+        << story();
     ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
     ASSERT_TRUE(program->waitForFinished(15000));
 
     qint64 inFrontMs = 0;
     for (const Stretch& stretch : inFront) {
-        const qint64 lengthMs = stretch.toMs - stretch.fromMs;
-        inFrontMs += lengthMs;
-        const qint64 booked = siteSecondsWithin(longSite, stretch.fromMs, stretch.toMs);
+        inFrontMs += stretch.toMs - stretch.fromMs;
+        const qint64 bookedMs = stretch.toMs - stretch.bookedFromMs;
+        const qint64 booked = siteSecondsWithin(longSite, stretch.bookedFromMs, stretch.toMs);
         const qint64 bookedBefore = siteSecondsWithin(firstSite, stretch.fromMs, stretch.toMs);
-        std::cout << GetParam().name << " in front " << lengthMs << " ms from " << stretch.fromMs << ": " << booked
-                  << " s to " << longSite.toStdString() << ", " << bookedBefore << " s to " << firstSite.toStdString()
-                  << "\n";
-        // Late by the extension's look for a return at most, one pass and the second the stretch ends in;
+        std::cout << GetParam().name << " in front " << stretch.toMs - stretch.fromMs << " ms from " << stretch.fromMs
+                  << ", the page seen booked after " << stretch.bookedFromMs - stretch.fromMs << " ms: " << booked
+                  << " s of the " << bookedMs << " ms since to " << longSite.toStdString() << ", " << bookedBefore
+                  << " s to " << firstSite.toStdString() << "\n";
+        // Every pass since the page was booked, but the one the stretch ends in and the second it falls in;
         // the page before, which the browser tells its extension of at once, keeps no more than the pass.
-        EXPECT_GE(booked * 1000, lengthMs - extensionLookAwayMs - passIntervalMs - 1000) << story();
+        EXPECT_GE(booked * 1000, bookedMs - passIntervalMs - 1000) << story();
         EXPECT_LE(bookedBefore * 1000, passIntervalMs + 1000);
     }
     // Nothing booked to the page while the browser was not in front.
-    EXPECT_LE(siteSeconds(longSite) * 1000, inFrontMs + 2000 * static_cast<qint64>(inFront.size()));
+    EXPECT_LE((siteSeconds(longSite) - bookedBeforeTheStretches) * 1000,
+              inFrontMs + 2000 * static_cast<qint64>(inFront.size()));
 }
 
 // With "Ignore private browser windows" on, a private window the extension may run in is booked to the

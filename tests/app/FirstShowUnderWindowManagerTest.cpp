@@ -71,10 +71,8 @@ TEST_F(FirstShowUnderWindowManagerTest, TheWindowOpensCentredAndComesBackWhereIt
     std::optional<xcb_window_t> window;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownMainWindow()).has_value(); }, 30000))
         << logText().toStdString();
-    QTest::qWait(500);
+    const QRect first = settledFrameOf(*window);
     saveScreen(QStringLiteral("first-show.png"));
-
-    const QRect first = frameOf(*window);
     EXPECT_GT(titleBarHeight(*window), 0);
     EXPECT_TRUE(screenArea().contains(first))
         << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
@@ -84,8 +82,7 @@ TEST_F(FirstShowUnderWindowManagerTest, TheWindowOpensCentredAndComesBackWhereIt
 
     closeAndLaunchAgain(*window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownMainWindow()).has_value(); }, 15000));
-    QTest::qWait(500);
-    const QRect again = frameOf(*window);
+    const QRect again = settledFrameOf(*window);
     EXPECT_NEAR(again.left(), first.left(), 2);
     EXPECT_NEAR(again.top(), first.top(), 2);
 
@@ -95,8 +92,7 @@ TEST_F(FirstShowUnderWindowManagerTest, TheWindowOpensCentredAndComesBackWhereIt
     ASSERT_TRUE(QTest::qWaitFor([&] { return frameOf(*window).top() < 0; }, 10000));
     closeAndLaunchAgain(*window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownMainWindow()).has_value(); }, 15000));
-    QTest::qWait(500);
-    const QRect back = frameOf(*window);
+    const QRect back = settledFrameOf(*window);
     EXPECT_TRUE(screenArea().contains(back))
         << back.x() << "," << back.y() << " " << back.width() << "x" << back.height();
 
@@ -115,9 +111,9 @@ TEST_F(FirstShowUnderWindowManagerTest, TheWindowOpensCentredAndComesBackWhereIt
     quitAndStartAgain();
     ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownMainWindow()).has_value(); }, 30000))
         << logText().toStdString();
-    QTest::qWait(500);
+    const QRect restarted = settledFrameOf(*window);
     saveScreen(QStringLiteral("after-restart.png"));
-    EXPECT_EQ(frameOf(*window), left);
+    EXPECT_EQ(restarted, left);
 }
 
 } // namespace

@@ -11,11 +11,63 @@
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <array>
-#include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
+
+// Round trips to the window manager, on an X connection of its own: it answers a request for the
+// frame extents of an unmapped window of this connection by writing them there, and it handles what
+// the X server hands it in turn, so its answer comes once it has carried out everything before it
+// (a move or a resize a program asked for).
+class WindowManagerPing {
+public:
+    explicit WindowManagerPing(const QString& display)
+        : m_connection(xcb_connect(display.toLatin1().constData(), nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_root = screen->root;
+        m_window = xcb_generate_id(m_connection);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+        m_extents = internAtom(m_connection, "_NET_FRAME_EXTENTS");
+        m_request = internAtom(m_connection, "_NET_REQUEST_FRAME_EXTENTS");
+    }
+    ~WindowManagerPing() { xcb_disconnect(m_connection); }
+    WindowManagerPing(const WindowManagerPing&) = delete;
+    WindowManagerPing& operator=(const WindowManagerPing&) = delete;
+
+    // Asks the window manager for the extents and waits for its answer.
+    bool roundTrip()
+    {
+        if (xcb_connection_has_error(m_connection))
+            return false;
+        xcb_delete_property(m_connection, m_window, m_extents);
+        sendClientMessage(m_connection, m_root,
+                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, m_window,
+                          m_request, {});
+        return QTest::qWaitFor([this] { return extentsWritten(); }, 30000);
+    }
+
+private:
+    bool extentsWritten()
+    {
+        return eventsWaitingInclude(m_connection, [this](const xcb_generic_event_t& event) {
+            const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+            return (event.response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change.atom == m_extents &&
+                   change.state == XCB_PROPERTY_NEW_VALUE;
+        });
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_window_t m_window = XCB_WINDOW_NONE;
+    xcb_atom_t m_extents = XCB_ATOM_NONE;
+    xcb_atom_t m_request = XCB_ATOM_NONE;
+};
 
 class ProgramUnderOpenbox : public ProgramUnderX11 {
 protected:
@@ -137,19 +189,37 @@ protected:
         return inner.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
     }
 
+    // The window's frame once neither the program nor the window manager moves it any more: the same
+    // across a few round trips to the program, each followed by one to the window manager, which
+    // carries out what the program asked before its answer.
+    QRect settledFrameOf(xcb_window_t window)
+    {
+        const auto carriedOut = [&]() -> std::optional<QRect> {
+            if (!windowManagerPing().roundTrip())
+                return std::nullopt;
+            return frameOf(window);
+        };
+        const std::optional<std::optional<QRect>> frame = settled(window, carriedOut);
+        if (!frame || !*frame) {
+            ADD_FAILURE() << "the window's frame did not settle";
+            return {};
+        }
+        return **frame;
+    }
+
+    WindowManagerPing& windowManagerPing()
+    {
+        if (!m_windowManagerPing)
+            m_windowManagerPing = std::make_unique<WindowManagerPing>(server.display());
+        return *m_windowManagerPing;
+    }
+
     // Asks the window manager, as a pager would, to close, move or activate the window.
     void sendToWindowManager(xcb_window_t window, const char* message, const std::array<uint32_t, 5>& data)
     {
-        xcb_client_message_event_t event;
-        std::memset(&event, 0, sizeof event);
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = harness->atom(message);
-        std::copy(data.begin(), data.end(), event.data.data32);
-        xcb_send_event(harness->connection(), 0, harness->root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
+        sendClientMessage(harness->connection(), harness->root(),
+                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, window,
+                          harness->atom(message), data);
         harness->roundTrip();
     }
 
@@ -164,4 +234,7 @@ protected:
     // What the window manager does with certain windows as they appear (openbox's application
     // elements), as a desktop's settings would say; set before SetUp.
     QString windowRules;
+
+private:
+    std::unique_ptr<WindowManagerPing> m_windowManagerPing;
 };

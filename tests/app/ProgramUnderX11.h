@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -24,6 +25,8 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +34,7 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <type_traits>
 
 // The atom of that name on the connection; none when the server does not answer.
 inline xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
@@ -39,6 +43,34 @@ inline xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
+    return found;
+}
+
+// Sends a client message about the window, with 32-bit data, to the destination window: to the
+// clients that select the event mask there (with none, to the window's owner).
+inline void sendClientMessage(xcb_connection_t* connection, xcb_window_t destination, uint32_t eventMask,
+                              xcb_window_t window, xcb_atom_t type, const std::array<uint32_t, 5>& data)
+{
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, 0, destination, eventMask, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+// Takes every event waiting on the connection; whether one of them is the one sought.
+inline bool eventsWaitingInclude(xcb_connection_t* connection,
+                                 const std::function<bool(const xcb_generic_event_t&)>& sought)
+{
+    bool found = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+        found = sought(*event) || found;
+        free(event);
+    }
     return found;
 }
 
@@ -66,33 +98,19 @@ public:
     bool roundTrip(xcb_window_t window)
     {
         const uint32_t stamp = ++m_stamp;
-        xcb_client_message_event_t ping;
-        std::memset(&ping, 0, sizeof ping);
-        ping.response_type = XCB_CLIENT_MESSAGE;
-        ping.format = 32;
-        ping.window = window;
-        ping.type = m_protocols;
-        ping.data.data32[0] = m_ping;
-        ping.data.data32[1] = stamp;
-        ping.data.data32[2] = window;
-        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
-        xcb_flush(m_connection);
+        sendClientMessage(m_connection, window, XCB_EVENT_MASK_NO_EVENT, window, m_protocols,
+                          {m_ping, stamp, window, 0, 0});
         return QTest::qWaitFor([&] { return answered(stamp); }, 30000);
     }
 
 private:
     bool answered(uint32_t stamp)
     {
-        bool found = false;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-                const auto* answer = reinterpret_cast<const xcb_client_message_event_t*>(event);
-                found = found || (answer->type == m_protocols && answer->data.data32[0] == m_ping &&
-                                  answer->data.data32[1] == stamp);
-            }
-            free(event);
-        }
-        return found;
+        return eventsWaitingInclude(m_connection, [&](const xcb_generic_event_t& event) {
+            const auto& answer = reinterpret_cast<const xcb_client_message_event_t&>(event);
+            return (event.response_type & 0x7f) == XCB_CLIENT_MESSAGE && answer.type == m_protocols &&
+                   answer.data.data32[0] == m_ping && answer.data.data32[1] == stamp;
+        });
     }
 
     xcb_connection_t* m_connection;
@@ -269,6 +287,47 @@ protected:
     // The window's area in root coordinates.
     QRect areaOf(xcb_window_t window) { return harness->areaOf(window); }
 
+    // Round trips to the program, on a connection made at the first one.
+    ProgramPing& programPing()
+    {
+        if (!m_programPing)
+            m_programPing = std::make_unique<ProgramPing>(server.display());
+        return *m_programPing;
+    }
+
+    // What read gives once the program has done all it was asked to: the same across a few round
+    // trips to the program that owns the window (each one handled what was sent before it, and what
+    // that asked for, drawing or a move, comes by the next). None when the program stops answering or
+    // the value still changes at the deadline.
+    template <typename Read>
+    std::optional<std::invoke_result_t<Read>> settled(xcb_window_t window, Read read, int timeoutMs = 30000)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        std::invoke_result_t<Read> last = read();
+        for (int unchanged = 0; unchanged < 3;) {
+            if (deadline.hasExpired() || !programPing().roundTrip(window))
+                return std::nullopt;
+            std::invoke_result_t<Read> now = read();
+            unchanged = now == last ? unchanged + 1 : 0;
+            last = std::move(now);
+        }
+        return last;
+    }
+
+    // What the window shows, or a part of it, once the program has drawn all it was asked to.
+    QImage settledPicture(xcb_window_t window, std::optional<QRect> part = std::nullopt)
+    {
+        const std::optional<QImage> picture = settled(window, [&] { return pictureOf(window, part); });
+        if (!picture || picture->isNull()) {
+            ADD_FAILURE() << "the window's picture did not settle";
+            return {};
+        }
+        return *picture;
+    }
+
     QTemporaryDir home;
     QProcessEnvironment environment;
+
+private:
+    std::unique_ptr<ProgramPing> m_programPing;
 };

@@ -93,8 +93,8 @@ protected:
                                   .toLatin1()) > 0;
     }
 
-    // Tells qt6ct its settings changed, as its Apply button does, and waits until the program has
-    // taken them in.
+    // Tells qt6ct its settings changed, as its Apply button does, and waits until qt6ct in the program
+    // has begun to take them in; a settled picture afterwards shows what the program made of them.
     void applyQt6ctSettings()
     {
         QByteArray output;
@@ -106,21 +106,6 @@ protected:
             },
             15000))
             << output.toStdString();
-        QTest::qWait(500);
-    }
-
-    // The window's picture once two pictures a little apart are the same.
-    QImage settledPicture(xcb_window_t window)
-    {
-        QImage last = pictureOf(window);
-        for (int attempt = 0; attempt < 40; ++attempt) {
-            QTest::qWait(250);
-            QImage now = pictureOf(window);
-            if (!now.isNull() && now == last)
-                return now;
-            last = std::move(now);
-        }
-        return last;
     }
 
     // Each screen of the main window in turn, chosen with its keyboard shortcut.

@@ -145,26 +145,7 @@ protected:
         });
     }
 
-    // What the window shows once the program has drawn all it was asked to: the same picture across
-    // a few round trips to the program (each one handled what was sent before it, and the drawing
-    // that asked for comes by the next).
-    QImage settledPicture(xcb_window_t window)
-    {
-        QImage last = pictureOf(window);
-        for (int unchanged = 0, look = 0; unchanged < 3 && look < 200; ++look) {
-            if (!ping->roundTrip(window)) {
-                ADD_FAILURE() << "the program does not answer";
-                break;
-            }
-            const QImage now = pictureOf(window);
-            unchanged = now == last ? unchanged + 1 : 0;
-            last = now;
-        }
-        return last;
-    }
-
     std::unique_ptr<QProcess> program;
-    std::unique_ptr<ProgramPing> ping;
 };
 
 TEST_F(SmallDesktopTest, TheWindowFitsTheRoomLeftAndTheWheelScrollsEveryScreenToItsEnd)
@@ -174,7 +155,6 @@ TEST_F(SmallDesktopTest, TheWindowFitsTheRoomLeftAndTheWheelScrollsEveryScreenTo
     std::optional<xcb_window_t> window;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownMainWindow()).has_value(); }, 30000))
         << logText().toStdString();
-    ping = std::make_unique<ProgramPing>(server.display());
 
     // Wholly in the room the panel leaves, once the window manager has framed it.
     QRect frame;
@@ -189,7 +169,7 @@ TEST_F(SmallDesktopTest, TheWindowFitsTheRoomLeftAndTheWheelScrollsEveryScreenTo
     // The window takes the keyboard from a click on the toolbar's free end.
     harness->click(inside.right() - 4, inside.top() + 4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == *window; }, 10000));
-    ASSERT_TRUE(ping->roundTrip(*window));
+    ASSERT_TRUE(programPing().roundTrip(*window));
     const int toolbarHeight = ToolbarViewController::viewHeight;
     const std::pair<const char*, int> screens[] = {
         {"dashboard", 1}, {"detailed-history", 2}, {"timesheet", 3}, {"advanced", 4}, {"settings", 5}};

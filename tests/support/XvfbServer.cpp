@@ -26,10 +26,12 @@ bool XvfbServer::start()
         return false;
     }
 
+    // On a busy machine the server takes seconds to come up (10 s and more with every core loaded).
+    constexpr qint64 startDeadlineMs = 60000;
     QByteArray output;
     QElapsedTimer timer;
     timer.start();
-    while (!output.contains('\n') && timer.elapsed() < 10000) {
+    while (!output.contains('\n') && timer.elapsed() < startDeadlineMs) {
         if (!m_process->waitForReadyRead(200) && m_process->state() != QProcess::Running)
             break;
         output += m_process->readAllStandardOutput();
@@ -43,7 +45,7 @@ bool XvfbServer::start()
 
     // The display number is written once the server listens; make sure a client gets through.
     const QByteArray name = m_display.toLatin1();
-    while (timer.elapsed() < 10000) {
+    while (timer.elapsed() < startDeadlineMs) {
         xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
         const bool ok = xcb_connection_has_error(connection) == 0;
         xcb_disconnect(connection);

@@ -68,16 +68,13 @@ protected:
         return harness->createWindow(spec);
     }
 
-    // Plays the window manager's switch and waits (up to 3 s on a busy machine) until the condition holds.
+    // Plays the window manager's switch and waits until the condition holds; a loaded machine may take
+    // seconds for the pass the switch causes.
     bool switchTo(xcb_window_t window, const std::function<bool()>& done)
     {
         harness->setActiveWindow(window);
         harness->roundTrip();
-        QElapsedTimer waited;
-        waited.start();
-        while (!done() && waited.elapsed() < 3000)
-            QTest::qWait(10);
-        return done();
+        return QTest::qWaitFor(done, 15000);
     }
     // Switches and waits for the pass that credits the stretch before.
     bool switchTo(xcb_window_t window)

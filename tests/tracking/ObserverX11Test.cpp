@@ -121,34 +121,39 @@ protected:
 
 TEST_F(ObserverX11Test, TheCurrentRecordFollowsTheActiveWindowAndTheCreditsMatchTheWallClock)
 {
-    // Time in front per window, in the order of the switches; the longer stretches include timed passes.
-    const QList<std::pair<xcb_window_t, int>> schedule{{alpha, 2500}, {beta, 3500}, {alpha, 1500}, {beta, 2500}};
+    // Time in front per window, in the order of the switches; a stretch of none stays in front until a
+    // timed pass has come.
+    const QList<std::pair<xcb_window_t, int>> schedule{{alpha, 2500}, {beta, 0}, {alpha, 1500}, {beta, 2500}};
     struct Stretch {
         QString title;
         qsizetype firstCredit;
         double wallClockSeconds;
     };
     QList<Stretch> stretches;
+    // Since the pass that began the stretch: its credits run from that pass to the one that ends it.
+    QElapsedTimer sincePass;
     for (const auto& [window, milliseconds] : schedule) {
         ASSERT_TRUE(switchTo(window)) << "no pass after the switch";
+        if (!stretches.isEmpty())
+            stretches.last().wallClockSeconds = sincePass.elapsed() / 1000.0;
+        sincePass.start();
         const QString expected = window == alpha ? alphaTitle : betaTitle;
         EXPECT_EQ(currentTitle(), expected);
         EXPECT_EQ(state->currentRecord()->activityRecord().app()->bundleId(),
                   window == alpha ? QStringLiteral("alpha") : QStringLiteral("beta"));
-        QElapsedTimer stretch;
-        stretch.start();
         const qsizetype firstCredit = cache.credits.size();
         const qsizetype passesBefore = passes->count();
-        QTest::qWait(milliseconds);
+        if (milliseconds > 0)
+            QTest::qWait(milliseconds);
+        else
+            ASSERT_TRUE(QTest::qWaitFor([&] { return passes->count() > passesBefore; }, 15000)) << "no timed pass";
         // Timed passes keep the record on the same window.
         EXPECT_EQ(currentTitle(), expected);
-        if (milliseconds > 3100) {
-            EXPECT_GE(passes->count() - passesBefore, 1);
-        }
-        stretches.append({expected, firstCredit, stretch.elapsed() / 1000.0});
+        stretches.append({expected, firstCredit, 0});
     }
     // The pass after the last stretch credits its remainder.
     observer->refreshCurrentApp();
+    stretches.last().wallClockSeconds = sincePass.elapsed() / 1000.0;
 
     // Each stretch's credits (up to and including the next switch's pass) go to its window and add up
     // to the time it was in front.
@@ -251,9 +256,12 @@ TEST_F(ObserverX11Test, VanishedWindowsAndALostServerNeitherCrashNorSpin)
     EXPECT_FALSE(state->currentRecord());
     ASSERT_TRUE(switchTo(beta));
     EXPECT_EQ(currentTitle(), betaTitle);
+    // The window manager names the window again after it is gone; once the tracker's window layer has
+    // heard of that, it has heard of the destruction before it too.
+    QSignalSpy activeChanged(windows.get(), &WindowSource::activeWindowChanged);
     harness->destroyWindow(beta);
     harness->setActiveWindow(beta);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !activeChanged.isEmpty(); }, 5000));
     observer->refreshCurrentApp();
     EXPECT_FALSE(state->currentRecord());
 
