@@ -35,15 +35,17 @@ QString& installedFolderSlot()
     return folder;
 }
 
-// Where a log file lies among the others: its day (as its name writes it, which sorts by age) and its
-// part of the day. None for a name of another form.
+// Where a log file lies among the others: its day and its part of the day.
 struct LogFilePlace {
-    QString day;
+    QDate day;
     int part = 0;
 
     bool operator<(const LogFilePlace& other) const { return day != other.day ? day < other.day : part < other.part; }
 };
 
+// The place of a file the log named itself; none for any other name, also one close to the log's own
+// ("Zentalo_notes.log", "Zentalo_1.log", "Zentalo_2026-02-30.log", "Zentalo_2026-03-02.01.log"): such a
+// file belongs to someone else and is never counted nor removed.
 std::optional<LogFilePlace> placeOf(const QString& name)
 {
     const QString prefix = logBaseName + QLatin1Char('_');
@@ -52,25 +54,30 @@ std::optional<LogFilePlace> placeOf(const QString& name)
         return std::nullopt;
     const QString middle = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
     const qsizetype dot = middle.indexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return LogFilePlace{middle, 0};
-    bool isNumber = false;
-    const int part = middle.mid(dot + 1).toInt(&isNumber);
-    if (!isNumber || part < 0)
+    const QDate day = QDate::fromString(middle.left(dot), Qt::ISODate);
+    bool isNumber = true;
+    const int part = dot < 0 ? 0 : middle.mid(dot + 1).toInt(&isNumber);
+    // Only a name the log writes reads back as itself.
+    if (!day.isValid() || !isNumber || part < 0 || RollingLog::fileName(day, part) != name)
         return std::nullopt;
-    return LogFilePlace{middle.left(dot), part};
+    return LogFilePlace{day, part};
 }
 
-// The log files of the folder, oldest first.
-QStringList logFilesOldestFirst(const QDir& dir)
+struct LogFile {
+    QString name;
+    LogFilePlace place;
+};
+
+// The log's own files in the folder, oldest first.
+QList<LogFile> logFilesOldestFirst(const QDir& dir)
 {
-    QStringList names;
+    QList<LogFile> files;
     for (const QString& name : dir.entryList({logPattern}, QDir::Files)) {
-        if (placeOf(name))
-            names.append(name);
+        if (const std::optional<LogFilePlace> place = placeOf(name))
+            files.append({name, *place});
     }
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return *placeOf(a) < *placeOf(b); });
-    return names;
+    std::sort(files.begin(), files.end(), [](const LogFile& a, const LogFile& b) { return a.place < b.place; });
+    return files;
 }
 
 struct OldFilesRemoval {
@@ -86,27 +93,29 @@ OldFilesRemoval removeOldFiles(const QString& folder, int keep, qint64 maxBytes,
     QDir dir(folder);
     // The day is part of the name, so the name tells the age; it does not depend on modification times
     // a copy or a backup tool may have changed. The newest are kept, as many as the limits allow.
-    const QStringList names = logFilesOldestFirst(dir);
+    const QList<LogFile> files = logFilesOldestFirst(dir);
     int kept = 0;
     qint64 keptBytes = 0;
-    if (names.contains(inUse)) {
+    const bool inUseIsOwn =
+        std::any_of(files.cbegin(), files.cend(), [&](const LogFile& file) { return file.name == inUse; });
+    if (inUseIsOwn) {
         ++kept;
         keptBytes += QFileInfo(dir.filePath(inUse)).size();
     }
     bool full = false;
     OldFilesRemoval removal;
-    for (auto name = names.crbegin(); name != names.crend(); ++name) {
-        if (*name == inUse)
+    for (auto file = files.crbegin(); file != files.crend(); ++file) {
+        if (file->name == inUse)
             continue;
-        const qint64 bytes = QFileInfo(dir.filePath(*name)).size();
+        const qint64 bytes = QFileInfo(dir.filePath(file->name)).size();
         full = full || kept >= keep || keptBytes + bytes > maxBytes;
         if (!full) {
             ++kept;
             keptBytes += bytes;
-        } else if (dir.remove(*name)) {
+        } else if (dir.remove(file->name)) {
             ++removal.removed;
         } else {
-            removal.failed.append(dir.filePath(*name));
+            removal.failed.append(dir.filePath(file->name));
         }
     }
     return removal;
@@ -139,10 +148,9 @@ public:
     void openDay(const QDate& day)
     {
         int part = 0;
-        for (const QString& name : logFilesOldestFirst(QDir(m_folder))) {
-            const LogFilePlace place = *placeOf(name);
-            if (place.day == day.toString(Qt::ISODate))
-                part = std::max(part, place.part);
+        for (const LogFile& file : logFilesOldestFirst(QDir(m_folder))) {
+            if (file.place.day == day)
+                part = std::max(part, file.place.part);
         }
         if (QFileInfo(QDir(m_folder).filePath(RollingLog::fileName(day, part))).size() >= m_limits.fileBytes)
             ++part;
@@ -158,7 +166,8 @@ protected:
         const QDate day = dayOf(message.time);
         if (day != m_day)
             openDay(day);
-        else if (m_bytes > 0 && m_bytes + static_cast<qint64>(line.size()) > m_limits.fileBytes)
+        // Also the first line into a day's file opened again (the clock went back a day) must fit.
+        if (m_bytes > 0 && m_bytes + static_cast<qint64>(line.size()) > m_limits.fileBytes)
             open(m_day, m_part + 1);
         m_file.write(line);
         m_bytes += static_cast<qint64>(line.size());

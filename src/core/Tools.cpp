@@ -2,12 +2,12 @@
 
 #include "core/Localizer.h"
 #include "core/Log.h"
+#include "core/TextCut.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
-#include <QTextBoundaryFinder>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -210,23 +210,16 @@ QString trimmedForFileName(const QString& name)
     return name.mid(first, end - first);
 }
 
-// The longest start of the text that ends between two characters as a reader sees them and takes at
-// most that many bytes in UTF-8.
-QString leftWithinUtf8Bytes(const QString& text, qsizetype maxBytes)
+// Half of a pair that encodes one character, without its other half: no file name can hold it (Qt
+// writes it as "?").
+bool isUnpairedSurrogate(const QString& text, qsizetype position)
 {
-    if (text.toUtf8().size() <= maxBytes)
-        return text;
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-    qsizetype keptEnd = 0;
-    qsizetype keptBytes = 0;
-    for (qsizetype end = characters.toNextBoundary(); end > keptEnd; end = characters.toNextBoundary()) {
-        const qsizetype bytes = keptBytes + QStringView(text).sliced(keptEnd, end - keptEnd).toUtf8().size();
-        if (bytes > maxBytes)
-            break;
-        keptEnd = end;
-        keptBytes = bytes;
-    }
-    return text.left(keptEnd);
+    const QChar character = text[position];
+    if (character.isHighSurrogate())
+        return position + 1 >= text.size() || !text[position + 1].isLowSurrogate();
+    if (character.isLowSurrogate())
+        return position == 0 || !text[position - 1].isHighSurrogate();
+    return false;
 }
 
 } // namespace
@@ -237,17 +230,23 @@ QString Tools::fileNameFrom(const QString& text, const QString& fallback, const 
     QString name;
     name.reserve(text.size());
     bool inRefusedRun = false;
-    for (const QChar character : text) {
-        const bool isRefused = refused.contains(character) || character.category() == QChar::Other_Control;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text[i];
+        const bool isRefused =
+            refused.contains(character) || character.category() == QChar::Other_Control || isUnpairedSurrogate(text, i);
         if (isRefused && !inRefusedRun)
             name += QLatin1Char('-');
         else if (!isRefused)
             name += character;
         inRefusedRun = isRefused;
     }
-    // A cut may leave a dot or a blank at the end.
-    name =
-        trimmedForFileName(leftWithinUtf8Bytes(trimmedForFileName(name), maxFileNameBytes - extension.toUtf8().size()));
+    name = trimmedForFileName(name);
+    // The bytes the file system counts are those of the whole name in UTF-8, the extension's included.
+    const qsizetype budget = maxFileNameBytes - extension.toUtf8().size();
+    if (name.toUtf8().size() > budget) {
+        // A cut may leave a dot or a blank at the end.
+        name = trimmedForFileName(name.left(TextCut::keptLength(name, budget, TextCut::Measure::utf8Bytes)));
+    }
     return (name.isEmpty() ? fallback : name) + extension;
 }
 

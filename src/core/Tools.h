@@ -37,11 +37,11 @@ public:
     // The most bytes a file name may take on the file systems in use (UTF-8).
     static constexpr qsizetype maxFileNameBytes = 255;
     // A file name made from a text (an invoice number, a title) that every file system and desktop
-    // save panel takes: each run of the characters / \ : * ? " < > | and control characters becomes
-    // one "-"; leading dots (which hide a file) and blanks, and trailing dots and blanks, are dropped.
-    // The fallback when nothing is left. The extension (".pdf") follows; a text too long for a file
-    // name is cut so that the whole name takes at most maxFileNameBytes, between two characters as a
-    // reader sees them (never inside a character, nor between a letter and its marks).
+    // save panel takes: each run of the characters / \ : * ? " < > |, control characters and halves of
+    // a surrogate pair without their other half becomes one "-"; leading dots (which hide a file) and
+    // blanks, and trailing dots and blanks, are dropped. The fallback when nothing is left. The
+    // extension (".pdf") follows; a text too long for a file name is cut so that the whole name takes
+    // at most maxFileNameBytes in UTF-8, between two characters as a reader sees them (TextCut).
     static QString fileNameFrom(const QString& text, const QString& fallback, const QString& extension = QString());
 
     // Alerts. Protective alerts put the action first and the cancel button second; Escape and Return

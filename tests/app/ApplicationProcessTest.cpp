@@ -244,6 +244,34 @@ TEST_F(ApplicationProcessTest, AWindowTitledWithAMegabyteLeavesEveryLogLineShort
     EXPECT_GE(storedSeconds(QStringLiteral("harnessticker")), 1);
 }
 
+// Another program names its window's class with a line break and, after it, a line of the log's own form.
+// The line each pass logs for the window shows the break as a mark: the log holds no line the program
+// did not write.
+TEST_F(ApplicationProcessTest, ANameWithALineBreakWritesNoLineOfItsOwn)
+{
+    const QString forged = QStringLiteral("2031-01-01 00:00:00.000 [info] Logged 9999 seconds for Forged (x)");
+    const xcb_window_t forger = makeWindow(QStringLiteral("Forger\n") + forged,
+                                           uint32_t(QCoreApplication::applicationPid()), QStringLiteral("Notes"));
+    harness->setStacking({forger});
+    harness->setActiveWindow(forger);
+
+    std::unique_ptr<QProcess> program = launch();
+    ASSERT_TRUE(program->waitForStarted(5000));
+    ASSERT_TRUE(waitForLog(QStringLiteral("Started in"), 15000)) << program->readAll().toStdString();
+    // The line each pass logs for the window.
+    const QString creditedLine = QStringLiteral("for Notes (Forger");
+    constexpr int passes = 3;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logText().count(creditedLine) >= passes; }, 60000))
+        << logText().right(400).toStdString();
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(15000));
+
+    const QString text = logText();
+    EXPECT_EQ(text.count(creditedLine + QChar(Log::lineBreakMark) + forged + u')'), text.count(creditedLine));
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        EXPECT_FALSE(line.startsWith(QStringLiteral("2031-01-01"))) << line.toStdString();
+}
+
 namespace {
 
 // Where the invoice window lays out the fields of a new invoice without a project: the window's

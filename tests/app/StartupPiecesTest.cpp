@@ -205,6 +205,13 @@ QByteArray fileText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Writes a line as the logger would at that local time.
+void logAt(spdlog::logger& logger, const QDateTime& moment, const std::string& text)
+{
+    const spdlog::log_clock::time_point time{std::chrono::milliseconds(moment.toMSecsSinceEpoch())};
+    logger.sinks().front()->log(spdlog::details::log_msg(time, {}, "zentalo-file", spdlog::level::info, text));
+}
+
 } // namespace
 
 // A log that grows fast (a program changing its long window title at every pass) rolls over to the next
@@ -259,11 +266,8 @@ TEST(RollingLog, EachDayHasItsOwnFile)
     std::shared_ptr<spdlog::logger> logger = RollingLog::create(dir.path());
     ASSERT_TRUE(logger);
     const QDateTime beforeMidnight(QDate(2031, 5, 6), QTime(23, 59, 59));
-    for (const QDateTime& moment : {beforeMidnight, beforeMidnight.addSecs(2)}) {
-        const spdlog::log_clock::time_point time{std::chrono::milliseconds(moment.toMSecsSinceEpoch())};
-        const std::string text = moment.toString(Qt::ISODate).toStdString();
-        logger->sinks().front()->log(spdlog::details::log_msg(time, {}, "zentalo-file", spdlog::level::info, text));
-    }
+    for (const QDateTime& moment : {beforeMidnight, beforeMidnight.addSecs(2)})
+        logAt(*logger, moment, moment.toString(Qt::ISODate).toStdString());
     logger->flush();
     EXPECT_TRUE(fileText(dir.filePath(RollingLog::fileName(QDate(2031, 5, 6)))).contains("2031-05-06T23:59:59"));
     EXPECT_TRUE(fileText(dir.filePath(RollingLog::fileName(QDate(2031, 5, 7)))).contains("2031-05-07T00:00:01"));
@@ -290,4 +294,127 @@ TEST(RollingLog, FileLoggerWritesTodaysFileAndLeavesSevenAtMost)
     QFile written(QDir(logs).filePath(today));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("hello file"));
+}
+
+namespace {
+
+// A file of that many bytes, with holes: a large one takes no room on the disk.
+void writeSparse(const QString& path, qint64 bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(bytes));
+}
+
+// Files beside the log's own whose names look alike, and their sizes: the log never counts nor removes them.
+const QList<std::pair<QString, qint64>> othersFiles{
+    {QStringLiteral("Zentalo_1.log"), 10},
+    {QStringLiteral("Zentalo_notes.log"), 10},
+    {QStringLiteral("Zentalo_export.log"), 60 * 1024 * 1024},
+    {QStringLiteral("Zentalo_2026-02-30.log"), 10},
+    {QStringLiteral("Zentalo_2026-3-9.log"), 10},
+    {QStringLiteral("Zentalo_2026-03-09.0.log"), 10},
+    {QStringLiteral("Zentalo_2026-03-09.01.log"), 10},
+    {QStringLiteral("Zentalo_2026-03-09.x.log"), 10},
+    {QStringLiteral("Zentalo_2026-03-09.-1.log"), 10},
+    {QStringLiteral("Zentalo_2026-03-09T10.log"), 10},
+};
+
+void writeOthersFiles(const QString& folder)
+{
+    for (const auto& [name, bytes] : othersFiles)
+        writeSparse(QDir(folder).filePath(name), bytes);
+}
+
+void expectOthersFilesUntouched(const QString& folder)
+{
+    for (const auto& [name, bytes] : othersFiles)
+        EXPECT_EQ(QFileInfo(QDir(folder).filePath(name)).size(), bytes) << name.toStdString();
+}
+
+// The log's own files in the folder, by name.
+QStringList ownLogFiles(const QString& folder)
+{
+    QStringList own;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        const bool others = std::any_of(othersFiles.cbegin(), othersFiles.cend(),
+                                        [&](const auto& other) { return other.first == name; });
+        if (!others)
+            own.append(name);
+    }
+    return own;
+}
+
+} // namespace
+
+// Only the names the log writes count as its files, read as a day and a part: a file of another name in the
+// folder (a 60 MiB one too) neither takes a place nor bytes of the log's, and is never removed.
+TEST(RollingLog, SweepCountsAndRemovesOnlyTheFilesItNames)
+{
+    QTemporaryDir dir;
+    for (int day = 1; day <= 9; ++day)
+        writeSparse(dir.filePath(RollingLog::fileName(QDate(2026, 3, day))), 100);
+    writeSparse(dir.filePath(RollingLog::fileName(QDate(2026, 3, 9), 1)), 100);
+    writeOthersFiles(dir.path());
+
+    EXPECT_EQ(RollingLog::sweep(dir.path()), 3);
+    expectOthersFilesUntouched(dir.path());
+    EXPECT_EQ(ownLogFiles(dir.path()),
+              (QStringList{QStringLiteral("Zentalo_2026-03-04.log"), QStringLiteral("Zentalo_2026-03-05.log"),
+                           QStringLiteral("Zentalo_2026-03-06.log"), QStringLiteral("Zentalo_2026-03-07.log"),
+                           QStringLiteral("Zentalo_2026-03-08.log"), QStringLiteral("Zentalo_2026-03-09.1.log"),
+                           QStringLiteral("Zentalo_2026-03-09.log")}));
+
+    // Within bytes too: the log's own files alone count.
+    EXPECT_EQ(RollingLog::sweep(dir.path(), 7, 400), 3);
+    expectOthersFilesUntouched(dir.path());
+    EXPECT_EQ(ownLogFiles(dir.path()),
+              (QStringList{QStringLiteral("Zentalo_2026-03-07.log"), QStringLiteral("Zentalo_2026-03-08.log"),
+                           QStringLiteral("Zentalo_2026-03-09.1.log"), QStringLiteral("Zentalo_2026-03-09.log")}));
+}
+
+// The running log beside other files: its own files keep their count and bytes, as many as the limits
+// allow, and the others stay as they were.
+TEST(RollingLog, TheLogKeepsItsBoundBesideOtherFiles)
+{
+    QTemporaryDir dir;
+    writeOthersFiles(dir.path());
+    const RollingLog::Limits limits{3, 4096};
+    std::shared_ptr<spdlog::logger> logger = RollingLog::create(dir.path(), limits);
+    ASSERT_TRUE(logger);
+    for (int line = 0; line < 400; ++line) {
+        logger->info("line {} {}", line, std::string(100, 'x'));
+        const QStringList own = ownLogFiles(dir.path());
+        ASSERT_LE(own.size(), limits.files) << line;
+        for (const QString& name : own)
+            ASSERT_LE(QFileInfo(dir.filePath(name)).size(), limits.fileBytes) << name.toStdString();
+    }
+    logger->flush();
+    EXPECT_EQ(ownLogFiles(dir.path()).size(), limits.files) << ownLogFiles(dir.path()).join(' ').toStdString();
+    expectOthersFilesUntouched(dir.path());
+}
+
+// After the clock went back a day, the day's file is opened again: a line that would take it past its bytes
+// begins the day's next part, as it does while the day goes on.
+TEST(RollingLog, ADayOpenedAgainIsCheckedBeforeItsFirstLine)
+{
+    QTemporaryDir dir;
+    const RollingLog::Limits limits{7, 4096};
+    std::shared_ptr<spdlog::logger> logger = RollingLog::create(dir.path(), limits);
+    ASSERT_TRUE(logger);
+    const QDateTime morning(QDate(2031, 5, 6), QTime(9, 0));
+    logAt(*logger, morning, std::string(3000, 'x'));
+    logAt(*logger, morning.addDays(1), "the next day");
+    // The clock goes back a day.
+    logAt(*logger, morning.addSecs(60), std::string(2000, 'y'));
+    logAt(*logger, morning.addSecs(120), "after it");
+    logger->flush();
+
+    const QString day = dir.filePath(RollingLog::fileName(morning.date()));
+    const QString nextPart = dir.filePath(RollingLog::fileName(morning.date(), 1));
+    EXPECT_LE(QFileInfo(day).size(), limits.fileBytes);
+    EXPECT_FALSE(fileText(day).contains("yyy"));
+    EXPECT_TRUE(fileText(nextPart).contains(QByteArray(2000, 'y')));
+    EXPECT_TRUE(fileText(nextPart).endsWith("after it\n"));
+    EXPECT_TRUE(fileText(dir.filePath(RollingLog::fileName(morning.date().addDays(1)))).endsWith("the next day\n"));
 }

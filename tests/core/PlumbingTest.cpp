@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -116,6 +117,49 @@ TEST(Log, OutsideTextIsCutToAnExcerptThatSaysSo)
     const QString emoji = QString(Log::excerptLength - 1, QLatin1Char('a')) + QStringLiteral("\U0001F600").repeated(10);
     EXPECT_EQ(Log::excerpt(emoji),
               QString(Log::excerptLength - 1, QLatin1Char('a')) + QStringLiteral("\u2026 [cut from 319 characters]"));
+}
+
+// A line break in a text another program chose shows as a mark: the text cannot write a line of its own
+// that reads as one of the program's.
+TEST(Log, OutsideTextStaysOnOneLine)
+{
+    const QString forged = QStringLiteral("2031-01-01 00:00:00.000 [info] Logged 9999 seconds for Forged (x)");
+    const QString mark(QChar(Log::lineBreakMark));
+    EXPECT_EQ(Log::excerpt(QStringLiteral("Report\n") + forged), QStringLiteral("Report") + mark + forged);
+    // A "\r\n" is one break; every other kind of break is one too.
+    EXPECT_EQ(Log::excerpt(QStringLiteral("a\r\nb\rc\vd\fe\u0085f\u2028g\u2029h\n")),
+              QStringLiteral("a%1b%1c%1d%1e%1f%1g%1h%1").arg(mark));
+    // Also in a text long enough to be cut.
+    EXPECT_EQ(Log::excerpt(QStringLiteral("a\nb") + QString(Log::excerptLength, QLatin1Char('c'))),
+              QStringLiteral("a") + mark + QStringLiteral("b") + QString(Log::excerptLength - 3, QLatin1Char('c')) +
+                  QStringLiteral("\u2026 [cut from 303 characters]"));
+
+    LogCapture log;
+    Log::info(
+        QStringLiteral("Logged 3 seconds for %1 (Editor)").arg(Log::excerpt(QStringLiteral("Report\n") + forged)));
+    const std::string text = log.text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+// The cut falls between two characters as a reader sees them: a letter keeps its accent, an emoji its skin
+// tone, a flag both halves.
+TEST(Log, OutsideTextIsCutBetweenCharactersAReaderSees)
+{
+    const auto cutAfter = [](qsizetype letters, const QString& character) {
+        const QString text = QString(letters, QLatin1Char('a')) + character.repeated(10);
+        return std::pair{Log::excerpt(text), QString(letters, QLatin1Char('a')) +
+                                                 QStringLiteral("\u2026 [cut from %1 characters]").arg(text.size())};
+    };
+    for (const auto& [excerpt, expected] :
+         {cutAfter(Log::excerptLength - 1, QStringLiteral("e\u0301")),
+          cutAfter(Log::excerptLength - 2, QStringLiteral("\U0001F44D\U0001F3FD")),
+          cutAfter(Log::excerptLength - 3, QStringLiteral("\U0001F1E9\U0001F1EA")),
+          cutAfter(Log::excerptLength - 2, QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"))})
+        EXPECT_EQ(excerpt, expected);
+    // One letter with more marks than an excerpt holds keeps the marks that fit.
+    const QString marked = QStringLiteral("a") + QString(1000, QChar(0x0301));
+    EXPECT_EQ(Log::excerpt(marked),
+              marked.first(Log::excerptLength) + QStringLiteral("\u2026 [cut from 1001 characters]"));
 }
 
 TEST(LogCapture, CollectsEveryLineWrittenFromManyThreadsAtOnce)

@@ -1,3 +1,6 @@
+#include "LongFileNameSamples.h"
+#include "TestNames.h"
+
 #include "core/Tools.h"
 
 #include <QCryptographicHash>
@@ -86,6 +89,24 @@ TEST(Tools, FileNamesHoldNoControlCharacters)
                                   QStringLiteral(".pdf")),
               QString(250, QLatin1Char('a')) + QStringLiteral(".pdf"));
 }
+
+// Texts too long for a file name: the name keeps the start of the text that 255 bytes of UTF-8 hold with
+// its extension, and ends between two characters as a reader sees them.
+class LongFileNameTest : public ::testing::TestWithParam<LongFileNameSample> {};
+
+TEST_P(LongFileNameTest, FitsIn255BytesOfUtf8)
+{
+    const QString name = Tools::fileNameFrom(GetParam().text(), QStringLiteral("invoice"), QStringLiteral(".pdf"));
+
+    const QByteArray utf8 = name.toUtf8();
+    EXPECT_LE(utf8.size(), Tools::maxFileNameBytes);
+    // Valid UTF-8 that reads back as the name: no half of a character anywhere.
+    EXPECT_TRUE(QStringView(name).isValidUtf16());
+    EXPECT_EQ(QString::fromUtf8(utf8), name);
+    EXPECT_EQ(name, GetParam().keptName());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, LongFileNameTest, ::testing::ValuesIn(longFileNameSamples()), TestNames::ByName());
 
 TEST(Tools, ProtectiveAlertsNeedAClickForTheAction)
 {

@@ -1,5 +1,6 @@
 #include "FakeDialogs.h"
 #include "LogCapture.h"
+#include "LongFileNameSamples.h"
 #include "ModelBuilder.h"
 #include "ModelFixture.h"
 #include "TestNames.h"
@@ -754,55 +755,36 @@ INSTANTIATE_TEST_SUITE_P(
     TestNames::ByName());
 
 // A number longer than a file name may be: the name proposed keeps as much of it as 255 bytes
-// (UTF-8) hold with ".pdf", cut between two characters as a reader sees them, and the file system
-// takes it.
-struct LongNumberCase {
-    const char* name;
-    const char* head;
-    // Repeated after the head, so many times; the name keeps so many of them.
-    const char* unit;
-    int units;
-    int keptUnits;
-};
-
-void PrintTo(const LongNumberCase& sample, std::ostream* out)
-{
-    *out << sample.name;
-}
-
-class LongNumberNameTest : public InvoiceWindowControllerTest, public ::testing::WithParamInterface<LongNumberCase> {};
+// (UTF-8) hold with ".pdf", cut between two characters as a reader sees them, and the invoice is
+// exported under it.
+class LongNumberNameTest : public InvoiceWindowControllerTest,
+                           public ::testing::WithParamInterface<LongFileNameSample> {};
 
 TEST_P(LongNumberNameTest, IsCutToWhatAFileNameHolds)
 {
-    const QString head = QString::fromUtf8(GetParam().head);
-    const QString unit = QString::fromUtf8(GetParam().unit);
     ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
-    settings().invoiceNumberField()->setText(head + unit.repeated(GetParam().units));
+    settings().invoiceNumberField()->setText(GetParam().text());
     EXPECT_FALSE(window.onExportBtn());
     ASSERT_EQ(dialogs.savePanelRequests().size(), 1);
     const QString proposed = dialogs.savePanelRequests().first().proposedName;
-    EXPECT_EQ(proposed, head + unit.repeated(GetParam().keptUnits) + QStringLiteral(".pdf"));
+    EXPECT_EQ(proposed, GetParam().keptName());
     EXPECT_LE(proposed.toUtf8().size(), 255);
 
+    // Taken as it is by the desktop's save panel, the PDF is written under that name.
     QTemporaryDir folder;
-    QFile file(folder.filePath(proposed));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+    const std::unique_ptr<QFileDialog> panel =
+        MessageBoxDialogs::createSavePanel(dialogs.savePanelRequests().last(), folder.path(), nullptr);
+    ASSERT_EQ(panel->selectedFiles().size(), 1);
+    const QString chosen = Dialogs::withAllowedSuffix(panel->selectedFiles().first(), {QStringLiteral("pdf")});
+    EXPECT_EQ(chosen, folder.filePath(proposed));
+    dialogs.queuePath(chosen);
+    EXPECT_TRUE(window.onExportBtn());
+    EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
+    EXPECT_GT(QFileInfo(chosen).size(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    InvoiceWindow, LongNumberNameTest,
-    ::testing::Values(
-        // 251 letters and ".pdf" are 255 bytes.
-        LongNumberCase{"Ascii", "", "A", 300, 251},
-        // Three bytes each: 83 of them are 249 bytes, and a count in characters would keep all 100.
-        LongNumberCase{"Chinese", "", "\u6f22", 100, 83},
-        // Four bytes and a surrogate pair each.
-        LongNumberCase{"Emoji", "AB", "\U0001F600", 70, 62},
-        // A flag is two letters of four bytes each: the cut never leaves half a flag.
-        LongNumberCase{"Flags", "INV-123", "\U0001F1E9\U0001F1EA", 40, 30},
-        // A letter with a combining accent (three bytes) stays whole: no bare "e" at the end.
-        LongNumberCase{"CombiningAccents", "A", "e\u0301", 100, 83}),
-    TestNames::ByName());
+INSTANTIATE_TEST_SUITE_P(InvoiceWindow, LongNumberNameTest, ::testing::ValuesIn(longFileNameSamples()),
+                         TestNames::ByName());
 
 // The name proposed goes through the desktop's save panel as it is, and the PDF written there shows
 // the number unchanged.
