@@ -1,12 +1,13 @@
 #include "platform/XdgAutostartLoginItem.h"
 
 #include "core/Log.h"
+#include "core/database/FilePermissions.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 namespace {
 
@@ -66,15 +67,13 @@ bool XdgAutostartLoginItem::isActive() const
     return true;
 }
 
+// The entry runs at every login, so only its user may change it: the folders made for it are 0700 and
+// the entry 0600 whatever the umask, and it is replaced whole, never rewritten in place.
 bool XdgAutostartLoginItem::activate()
 {
-    if (!QDir().mkpath(m_autostartFolder)) {
-        Log::error(QStringLiteral("Can't create autostart folder: %1").arg(m_autostartFolder));
-        return false;
-    }
-    QSaveFile file(entryPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        Log::error(QStringLiteral("Can't write autostart entry: %1 (%2)").arg(entryPath(), file.errorString()));
+    if (!FilePermissions::createMissingFoldersOwnerOnly(m_autostartFolder)) {
+        const QString reason = qt_error_string(errno);
+        Log::error(QStringLiteral("Can't create autostart folder: %1 (%2)").arg(m_autostartFolder, reason));
         return false;
     }
     const QString entry = QStringLiteral("[Desktop Entry]\n"
@@ -85,9 +84,9 @@ bool XdgAutostartLoginItem::activate()
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(execValue(m_executablePath));
-    file.write(entry.toUtf8());
-    if (!file.commit()) {
-        Log::error(QStringLiteral("Can't write autostart entry: %1 (%2)").arg(entryPath(), file.errorString()));
+    if (!FilePermissions::replaceOwnerOnlyFile(entryPath(), entry.toUtf8())) {
+        const QString reason = qt_error_string(errno);
+        Log::error(QStringLiteral("Can't write autostart entry: %1 (%2)").arg(entryPath(), reason));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 // settings and log files, and the question asked about a damaged database.
 #include "FakeDialogs.h"
 #include "TestNames.h"
+#include "TestSupport.h"
 
 #include "app/DataFolderLock.h"
 #include "app/ExitFlush.h"
@@ -28,16 +29,6 @@
 
 namespace {
 
-// The most open file mode creation mask, as some desktops leave it.
-class OpenUmask {
-public:
-    OpenUmask() : m_previous(::umask(0)) {}
-    ~OpenUmask() { ::umask(m_previous); }
-
-private:
-    mode_t m_previous;
-};
-
 TEST(DataFolderLock, OneProcessHoldsTheFolderAtATime)
 {
     QTemporaryDir home;
@@ -57,11 +48,14 @@ TEST(DataFolderLock, OneProcessHoldsTheFolderAtATime)
 
 TEST(PrivateFiles, TheSettingsFolderAndFileAreOwnerOnlyFromTheStart)
 {
-    const OpenUmask open;
+    const TestSupport::ScopedUmask open(0);
     QTemporaryDir home;
     const QString path = home.filePath(QStringLiteral("config/Zentalo/Zentalo.conf"));
     std::unique_ptr<QSettings> settings = UserDefaults::open(path);
     EXPECT_EQ(FilePermissions::mode(QFileInfo(path).absolutePath()), 0700);
+    // The configuration folder made on the way is the user's alone too: nobody else can move the
+    // settings folder away and put another in its place.
+    EXPECT_EQ(FilePermissions::mode(home.filePath(QStringLiteral("config"))), 0700);
     EXPECT_EQ(FilePermissions::mode(path), 0600);
     settings->setValue(QStringLiteral("supportMailAddress"), QStringLiteral("me@example.org"));
     settings->sync();
@@ -77,7 +71,7 @@ TEST(PrivateFiles, TheSettingsFolderAndFileAreOwnerOnlyFromTheStart)
 
 TEST(PrivateFiles, TheLogFilesAreOwnerOnly)
 {
-    const OpenUmask open;
+    const TestSupport::ScopedUmask open(0);
     QTemporaryDir home;
     const QString folder = home.filePath(QStringLiteral("Logs"));
     std::shared_ptr<spdlog::logger> logger = RollingLog::create(folder);

@@ -4,6 +4,7 @@
 #include <QTimeZone>
 
 #include <ctime>
+#include <sys/stat.h>
 
 namespace TestSupport {
 
@@ -17,6 +18,13 @@ ScopedTimeZone::~ScopedTimeZone()
 {
     qputenv("TZ", m_previous);
     tzset();
+}
+
+ScopedUmask::ScopedUmask(mode_t mask) : m_previous(::umask(mask)) {}
+
+ScopedUmask::~ScopedUmask()
+{
+    ::umask(m_previous);
 }
 
 qint64 localTime(int year, int month, int day, int hour, int minute, int second)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 namespace TestSupport {
 
 // The zone every test runs in unless it changes it: one with daylight saving.
@@ -18,6 +20,19 @@ public:
 
 private:
     QByteArray m_previous;
+};
+
+// Sets the process's file mode creation mask for the lifetime of the object (0 is the most open one,
+// as some desktops leave it).
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask);
+    ~ScopedUmask();
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_previous;
 };
 
 // Unix seconds of a local wall-clock time in the current zone.
