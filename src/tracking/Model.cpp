@@ -33,7 +33,8 @@
 Model::Model(QSettings& settings, ModelServices services, QObject* parent)
     : QObject(parent), m_settings(settings), m_clock(services.clock ? *services.clock : Clock::system()),
       m_center(services.notificationCenter ? *services.notificationCenter : NotificationCenter::defaultCenter()),
-      m_locator(services.locator ? *services.locator : Nexador::shared()), m_refreshTimer(this)
+      m_locator(services.locator ? *services.locator : Nexador::shared()), m_userNotifier(services.userNotifier),
+      m_refreshTimer(this)
 {
     m_refreshTimer.setObjectName(QStringLiteral("refreshTimer"));
     m_refreshTimer.setSingleShot(true);

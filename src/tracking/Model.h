@@ -70,7 +70,7 @@ struct ModelServices {
     quint16 extensionEndpointPort = Server::defaultPort;
     // Carries the statistics requests; none sends none. Must outlive the Model.
     HttpClient* httpClient = nullptr;
-    // Tells the user about ended pauses and the browser extension; none tells nobody.
+    // Tells the user about ended pauses, the browser extension and a clock gone back; none tells nobody.
     std::shared_ptr<UserNotifier> userNotifier;
     // Launch at login; none leaves the login items alone.
     std::unique_ptr<LoginItem> loginItem;
@@ -156,6 +156,8 @@ public:
     // "Now" for everything that works with the Model, and the centre its notifications go through.
     const Clock& clock() const { return m_clock; }
     NotificationCenter& notificationCenter() const { return m_center; }
+    // What tells the user outside the program's windows; none when nobody is told.
+    UserNotifier* userNotifier() const { return m_userNotifier.get(); }
     // The capture profiles by lower-case application identifier.
     const QHash<QString, std::shared_ptr<CustomAppBehaviour>>& customAppBehaviours() const
     {
@@ -315,6 +317,7 @@ private:
     const Clock& m_clock;
     NotificationCenter& m_center;
     Nexador& m_locator;
+    std::shared_ptr<UserNotifier> m_userNotifier;
     QHash<QString, std::shared_ptr<CustomAppBehaviour>> m_customAppBehaviours;
     QString m_programFolder;
     std::unique_ptr<StatisticsSubmitter> m_statisticsSubmitter;

@@ -1,6 +1,5 @@
 #include "tracking/Server.h"
 
-#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/LogExcerpt.h"
 #include "tracking/ConnectionLoop.h"
@@ -399,8 +398,9 @@ private:
     bool m_lineCut = false;
 };
 
-Server::Server(const Clock& clock, quint16 port) : m_clock(clock)
+Server::Server(const Clock& clock, quint16 port) : m_wallClock(clock, longestReportTripMs)
 {
+    m_wallClock.read();
     QString error;
     const int ipv4 = listenOnLoopback(false, port, &error);
     if (ipv4 < 0) {
@@ -470,16 +470,40 @@ TabReport Server::lastTab() const
 void Server::updateURL(const std::optional<QString>& url, const std::optional<QString>& title, bool isPrivate,
                        BrowserFamily family, const QString& userAgent, std::optional<qint64> lookedAtWallMs)
 {
-    const qint64 now = m_clock.monotonicMs();
-    const qint64 wallNow = m_clock.nowMs();
-    std::optional<qint64> lookedAt;
-    if (lookedAtWallMs && *lookedAtWallMs <= wallNow)
-        lookedAt = now - (wallNow - *lookedAtWallMs);
     std::lock_guard lock(m_mutex);
+    const qint64 now = m_wallClock.read().monotonicMs;
+    TabReport report;
+    report.url = url;
+    report.title = title;
+    report.isPrivate = isPrivate;
+    report.family = family;
+    report.userAgent = userAgent;
+    report.receivedAtMs = now;
+    if (lookedAtWallMs) {
+        report.saysWhenLooked = true;
+        if (const auto span = m_wallClock.place(*lookedAtWallMs, now - longestReportTripMs, now)) {
+            report.lookedAtMs = span->earliestMs;
+            report.lookedAtLatestMs = span->latestMs;
+        }
+    }
     m_familiesHeard.insert(family);
-    if (lookedAt && m_report.lookedAtMs && *lookedAt < *m_report.lookedAtMs)
+    if (!replacesKept(report))
         return;
-    m_report = {url, title, isPrivate, family, userAgent, now, lookedAt};
+    m_report = std::move(report);
+}
+
+bool Server::replacesKept(const TabReport& report) const
+{
+    if (!m_report.lookedAtMs)
+        return true;
+    // Of a report that says when it looked without a moment the wall clock can place, any moment may be.
+    const bool placed = report.lookedAtMs.has_value();
+    if (placed && *report.lookedAtLatestMs < *m_report.lookedAtMs)
+        return false;
+    // In doubt which looked last, a private report stays: a doubt never shows a private window's page.
+    const bool mayHaveLookedBefore =
+        report.saysWhenLooked && (!placed || *report.lookedAtMs < *m_report.lookedAtLatestMs);
+    return !(mayHaveLookedBefore && m_report.isPrivate && !report.isPrivate);
 }
 
 bool Server::hasHeardFrom(BrowserFamily family) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tracking/BrowserFamily.h"
+#include "tracking/WallClockWatch.h"
 
 #include <QString>
 
@@ -23,11 +24,16 @@ struct TabReport {
     // The sender's User-Agent; within a family it can tell some browsers apart.
     QString userAgent;
     qint64 receivedAtMs = 0;
-    // When the extension looked at the tab, on the same monotonic clock: the report says it on the
-    // computer's wall clock, which is ours, and the look lay that long before the wall clock's reading
-    // at the arrival. None when the report does not say (an extension of an earlier release), or says a
-    // moment after its arrival (the wall clock was set back in between).
+    // Whether the report says when its extension looked at the tab (one of an earlier release does not).
+    bool saysWhenLooked = false;
+    // When the extension looked, on the same monotonic clock, as the earliest and the latest moment it can
+    // have been. The report says it on the computer's wall clock, which is ours: the look lay that long
+    // before the wall clock's reading at the arrival, unless the wall clock was set while the report may
+    // have been on its way, when each offset the clock had meanwhile gives a moment of its own. None when
+    // the report does not say, or when no such moment lies within a report's longest trip before its
+    // arrival (it says a moment after its arrival, say: the wall clock was set back in between).
     std::optional<qint64> lookedAtMs;
+    std::optional<qint64> lookedAtLatestMs;
 };
 
 // The local HTTP endpoint browser extensions report their active tab to. Listens on the loopback
@@ -47,10 +53,14 @@ struct TabReport {
 // not take the time of the one that could not be told.
 //
 // Reports of one look after another may arrive out of order (each goes out on a connection of its own):
-// one that says it looked before the report kept does not replace it.
+// one that surely looked before the report kept does not replace it, nor does one that is not private and
+// may have looked before a private report kept.
 class Server {
 public:
     static constexpr quint16 defaultPort = 27272;
+    // The longest a report travels from its extension's look to its arrival: the extension gives a report
+    // up when no answer came within 4 s, and the rest is room for a busy machine.
+    static constexpr qint64 longestReportTripMs = 12'000;
     static constexpr size_t maxRequestBodyBytes = 64 * 1024;
     // The request line of a report: an address of 64 thousand characters fits even where every one of
     // them is sent as an escape of three bytes, beside the longest title the extension sends.
@@ -78,7 +88,7 @@ public:
     // Whether the family's extension has reported since the endpoint started.
     bool hasHeardFrom(BrowserFamily family) const;
 
-    // Replaces the report, unless it looked before the report kept; called by the report handler.
+    // Replaces the report, unless it looked before the report kept (above); called by the report handler.
     // lookedAtWallMs: when the extension looked, in milliseconds since the epoch, as the report says.
     void updateURL(const std::optional<QString>& url, const std::optional<QString>& title, bool isPrivate,
                    BrowserFamily family = BrowserFamily::none, const QString& userAgent = {},
@@ -91,11 +101,15 @@ public:
 private:
     class Router;
 
-    const Clock& m_clock;
+    // Whether the report that just arrived takes the place of the one kept (under the lock).
+    bool replacesKept(const TabReport& report) const;
+
     quint16 m_port = 0;
     QString m_listenError;
     bool m_listensOnIpv6 = false;
     mutable std::mutex m_mutex;
+    // Read at each report's arrival, under the lock.
+    WallClockWatch m_wallClock;
     TabReport m_report;
     std::set<BrowserFamily> m_familiesHeard;
     std::atomic<int> m_refusals = 0;

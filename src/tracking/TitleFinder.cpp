@@ -306,6 +306,11 @@ bool TitleFinder::wasSurelyLookedAtSinceTheWindowCameToTheFront(const TabReport&
 {
     if (!m_windowInFront)
         return false;
+    // A report that says when its extension looked, at a moment the wall clock cannot place (it was set
+    // while the report was on its way), may have looked at any time: never surely since then.
+    if (report.saysWhenLooked && !report.lookedAtMs)
+        return false;
+    // The earliest moment the look can have been: the wall clock set near it leaves several.
     const qint64 lookedAt = report.lookedAtMs.value_or(report.receivedAtMs - undatedLookBeforeArrivalMs);
     return lookedAt >= m_windowInFront->sinceMs + lookPrecisionMs;
 }

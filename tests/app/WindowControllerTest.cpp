@@ -599,4 +599,72 @@ INSTANTIATE_TEST_SUITE_P(Window, ClockGoneBackWhileHiddenTest,
                                            HiddenWindowCase{"MinimizedClockPutRight", true, 60, false}),
                          TestNames::ByName());
 
+// Out of sight (never shown, closed, or minimized: a tray program's usual state), the window cannot warn:
+// the desktop's notification tells the user at once, once for each jump however many passes follow, with
+// the present time and the latest stored start. A step back within the warning's threshold tells nothing,
+// nor does a jump the window shows. The window, brought up, warns as before.
+enum class WindowSight { neverShown, closed, minimized, shown };
+
+struct OutOfSightCase {
+    const char* name;
+    WindowSight sight;
+    qint64 backSeconds;
+    bool told;
+};
+
+void PrintTo(const OutOfSightCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class ClockGoneBackOutOfSightTest : public ClockGoneBackTest, public ::testing::WithParamInterface<OutOfSightCase> {};
+
+TEST_P(ClockGoneBackOutOfSightTest, TheDesktopTellsOncePerJump)
+{
+    const OutOfSightCase& row = GetParam();
+    if (row.sight != WindowSight::neverShown) {
+        window->show();
+        processEvents();
+    }
+    if (row.sight == WindowSight::closed)
+        window->close();
+    if (row.sight == WindowSight::minimized)
+        window->showMinimized();
+    processEvents();
+    goBack(row.backSeconds);
+    trackEditor(60);
+    processEvents();
+    if (!row.told) {
+        EXPECT_TRUE(notifier->messages.empty()) << notifier->messages.front().text.toStdString();
+        return;
+    }
+    ASSERT_EQ(notifier->messages.size(), 1u);
+    const RecordingUserNotifier::Message& told = notifier->messages.front();
+    EXPECT_EQ(told.title, Localizer::text(QStringLiteral("notifications.time-jump.title")));
+    EXPECT_FALSE(told.title.isEmpty());
+    // The present time at the jump (an hour back: 10:01) and the latest stored start (11:01), as a start.
+    EXPECT_TRUE(told.text.contains(QStringLiteral("It is now 2026-03-10 10:01 AM"))) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(QStringLiteral("the latest stored record starts at 2026-03-10 11:01 AM")))
+        << told.text.toStdString();
+    EXPECT_EQ(told.sound, std::nullopt);
+
+    // Set back again: another jump, told again.
+    goBack(600);
+    EXPECT_EQ(notifier->messages.size(), 2u);
+    EXPECT_EQ(warnings, 2);
+
+    window->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return warningShown(); }, 2000));
+    EXPECT_EQ(window->timeJumpPopoverController()->lastRecordTimeStamp(), latest);
+    EXPECT_EQ(notifier->messages.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, ClockGoneBackOutOfSightTest,
+                         ::testing::Values(OutOfSightCase{"NeverShownAnHourBack", WindowSight::neverShown, 3600, true},
+                                           OutOfSightCase{"ClosedAnHourBack", WindowSight::closed, 3600, true},
+                                           OutOfSightCase{"MinimizedAnHourBack", WindowSight::minimized, 3600, true},
+                                           OutOfSightCase{"ClosedTenMinutesBack", WindowSight::closed, 600, false},
+                                           OutOfSightCase{"ShownAnHourBack", WindowSight::shown, 3600, false}),
+                         TestNames::ByName());
+
 } // namespace

@@ -66,6 +66,7 @@ std::vector<QByteArray> requestTokens()
             "&time=",
             "&time=99999999999999999999",
             "&time=-1",
+            "&time=9223372036854775807",
             "Content-Length: 99999999999999999999\r\n",
             "Content-Length: 3\r\n",
             "Transfer-Encoding: chunked\r\n",

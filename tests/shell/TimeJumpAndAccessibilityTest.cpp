@@ -33,6 +33,9 @@ TEST(TimeJumpMessage, TwelveHourLocaleShowsAmPmTimes)
     EXPECT_TRUE(message.contains(QStringLiteral("2020-03-01 9:05 PM"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("2020-03-02 9:40 AM"))) << message.toStdString();
     EXPECT_LT(message.indexOf(QStringLiteral("9:05 PM")), message.indexOf(QStringLiteral("9:40 AM")));
+    // The stored moment is the start of the latest span, not its end.
+    EXPECT_TRUE(message.contains(QStringLiteral("the latest stored record starts at 2020-03-02 9:40 AM")))
+        << message.toStdString();
 }
 
 TEST(TimeJumpMessage, TwentyFourHourLocaleShowsClockTimes)

@@ -15,6 +15,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -304,6 +305,108 @@ TEST_P(IncognitoReportTest, LeavesANormalWindowOfTheSameTitleOutOnlyForThePasses
 }
 
 INSTANTIATE_TEST_SUITE_P(BrowserWindowsTest, IncognitoReportTest, ::testing::ValuesIn(incognitoReportCases),
+                         TestNames::ByName());
+
+// A normal window's report, looked at 10 ms before the user turned to an incognito window of the same title,
+// arrives 700 ms after the pass that first sees the incognito window, while the wall clock is set back or
+// ahead (after that pass, or just before it): it never counts as the incognito window's own. The incognito
+// window, returned to later, waits under the browser's name for its own report, which leaves it out; its
+// title is recorded at no moment. So as without a step. (Set an hour back, the clock is put right before
+// the return: until it passes the history stored, nothing is recorded.)
+struct StepInFlightCase {
+    const char* name;
+    qint64 wallStepMs;
+    // The step comes between the look and the pass that first sees the incognito window, else after that pass.
+    bool beforeThePass;
+    bool putRightBeforeTheReturn;
+};
+
+const StepInFlightCase stepInFlightCases[] = {
+    {"NoStep", 0, false, false},
+    {"BackASecond", -1000, false, false},
+    {"BackAnHour", -3'600'000, false, true},
+    {"AheadASecond", 1000, false, false},
+    {"BackHalfASecond", -500, false, false},
+    {"BackASecondBeforeThePass", -1000, true, false},
+};
+
+class StepInFlightTest : public BrowserWindowsTest, public ::testing::WithParamInterface<StepInFlightCase> {
+protected:
+    // Lets the next timed pass run, after the seconds given, and waits until it read a page from a report
+    // (it may credit nothing: the wall clock may lie behind the pass before).
+    bool aPassReadsAPageAfter(qint64 seconds)
+    {
+        const auto pagesRead = [this] {
+            return console.filter(QRegularExpression(QStringLiteral("^\\[Activity\\] URL: "))).size();
+        };
+        const qsizetype before = pagesRead();
+        clock.advance(seconds);
+        return QTest::qWaitFor([&] { return pagesRead() > before; }, 5000);
+    }
+};
+
+TEST_P(StepInFlightTest, NeverGivesTheIncognitoWindowItsTitle)
+{
+    const StepInFlightCase& row = GetParam();
+    startTracking();
+    model->state()->setIgnorePrivateBrowsers(true);
+    const QString title = QStringLiteral("Google - Chromium");
+    const WindowInfo normal = browserWindow("Chromium", "chromium", startWindowId, title);
+    const WindowInfo incognito = browserWindow("Chromium", "chromium", privateWindowId, title);
+    const auto reportGoogle = [this](const QByteArray& isPrivate, qint64 lookedAtMs) {
+        return postTabReport(model->extensionEndpoint()->port(),
+                             "private=" + isPrivate + "&time=" + QByteArray::number(lookedAtMs) +
+                                 "&url=https%3A%2F%2Fwww.google.com%2F&title=Google",
+                             chromiumOrigin);
+    };
+    const auto stepTheWallClock = [&] { clock.setNowMs(clock.nowMs() + row.wallStepMs); };
+
+    desktop.activate(normal);
+    ASSERT_NE(model->extensionEndpoint(), nullptr);
+    clock.advance(1);
+    ASSERT_EQ(reportGoogle("false", clock.nowMs()), 200);
+    timedPassAfter(2);
+    clock.advanceMs(1990);
+    const qint64 lookedAtMs = clock.nowMs();
+    clock.advanceMs(10);
+    if (row.beforeThePass)
+        stepTheWallClock();
+    desktop.activate(incognito);
+    timedPassAfter(0);
+    if (!row.beforeThePass)
+        stepTheWallClock();
+    clock.advanceMs(700);
+    ASSERT_EQ(reportGoogle("false", lookedAtMs), 200);
+    // Which page is booked goes by the arrival: the pass that reads the report books its page.
+    ASSERT_TRUE(aPassReadsAPageAfter(3));
+    if (row.putRightBeforeTheReturn)
+        clock.setNowMs(clock.nowMs() - row.wallStepMs);
+    desktop.activate(QStringLiteral("Editor"), editorPid, QStringLiteral("notes.txt"));
+    clock.advance(15);
+    ASSERT_TRUE(model->saveCache());
+    const QHash<QString, qint64> bookedBefore = secondsByTitle();
+
+    // Back: the extension looks a second later, and its report says the window is private.
+    desktop.activate(incognito);
+    clock.advanceMs(1000);
+    ASSERT_EQ(reportGoogle("true", clock.nowMs() - 10), 200);
+    timedPassAfter(2);
+    timedPassAfter(3);
+    desktop.activate(QStringLiteral("Editor"), editorPid, QStringLiteral("notes.txt"));
+    ASSERT_TRUE(model->saveCache());
+
+    const QHash<QString, qint64> booked = secondsByTitle();
+    const auto bookedOnReturn = [&](const QString& activity) {
+        return booked.value(activity) - bookedBefore.value(activity);
+    };
+    const QString console = this->console.join(QLatin1Char('\n'));
+    EXPECT_EQ(booked.value(title), 0) << console.toStdString();
+    // The return's first seconds, until a pass read the window's own report.
+    EXPECT_EQ(bookedOnReturn(QStringLiteral("Chromium")), 3) << console.toStdString();
+    EXPECT_EQ(bookedOnReturn(QStringLiteral("Chromium \u2013 Private")), 3) << console.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BrowserWindowsTest, StepInFlightTest, ::testing::ValuesIn(stepInFlightCases),
                          TestNames::ByName());
 
 // Long pages as the extension reports them: an address of 8,000 characters and a title of 1,000 CJK

@@ -306,6 +306,85 @@ TEST_F(ServerTest, AReportThatLookedBeforeTheOneKeptDoesNotReplaceIt)
     EXPECT_TRUE(server.lastTabWasPrivate());
 }
 
+// The wall clock set while a report is on its way (looked 10 ms before the switch it precedes, arriving
+// 700 ms later) moves the moment the report says on the wall clock. Each offset the clock had meanwhile
+// gives the look a moment of its own, where one lies between the longest trip a report takes and its
+// arrival; of the others the look can have been at none.
+struct LookAcrossStepCase {
+    const char* name;
+    qint64 wallStepMs;
+    // The moments the look can have been at, before the arrival.
+    qint64 earliestBeforeArrivalMs;
+    qint64 latestBeforeArrivalMs;
+};
+
+const LookAcrossStepCase lookAcrossStepCases[] = {
+    {"NoStep", 0, 710, 710},
+    // The look would lie 290 ms after the arrival on the clock set back: it was before the step.
+    {"BackASecond", -1000, 710, 710},
+    {"BackAnHour", -3'600'000, 710, 710},
+    {"BackTwentySeconds", -20'000, 710, 710},
+    // Set back less than the trip took: the look may have been 500 ms later, as the clock now says.
+    {"BackHalfASecond", -500, 710, 210},
+    {"AheadASecond", 1000, 1710, 710},
+    {"AheadAnHour", 3'600'000, 710, 710},
+};
+
+class LookAcrossAWallClockStepTest : public ServerTest, public ::testing::WithParamInterface<LookAcrossStepCase> {};
+
+TEST_P(LookAcrossAWallClockStepTest, LeavesTheLookEveryMomentItCanHaveBeen)
+{
+    const LookAcrossStepCase& row = GetParam();
+    ASSERT_EQ(
+        post("private=false&time=" + QByteArray::number(clock.nowMs()) + "&url=https%3A%2F%2Fa.example&title=A").status,
+        200);
+    clock.advanceMs(2000);
+    const qint64 lookedAt = clock.nowMs();
+    clock.advanceMs(10);
+    clock.setNowMs(clock.nowMs() + row.wallStepMs);
+    clock.advanceMs(700);
+    ASSERT_EQ(
+        post("private=false&time=" + QByteArray::number(lookedAt) + "&url=https%3A%2F%2Fb.example&title=B").status,
+        200);
+    const TabReport report = server.lastTab();
+    EXPECT_EQ(report.url, QStringLiteral("https://b.example"));
+    EXPECT_TRUE(report.saysWhenLooked);
+    EXPECT_EQ(report.lookedAtMs, clock.monotonicMs() - row.earliestBeforeArrivalMs);
+    EXPECT_EQ(report.lookedAtLatestMs, clock.monotonicMs() - row.latestBeforeArrivalMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerTest, LookAcrossAWallClockStepTest, ::testing::ValuesIn(lookAcrossStepCases),
+                         TestNames::ByName());
+
+// In doubt which of two reports looked last (the wall clock was set back a little while the second was on
+// its way), a private report kept stays before one that is not private, and gives way to another private one.
+TEST_F(ServerTest, InDoubtAPrivateReportKeptStays)
+{
+    const auto report = [this](const QByteArray& isPrivate, const QByteArray& site, qint64 lookedAt) {
+        return post("private=" + isPrivate + "&time=" + QByteArray::number(lookedAt) + "&url=https%3A%2F%2F" + site +
+                    "&title=" + site)
+            .status;
+    };
+    // The normal window's look, then the user's switch, and the private window's look and report.
+    const qint64 normalLook = clock.nowMs();
+    clock.advanceMs(60);
+    ASSERT_EQ(report("true", "private.example", clock.nowMs()), 200);
+    ASSERT_EQ(server.lastTab().lookedAtMs, clock.monotonicMs());
+    // The normal window's report arrives after it, with the clock set back half a second on its way.
+    clock.setNowMs(clock.nowMs() - 500);
+    clock.advanceMs(640);
+    ASSERT_EQ(report("false", "normal.example", normalLook), 200);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://private.example"));
+    EXPECT_TRUE(server.lastTabWasPrivate());
+
+    ASSERT_EQ(report("true", "other.example", normalLook), 200);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://other.example"));
+    // A report that surely looked later, whichever offset the clock had, replaces it whatever it says.
+    clock.advanceMs(1000);
+    ASSERT_EQ(report("false", "later.example", clock.nowMs() - 10), 200);
+    EXPECT_EQ(server.lastTabUrl(), QStringLiteral("https://later.example"));
+}
+
 TEST_F(ServerTest, TheBodyIsNotRead)
 {
     post("url=https%3A%2F%2Fa.example&title=A&private=true");

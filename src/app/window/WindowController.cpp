@@ -383,8 +383,11 @@ void WindowController::onTimeJumpNotification(const Notification& notification)
     m_timeJumpPopoverController->setLastRecordTimeStamp(lastRecordTime);
     // The history store tells each jump once, so a warning that cannot show now waits for the window.
     m_timeJumpWarningPending = !showTimeJumpWarning();
-    if (m_timeJumpWarningPending)
+    if (m_timeJumpWarningPending) {
         Log::info(QStringLiteral("The clock warning waits until the main window is on screen"));
+        // The window may stay closed for days (the program lives in the tray) while nothing is recorded.
+        m_viewModel->tellClockWentBack(lastRecordTime);
+    }
 }
 
 bool WindowController::showTimeJumpWarning()

@@ -88,9 +88,10 @@ public:
     // A section changed its tab: its pane is put back in place; the window keeps its size.
     void updateWindowFrameForCurrentController(int heightDifference);
     void refreshAccessibilityStatus();
-    // Shows the warning that stored history lies after now, with the latest stored time, as a notice
+    // Shows the warning that stored history lies after now, with the latest stored start, as a notice
     // under the toolbar that takes nothing from the desktop; a window out of sight (hidden or
-    // minimized) shows it when it comes up, if the history then still lies after now.
+    // minimized) has the desktop tell the user at once and shows it when it comes up, if the history
+    // then still lies after now.
     void onTimeJumpNotification(const Notification& notification);
     // Asks for confirmation, then removes the history that lies in the future; reports a failed
     // safety backup.

@@ -1,5 +1,9 @@
 #include "app/window/WindowViewModel.h"
 
+#include "core/Clock.h"
+#include "core/Localizer.h"
+#include "core/Log.h"
+#include "core/UserNotifier.h"
 #include "projects/ProjectsViewModel.h"
 #include "reports/DashboardViewModel.h"
 #include "reports/DetailedHistoryViewModel.h"
@@ -8,9 +12,12 @@
 #include "settings/ExportViewModel.h"
 #include "settings/RulesViewModel.h"
 #include "settings/SettingsViewModel.h"
+#include "shell/popovers/TimeJumpMessage.h"
 #include "timesheet/ManualTimeViewModel.h"
 #include "timesheet/SettingsManualTimeViewModel.h"
 #include "tracking/Model.h"
+
+#include <QLocale>
 
 WindowViewModel::WindowViewModel(Model& model, QObject* parent) : CommonViewModel(model, parent) {}
 
@@ -69,4 +76,18 @@ std::unique_ptr<ManualTimeViewModel> WindowViewModel::createManualTimeViewModel(
 bool WindowViewModel::removeHistoryFromFuture() const
 {
     return model().removeHistoryFromFuture();
+}
+
+void WindowViewModel::tellClockWentBack(qint64 latestStoredStart) const
+{
+    UserNotifier* notifier = model().userNotifier();
+    if (!notifier) {
+        Log::warn(QStringLiteral("No notifier tells of the stored history ahead of now (latest start %1)")
+                      .arg(latestStoredStart));
+        return;
+    }
+    notifier->deliver(Localizer::text(QStringLiteral("notifications.time-jump.title")),
+                      TimeJumpMessage::filled(Localizer::text(QStringLiteral("notifications.time-jump.text")),
+                                              clock().now(), latestStoredStart, QLocale()));
+    Log::info(QStringLiteral("A desktop notification tells of the stored history ahead of now"));
 }

@@ -39,4 +39,8 @@ public:
     // Backs the database up and removes the history that lies after now; false when the backup
     // failed and nothing was removed.
     bool removeHistoryFromFuture() const;
+    // Tells the user through a desktop notification that the clock went back behind the latest stored
+    // start, that no time is recorded until the clock passes it, and that the main window offers the
+    // choice: for a jump the window cannot show while it is out of sight.
+    void tellClockWentBack(qint64 latestStoredStart) const;
 };

@@ -2,15 +2,14 @@
 
 #include "core/Clock.h"
 #include "core/Localizer.h"
-#include "core/TimeTools.h"
 #include "shell/base/ThemedLabel.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/ThemeManager.h"
+#include "shell/popovers/TimeJumpMessage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QTimeZone>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,11 +62,6 @@ void TimeJumpPopoverController::onCloseBtn()
 
 QString TimeJumpPopoverController::messageText(qint64 now, qint64 lastRecordTimeStamp, const QLocale& locale)
 {
-    const QString pattern =
-        TimeTools::is24hLocale(locale) ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd h:mm AP");
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    const auto format = [&](qint64 timestamp) {
-        return locale.toString(QDateTime::fromSecsSinceEpoch(timestamp, zone), pattern);
-    };
-    return Localizer::text(QStringLiteral("time-jump-popover.message")).arg(format(now), format(lastRecordTimeStamp));
+    return TimeJumpMessage::filled(Localizer::text(QStringLiteral("time-jump-popover.message")), now,
+                                   lastRecordTimeStamp, locale);
 }

@@ -10,7 +10,7 @@ class QLocale;
 class StyledButton;
 
 // The warning shown when the clock has gone back behind stored history: it names the present time
-// and the time of the latest stored record, and offers to remove the history that lies in the
+// and the start of the latest stored record, and offers to remove the history that lies in the
 // future or to close. The owner carries out the removal.
 class TimeJumpPopoverController : public PopoverContent {
     Q_OBJECT
