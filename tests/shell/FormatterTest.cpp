@@ -212,6 +212,16 @@ constexpr qint64 amountLength = 12;
 constexpr qint64 percentLength = 5;
 constexpr qint64 largestAmount = 2147483647;
 
+// Grouped with cents, in the length of an invoice amount field, whose range wins over that length.
+void makeInvoiceAmountFormatter(OnlyDigitsFormatter& formatter)
+{
+    formatter.setUsesGroupingSeparator(true);
+    formatter.setMinimumFractionDigits(2);
+    formatter.setMaximumFractionDigits(2);
+    formatter.setMaxLength(amountLength);
+    formatter.setLengthHoldsRange(true);
+}
+
 } // namespace
 
 TEST_P(ShownValueTest, IsTakenWhateverTheLengthLimitAndEndsItsEdit)
@@ -266,11 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OnlyDigitsFormatter, AnAmountOutsideTheRangeIsRefusedAndNeverPulledIn)
 {
     OnlyDigitsFormatter formatter;
-    formatter.setUsesGroupingSeparator(true);
-    formatter.setMinimumFractionDigits(2);
-    formatter.setMaximumFractionDigits(2);
-    formatter.setMaxLength(amountLength);
-    formatter.setLengthHoldsRange(true);
+    makeInvoiceAmountFormatter(formatter);
     for (const char* over : {"2,147,483,648.00", "999,12,345,678.00", "2147483648"}) {
         QString text = QString::fromLatin1(over);
         int position = int(text.size());
@@ -288,11 +294,7 @@ TEST(OnlyDigitsFormatter, KeysTypedBeforeALongAmountAreStillChecked)
 {
     QLineEdit field;
     OnlyDigitsFormatter formatter;
-    formatter.setUsesGroupingSeparator(true);
-    formatter.setMinimumFractionDigits(2);
-    formatter.setMaximumFractionDigits(2);
-    formatter.setMaxLength(amountLength);
-    formatter.setLengthHoldsRange(true);
+    makeInvoiceAmountFormatter(formatter);
     field.setValidator(&formatter);
     field.setText(QStringLiteral("12,345,678.00"));
     EXPECT_TRUE(field.hasAcceptableInput());
