@@ -159,10 +159,16 @@ protected:
         return !order.empty() && order.back() == window;
     }
 
+    // Gives the window the keys as a click on its taskbar button would, again should a request of the
+    // program's own, made before, still take them to another of its windows.
     void activate(xcb_window_t window)
     {
-        sendToWindowManager(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == window; }, 10000));
+        bool active = false;
+        for (int attempt = 0; attempt < 10 && !active; ++attempt) {
+            sendToWindowManager(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
+            active = QTest::qWaitFor([&] { return activeWindow() == window; }, 1000);
+        }
+        ASSERT_TRUE(active) << describeWindows();
     }
 
     void clickAt(xcb_window_t window, const ControlPlace& place)
@@ -264,7 +270,15 @@ TEST_F(ConsoleUnderOpenboxTest, OnceTheConsoleIsClosedNoWindowOfTheProgramStaysA
 
     TypingTarget notes(server.display(), uint32_t(QCoreApplication::applicationPid()));
     ASSERT_TRUE(notes.isConnected());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == notes.window(); }, 10000));
+    // The user turns to the notes from the taskbar: a window that appears within moments of the last
+    // key typed elsewhere is kept from taking the focus by the window manager.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<uint32_t> managed = cardinals(harness->root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
+            return std::find(managed.begin(), managed.end(), notes.window()) != managed.end();
+        },
+        10000));
+    ASSERT_NO_FATAL_FAILURE(activate(notes.window()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return isKeptAbove(*console); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return isAbove(*console, notes.window()); }, 10000));
     EXPECT_FALSE(isKeptAbove(*about));

@@ -97,6 +97,7 @@ void WindowPlacer::place(const QRect& geometry)
     // back exactly where it was whatever the estimate of its frame.
     const QRect inside = placed.marginsRemoved(margins);
     allowMinimumSize(minimum.boundedTo(inside.size()));
+    m_placedAt = inside.topLeft();
     m_window.setGeometry(inside);
 }
 
@@ -140,11 +141,15 @@ void WindowPlacer::placeAgainOnceFramed()
     if (!margins || !isShownNormally(m_window))
         return;
     m_checkOnceFramed = false;
-    // The frame as the window manager has it now: the widget's own frame geometry keeps the margins Qt
-    // read at the last move, which may be those of a frame still being built.
-    const QRect frame = m_window.geometry().marginsAdded(*margins);
+    // The frame as the window manager has it now, around the window where it was placed: the widget's
+    // own frame geometry keeps the margins Qt read at the last move, which may be those of a frame
+    // still being built, and the position Qt reads while a busy window manager is still putting the
+    // window into its frame may be a passing one, such as the screen's corner with the title bar off
+    // the screen.
+    const QRect inside(m_placedAt, m_window.size());
+    const QRect frame = inside.marginsAdded(*margins);
     if (!WindowPlacement::areaFor(frame, availableAreas()).contains(frame))
-        place(m_window.geometry());
+        place(inside);
 }
 
 void WindowPlacer::remember()

@@ -4,6 +4,7 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QTimer>
 
@@ -64,6 +65,8 @@ private:
     // Where the window was while it was last shown.
     std::optional<QRect> m_lastGeometry;
     std::optional<QMargins> m_lastMargins;
+    // Where the window was last placed, inside its frame.
+    QPoint m_placedAt;
     bool m_checkOnceFramed = false;
     // The window's own minimum size while the placer holds it lowered.
     QSize m_ownMinimum;
