@@ -272,12 +272,8 @@ TEST_F(ConsoleUnderOpenboxTest, OnceTheConsoleIsClosedNoWindowOfTheProgramStaysA
     ASSERT_TRUE(notes.isConnected());
     // The user turns to the notes from the taskbar: a window that appears within moments of the last
     // key typed elsewhere is kept from taking the focus by the window manager.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const std::vector<uint32_t> managed = cardinals(harness->root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
-            return std::find(managed.begin(), managed.end(), notes.window()) != managed.end();
-        },
-        10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return managedWindowTitled(QStringLiteral("Notes - draft")).has_value(); }, 10000));
     ASSERT_NO_FATAL_FAILURE(activate(notes.window()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return isKeptAbove(*console); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return isAbove(*console, notes.window()); }, 10000));
