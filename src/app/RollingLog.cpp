@@ -1,5 +1,7 @@
 #include "app/RollingLog.h"
 
+#include "app/LogFilePlace.h"
+#include "app/LogFileWriter.h"
 #include "core/Log.h"
 #include "core/database/DatabasePaths.h"
 #include "core/database/FilePermissions.h"
@@ -9,23 +11,19 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <spdlog/details/file_helper.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <string>
 
-#include <sys/stat.h>
-
 namespace {
 
-const QString logBaseName = QStringLiteral("Zentalo");
 const QString logPattern = QStringLiteral("Zentalo_*.log");
 const std::string cutLineMark = "\xE2\x80\xA6 [line cut to fit the log file]\n";
 
@@ -35,48 +33,26 @@ QString& installedFolderSlot()
     return folder;
 }
 
-// Where a log file lies among the others: its day and its part of the day.
-struct LogFilePlace {
-    QDate day;
-    int part = 0;
-
-    bool operator<(const LogFilePlace& other) const { return day != other.day ? day < other.day : part < other.part; }
-};
-
-// The place of a file the log named itself; none for any other name, also one close to the log's own
-// ("Zentalo_notes.log", "Zentalo_1.log", "Zentalo_2026-02-30.log", "Zentalo_2026-03-02.01.log"): such a
-// file belongs to someone else and is never counted nor removed.
-std::optional<LogFilePlace> placeOf(const QString& name)
-{
-    const QString prefix = logBaseName + QLatin1Char('_');
-    const QString suffix = QStringLiteral(".log");
-    if (!name.startsWith(prefix) || !name.endsWith(suffix))
-        return std::nullopt;
-    const QString middle = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
-    const qsizetype dot = middle.indexOf(QLatin1Char('.'));
-    const QDate day = QDate::fromString(middle.left(dot), Qt::ISODate);
-    bool isNumber = true;
-    const int part = dot < 0 ? 0 : middle.mid(dot + 1).toInt(&isNumber);
-    // Only a name the log writes reads back as itself.
-    if (!day.isValid() || !isNumber || part < 0 || RollingLog::fileName(day, part) != name)
-        return std::nullopt;
-    return LogFilePlace{day, part};
-}
-
-struct LogFile {
+struct OwnLogFile {
     QString name;
     LogFilePlace place;
+    qint64 bytes = 0;
 };
 
-// The log's own files in the folder, oldest first.
-QList<LogFile> logFilesOldestFirst(const QDir& dir)
+// The log's own files in the folder, oldest first: plain files of one name, named as the log names them.
+// Anything else is someone else's: a file of another name, and a link named as a log file (to a file
+// elsewhere, or another name of one), which is neither followed nor counted at its target's size.
+QList<OwnLogFile> ownLogFilesOldestFirst(const QString& folder)
 {
-    QList<LogFile> files;
-    for (const QString& name : dir.entryList({logPattern}, QDir::Files)) {
-        if (const std::optional<LogFilePlace> place = placeOf(name))
-            files.append({name, *place});
+    const QDir dir(folder);
+    QList<OwnLogFile> files;
+    for (const QString& name : dir.entryList({logPattern}, QDir::Files | QDir::NoSymLinks)) {
+        const std::optional<LogFilePlace> place = LogFilePlace::fromFileName(name);
+        const std::optional<qint64> bytes = place ? LogFileWriter::plainFileBytes(dir.filePath(name)) : std::nullopt;
+        if (bytes)
+            files.append({name, *place, *bytes});
     }
-    std::sort(files.begin(), files.end(), [](const LogFile& a, const LogFile& b) { return a.place < b.place; });
+    std::sort(files.begin(), files.end(), [](const OwnLogFile& a, const OwnLogFile& b) { return a.place < b.place; });
     return files;
 }
 
@@ -93,25 +69,25 @@ OldFilesRemoval removeOldFiles(const QString& folder, int keep, qint64 maxBytes,
     QDir dir(folder);
     // The day is part of the name, so the name tells the age; it does not depend on modification times
     // a copy or a backup tool may have changed. The newest are kept, as many as the limits allow.
-    const QList<LogFile> files = logFilesOldestFirst(dir);
+    const QList<OwnLogFile> files = ownLogFilesOldestFirst(folder);
     int kept = 0;
     qint64 keptBytes = 0;
-    const bool inUseIsOwn =
-        std::any_of(files.cbegin(), files.cend(), [&](const LogFile& file) { return file.name == inUse; });
-    if (inUseIsOwn) {
+    const auto inUseFile =
+        std::find_if(files.cbegin(), files.cend(), [&](const OwnLogFile& file) { return file.name == inUse; });
+    if (inUseFile != files.cend()) {
         ++kept;
-        keptBytes += QFileInfo(dir.filePath(inUse)).size();
+        keptBytes = inUseFile->bytes;
     }
     bool full = false;
     OldFilesRemoval removal;
     for (auto file = files.crbegin(); file != files.crend(); ++file) {
         if (file->name == inUse)
             continue;
-        const qint64 bytes = QFileInfo(dir.filePath(file->name)).size();
-        full = full || kept >= keep || keptBytes + bytes > maxBytes;
+        // Against the bytes left, so that no sum of sizes overflows, however large the files.
+        full = full || kept >= keep || file->bytes > maxBytes - keptBytes;
         if (!full) {
             ++kept;
-            keptBytes += bytes;
+            keptBytes += file->bytes;
         } else if (dir.remove(file->name)) {
             ++removal.removed;
         } else {
@@ -134,27 +110,29 @@ QDate dayOf(spdlog::log_clock::time_point time)
 }
 
 // Writes each day's lines into the day's file, and begins the next part of the day when a line would
-// take the file past its share of the bytes; each file begun sweeps the folder within its limits.
+// take the file past its share of the bytes; each file begun sweeps the folder within its limits. A name
+// someone else has taken (a link, a pipe) is passed over for the next part, and once the day's last part
+// is full it begins again: the folder keeps its bound whatever names it holds.
 class BoundedDailyFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
-    BoundedDailyFileSink(const QString& folder, const RollingLog::Limits& limits,
-                         const spdlog::file_event_handlers& handlers)
-        : m_folder(folder), m_limits(limits), m_file(handlers)
+    BoundedDailyFileSink(const QString& folder, const RollingLog::Limits& limits) : m_folder(folder), m_limits(limits)
     {
     }
 
     // Opens the day's latest part, or the next one when that one has no room left. Throws spdlog_ex
-    // when the file cannot be opened, as spdlog's own sinks do.
+    // when no file can be opened, as spdlog's own sinks do.
     void openDay(const QDate& day)
     {
         int part = 0;
-        for (const LogFile& file : logFilesOldestFirst(QDir(m_folder))) {
+        for (const OwnLogFile& file : ownLogFilesOldestFirst(m_folder)) {
             if (file.place.day == day)
                 part = std::max(part, file.place.part);
         }
-        if (QFileInfo(QDir(m_folder).filePath(RollingLog::fileName(day, part))).size() >= m_limits.fileBytes)
-            ++part;
-        open(day, part);
+        if (!openFrom(day, part))
+            throw spdlog::spdlog_ex("Every name of the log's files of " + day.toString(Qt::ISODate).toStdString() +
+                                    " is taken in " + m_folder.toStdString());
+        if (m_file.size() >= m_limits.fileBytes)
+            beginNextPart();
     }
 
 protected:
@@ -167,37 +145,84 @@ protected:
         if (day != m_day)
             openDay(day);
         // Also the first line into a day's file opened again (the clock went back a day) must fit.
-        if (m_bytes > 0 && m_bytes + static_cast<qint64>(line.size()) > m_limits.fileBytes)
-            open(m_day, m_part + 1);
-        m_file.write(line);
-        m_bytes += static_cast<qint64>(line.size());
+        if (m_file.size() > 0 && !hasRoomFor(line.size()))
+            beginNextPart();
+        write(line);
     }
 
-    void flush_() override { m_file.flush(); }
+    void flush_() override
+    {
+        if (!m_file.flush())
+            throw spdlog::spdlog_ex("Failed to flush the log file " + m_path.toStdString(), errno);
+    }
 
 private:
-    void open(const QDate& day, int part)
+    QString pathOf(const QDate& day, int part) const
     {
-        const QString name = RollingLog::fileName(day, part);
-        m_file.open(QFile::encodeName(QDir(m_folder).filePath(name)).toStdString());
-        m_day = day;
-        m_part = part;
-        m_bytes = static_cast<qint64>(m_file.size());
-        const OldFilesRemoval removal = removeOldFiles(m_folder, m_limits.files, m_limits.folderBytes(), name);
+        return QDir(m_folder).filePath(LogFilePlace{day, part}.fileName());
+    }
+
+    // Against the bytes left, so that no sum of sizes overflows, however large the file.
+    bool hasRoomFor(size_t bytes) const { return static_cast<qint64>(bytes) <= m_limits.fileBytes - m_file.size(); }
+
+    // Opens the day's part, or the first later one whose name nothing else has taken; false when every name
+    // up to the day's last part is taken. Throws spdlog_ex when a file cannot be opened.
+    bool openFrom(const QDate& day, int firstPart)
+    {
+        for (int part = firstPart; part <= LogFilePlace::lastPart; ++part) {
+            const QString path = pathOf(day, part);
+            switch (m_file.open(path)) {
+            case LogFileWriter::Opening::Opened:
+                m_day = day;
+                m_part = part;
+                m_path = path;
+                sweep();
+                return true;
+            case LogFileWriter::Opening::NameTaken:
+                break;
+            case LogFileWriter::Opening::Failed:
+                throw spdlog::spdlog_ex("Failed opening the log file " + path.toStdString(), errno);
+            }
+        }
+        return false;
+    }
+
+    // Goes on in the day's next part; after the day's last part (or when every later name is taken), the
+    // file in use begins again, empty.
+    void beginNextPart()
+    {
+        if (m_part < LogFilePlace::lastPart && openFrom(m_day, m_part + 1))
+            return;
+        if (!m_file.empty())
+            throw spdlog::spdlog_ex("Failed to empty the log file " + m_path.toStdString(), errno);
+        writeOwnError(QStringLiteral("No further log file can be begun on %1: %2 begins again")
+                          .arg(m_day.toString(Qt::ISODate), QDir::toNativeSeparators(m_path)));
+    }
+
+    void sweep()
+    {
+        const OldFilesRemoval removal =
+            removeOldFiles(m_folder, m_limits.files, m_limits.folderBytes(), QFileInfo(m_path).fileName());
         for (const QString& path : removal.failed)
             writeOwnError(cantRemoveLine(path));
     }
 
-    // A failure of the sink itself goes straight into the file: the logger would come back here, into a
-    // sink that is busy writing.
+    void write(const spdlog::memory_buf_t& bytes)
+    {
+        if (!m_file.write(bytes.data(), bytes.size()))
+            throw spdlog::spdlog_ex("Failed writing to the log file " + m_path.toStdString(), errno);
+    }
+
+    // A failure of the sink itself goes straight into the file, where it fits: the logger would come back
+    // here, into a sink that is busy writing.
     void writeOwnError(const QString& text)
     {
         const std::string line = (QString::fromLatin1(Log::errorPrefix) + text).toStdString();
         const spdlog::details::log_msg message("zentalo-file", spdlog::level::err, line);
         spdlog::memory_buf_t formatted;
         formatter_->format(message, formatted);
-        m_file.write(formatted);
-        m_bytes += static_cast<qint64>(formatted.size());
+        if (hasRoomFor(formatted.size()))
+            write(formatted);
     }
 
     // A line longer than a whole file is cut to fit one, between two characters, and says so.
@@ -215,10 +240,10 @@ private:
 
     const QString m_folder;
     const RollingLog::Limits m_limits;
-    spdlog::details::file_helper m_file;
+    LogFileWriter m_file;
+    QString m_path;
     QDate m_day;
     int m_part = 0;
-    qint64 m_bytes = 0;
 };
 
 } // namespace
@@ -230,9 +255,7 @@ QString RollingLog::defaultFolder()
 
 QString RollingLog::fileName(const QDate& day, int part)
 {
-    const QString dayText = day.toString(Qt::ISODate);
-    return part == 0 ? QStringLiteral("%1_%2.log").arg(logBaseName, dayText)
-                     : QStringLiteral("%1_%2.%3.log").arg(logBaseName, dayText).arg(part);
+    return LogFilePlace{day, part}.fileName();
 }
 
 int RollingLog::sweep(const QString& folder, int keep, qint64 maxBytes, const QString& inUse)
@@ -254,18 +277,8 @@ std::shared_ptr<spdlog::logger> RollingLog::create(const QString& folder, const 
         Log::error(QStringLiteral("Could not create the log folder %1").arg(folder));
         return nullptr;
     }
-    // The log names the user's windows and sites: each file is private to the user from its first byte
-    // (made owner-only before the logger opens it), and one made earlier with wider access is narrowed.
-    spdlog::file_event_handlers privateFiles;
-    privateFiles.before_open = [](const spdlog::filename_t& name) {
-        FilePermissions::createOwnerOnlyFile(QFile::decodeName(QByteArray::fromStdString(name)));
-    };
-    privateFiles.after_open = [](const spdlog::filename_t&, std::FILE* stream) {
-        if (stream)
-            ::fchmod(::fileno(stream), 0600);
-    };
     try {
-        auto sink = std::make_shared<BoundedDailyFileSink>(folder, limits, privateFiles);
+        auto sink = std::make_shared<BoundedDailyFileSink>(folder, limits);
         sink->openDay(QDate::currentDate());
         auto logger = std::make_shared<spdlog::logger>("zentalo-file", sink);
         logger->set_level(spdlog::level::debug);

@@ -1,4 +1,6 @@
 #include "FakeDialogs.h"
+#include "TestNames.h"
+#include "app/LogFilePlace.h"
 #include "app/ManualTimeOffer.h"
 #include "app/QuitConfirmation.h"
 #include "app/RollingLog.h"
@@ -7,7 +9,9 @@
 #include "core/Alert.h"
 
 #include "core/Log.h"
+#include "core/database/FilePermissions.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,6 +21,13 @@
 #include <spdlog/spdlog.h>
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <limits>
+#include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Decision = ManualTimeOffer::Decision;
 
@@ -332,17 +343,21 @@ void expectOthersFilesUntouched(const QString& folder)
         EXPECT_EQ(QFileInfo(QDir(folder).filePath(name)).size(), bytes) << name.toStdString();
 }
 
+// The files of the folder but those named, by name.
+QStringList filesBesides(const QString& folder, const QStringList& others)
+{
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    files.removeIf([&](const QString& name) { return others.contains(name); });
+    return files;
+}
+
 // The log's own files in the folder, by name.
 QStringList ownLogFiles(const QString& folder)
 {
-    QStringList own;
-    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
-        const bool others = std::any_of(othersFiles.cbegin(), othersFiles.cend(),
-                                        [&](const auto& other) { return other.first == name; });
-        if (!others)
-            own.append(name);
-    }
-    return own;
+    QStringList others;
+    for (const auto& [name, bytes] : othersFiles)
+        others.append(name);
+    return filesBesides(folder, others);
 }
 
 } // namespace
@@ -417,4 +432,232 @@ TEST(RollingLog, ADayOpenedAgainIsCheckedBeforeItsFirstLine)
     EXPECT_TRUE(fileText(nextPart).contains(QByteArray(2000, 'y')));
     EXPECT_TRUE(fileText(nextPart).endsWith("after it\n"));
     EXPECT_TRUE(fileText(dir.filePath(RollingLog::fileName(morning.date().addDays(1)))).endsWith("the next day\n"));
+}
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Five megabytes the user keeps outside the log's folder.
+QByteArray usersFileBytes()
+{
+    QByteArray bytes(5 * 1024 * 1024, '\0');
+    for (qsizetype at = 0; at < bytes.size(); ++at)
+        bytes[at] = static_cast<char>(at % 251);
+    return bytes;
+}
+
+// What a path holds, told so that any change shows: where a link leads, or a file's bytes, mode and names.
+std::string stateOf(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return "nothing";
+    if (S_ISLNK(info.st_mode))
+        return "a link to " + QFileInfo(path).symLinkTarget().toStdString();
+    const QByteArray bytes = fileText(path);
+    return QStringLiteral("%1 bytes (%2), mode %3, %4 names")
+        .arg(bytes.size())
+        .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()))
+        .arg(info.st_mode & 07777, 0, 8)
+        .arg(info.st_nlink)
+        .toStdString();
+}
+
+std::map<QString, std::string> statesOf(const QStringList& paths)
+{
+    std::map<QString, std::string> states;
+    for (const QString& path : paths)
+        states[path] = stateOf(path);
+    return states;
+}
+
+qint64 bytesOf(const QString& folder, const QStringList& names)
+{
+    qint64 bytes = 0;
+    for (const QString& name : names)
+        bytes += QFileInfo(QDir(folder).filePath(name)).size();
+    return bytes;
+}
+
+} // namespace
+
+// Names someone else put into the log's folder are never the log's, nor what they lead to: parts of today
+// past the last the log writes (as full as a part gets, one numbered as the largest int), a link named as
+// yesterday's file to five megabytes elsewhere and a second name of such a file as the day before's. Each
+// start goes on filling parts of the day, and the log's own files keep their count and bytes; it writes no
+// part with a number of its own making past them, and the others stay as they were.
+TEST(RollingLog, TheLogKeepsItsBoundWhateverNamesAndLinksTheFolderHolds)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QDate today = QDate::currentDate();
+    const RollingLog::Limits limits{2, 1000};
+    const QStringList pastTheLast{RollingLog::fileName(today, INT_MAX),
+                                  RollingLog::fileName(today, LogFilePlace::lastPart + 1),
+                                  RollingLog::fileName(today, 999999999),
+                                  QStringLiteral("Zentalo_%1.99999999999.log").arg(today.toString(Qt::ISODate))};
+    for (const QString& name : pastTheLast)
+        writeFile(dir.filePath(name), QByteArray(limits.fileBytes, 'p'));
+    const QString video = outside.filePath(QStringLiteral("video.bin"));
+    const QString archive = outside.filePath(QStringLiteral("archive.bin"));
+    writeFile(video, usersFileBytes());
+    writeFile(archive, usersFileBytes());
+    const QString yesterday = RollingLog::fileName(today.addDays(-1));
+    const QString dayBefore = RollingLog::fileName(today.addDays(-2));
+    ASSERT_TRUE(QFile::link(video, dir.filePath(yesterday)));
+    ASSERT_EQ(::link(QFile::encodeName(archive).constData(), QFile::encodeName(dir.filePath(dayBefore)).constData()),
+              0);
+
+    const QStringList others = pastTheLast + QStringList{yesterday, dayBefore};
+    QStringList othersPaths{video, archive};
+    for (const QString& name : others)
+        othersPaths.append(dir.filePath(name));
+    const std::map<QString, std::string> before = statesOf(othersPaths);
+
+    for (int run = 0; run < 4; ++run) {
+        std::shared_ptr<spdlog::logger> logger = RollingLog::create(dir.path(), limits);
+        ASSERT_TRUE(logger) << run;
+        for (int line = 0; line < 30; ++line)
+            logger->info("run {} line {} {}", run, line, std::string(100, 'x'));
+        logger->flush();
+        logger.reset();
+
+        const QStringList own = filesBesides(dir.path(), others);
+        EXPECT_LE(own.size(), limits.files) << run << ": " << own.join(' ').toStdString();
+        EXPECT_LE(bytesOf(dir.path(), own), limits.folderBytes()) << run;
+        for (const QString& name : own) {
+            EXPECT_TRUE(LogFilePlace::fromFileName(name).has_value()) << name.toStdString();
+            EXPECT_FALSE(name.contains(QStringLiteral(".-"))) << name.toStdString();
+        }
+        EXPECT_EQ(statesOf(othersPaths), before) << run;
+    }
+    const QStringList own = filesBesides(dir.path(), others);
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_TRUE(fileText(dir.filePath(own.constLast())).endsWith("run 3 line 29 " + QByteArray(100, 'x') + "\n"))
+        << own.join(' ').toStdString();
+}
+
+namespace {
+
+struct LinkCase {
+    const char* name;
+    bool symbolic;
+
+    friend void PrintTo(const LinkCase& link, std::ostream* out) { *out << link.name; }
+};
+
+// A link named as a log file, to a file of the user's outside the log's folder: a symbolic link, or a second
+// name of the file (a hard link).
+class LinkNamedAsALogFileTest : public ::testing::TestWithParam<LinkCase> {
+protected:
+    void link(const QString& target, const QString& path) const
+    {
+        if (GetParam().symbolic)
+            ASSERT_TRUE(QFile::link(target, path));
+        else
+            ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+    }
+
+    QTemporaryDir m_folder;
+    QTemporaryDir m_outside;
+    const QDate m_today = QDate::currentDate();
+};
+
+} // namespace
+
+// The link takes neither a place nor the bytes of its target among the log's files: the older files stay
+// within the limits, and the link and its target are left as they are.
+TEST_P(LinkNamedAsALogFileTest, TakesNoPlaceNorBytesAndStays)
+{
+    for (int day = 2; day <= 8; ++day)
+        writeSparse(m_folder.filePath(RollingLog::fileName(m_today.addDays(-day))), 100);
+    const QString target = m_outside.filePath(QStringLiteral("video.bin"));
+    writeFile(target, usersFileBytes());
+    const QString linkPath = m_folder.filePath(RollingLog::fileName(m_today.addDays(-1)));
+    link(target, linkPath);
+    const std::map<QString, std::string> before = statesOf({target, linkPath});
+
+    EXPECT_EQ(RollingLog::sweep(m_folder.path(), 8, 2000), 0);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::System).size(), 8);
+    EXPECT_EQ(statesOf({target, linkPath}), before);
+}
+
+// With today's name taken by the link, the log writes the day's next part and never into the other file.
+TEST_P(LinkNamedAsALogFileTest, TodaysNameIsNeverWrittenThrough)
+{
+    const QString target = m_outside.filePath(QStringLiteral("notes.txt"));
+    writeFile(target, "my own notes\n");
+    ASSERT_TRUE(
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString linkPath = m_folder.filePath(RollingLog::fileName(m_today));
+    link(target, linkPath);
+    const std::map<QString, std::string> before = statesOf({target, linkPath});
+    {
+        std::shared_ptr<spdlog::logger> logger = RollingLog::create(m_folder.path());
+        ASSERT_TRUE(logger);
+        logger->info("a line of the log");
+        logger->flush();
+    }
+    EXPECT_EQ(statesOf({target, linkPath}), before);
+    const QString nextPart = m_folder.filePath(RollingLog::fileName(m_today, 1));
+    EXPECT_TRUE(fileText(nextPart).endsWith("a line of the log\n"));
+    EXPECT_EQ(FilePermissions::mode(nextPart), 0600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkNamedAsALogFileTest,
+                         ::testing::Values(LinkCase{"SymbolicLink", true}, LinkCase{"SecondName", false}),
+                         TestNames::ByName());
+
+// Once the day's last part is full it begins again, and says so: no part past it is ever written.
+TEST(RollingLog, TheDaysLastPartBeginsAgainOnceFull)
+{
+    QTemporaryDir dir;
+    const QDate today = QDate::currentDate();
+    const RollingLog::Limits limits{3, 1000};
+    const QString last = RollingLog::fileName(today, LogFilePlace::lastPart);
+    writeFile(dir.filePath(last), QByteArray(limits.fileBytes, 'o'));
+    std::shared_ptr<spdlog::logger> logger = RollingLog::create(dir.path(), limits);
+    ASSERT_TRUE(logger);
+    for (int line = 0; line < 20; ++line)
+        logger->info("line {} {}", line, std::string(100, 'x'));
+    logger->flush();
+
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System), QStringList{last});
+    const QByteArray text = fileText(dir.filePath(last));
+    EXPECT_LE(text.size(), limits.fileBytes);
+    EXPECT_TRUE(
+        text.contains("[error] ~x~> No further log file can be begun on " + today.toString(Qt::ISODate).toUtf8()))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith("line 19 " + QByteArray(100, 'x') + "\n")) << text.toStdString();
+}
+
+// Sizes are held against the bytes left, never added up past what a number holds: a file as large as a
+// file can be (with holes, where the file system allows one) counts as that large, also when it is in use.
+TEST(RollingLog, AFileAsLargeAsAFileCanBeCountsInFull)
+{
+    QTemporaryDir dir(QStringLiteral("/dev/shm/zentalo-log-XXXXXX"));
+    if (!dir.isValid())
+        GTEST_SKIP() << "no /dev/shm";
+    const QString huge = RollingLog::fileName(QDate(2026, 3, 5));
+    {
+        QFile file(dir.filePath(huge));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        if (!file.resize(std::numeric_limits<qint64>::max()))
+            GTEST_SKIP() << "the file system holds no file that large";
+    }
+    writeSparse(dir.filePath(RollingLog::fileName(QDate(2026, 3, 4))), 100);
+    writeSparse(dir.filePath(RollingLog::fileName(QDate(2026, 3, 6))), 100);
+
+    EXPECT_EQ(RollingLog::sweep(dir.path(), 7, 400, huge), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{huge});
+
+    writeSparse(dir.filePath(RollingLog::fileName(QDate(2026, 3, 6))), 100);
+    EXPECT_EQ(RollingLog::sweep(dir.path(), 7, 400), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{RollingLog::fileName(QDate(2026, 3, 6))});
 }

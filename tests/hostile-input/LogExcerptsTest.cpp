@@ -1,15 +1,19 @@
 // Texts another program chooses (a window's title or class, a page's title) as the log carries them and as
 // file names are made of them: cut to a size between two characters as a reader sees them, the log's on
 // one line. Neither reads past the text, whatever it holds (lone halves of a surrogate pair, endless
-// marks, breaks of every kind), nor breaks a character it keeps.
+// marks, breaks of every kind), nor breaks a character it keeps. And the names of the files in the log's
+// folder, which any program of the user can choose: only a name the log writes reads as one of its own.
 #include "RandomInput.h"
 
+#include "app/LogFilePlace.h"
 #include "core/LogExcerpt.h"
 #include "core/Tools.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -112,6 +116,68 @@ TEST(HostileLogTexts, RandomTexts)
 {
     RandomInput input(validTexts(), textTokens());
     EXPECT_GT(runRandomInputs(input, std::chrono::seconds(3), 200000, cutBothWays), 0);
+}
+
+// A name in the log's folder, as the bytes on the disk give it (UTF-8) and as raw UTF-16: when it reads as a
+// log file's, it is the very name the log writes for that day and part, and the part is one it writes.
+void readAsLogFileName(const QByteArray& bytes)
+{
+    for (const QString& name :
+         {QString::fromUtf8(bytes), QString(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2)}) {
+        if (const std::optional<LogFilePlace> place = LogFilePlace::fromFileName(name)) {
+            EXPECT_EQ(place->fileName(), name);
+            EXPECT_GE(place->part, 0);
+            EXPECT_LE(place->part, LogFilePlace::lastPart);
+        }
+    }
+}
+
+TEST(HostileLogTexts, LogFileNames)
+{
+    const std::vector<std::pair<QByteArray, std::optional<int>>> names = {
+        {"Zentalo_2026-03-09.log", 0},
+        {"Zentalo_2026-03-09.1.log", 1},
+        {"Zentalo_2026-03-09.99999.log", 99999},
+        {"Zentalo_2026-03-09.100000.log", std::nullopt},
+        {"Zentalo_2026-03-09.2147483647.log", std::nullopt},
+        {"Zentalo_2026-03-09.2147483648.log", std::nullopt},
+        {"Zentalo_2026-03-09.4294967297.log", std::nullopt},
+        {"Zentalo_2026-03-09.99999999999999999999.log", std::nullopt},
+        {"Zentalo_2026-03-09.-1.log", std::nullopt},
+        {"Zentalo_2026-03-09.-2147483648.log", std::nullopt},
+        {"Zentalo_2026-03-09.+1.log", std::nullopt},
+        {"Zentalo_2026-03-09. 1.log", std::nullopt},
+        {"Zentalo_2026-03-09.0x1.log", std::nullopt},
+        {"Zentalo_2026-03-09.\xd9\xa1.log", std::nullopt},
+        {"Zentalo_2026-03-09.\xef\xbc\x91.log", std::nullopt},
+        {"Zentalo_2026-03-09..log", std::nullopt},
+        {"Zentalo_2026-03-09.1.1.log", std::nullopt},
+        {"Zentalo_.log", std::nullopt},
+        {"Zentalo_..log", std::nullopt},
+        {"Zentalo_", std::nullopt},
+        {".log", std::nullopt},
+        {"", std::nullopt},
+        {"Zentalo_2026-03-09" + QByteArray(64 * 1024, '.') + ".log", std::nullopt},
+        {"Zentalo_2026-03-09." + QByteArray(64 * 1024, '9') + ".log", std::nullopt},
+        {"Zentalo_" + QByteArray(64 * 1024, '-') + ".log", std::nullopt},
+    };
+    for (const auto& [name, part] : names) {
+        const std::optional<LogFilePlace> place = LogFilePlace::fromFileName(QString::fromUtf8(name));
+        EXPECT_EQ(place.has_value(), part.has_value()) << name.left(100).toStdString();
+        if (place && part) {
+            EXPECT_EQ(place->part, *part);
+        }
+        readAsLogFileName(name);
+    }
+}
+
+TEST(HostileLogTexts, RandomLogFileNames)
+{
+    RandomInput input({"Zentalo_2026-03-09.log", "Zentalo_2026-03-09.1.log", "Zentalo_2028-02-29.99999.log",
+                       "Zentalo_2026-12-31.2147483647.log"},
+                      {"Zentalo_", ".log", ".", "-", "+", " ", "0", "9", "99999", "100000", "2147483647", "4294967296",
+                       "\xd9\xa3", "\xef\xbc\x91", "\xed\xa0\x80"});
+    EXPECT_GT(runRandomInputs(input, std::chrono::seconds(3), 200000, readAsLogFileName), 0);
 }
 
 } // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+// One file of the log, opened for appending. The log names the user's windows and sites: the file is
+// private to the user from its first byte (made with mode 0600), and one made earlier with wider access
+// is narrowed. It is opened only as a plain file of one name: any program of the user can put names into
+// the folder, and a link named as a log file (to the user's own files elsewhere) or a pipe is never
+// written through nor waited on.
+class LogFileWriter {
+public:
+    enum class Opening {
+        Opened,
+        // Something else has the name: a symbolic link, a file of more than one name, a pipe, a folder.
+        NameTaken,
+        // The file could not be made or opened; errno tells why.
+        Failed,
+    };
+
+    // Opens (or makes) the file at the path in place of the one open, which stays open unless Opened.
+    Opening open(const QString& path);
+
+    // The bytes of the plain file of one name at the path; none for a link, a file of more names, anything
+    // else or nothing: the files the log would open, and nothing else.
+    static std::optional<qint64> plainFileBytes(const QString& path);
+
+    // The file's bytes: those it held when opened and those written since.
+    qint64 size() const { return m_size; }
+
+    // False when the bytes could not all be written.
+    bool write(const char* bytes, size_t count);
+    bool flush();
+    // Empties the file, to begin it again.
+    bool empty();
+
+private:
+    struct Closer {
+        void operator()(std::FILE* stream) const { std::fclose(stream); }
+    };
+
+    std::unique_ptr<std::FILE, Closer> m_stream;
+    qint64 m_size = 0;
+};
