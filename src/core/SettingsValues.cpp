@@ -10,6 +10,14 @@ namespace {
 // Far beyond any desktop, and small enough that no sum of two such figures overflows.
 constexpr int largestDesktopCoordinate = 1 << 20;
 
+// A rectangle's width or height as the file gives it. Qt keeps a rectangle by its corners, the far one the
+// near one plus the size: with a figure at an end of the integer range that sum wraps around and the
+// difference of the corners overflows an int, but taken modulo 2^32 it is the stored figure again.
+int storedExtent(int first, int last)
+{
+    return int(quint32(last) - quint32(first) + 1u);
+}
+
 void reportUnusable(const QString& key, const QVariant& value, const QString& fallback)
 {
     Log::warn(QStringLiteral("Setting %1 holds \"%2\", which is not a usable value; using %3")
@@ -89,12 +97,14 @@ std::optional<QRect> readRect(const QSettings& settings, const QString& key)
     const QVariant stored = settings.value(key);
     if (stored.metaType().id() == QMetaType::QRect) {
         const QRect rect = stored.toRect();
-        const auto inRange = [](int value) { return qAbs(value) <= largestDesktopCoordinate; };
-        if (rect.width() > 0 && rect.height() > 0 && inRange(rect.x()) && inRange(rect.y()) && inRange(rect.width()) &&
-            inRange(rect.height()))
+        const int width = storedExtent(rect.left(), rect.right());
+        const int height = storedExtent(rect.top(), rect.bottom());
+        const auto inRange = [](int value) {
+            return value >= -largestDesktopCoordinate && value <= largestDesktopCoordinate;
+        };
+        if (width > 0 && height > 0 && inRange(rect.x()) && inRange(rect.y()) && inRange(width) && inRange(height))
             return rect;
-        reportUnusable(key,
-                       QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()),
+        reportUnusable(key, QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(width).arg(height),
                        QStringLiteral("no rectangle"));
         return std::nullopt;
     }

@@ -149,6 +149,52 @@ protected:
         return std::nullopt;
     }
 
+    // The window the window manager manages under that title, once it is shown and framed.
+    std::optional<xcb_window_t> managedWindowTitled(const QString& title)
+    {
+        for (const uint32_t window : cardinals(harness->root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+            if (isViewable(window) && cardinals(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size() == 4 &&
+                QString::fromUtf8(text(window, "_NET_WM_NAME", harness->atom("UTF8_STRING"))) == title)
+                return window;
+        }
+        return std::nullopt;
+    }
+
+    // Gives the window the keys as a click on its taskbar button would, again should a request of the
+    // program's own, made before, still take them to another of its windows; whether it has them.
+    bool giveKeysTo(xcb_window_t window)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            sendToWindowManager(window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
+            if (QTest::qWaitFor([&] { return activeWindow() == window; }, 1000))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether a menu is open: a shown window the window manager leaves alone (menus, tool tips) that
+    // is large enough to be a menu.
+    bool menuIsShown()
+    {
+        xcb_connection_t* connection = harness->connection();
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, harness->root()), nullptr);
+        if (!tree)
+            return false;
+        bool shown = false;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int index = 0; index < xcb_query_tree_children_length(tree) && !shown; ++index) {
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, children[index]), nullptr);
+            const QRect area = areaOf(children[index]);
+            shown = attributes && attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+                    area.width() >= 80 && area.height() >= 60;
+            free(attributes);
+        }
+        free(tree);
+        return shown;
+    }
+
     // Starts the program with the pointer off its windows, so nothing is drawn hovered and no tool tip
     // opens, and gives its main window once the window manager has made it active.
     void launchUntilTheMainWindowIsActive(std::unique_ptr<QProcess>& program, std::optional<xcb_window_t>& main)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -125,6 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{
             "WindowPlaceWithoutASize", QStringLiteral("consoleWindowGeometry"), QRect(100, 100, 0, 360),
             [](const State& s) { return QVariant(s.uiState().windowGeometry(SavedWindow::console).value_or(QRect())); },
+            QRect()},
+        BadValueCase{
+            "WindowPlaceLeftAtTheLeastInteger", QStringLiteral("invoiceWindowGeometry"), QRect(INT_MIN, 99, 900, 600),
+            [](const State& s) { return QVariant(s.uiState().windowGeometry(SavedWindow::invoice).value_or(QRect())); },
+            QRect()},
+        BadValueCase{
+            "WindowPlaceUpAtTheLeastInteger", QStringLiteral("mainWindowGeometry"), QRect(99, INT_MIN, 900, 600),
+            [](const State& s) { return QVariant(s.uiState().windowGeometry(SavedWindow::main).value_or(QRect())); },
             QRect()},
         BadValueCase{"ProjectsSortedByAnUnknownMode", QStringLiteral("projectsListSortingMode"), 9,
                      [](const State& s) { return QVariant(s.uiState().projectsListSortingMode()); },

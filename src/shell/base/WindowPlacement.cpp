@@ -1,8 +1,33 @@
 #include "shell/base/WindowPlacement.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
+
+// How far a place or a size is taken to reach: beyond any desktop (X11 places windows by 16-bit
+// coordinates), and small enough that sums of a few such figures stay far from the ends of an int.
+constexpr qint64 reach = 1 << 24;
+
+int withinReach(qint64 value, qint64 least)
+{
+    return int(std::clamp(value, least, reach));
+}
+
+// The rectangle read by its edges, each of them and its size brought within reach, its size at least
+// a pixel.
+QRect withinReach(const QRect& rect)
+{
+    const qint64 width = qint64(rect.right()) - rect.left() + 1;
+    const qint64 height = qint64(rect.bottom()) - rect.top() + 1;
+    return {withinReach(rect.left(), -reach), withinReach(rect.top(), -reach), withinReach(width, 1),
+            withinReach(height, 1)};
+}
+
+QSize withinReach(const QSize& size)
+{
+    return {withinReach(size.width(), 0), withinReach(size.height(), 0)};
+}
 
 qint64 coveredPixels(const QRect& frame, const QRect& area)
 {
@@ -15,8 +40,8 @@ qint64 coveredPixels(const QRect& frame, const QRect& area)
 qint64 squaredDistance(const QRect& frame, const QRect& area)
 {
     const QPoint centre = frame.center();
-    const qint64 dx = centre.x() - qBound(area.left(), centre.x(), area.right());
-    const qint64 dy = centre.y() - qBound(area.top(), centre.y(), area.bottom());
+    const qint64 dx = qint64(centre.x()) - qBound(area.left(), centre.x(), area.right());
+    const qint64 dy = qint64(centre.y()) - qBound(area.top(), centre.y(), area.bottom());
     return dx * dx + dy * dy;
 }
 
@@ -56,7 +81,8 @@ QRect WindowPlacement::areaFor(const QRect& frame, const QList<QRect>& available
 
 QRect WindowPlacement::onScreen(const QRect& frame, const QList<QRect>& availableAreas, const QSize& minimumSize)
 {
-    const QRect grown(frame.topLeft(), frame.size().expandedTo(minimumSize));
+    const QRect reachable = withinReach(frame);
+    const QRect grown(reachable.topLeft(), reachable.size().expandedTo(withinReach(minimumSize)));
     const QRect area = areaFor(grown, availableAreas);
     if (area.isEmpty())
         return grown;
@@ -70,4 +96,17 @@ QRect WindowPlacement::onScreen(const QRect& frame, const QList<QRect>& availabl
     if (placed.top() < area.top())
         placed.moveTop(area.top());
     return placed;
+}
+
+QRect WindowPlacement::insideOnScreen(const QRect& inside, const QMargins& frameMargins,
+                                      const QList<QRect>& availableAreas, const QSize& minimumSize)
+{
+    const QRect frame = withinReach(inside).marginsAdded(frameMargins);
+    return onScreen(frame, availableAreas, withinReach(minimumSize).grownBy(frameMargins)).marginsRemoved(frameMargins);
+}
+
+bool WindowPlacement::isOnScreen(const QRect& inside, const QMargins& frameMargins, const QList<QRect>& availableAreas)
+{
+    const QRect frame = withinReach(inside).marginsAdded(frameMargins);
+    return areaFor(frame, availableAreas).contains(frame);
 }

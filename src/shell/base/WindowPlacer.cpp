@@ -88,14 +88,11 @@ QMargins WindowPlacer::frameMargins() const
 
 void WindowPlacer::place(const QRect& geometry)
 {
-    const QMargins margins = frameMargins();
     const QSize minimum = ownMinimumSize();
-    const QRect placed =
-        WindowPlacement::onScreen(geometry.marginsAdded(margins), availableAreas(), minimum.grownBy(margins));
     // The geometry inside the frame, not the frame's position: before the window manager framed a
     // window, Qt takes a frame position for the inside's, and a window kept across launches comes
     // back exactly where it was whatever the estimate of its frame.
-    const QRect inside = placed.marginsRemoved(margins);
+    const QRect inside = WindowPlacement::insideOnScreen(geometry, frameMargins(), availableAreas(), minimum);
     allowMinimumSize(minimum.boundedTo(inside.size()));
     m_placedAt = inside.topLeft();
     m_window.setGeometry(inside);
@@ -147,8 +144,7 @@ void WindowPlacer::placeAgainOnceFramed()
     // window into its frame may be a passing one, such as the screen's corner with the title bar off
     // the screen.
     const QRect inside(m_placedAt, m_window.size());
-    const QRect frame = inside.marginsAdded(*margins);
-    if (!WindowPlacement::areaFor(frame, availableAreas()).contains(frame))
+    if (!WindowPlacement::isOnScreen(inside, *margins, availableAreas()))
         place(inside);
 }
 
