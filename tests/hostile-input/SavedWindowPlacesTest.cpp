@@ -61,6 +61,11 @@ struct SavedPlaceCase {
     std::optional<QRect> read;
 };
 
+void PrintTo(const SavedPlaceCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
 class SavedPlaceTest : public ::testing::TestWithParam<SavedPlaceCase> {};
 
 TEST_P(SavedPlaceTest, OpensTheWindowWhollyInTheWorkArea)
