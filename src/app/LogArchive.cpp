@@ -1,5 +1,6 @@
 #include "app/LogArchive.h"
 
+#include "app/LogFileWriter.h"
 #include "core/Log.h"
 
 #include <QDateTime>
@@ -25,13 +26,20 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<void, ZipCloser>;
 
+// The plain files of one name in the folder and below. A link, whatever its name, is left out and not
+// followed: any program of the user can put one into the folder, and the archive goes to someone else,
+// so it holds the log folder's own files and never what a link leads to elsewhere.
 QStringList filesBelow(const QString& folder)
 {
     QStringList relative;
     const QDir root(folder);
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        relative.append(root.relativeFilePath(it.next()));
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (LogFileWriter::plainFileBytes(path))
+            relative.append(root.relativeFilePath(path));
+    }
     relative.sort();
     return relative;
 }

@@ -8,11 +8,12 @@ public:
     // The name offered when saving the archive.
     static QString proposedFileName() { return QStringLiteral("Zentalo-logs.zip"); }
 
-    // True when the path is a folder holding at least one file (in it or below).
+    // True when the path is a folder holding at least one file (in it or below) that write takes.
     static bool folderHasFiles(const QString& folder);
 
-    // Writes every file of the folder (entries named relative to it, with '/' between folders, names
-    // in UTF-8, mode 0644) into a new zip archive at zipPath. A half-written archive is removed. On
+    // Writes every plain file of one name of the folder and below (entries named relative to it, with '/'
+    // between folders, names in UTF-8, mode 0644) into a new zip archive at zipPath; links are neither
+    // written nor followed. A half-written archive is removed. On
     // failure answers false, logs the reason and gives it in errorText when asked.
     static bool write(const QString& folder, const QString& zipPath, QString* errorText = nullptr);
 };

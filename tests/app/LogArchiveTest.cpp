@@ -87,6 +87,36 @@ TEST(LogArchive, RoundTripKeepsNamesContentsAndMode)
     EXPECT_EQ(QFileInfo(zip).permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther), 0);
 }
 
+TEST(LogArchive, ALinkInTheFolderIsNeitherWrittenNorFollowed)
+{
+    QTemporaryDir home;
+    const QString logs = home.filePath(QStringLiteral("Logs"));
+    writeFile(QDir(logs).filePath(QStringLiteral("Zentalo_2026-03-01.log")), "logged\n");
+    const QString secret = home.filePath(QStringLiteral("private/key"));
+    writeFile(secret, "not for support\n");
+    ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(),
+                        QFile::encodeName(QDir(logs).filePath(QStringLiteral("Zentalo_2026-03-02.log"))).constData()),
+              0);
+    ASSERT_EQ(::symlink(QFile::encodeName(home.filePath(QStringLiteral("private"))).constData(),
+                        QFile::encodeName(QDir(logs).filePath(QStringLiteral("older"))).constData()),
+              0);
+    ASSERT_EQ(::link(QFile::encodeName(secret).constData(),
+                     QFile::encodeName(QDir(logs).filePath(QStringLiteral("Zentalo_2026-03-03.log"))).constData()),
+              0);
+
+    const QString zip = home.filePath(QStringLiteral("Zentalo-logs.zip"));
+    ASSERT_TRUE(LogArchive::write(logs, zip));
+
+    const std::map<QString, Entry> entries = readArchive(zip);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.at(QStringLiteral("Zentalo_2026-03-01.log")).content, QByteArray("logged\n"));
+    EXPECT_TRUE(QFileInfo(QDir(logs).filePath(QStringLiteral("Zentalo_2026-03-02.log"))).isSymLink());
+
+    // A folder of links alone has nothing to export.
+    QDir(logs).remove(QStringLiteral("Zentalo_2026-03-01.log"));
+    EXPECT_FALSE(LogArchive::folderHasFiles(logs));
+}
+
 TEST(LogArchive, FolderTests)
 {
     QTemporaryDir home;
