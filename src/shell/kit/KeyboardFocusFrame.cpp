@@ -32,12 +32,14 @@ protected:
     }
 };
 
-// The control a focused widget stands for: a widget that hands its focus to an inner one (a spin
-// box to its text) is the control the user sees.
+// The control a focused widget stands for: a control that hands its focus to an inner one is the
+// control the user sees. A container that takes no focus itself and hands it to one of its controls
+// (a dialog's row of buttons to its default button) is none: the focused control is.
 QWidget& controlOf(QWidget& focused)
 {
     QWidget* control = &focused;
-    while (control->parentWidget() && !control->isWindow() && control->parentWidget()->focusProxy() == control)
+    while (control->parentWidget() && !control->isWindow() && control->parentWidget()->focusProxy() == control &&
+           control->parentWidget()->focusPolicy() != Qt::NoFocus)
         control = control->parentWidget();
     return *control;
 }
