@@ -2,8 +2,21 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 class QWidget;
+
+// A control whose keys act on one of its parts at a time (a segment of a row of them): the focus frame
+// goes round that part rather than round the whole control. The control repaints itself when the
+// part changes, and the frame with it.
+class KeyboardFocusedPart {
+public:
+    // Where the part the keys act on lies, in the control's own coordinates; empty for the whole.
+    virtual QRect keyboardFocusedArea() const = 0;
+
+protected:
+    ~KeyboardFocusedPart() = default;
+};
 
 // Shows where the keyboard's focus is once the keyboard put it there: a frame inside the edge of the
 // focused control when the focus arrived by Tab, Shift+Tab, a shortcut or another key, and again when
