@@ -1,7 +1,8 @@
 // The real program under openbox, on a light desktop and on a dark one: Tab in the main window shows
 // the focus as a frame around the control it reached, and goes through the Dashboard as it reads,
 // from the period control at the start of the top row down the screen; in the quit question, which
-// takes the desktop's look, the frame shows on its buttons too.
+// takes the desktop's look, the frame shows round the button that has the focus, not round the row.
+#include "KitTestSupport.h"
 #include "ProgramUnderOpenbox.h"
 #include "TestNames.h"
 
@@ -67,13 +68,7 @@ protected:
     // Where the window shows the focus frame's colour: the frame's outline, if one is drawn.
     std::optional<QRect> focusFrameIn(xcb_window_t window)
     {
-        const QImage picture = pictureOf(window);
-        const QRgb frameColour = ThemeManager::sharedInstance().keyboardFocus().rgb();
-        QRect found;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if ((picture.pixel(x, y) & 0xffffff) == (frameColour & 0xffffff))
-                    found |= QRect(x, y, 1, 1);
+        const QRect found = extentOfColour(pictureOf(window), ThemeManager::sharedInstance().keyboardFocus());
         // A frame is a ring: it reaches round a control, not a few stray pixels.
         if (found.width() < 8 || found.height() < 8)
             return std::nullopt;
@@ -129,8 +124,26 @@ TEST_P(KeyboardFocusUnderOpenboxTest, TabShowsTheFocusFrameInReadingOrder)
     harness->press({}, returnKeysym);
     std::optional<xcb_window_t> question;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (question = activeWindow()).has_value() && question != active; }, 10000));
-    harness->press({}, tabKeysym);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusFrameIn(*question).has_value(); }, 10000));
+    // The question opens with the frame on the button that has the focus; Tab takes it to the other
+    // button and back. Each time the frame goes round one button, once drawn in full: a button's
+    // height, and far less than the question's width its row of buttons spans.
+    std::optional<QRect> shown;
+    for (int press = 0; press < 3; ++press) {
+        if (press > 0)
+            harness->press({}, tabKeysym);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const std::optional<QRect> frame = focusFrameIn(*question);
+                return frame && frame != shown;
+            },
+            10000))
+            << "no frame moved by Tab " << press;
+        const auto settledFrame = settled(*question, [&] { return focusFrameIn(*question); });
+        ASSERT_TRUE(settledFrame && *settledFrame);
+        shown = *settledFrame;
+        EXPECT_LT(2 * shown->width(), areaOf(*question).width()) << "after Tab " << press;
+        EXPECT_LT(shown->height(), 48) << "after Tab " << press;
+    }
     keepPicture(pictureOf(*question),
                 QStringLiteral("keyboard-focus-question-%1.png").arg(QString::fromLatin1(GetParam().name)));
     harness->press({}, escapeKeysym);

@@ -1,13 +1,21 @@
 // The frame that shows where the keyboard's focus is: on the control Tab, Shift+Tab or a key put the
-// focus on, again when the focus comes back there, never where a click put it; drawn in colours that
-// stand out from the program's light controls and from a dark field alike.
-#include "shell/kit/KeyboardFocusFrame.h"
+// focus on, again when the focus comes back there, never where a click put it; round the button that
+// has the focus in a question, not round its row of buttons; drawn in colours that stand out from the
+// program's light controls and from a dark field alike.
+#include "KitTestSupport.h"
+#include "TestNames.h"
+
+#include "core/Alert.h"
 #include "shell/ColorContrast.h"
+#include "shell/MessageBoxDialogs.h"
+#include "shell/kit/KeyboardFocusFrame.h"
 #include "shell/kit/ThemeManager.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -117,6 +125,52 @@ TEST_F(KeyboardFocusFrameTest, FocusMovedInAnswerToAKeyIsFramedAndAControlIsFram
     first->setFocus(Qt::ShortcutFocusReason);
     EXPECT_EQ(frame.framedControl(), first);
 }
+
+struct QuestionCase {
+    const char* name;
+    QStringList buttons;
+    int returnButton;
+    friend void PrintTo(const QuestionCase& question, std::ostream* out) { *out << question.name; }
+};
+
+class QuestionFocusFrameTest : public ::testing::TestWithParam<QuestionCase> {};
+
+// A question's buttons lie in a row that hands the focus to one of them: the frame goes round the
+// button that has the focus, whichever Tab reached, and leaves the rest of the row alone.
+TEST_P(QuestionFocusFrameTest, TheFrameGoesRoundTheFocusedButtonOnly)
+{
+    const KeyboardFocusFrame frame;
+    Alert alert;
+    alert.message = QStringLiteral("Do you want to go on?");
+    alert.buttonTitles = GetParam().buttons;
+    alert.returnButton = GetParam().returnButton;
+    alert.escapeButton = int(GetParam().buttons.size()) - 1;
+    const std::unique_ptr<QMessageBox> box = MessageBoxDialogs::createMessageBox(alert, nullptr);
+    box->show();
+    box->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&box] { return box->isActiveWindow(); }, 5000));
+    auto* row = box->findChild<QDialogButtonBox*>();
+    ASSERT_NE(row, nullptr);
+
+    for (qsizetype press = 0; press < GetParam().buttons.size() + 1; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr) << "Tab " << press + 1;
+        EXPECT_EQ(frame.framedControl(), focused) << "Tab " << press + 1;
+        const QRect button(focused->mapTo(row, QPoint(0, 0)), focused->size());
+        EXPECT_EQ(extentOfColour(row->grab().toImage(), ThemeManager::sharedInstance().keyboardFocus()), button)
+            << "Tab " << press + 1 << " on " << focused->text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, QuestionFocusFrameTest,
+    ::testing::Values(QuestionCase{"OneButton", {QStringLiteral("Close")}, 0},
+                      QuestionCase{"TwoButtons", {QStringLiteral("Quit Zentalo"), QStringLiteral("Cancel")}, 0},
+                      QuestionCase{"ThreeButtonsReturnOnTheLast",
+                                   {QStringLiteral("Delete"), QStringLiteral("Keep"), QStringLiteral("Cancel")},
+                                   2}),
+    TestNames::ByName());
 
 // The focus colour stands out from the window's background and the white of cards and fields, and
 // the white inner line from a dark field of a dark desktop.

@@ -1,12 +1,17 @@
 // Tab goes through a window's controls as a reader meets them, whatever order they were made in: row
-// by row from the top, a row from where its lines begin; controls Tab cannot reach are passed by.
+// by row from the top, a row from where its lines begin; what a scroll area scrolls is read through
+// where the area stands, however far it is scrolled; controls Tab cannot reach are passed by.
 #include "TestNames.h"
 
 #include "shell/base/ReadingOrder.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -94,6 +99,72 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ReadingOrderCases,
                                         {"under", QRect(20, 80, 100, 24)}},
                                        {"right", "middle", "left", "under"}}),
                          TestNames::ByName());
+
+QPushButton* namedButton(const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(QString::fromLatin1(name), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+// With a button beside the area and one below it: Tab reaches the controls before the area's, those
+// in the area's order, then the one beside the area and the one below it, wherever the area is
+// scrolled to (it scrolls to show the control Tab reached).
+void expectReadThroughHoweverScrolled(QWidget& window, const QAbstractScrollArea& area, QStringList order)
+{
+    const QRect stands = area.geometry();
+    namedButton("beside", &window)->setGeometry(stands.right() + 40, stands.top() + 10, 80, 24);
+    namedButton("below", &window)->setGeometry(stands.left(), stands.bottom() + 20, 80, 24);
+    order << "beside"
+          << "below";
+    window.show();
+    QScrollBar* scroll = area.verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    for (const int scrolled : {0, scroll->maximum() / 2, scroll->maximum()}) {
+        scroll->setValue(scrolled);
+        EXPECT_EQ(tabChain(window), order) << "scrolled by " << scrolled;
+    }
+}
+
+// A column of rows in a scroll area, under a button: the area, then its rows from the first to the
+// last.
+TEST(ReadingOrder, AScrolledColumnIsReadThroughWhereItStands)
+{
+    QWidget window;
+    window.resize(400, 300);
+    namedButton("top", &window)->setGeometry(10, 10, 80, 24);
+    auto* area = new QScrollArea(&window);
+    area->setObjectName(QStringLiteral("area"));
+    area->setGeometry(10, 50, 200, 100);
+    auto* column = new QWidget;
+    auto* rows = new QVBoxLayout(column);
+    QStringList order{"top", "area"};
+    for (const char* name : {"row1", "row2", "row3", "row4", "row5", "row6", "row7", "row8"}) {
+        rows->addWidget(namedButton(name, column));
+        order << QString::fromLatin1(name);
+    }
+    area->setWidget(column);
+    expectReadThroughHoweverScrolled(window, *area, order);
+}
+
+// The controls in the rows of a list that scrolls pixel by pixel: the list, then its rows' controls
+// from the first row to the last.
+TEST(ReadingOrder, TheControlsOfAScrolledListAreReadThroughWhereItStands)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto* list = new QTableWidget(8, 1, &window);
+    list->setObjectName(QStringLiteral("list"));
+    list->setGeometry(10, 10, 200, 120);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QStringList order{"list"};
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const QByteArray name = "row" + QByteArray::number(row + 1);
+        list->setCellWidget(row, 0, namedButton(name.constData(), nullptr));
+        order << QString::fromLatin1(name);
+    }
+    expectReadThroughHoweverScrolled(window, *list, order);
+}
 
 TEST(ReadingOrder, ControlsTabCannotReachArePassedBy)
 {

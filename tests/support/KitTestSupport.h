@@ -60,6 +60,19 @@ inline QColor pixel(const QImage& image, int x, int y)
     return image.pixelColor(x, y);
 }
 
+// The smallest rectangle that holds every pixel of the picture in that very colour (its alpha left
+// aside); empty when none is.
+inline QRect extentOfColour(const QImage& image, const QColor& colour)
+{
+    const QRgb wanted = colour.rgb() & 0xffffff;
+    QRect found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) == wanted)
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
 // The application palette of a desktop theme for the life of the object, then the one before.
 class ScopedDesktopPalette {
 public:

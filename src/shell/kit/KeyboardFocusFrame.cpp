@@ -10,19 +10,27 @@
 
 namespace {
 
-// The two lines inside the edge of the control it lies over.
+// The area the frame goes round: the part of the control the keys act on, or the whole control.
+QRect framedAreaOf(const QWidget& control)
+{
+    const auto* part = dynamic_cast<const KeyboardFocusedPart*>(&control);
+    const QRect area = part ? part->keyboardFocusedArea() : QRect();
+    return area.isEmpty() ? control.rect() : area;
+}
+
+// The two lines inside the edge of the control it lies over, or of the part of it the keys act on.
 class FocusFrameView final : public Overlay {
 protected:
     void paintEvent(QPaintEvent*) override
     {
         constexpr qreal outerWidth = 2;
         constexpr qreal innerWidth = 1;
-        if (width() <= 2 * (outerWidth + innerWidth) || height() <= 2 * (outerWidth + innerWidth))
+        const QRectF area(parentWidget() ? framedAreaOf(*parentWidget()) : rect());
+        if (area.width() <= 2 * (outerWidth + innerWidth) || area.height() <= 2 * (outerWidth + innerWidth))
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setBrush(Qt::NoBrush);
-        const QRectF area(rect());
         const qreal outerInset = outerWidth / 2;
         painter.setPen(QPen(ThemeManager::sharedInstance().keyboardFocus(), outerWidth));
         painter.drawRoundedRect(area.adjusted(outerInset, outerInset, -outerInset, -outerInset), 3, 3);
@@ -32,12 +40,14 @@ protected:
     }
 };
 
-// The control a focused widget stands for: a widget that hands its focus to an inner one (a spin
-// box to its text) is the control the user sees.
+// The control a focused widget stands for: a control that hands its focus to an inner one is the
+// control the user sees. A container that takes no focus itself and hands it to one of its controls
+// (a dialog's row of buttons to its default button) is none: the focused control is.
 QWidget& controlOf(QWidget& focused)
 {
     QWidget* control = &focused;
-    while (control->parentWidget() && !control->isWindow() && control->parentWidget()->focusProxy() == control)
+    while (control->parentWidget() && !control->isWindow() && control->parentWidget()->focusProxy() == control &&
+           control->parentWidget()->focusPolicy() != Qt::NoFocus)
         control = control->parentWidget();
     return *control;
 }

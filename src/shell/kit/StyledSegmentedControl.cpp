@@ -3,7 +3,9 @@
 #include "shell/kit/KitPainting.h"
 #include "shell/kit/ThemeManager.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -20,6 +22,8 @@ StyledSegmentedControl::StyledSegmentedControl(QWidget* parent) : QWidget(parent
 {
     setFont(KitPainting::controlFont(titleSize));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // As a tab bar: Tab reaches it, a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 std::vector<double> StyledSegmentedControl::segmentWidths(const std::vector<double>& labelWidths)
@@ -57,6 +61,7 @@ void StyledSegmentedControl::setLabels(const QStringList& labels)
     m_labels = labels;
     if (m_selectedSegment >= segmentCount())
         m_selectedSegment = -1;
+    m_keySegment = std::min(m_keySegment, segmentCount() - 1);
     updateWidth();
 }
 
@@ -83,7 +88,33 @@ double StyledSegmentedControl::segmentWidth(int segment) const
 void StyledSegmentedControl::setSelectedSegment(int segment)
 {
     m_selectedSegment = segment >= 0 && segment < segmentCount() ? segment : -1;
+    // Chosen while the keys are elsewhere (from a popover), it is where they come back to.
+    if (!hasFocus() && m_selectedSegment >= 0)
+        m_keySegment = m_selectedSegment;
     update();
+}
+
+QRect StyledSegmentedControl::segmentArea(int segment) const
+{
+    if (segment < 0 || segment >= segmentCount())
+        return {};
+    const double start = std::accumulate(m_widths.begin(), m_widths.begin() + segment, 0.0);
+    // From the divider before it to the one after it, each a pixel wide where it is drawn.
+    const int from = segment == 0 ? 0 : static_cast<int>(std::round(start));
+    const int to =
+        segment == segmentCount() - 1 ? width() : static_cast<int>(std::round(start + m_widths[size_t(segment)])) + 1;
+    return alongRow(from, std::max(to - from, 0), height()).toRect();
+}
+
+double StyledSegmentedControl::fromRowStart(double distance) const
+{
+    return layoutDirection() == Qt::RightToLeft ? width() - distance : distance;
+}
+
+QRectF StyledSegmentedControl::alongRow(double distance, double width, double height) const
+{
+    const double left = layoutDirection() == Qt::RightToLeft ? fromRowStart(distance) - width : distance;
+    return {left, 0, width, height};
 }
 
 void StyledSegmentedControl::updateWidth()
@@ -106,9 +137,65 @@ void StyledSegmentedControl::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !isEnabled())
         return QWidget::mousePressEvent(event);
-    const int segment = segmentAt(m_widths, event->position().x());
+    // A pixel's column counts from its edge nearer the row's start.
+    const double x = event->position().x();
+    const int segment = segmentAt(m_widths, layoutDirection() == Qt::RightToLeft ? width() - 1 - x : x);
     if (segment < 0)
         return;
+    moveKeySegmentTo(segment);
+    choose(segment);
+}
+
+void StyledSegmentedControl::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || segmentCount() == 0)
+        return QWidget::keyPressEvent(event);
+    // The arrows go the way the row is shown.
+    const int rightward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        moveKeySegmentTo(std::max(m_keySegment - rightward, 0));
+        break;
+    case Qt::Key_Right:
+        moveKeySegmentTo(std::max(m_keySegment + rightward, 0));
+        break;
+    case Qt::Key_Home:
+        moveKeySegmentTo(0);
+        break;
+    case Qt::Key_End:
+        moveKeySegmentTo(segmentCount() - 1);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A key held down chooses once.
+        if (!event->isAutoRepeat() && m_keySegment >= 0)
+            choose(m_keySegment);
+        break;
+    default:
+        return QWidget::keyPressEvent(event);
+    }
+    event->accept();
+}
+
+void StyledSegmentedControl::focusInEvent(QFocusEvent* event)
+{
+    // Back with its window or from a menu, the keys stay on the segment they were on; else they
+    // start on the selected one.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        moveKeySegmentTo(m_selectedSegment >= 0 ? m_selectedSegment : 0);
+    QWidget::focusInEvent(event);
+}
+
+void StyledSegmentedControl::moveKeySegmentTo(int segment)
+{
+    m_keySegment = std::min(segment, segmentCount() - 1);
+    // The focus frame lies over the control and is drawn again with it.
+    update();
+}
+
+void StyledSegmentedControl::choose(int segment)
+{
     setSelectedSegment(segment);
     emit segmentClicked(segment);
 }
@@ -126,7 +213,8 @@ void StyledSegmentedControl::paintEvent(QPaintEvent* /*event*/)
     double x = 0;
     for (int segment = 0; segment < segmentCount(); ++segment) {
         if (segment > 0) {
-            const double lineX = std::round(x) + 0.5;
+            // On the pixel column where the divider falls, counted from the row's start.
+            const double lineX = fromRowStart(std::round(x) + 0.5);
             painter.setPen(QPen(theme.buttonBorder(), 1));
             painter.drawLine(QPointF(lineX, 0), QPointF(lineX, bounds.height()));
         }
@@ -134,13 +222,15 @@ void StyledSegmentedControl::paintEvent(QPaintEvent* /*event*/)
         const QString& text = m_labels.at(segment);
         const double labelWidth = metrics.horizontalAdvance(text);
         const double labelHeight = metrics.height();
-        const QRectF labelRect(std::round((width - labelWidth) * 0.5 + x),
+        const QRectF labelRect(std::round((width - labelWidth) * 0.5 + alongRow(x, width, 0).left()),
                                KitPainting::fromBottom(bounds.height(), bounds.height() - labelHeight - 4, labelHeight),
                                labelWidth + 1, labelHeight);
         painter.setPen(theme.generalText());
         painter.drawText(labelRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-        if (segment == m_selectedSegment)
-            painter.fillRect(selectionRect(m_widths, segment, bounds.height()), theme.tint());
+        if (segment == m_selectedSegment) {
+            const QRectF selected = selectionRect(m_widths, segment, bounds.height());
+            painter.fillRect(alongRow(selected.left(), selected.width(), selected.height()), theme.tint());
+        }
         x += width;
     }
     painter.setClipping(false);
