@@ -1,3 +1,4 @@
+#include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "LogCapture.h"
 #include "LongFileNameSamples.h"
@@ -31,9 +32,11 @@
 #include "tracking/Model.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -613,6 +616,82 @@ TEST_F(InvoiceWindowControllerTest, OpeningAnotherInvoiceAsksFirstAndCancelKeeps
     EXPECT_FALSE(window.viewModel()->isProjectInvoice());
     EXPECT_NE(settings().invoiceNumberField()->text(), QStringLiteral("FIRST"));
 }
+
+// How a project invoice with "7.5x" in its percent tax is left: closed and finalized when new, closed
+// and saved when stored, or kept while another invoice is opened in its window.
+struct RefusedLeavingCase {
+    const char* name;
+    bool stored;
+    // Closes the window, or opens another invoice in it; whether the window was left.
+    std::function<bool(InvoiceWindowController&)> leave;
+};
+
+void PrintTo(const RefusedLeavingCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class RefusedLeavingTest : public InvoiceWindowControllerTest,
+                           public ::testing::WithParamInterface<RefusedLeavingCase> {};
+
+// The question and the refusal go over the invoice, whichever window the user is in; the invoice
+// stays open with the settings tab chosen and the tax field focused, its text selected, and nothing
+// is stored. Once the tax is mended, the same answer stores it.
+TEST_P(RefusedLeavingTest, TheRefusalGoesOverTheInvoiceWhichKeepsTheFieldFocused)
+{
+    const RefusedLeavingCase& sample = GetParam();
+    const QList<InvoiceRange> days = uninvoicedDays();
+    const InvoiceRecord start =
+        sample.stored ? storedInvoice(projectId, {InvoiceItem(QStringLiteral("Work"), 3600, money("40"), true)})
+                      : newInvoice(projectId, days.mid(0, 1), InvoiceRecord::itemsModeManual);
+    const QList<InvoiceRecord> before = model->findAllInvoices();
+    ASSERT_TRUE(window.setupWithInvoice(start, history(projectId)));
+    window.onTabClicked(InvoiceWindowController::timeTab);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    settings().firstTaxTypePopup()->selectItemWithTag(InvoiceRecord::amountTypePercent);
+    NumberTextField& tax = *settings().firstTaxField();
+    tax.setText(QStringLiteral("7.5x"));
+    // The user is in the main window.
+    QWidget mainWindow;
+    mainWindow.show();
+    mainWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    EXPECT_FALSE(sample.leave(window));
+    ASSERT_EQ(dialogs.shownAlerts().size(), 2);
+    EXPECT_EQ(dialogs.alertOwners(), (QList<const QWidget*>{&window, &window}));
+    EXPECT_TRUE(
+        dialogs.shownAlerts().last().informativeText.startsWith(QStringLiteral("The field “Tax 1” holds “7.5x”")))
+        << dialogs.shownAlerts().last().informativeText.toStdString();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.tabSelection()->selectedSegment(), InvoiceWindowController::settingsTab);
+    EXPECT_EQ(window.focusWidget(), &tax);
+    EXPECT_EQ(tax.selectedText(), QStringLiteral("7.5x"));
+    EXPECT_EQ(model->findAllInvoices(), before);
+
+    tax.setText(QStringLiteral("7.5"));
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    EXPECT_TRUE(window.close());
+    const QList<InvoiceRecord> after = model->invoicesForProject(projectId);
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.first().firstTax(), money("7.5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InvoiceWindow, RefusedLeavingTest,
+    ::testing::Values(
+        RefusedLeavingCase{"FinalizedAtClosing", false, [](InvoiceWindowController& shown) { return shown.close(); }},
+        RefusedLeavingCase{"SavedAtClosing", true, [](InvoiceWindowController& shown) { return shown.close(); }},
+        RefusedLeavingCase{"FinalizedAsAnotherInvoiceOpens", false,
+                           [](InvoiceWindowController& shown) {
+                               InvoiceRecord other = InvoiceRecord::createEmptyTemplateForProjectId(-1, FakeClock());
+                               other.seal();
+                               return shown.setupWithInvoice(other, nullptr);
+                           }}),
+    TestNames::ByName{});
 
 // ---- Export
 
