@@ -293,7 +293,7 @@ void AppDelegate::createIconControllers(int iconMode)
     }
     if (m_presence.trayItem) {
         StatusBarMenuServices services;
-        services.quit = [this] { m_services.terminate(); };
+        services.quit = [this] { quit(); };
         m_barMenu = std::make_unique<StatusBarMenu>(*m_model, std::move(services));
         m_barMenu->updateStatusItem();
     }
@@ -486,8 +486,19 @@ void AppDelegate::showCleanupWindow()
 
 bool AppDelegate::onQuitMenu()
 {
-    if (!QuitConfirmation::confirm(dialogs()))
-        return false;
+    return QuitConfirmation::confirm(dialogs()) && quit();
+}
+
+bool AppDelegate::quit()
+{
+    // Each asks as its own close would; the rest close as the event loop ends.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && dynamic_cast<SettlesWithoutAsking*>(window) && !window->close()) {
+            Log::info(QStringLiteral("Not quitting: %1 stays open")
+                          .arg(QString::fromLatin1(window->metaObject()->className())));
+            return false;
+        }
+    }
     m_services.terminate();
     return true;
 }

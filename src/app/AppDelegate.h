@@ -103,6 +103,11 @@ public:
     void onCleanupMenu();
     // Asks first; answers whether the program is quitting.
     bool onQuitMenu();
+    // Quits (also the tray item's Quit): first closes each window that may ask about its work or
+    // hold its closing back, as closing it would. One that stays open ends the quit there, before
+    // the main window, the tray item or any other window has gone, as if nothing had been quit.
+    // Answers whether the program is quitting.
+    bool quit();
 
     Model* model() const { return m_model.get(); }
     WindowController* windowController() const { return m_windowController.get(); }

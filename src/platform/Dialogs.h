@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QWidget;
+
 // What a save panel asks for: the file name it proposes, the file types it allows (name suffixes
 // without the dot; the first is added to a name typed without one of them) and its title.
 struct SavePanelRequest {
@@ -25,6 +27,10 @@ public:
 
     // Shows the alert and waits; the answer of the button that ended it (1000 + its place).
     virtual int runAlert(const Alert& alert) = 0;
+    // The same over that window, which comes to the front first: for what a window asks about itself
+    // whichever window the user is in (closing it as the program quits, or opening another invoice
+    // in it from the main window), so the question and whatever it leads to are seen there.
+    virtual int runAlertOver(QWidget& window, const Alert& alert) = 0;
     // Asks before something is deleted for good (Delete and Cancel); true when the user chose Delete.
     bool confirmDeletion(const QString& message, const QString& description);
     // One folder (new folders allowed); none when cancelled.

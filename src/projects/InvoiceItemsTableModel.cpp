@@ -6,6 +6,7 @@
 #include "shell/kit/ThemeManager.h"
 
 #include <QColor>
+#include <QHash>
 
 #include <algorithm>
 
@@ -32,11 +33,14 @@ void InvoiceItemsTableModel::reload(const InvoiceWindowViewModel& viewModel, boo
 {
     QList<Row> rows;
     const std::optional<DecimalRounding> rounding = viewModel.decimalHandler();
-    for (const InvoiceItem& item : viewModel.invoiceItems().value_or(QList<InvoiceItem>())) {
+    const QList<InvoiceItem> items = viewModel.invoiceItems().value_or(QList<InvoiceItem>());
+    const QList<quint64> keys = viewModel.invoiceItemKeys();
+    for (qsizetype at = 0; at < items.size(); ++at) {
+        const InvoiceItem& item = items[at];
         rows.append(Row{item.name().value_or(QString()), TimeTools::durationClockStringHM(item.duration()),
                         m_rateFormatter.stringForDecimal(item.rate()),
                         viewModel.displayStringFromDecimal(item.calcAmount(rounding), viewModel.useCurrencySpace()),
-                        item.rate()});
+                        item.rate(), at < keys.size() ? keys[at] : 0});
     }
     keepUnusableRates(rows);
     // The same rows are updated cell by cell, and only where a text changed: an editor the user has
@@ -93,17 +97,15 @@ std::optional<int> InvoiceItemsTableModel::firstUnusableRateRow() const
 
 void InvoiceItemsTableModel::keepUnusableRates(QList<Row>& rows) const
 {
-    QList<Row> unusable;
-    std::copy_if(m_rows.cbegin(), m_rows.cend(), std::back_inserter(unusable),
-                 [this](const Row& row) { return rateIsUnusable(row); });
+    QHash<quint64, QString> unusable;
+    for (const Row& row : m_rows) {
+        if (rateIsUnusable(row))
+            unusable.insert(row.key, row.rate);
+    }
     for (Row& row : rows) {
-        const auto same = std::find_if(unusable.cbegin(), unusable.cend(), [&row](const Row& was) {
-            return was.name == row.name && was.rateValue == row.rateValue;
-        });
-        if (same != unusable.cend()) {
-            row.rate = same->rate;
-            unusable.erase(same);
-        }
+        const auto typed = unusable.constFind(row.key);
+        if (typed != unusable.cend())
+            row.rate = *typed;
     }
 }
 

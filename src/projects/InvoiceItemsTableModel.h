@@ -28,8 +28,8 @@ public:
 
     // Takes the view model's items again: durations as hours:minutes, rates through the rate
     // formatter, amounts as the invoice's money text. A rate typed that is no number (or one outside
-    // the formatter's range) stays in its cell, shown in the warning colour with a tool tip that says
-    // why, while its row shows the same item.
+    // the formatter's range) stays with the item it was typed into, wherever that item now is,
+    // shown in the warning colour with a tool tip that says why; it goes when the item goes.
     void reload(const InvoiceWindowViewModel& viewModel, bool canEditItems, bool isFinalized);
     // Every row as a manual item: its description, its duration, its rate read exactly (an empty
     // rate is zero; a rate typed that is no number leaves the rate the row had), its place as
@@ -55,11 +55,13 @@ private:
         QString rate;
         QString amount;
         Decimal rateValue; // the item's rate when the row was made
+        quint64 key;       // the item's key in the view model
     };
 
     bool hasRow(const QModelIndex& index) const;
     bool rateIsUnusable(const Row& row) const;
-    // Rates typed that are not usable, moved from the rows before to the rows of the same items.
+    // Rates typed that are not usable, moved from the rows before to the rows of the same items (by
+    // their keys: items alike in every value are still other items).
     void keepUnusableRates(QList<Row>& rows) const;
 
     const OnlyDigitsFormatter& m_rateFormatter;

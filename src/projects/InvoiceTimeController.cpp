@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTableView>
@@ -471,6 +472,22 @@ std::optional<int> InvoiceTimeController::firstUnusableRateRow() const
 void InvoiceTimeController::revealRate(int row)
 {
     m_itemsTable->tableView()->scrollTo(m_itemsModel->index(row, InvoiceItemsTableModel::rateColumn));
+}
+
+void InvoiceTimeController::focusRate(int row)
+{
+    QTableView* table = m_itemsTable->tableView();
+    const QModelIndex rate = m_itemsModel->index(row, InvoiceItemsTableModel::rateColumn);
+    table->scrollTo(rate);
+    table->setFocus(Qt::OtherFocusReason);
+    table->setCurrentIndex(rate);
+    if (!table->indexWidget(rate))
+        table->edit(rate);
+    // What is typed replaces the text that could not be used.
+    if (auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(rate))) {
+        editor->setFocus(Qt::OtherFocusReason);
+        editor->selectAll();
+    }
 }
 
 bool InvoiceTimeController::settingsWereChanged()

@@ -69,6 +69,8 @@ public:
     std::optional<int> firstUnusableRateRow() const;
     // Scrolls a row's rate into view.
     void revealRate(int row);
+    // Opens the row's rate for typing, its text selected, in view.
+    void focusRate(int row);
     bool canEditItems() const;
     // Whether the selected days or the items differ from the starting invoice's.
     bool settingsWereChanged();

@@ -239,7 +239,7 @@ bool InvoiceWindowController::shouldCloseProjectInvoice()
         alert.returnButton = 0;
         alert.escapeButton = 1;
     }
-    switch (m_dialogs.runAlert(alert)) {
+    switch (m_dialogs.runAlertOver(*this, alert)) {
     case AlertAnswer::firstButton:
         return saveInvoice();
     case AlertAnswer::thirdButton:
@@ -258,7 +258,7 @@ bool InvoiceWindowController::shouldCloseEmptyInvoice()
                                      Localizer::text(QStringLiteral("invoice.close.alert.no-project.description")),
                                      Localizer::text(QStringLiteral("invoice.close.alert.discard")),
                                      Localizer::text(QStringLiteral("common.alert.cancel")));
-    return m_dialogs.runAlert(alert) == AlertAnswer::firstButton;
+    return m_dialogs.runAlertOver(*this, alert) == AlertAnswer::firstButton;
 }
 
 void InvoiceWindowController::settleWithoutAsking()
@@ -295,27 +295,33 @@ bool InvoiceWindowController::fieldsAreUsable(const QString& messageKey)
     QString name;
     QString notice;
     int tab = settingsTab;
-    std::function<void()> reveal;
+    std::function<void()> focus;
     if (const std::optional<InvoiceSettingsController::UnusableAmount> amount =
             m_settingsController->firstUnusableAmount()) {
         name = amount->caption;
         notice = amount->formatter->refusalNotice(name, amount->field->text());
-        reveal = [field = amount->field] { field->setFocus(Qt::OtherFocusReason); };
+        focus = [field = amount->field] {
+            field->setFocus(Qt::OtherFocusReason);
+            field->selectAll();
+        };
     } else if (const std::optional<int> row = m_timeController->firstUnusableRateRow()) {
         const QModelIndex rate = m_timeController->itemsModel()->index(*row, InvoiceItemsTableModel::rateColumn);
         name = Localizer::text(QStringLiteral("invoice.time.items-table.rate-of-item")).arg(*row + 1);
         notice = m_timeController->rateFormatter().refusalNotice(name, rate.data(Qt::EditRole).toString());
         tab = timeTab;
-        reveal = [this, row = *row] { m_timeController->revealRate(row); };
+        m_timeController->revealRate(*row);
+        focus = [this, row = *row] { m_timeController->focusRate(row); };
     } else {
         return true;
     }
     // What was typed stays out of the log, which goes to support.
     Log::warn(QStringLiteral("Invoice %1 not written: the field \"%2\" holds no number it can use")
                   .arg(m_settingsController->invoiceNumberField()->text(), name));
-    m_dialogs.runAlert(Tools::createNoticeAlert(Localizer::text(messageKey), notice));
+    // The field is in view under the message, and has the keys once the message has gone, so the
+    // user mends it right there: in this window, in front, whichever window the user was in.
     onTabClicked(tab);
-    reveal();
+    m_dialogs.runAlertOver(*this, Tools::createNoticeAlert(Localizer::text(messageKey), notice));
+    focus();
     return false;
 }
 
@@ -326,8 +332,9 @@ bool InvoiceWindowController::saveInvoice()
     if (m_viewModel->overwriteCurrentInvoiceRecordWith(createInvoiceFromInput(), m_settingsController->logoImage()))
         return true;
     Log::error(QStringLiteral("Can't save invoice %1").arg(m_settingsController->invoiceNumberField()->text()));
-    m_dialogs.runAlert(failureAlert(Localizer::text(QStringLiteral("invoice.save.alert.failed.message")),
-                                    Localizer::text(QStringLiteral("invoice.save.alert.failed.description"))));
+    m_dialogs.runAlertOver(*this,
+                           failureAlert(Localizer::text(QStringLiteral("invoice.save.alert.failed.message")),
+                                        Localizer::text(QStringLiteral("invoice.save.alert.failed.description"))));
     return false;
 }
 
@@ -352,9 +359,9 @@ bool InvoiceWindowController::onExportBtn()
     const QImage& logo = m_settingsController->logoImage();
     if (!m_viewModel->exportInvoice(record, logo, *path)) {
         // Nothing was written: the invoice does not count as exported, and the user is told.
-        m_dialogs.runAlert(
-            failureAlert(Localizer::text(QStringLiteral("invoice.export.alert.failed.message")),
-                         Localizer::text(QStringLiteral("invoice.export.alert.failed.description")).arg(*path)));
+        m_dialogs.runAlertOver(
+            *this, failureAlert(Localizer::text(QStringLiteral("invoice.export.alert.failed.message")),
+                                Localizer::text(QStringLiteral("invoice.export.alert.failed.description")).arg(*path)));
         return false;
     }
     m_didExport = true;

@@ -62,6 +62,7 @@ void InvoiceWindowViewModel::setInitialInvoiceRecord(const std::optional<Invoice
     m_selectedLanguageCode = record ? record->languageCode() : QString();
     m_useCurrencySpace = record && record->useCurrencySpace();
     m_selectedTotals.reset();
+    m_initialItemKeys = newItemKeys(record ? record->items().size() : 0);
     setItemsMode(record ? record->itemsMode() : 0);
 }
 
@@ -69,6 +70,21 @@ void InvoiceWindowViewModel::setItemsMode(quint64 mode)
 {
     m_itemsMode = mode;
     m_createdInvoiceItems.reset();
+    m_createdItemKeys.clear();
+}
+
+void InvoiceWindowViewModel::setCreatedItems(const QList<InvoiceItem>& items, const QList<quint64>& keys)
+{
+    m_createdInvoiceItems = items;
+    m_createdItemKeys = keys;
+}
+
+QList<quint64> InvoiceWindowViewModel::newItemKeys(qsizetype count)
+{
+    QList<quint64> keys;
+    for (qsizetype made = 0; made < count; ++made)
+        keys.append(newItemKey());
+    return keys;
 }
 
 bool InvoiceWindowViewModel::isProjectInvoice() const
@@ -86,6 +102,11 @@ std::optional<QList<InvoiceItem>> InvoiceWindowViewModel::invoiceItems() const
     if (isFinalized())
         return m_initialInvoiceRecord->items();
     return m_createdInvoiceItems;
+}
+
+QList<quint64> InvoiceWindowViewModel::invoiceItemKeys() const
+{
+    return isFinalized() ? m_initialItemKeys : m_createdItemKeys;
 }
 
 qsizetype InvoiceWindowViewModel::itemsCount() const
@@ -128,14 +149,15 @@ void InvoiceWindowViewModel::addManualItem()
     InvoiceItem item(QString(), 0, rate, true);
     item.setPosition(qint32(m_createdInvoiceItems->size()));
     m_createdInvoiceItems->append(item);
+    m_createdItemKeys.append(newItemKey());
 }
 
 void InvoiceWindowViewModel::addManualItemFromTotals(const QList<ProjectTotals>& days)
 {
     if (!inManualMode("adding manual item from totals"))
         return;
-    m_createdInvoiceItems = QList<InvoiceItem>{
-        InvoiceItem(QString::fromLatin1(hoursWorkedItemName), durationOf(days), findDefaultRate(), true)};
+    setCreatedItems({InvoiceItem(QString::fromLatin1(hoursWorkedItemName), durationOf(days), findDefaultRate(), true)},
+                    {newItemKey()});
 }
 
 void InvoiceWindowViewModel::removeManualItemAtRow(qsizetype row)
@@ -147,6 +169,7 @@ void InvoiceWindowViewModel::removeManualItemAtRow(qsizetype row)
         return;
     }
     m_createdInvoiceItems->removeAt(row);
+    m_createdItemKeys.removeAt(row);
 }
 
 void InvoiceWindowViewModel::saveEditedItems(const QList<InvoiceItem>& items)
@@ -163,13 +186,16 @@ void InvoiceWindowViewModel::saveEditedItems(const QList<InvoiceItem>& items)
         kept.setPosition(qint32(saved.size()));
         saved.append(kept);
     }
-    m_createdInvoiceItems = saved;
+    // The table shows the items it was given, row for row.
+    setCreatedItems(saved, saved.size() == m_createdItemKeys.size() ? m_createdItemKeys : newItemKeys(saved.size()));
 }
 
 void InvoiceWindowViewModel::autofillItemsFromTotals(const std::optional<QList<ProjectTotals>>& days)
 {
     const QList<InvoiceItem> previousItems = m_createdInvoiceItems.value_or(QList<InvoiceItem>());
+    const QList<quint64> previousKeys = m_createdItemKeys;
     m_createdInvoiceItems.reset();
+    m_createdItemKeys.clear();
     if (isFinalized()) {
         Log::error(QStringLiteral("Can't autofill finalized invoice!"));
         return;
@@ -183,8 +209,13 @@ void InvoiceWindowViewModel::autofillItemsFromTotals(const std::optional<QList<P
         return;
 
     QHash<QString, Decimal> ratesByName;
-    for (const InvoiceItem& item : previousItems)
-        ratesByName.insert(item.name().value_or(QString()), item.rate());
+    QHash<QString, quint64> keysByName;
+    for (qsizetype at = 0; at < previousItems.size(); ++at) {
+        const QString name = previousItems[at].name().value_or(QString());
+        ratesByName.insert(name, previousItems[at].rate());
+        if (at < previousKeys.size())
+            keysByName.insert(name, previousKeys[at]);
+    }
     const std::optional<Decimal> mostUsedBefore = InvoiceItem::mostUsedRateAmongItems(previousItems);
     const std::optional<Decimal> defaultRate = findDefaultRate();
 
@@ -193,6 +224,7 @@ void InvoiceWindowViewModel::autofillItemsFromTotals(const std::optional<QList<P
         return;
     }
     QList<InvoiceItem> items;
+    QList<quint64> keys;
     for (const ProjectTotals& day : *days) {
         const QString name = dayItemName(day, m_selectedLanguageCode);
         const auto named = ratesByName.constFind(name);
@@ -202,8 +234,10 @@ void InvoiceWindowViewModel::autofillItemsFromTotals(const std::optional<QList<P
         InvoiceItem item(name, day.duration(), rate, false);
         item.setPosition(qint32(items.size()));
         items.append(item);
+        // A day still selected is the same item again (its key taken once, should a name repeat).
+        keys.append(keysByName.contains(name) ? keysByName.take(name) : newItemKey());
     }
-    m_createdInvoiceItems = items;
+    setCreatedItems(items, keys);
 }
 
 void InvoiceWindowViewModel::setSelectedLanguageCode(const QString& code)

@@ -44,6 +44,11 @@ public:
 
     // The finalized invoice's own items, else the items made in the editor (none until made).
     std::optional<QList<InvoiceItem>> invoiceItems() const;
+    // The key of each of invoiceItems(), in their order. An item keeps its key for as long as it is
+    // in the window, through every refresh, whatever items come, go or are made again around it; no
+    // other item ever takes it, in this invoice or the next one shown. Items equal in every value
+    // still differ by their keys.
+    QList<quint64> invoiceItemKeys() const;
     qsizetype itemsCount() const;
     std::optional<InvoiceItem> itemForRow(qsizetype row) const;
     // Billed seconds of the items, each rounded up to whole minutes.
@@ -55,11 +60,13 @@ public:
     void addManualItem();
     void addManualItemFromTotals(const QList<ProjectTotals>& days);
     void removeManualItemAtRow(qsizetype row);
-    // Takes the items as the table shows them. Rates below 1 count as not given: such items get the
-    // rate most items use, when that rate is 1 or more.
+    // Takes the items as the table shows them, row for row the items it was given, so each keeps its
+    // key (a list of another length gets new keys). Rates below 1 count as not given: such items get
+    // the rate most items use, when that rate is 1 or more.
     void saveEditedItems(const QList<InvoiceItem>& items);
     // One item per day, named by its date in the invoice's language. A day that keeps its name keeps
-    // the rate the user gave it; new days take the rate most items had, else the project's rate.
+    // its key and the rate the user gave it; new days take the rate most items had, else the
+    // project's rate.
     void autofillItemsFromTotals(const std::optional<QList<ProjectTotals>>& days);
 
     // The project's default rate; none when it has none.
@@ -107,6 +114,10 @@ signals:
 
 private:
     bool inManualMode(const char* operation) const;
+    // Items made in the editor and their keys, replaced together.
+    void setCreatedItems(const QList<InvoiceItem>& items, const QList<quint64>& keys);
+    quint64 newItemKey() { return m_nextItemKey++; }
+    QList<quint64> newItemKeys(qsizetype count);
     // Names the items of the selected days, made in the language before, in the invoice's language.
     // False when no item was renamed.
     bool renameDayItems(const QString& languageBefore);
@@ -114,6 +125,13 @@ private:
     std::optional<InvoiceRecord> m_initialInvoiceRecord;
     quint64 m_itemsMode = 0;
     std::optional<QList<InvoiceItem>> m_createdInvoiceItems;
+    // The keys of the items made in the editor, in their order.
+    QList<quint64> m_createdItemKeys;
+    // The keys of the starting record's items (a finalized invoice shows those).
+    QList<quint64> m_initialItemKeys;
+    // Never given twice while the window lives, so nothing typed into an item that went, or into an
+    // invoice shown before, finds its way to another item.
+    quint64 m_nextItemKey = 1;
     std::optional<QList<ProjectTotals>> m_selectedTotals;
     QString m_selectedLanguageCode;
     QString m_selectedCurrencyCode;

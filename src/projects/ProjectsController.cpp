@@ -457,8 +457,12 @@ void ProjectsController::showInvoiceWindowWithRecord(const std::optional<Invoice
         // A hidden window has nothing left to ask about: it starts afresh.
         m_invoiceWindow->viewModel()->setInitialInvoiceRecord(std::nullopt);
     }
-    m_invoiceWindow->setupWithInvoice(*record, viewModel()->createProjectHistoryViewModel());
-    WindowFront::bringUp(*m_invoiceWindow);
+    // An invoice kept (its close question cancelled, or a field it could not use pointed out) comes
+    // forward as it was left, that field with the keys.
+    if (m_invoiceWindow->setupWithInvoice(*record, viewModel()->createProjectHistoryViewModel()))
+        WindowFront::bringUp(*m_invoiceWindow);
+    else
+        WindowFront::bringForward(*m_invoiceWindow);
 }
 
 void ProjectsController::onInvoiceDeleted(const InvoiceRecord& invoice)

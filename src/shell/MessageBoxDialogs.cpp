@@ -1,5 +1,7 @@
 #include "shell/MessageBoxDialogs.h"
 
+#include "shell/base/WindowFront.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -55,7 +57,18 @@ QWidget* MessageBoxDialogs::ownerWindow() const
 
 int MessageBoxDialogs::runAlert(const Alert& alert)
 {
-    const std::unique_ptr<QMessageBox> box = createMessageBox(alert, ownerWindow());
+    return runMessageBox(alert, ownerWindow());
+}
+
+int MessageBoxDialogs::runAlertOver(QWidget& window, const Alert& alert)
+{
+    WindowFront::bringForward(window);
+    return runMessageBox(alert, &window);
+}
+
+int MessageBoxDialogs::runMessageBox(const Alert& alert, QWidget* owner)
+{
+    const std::unique_ptr<QMessageBox> box = createMessageBox(alert, owner);
     box->exec();
     return answerFor(*box, alert);
 }

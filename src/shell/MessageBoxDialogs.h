@@ -26,6 +26,7 @@ public:
     QWidget* ownerWindow() const;
 
     int runAlert(const Alert& alert) override;
+    int runAlertOver(QWidget& window, const Alert& alert) override;
     std::optional<QString> openDirectorySelectionPanel() override;
     std::optional<QString> openFileSelectionPanel(const QStringList& fileTypes) override;
     std::optional<QString> runSavePanel(const SavePanelRequest& request) override;
@@ -44,6 +45,8 @@ public:
     static int answerFor(const QMessageBox& box, const Alert& alert);
 
 private:
+    static int runMessageBox(const Alert& alert, QWidget* owner);
+
     QPointer<QWidget> m_mainWindow;
     QString m_lastSaveFolder;
 };

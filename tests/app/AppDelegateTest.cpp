@@ -29,6 +29,7 @@
 #include "shell/base/CustomPopover.h"
 #include "shell/base/PopoverContent.h"
 #include "shell/kit/NumberTextField.h"
+#include "shell/kit/StyledPopUpButton.h"
 #include "shell/kit/StyledSegmentedControl.h"
 #include "shell/kit/StyledTextField.h"
 #include "shell/tray/CustomDockIconController.h"
@@ -209,6 +210,51 @@ TEST_F(AppDelegateFixture, QuitAsksAndCancelKeepsRunning)
     EXPECT_EQ(terminations, 1);
     ASSERT_EQ(dialogs.shownAlerts().size(), 3);
     EXPECT_EQ(dialogs.shownAlerts().first().escapeButton, 1);
+}
+
+// Quit chosen while a project invoice is open whose tax holds "7.5x", and Finalize chosen in its
+// close question: the quit stops at the refusal, shown over the invoice, before anything closes;
+// the invoice keeps the tax field focused, the main window stays, nothing is stored. Once the tax
+// is mended, the same answers finalize the invoice and quit.
+TEST_F(AppDelegateFixture, AnInvoiceKeptOpenStopsTheQuitBeforeAnyWindowCloses)
+{
+    auto delegate = launch(2, 61, true);
+    WindowController& mainWindow = *delegate->windowController();
+    ASSERT_TRUE(mainWindow.isVisible());
+    const std::optional<ProjectRecord> project = ModelBuilder(*delegate->model()).project(QStringLiteral("Website"));
+    ASSERT_TRUE(project);
+    InvoiceRecord start = InvoiceRecord::createEmptyTemplateForProjectId(project->databaseId(), fixture.clock);
+    start.seal();
+    ProjectsController& projects = *mainWindow.advanced()->projectsController();
+    projects.showInvoiceWindowWithRecord(start);
+    InvoiceWindowController* invoice = projects.invoiceWindow();
+    ASSERT_TRUE(invoice && invoice->isVisible());
+    invoice->settingsController()->firstTaxTypePopup()->selectItemWithTag(InvoiceRecord::amountTypePercent);
+    NumberTextField& tax = *invoice->settingsController()->firstTaxField();
+    tax.setText(QStringLiteral("7.5x"));
+
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    EXPECT_FALSE(delegate->onQuitMenu());
+    EXPECT_EQ(terminations, 0);
+    ASSERT_EQ(dialogs.shownAlerts().size(), 3);
+    EXPECT_EQ(dialogs.shownAlerts()[1].buttonTitles.first(), QStringLiteral("Finalize"));
+    EXPECT_EQ(dialogs.shownAlerts()[2].message, QStringLiteral("The invoice was not saved"));
+    EXPECT_EQ(dialogs.alertOwners(), (QList<const QWidget*>{nullptr, invoice, invoice}));
+    EXPECT_TRUE(invoice->isVisible());
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_EQ(invoice->focusWidget(), &tax);
+    EXPECT_TRUE(delegate->model()->invoicesForProject(project->databaseId()).isEmpty());
+
+    tax.setText(QStringLiteral("7.5"));
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    EXPECT_TRUE(delegate->onQuitMenu());
+    EXPECT_EQ(terminations, 1);
+    EXPECT_FALSE(invoice->isVisible());
+    const QList<InvoiceRecord> stored = delegate->model()->invoicesForProject(project->databaseId());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().firstTax(), *Decimal::fromString(QStringLiteral("7.5")));
 }
 
 // A signal, the end of the session or a shutdown while a new invoice and popovers are open: the

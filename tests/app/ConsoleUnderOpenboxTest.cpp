@@ -40,20 +40,6 @@ protected:
         ProgramUnderOpenbox::TearDown();
     }
 
-    // The managed windows from the bottom of the stack to its top, as the window manager keeps them.
-    std::vector<uint32_t> stacking()
-    {
-        return cardinals(harness->root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
-    }
-
-    bool isAbove(xcb_window_t upper, xcb_window_t lower)
-    {
-        const std::vector<uint32_t> order = stacking();
-        const auto upperAt = std::find(order.cbegin(), order.cend(), upper);
-        const auto lowerAt = std::find(order.cbegin(), order.cend(), lower);
-        return upperAt != order.cend() && lowerAt != order.cend() && upperAt > lowerAt;
-    }
-
     // Starts the program, whose main window opens (there is no tray host), and opens the console from
     // it with its shortcut.
     void openTheConsole()
@@ -82,57 +68,6 @@ protected:
         return std::find(states.cbegin(), states.cend(), harness->atom("_NET_WM_STATE_ABOVE")) != states.cend();
     }
 
-    // The program's shown windows among those the window manager manages.
-    std::vector<xcb_window_t> programWindows()
-    {
-        std::vector<xcb_window_t> windows;
-        for (const uint32_t window : cardinals(harness->root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
-            const std::vector<uint32_t> pid = cardinals(window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
-            if (isViewable(window) && !pid.empty() && qint64(pid.front()) == program->processId())
-                windows.push_back(window);
-        }
-        return windows;
-    }
-
-    // The program's window the window manager made active that is none of those known already: a
-    // question or a panel that just came up.
-    std::optional<xcb_window_t> newActiveWindow(const std::vector<xcb_window_t>& known)
-    {
-        const std::optional<xcb_window_t> active = activeWindow();
-        const std::vector<xcb_window_t> ours = programWindows();
-        if (!active || std::find(known.cbegin(), known.cend(), *active) != known.cend() ||
-            std::find(ours.cbegin(), ours.cend(), *active) == ours.cend())
-            return std::nullopt;
-        return active;
-    }
-
-    // The program's windows, the active one and the stacking, for a failure's message.
-    std::string describeWindows()
-    {
-        std::string description;
-        for (const xcb_window_t window : programWindows())
-            description += std::to_string(window) + " \"" +
-                           text(window, "_NET_WM_NAME", harness->atom("UTF8_STRING")).toStdString() + "\"; ";
-        description += "active " + std::to_string(activeWindow().value_or(0)) + ", stacking";
-        for (const uint32_t window : stacking())
-            description += " " + std::to_string(window);
-        return description;
-    }
-
-    bool isTopmost(xcb_window_t window)
-    {
-        const std::vector<uint32_t> order = stacking();
-        return !order.empty() && order.back() == window;
-    }
-
-    void activate(xcb_window_t window) { ASSERT_TRUE(giveKeysTo(window)) << describeWindows(); }
-
-    void clickAt(xcb_window_t window, const ControlPlace& place)
-    {
-        const QPoint at = areaOf(window).topLeft() + place.centre;
-        harness->click(at.x(), at.y());
-    }
-
     // From the main window: Ctrl+4 for the Advanced screen, then its button for a new invoice without
     // a project. Gives the invoice's window once it is shown and active.
     void openNewInvoice(std::optional<xcb_window_t>& invoice)
@@ -141,7 +76,7 @@ protected:
         harness->press({controlKeysym}, '4');
         ASSERT_TRUE(QTest::qWaitFor([&] { return areaOf(*main).size() == newInvoicePlace.windowSize; }, 10000))
             << "the Advanced screen's window is " << areaOf(*main).width() << "x" << areaOf(*main).height();
-        clickAt(*main, newInvoicePlace);
+        clickAt(*main, newInvoicePlace.centre);
         const QString title = Localizer::text(QStringLiteral("invoice.window.title.create"))
                                   .arg(Localizer::text(QStringLiteral("invoice.window.title.no-project")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return (invoice = managedWindowTitled(title)).has_value(); }, 10000))
@@ -151,16 +86,12 @@ protected:
     }
 
     // Waits for the question or panel the program opens over the window and gives it: the topmost
-    // window, active, the window's child.
+    // window, above the console too, active, the window's child.
     void waitForDialogOver(xcb_window_t owner, std::optional<xcb_window_t>& dialog)
     {
-        const std::vector<xcb_window_t> known = programWindows();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = newActiveWindow(known)).has_value(); }, 10000))
-            << "no new window of the program took the keys: " << describeWindows();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return isTopmost(*dialog); }, 10000)) << "the dialog is not the topmost";
+        ASSERT_NO_FATAL_FAILURE(ProgramUnderOpenbox::waitForDialogOver(program->processId(), owner,
+                                                                       programWindows(program->processId()), dialog));
         EXPECT_TRUE(isAbove(*dialog, *console));
-        const std::vector<uint32_t> transientFor = cardinals(*dialog, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW);
-        EXPECT_EQ(transientFor, std::vector<uint32_t>{owner});
     }
 
     ControlPlace newInvoicePlace;
@@ -237,7 +168,7 @@ TEST_F(ConsoleUnderOpenboxTest, OnceTheConsoleIsClosedNoWindowOfTheProgramStaysA
 
     sendToWindowManager(*console, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !isViewable(*console); }, 10000));
-    for (const xcb_window_t window : programWindows())
+    for (const xcb_window_t window : programWindows(program->processId()))
         EXPECT_FALSE(isKeptAbove(window)) << "window " << window << " is kept above others";
 }
 
@@ -289,9 +220,9 @@ TEST_P(InvoiceOverTheConsoleTest, TheQuestionAndTheSavePanelAreTopmostAndTakeThe
     if (GetParam().switchedOffAndOn) {
         ASSERT_NO_FATAL_FAILURE(activate(*console));
         ASSERT_EQ(areaOf(*console).size(), onTopPlace.windowSize);
-        clickAt(*console, onTopPlace);
+        clickAt(*console, onTopPlace.centre);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !isKeptAbove(*console); }, 10000));
-        clickAt(*console, onTopPlace);
+        clickAt(*console, onTopPlace.centre);
         ASSERT_TRUE(QTest::qWaitFor([&] { return isKeptAbove(*console); }, 10000));
         ASSERT_NO_FATAL_FAILURE(activate(*invoice));
     }
@@ -315,7 +246,7 @@ TEST_P(InvoiceOverTheConsoleTest, TheQuestionAndTheSavePanelAreTopmostAndTakeThe
     // A new one exported: the save panel takes the file's name and writes it.
     ASSERT_NO_FATAL_FAILURE(openNewInvoice(invoice));
     ASSERT_TRUE(QTest::qWaitFor([&] { return areaOf(*invoice).size() == exportPlace.windowSize; }, 10000));
-    clickAt(*invoice, exportPlace);
+    clickAt(*invoice, exportPlace.centre);
     std::optional<xcb_window_t> panel;
     ASSERT_NO_FATAL_FAILURE(waitForDialogOver(*invoice, panel));
     saveScreen(QStringLiteral("invoice-save-panel-above-the-console.png"));

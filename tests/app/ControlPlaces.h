@@ -4,6 +4,7 @@
 // are in and each control's centre inside it. Found by laying the same window out in the test's own
 // process, over a model of its own.
 #include "FakeDialogs.h"
+#include "ModelBuilder.h"
 #include "ModelFixture.h"
 
 #include "app/ConsoleWindowController.h"
@@ -12,15 +13,21 @@
 #include "app/window/WindowNavigation.h"
 #include "app/window/WindowViewModel.h"
 #include "core/money/InvoiceRecord.h"
+#include "projects/InvoiceSettingsController.h"
 #include "projects/InvoiceWindowController.h"
 #include "projects/InvoiceWindowViewModel.h"
 #include "projects/ProjectHistoryViewModel.h"
 #include "projects/ProjectsController.h"
 #include "projects/ProjectsEmptyPanelController.h"
+#include "projects/ProjectsPanelController.h"
+#include "projects/ProjectsTableModel.h"
+#include "shell/kit/NumberTextField.h"
 #include "shell/kit/StyledButton.h"
+#include "shell/kit/StyledPopUpButton.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 struct ControlPlace {
@@ -81,6 +88,46 @@ inline ControlPlace newInvoiceButtonPlace()
     // Hidden, the window takes the screen's size as it is.
     window.onMenuItems(WindowNavigation::menuTag(WindowScreen::advanced));
     return placeShown(window, *window.advanced()->projectsController()->emptyPanel()->newInvoiceBtn());
+}
+
+// The Advanced screen of a program with one project: the project's row in the list, and the panel's
+// button for a new invoice of the project once the row is chosen.
+struct ProjectsScreenPlaces {
+    ControlPlace projectRow;
+    ControlPlace newInvoice;
+};
+
+inline ProjectsScreenPlaces projectsScreenPlaces(const QString& projectTitle)
+{
+    ModelFixture fixture;
+    Model& model = fixture.start();
+    EXPECT_TRUE(ModelBuilder(model).project(projectTitle));
+    FakeDialogs dialogs;
+    WindowController window(std::make_unique<WindowViewModel>(model), ScreenServices{dialogs, {}, {}});
+    window.onMenuItems(WindowNavigation::menuTag(WindowScreen::advanced));
+    ProjectsController& projects = *window.advanced()->projectsController();
+    const QSize size = showAtItsSize(window);
+    // The list's first row is the heading of the active projects.
+    QTableView* list = projects.tableView();
+    const QModelIndex row = projects.tableModel()->index(1, 0);
+    const ControlPlace projectRow{size, list->viewport()->mapTo(&window, list->visualRect(row).center())};
+    list->selectRow(1);
+    QCoreApplication::processEvents();
+    return {projectRow, placeShown(window, *projects.projectsPanel()->newInvoiceBtn())};
+}
+
+// The first tax's type menu and value in the settings tab of the invoice window.
+struct FirstTaxPlaces {
+    ControlPlace type;
+    ControlPlace value;
+};
+
+inline FirstTaxPlaces firstTaxPlaces()
+{
+    NewInvoiceWindow invoice;
+    const InvoiceSettingsController& settings = *invoice.window().settingsController();
+    return {placeShown(invoice.window(), *settings.firstTaxTypePopup()),
+            placeShown(invoice.window(), *settings.firstTaxField())};
 }
 
 // "Export PDF…" in the window of a new invoice without a project.

@@ -51,14 +51,6 @@ protected:
         return std::nullopt;
     }
 
-    bool isAbove(xcb_window_t upper, xcb_window_t lower)
-    {
-        const std::vector<uint32_t> order = cardinals(harness->root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
-        const auto upperAt = std::find(order.cbegin(), order.cend(), upper);
-        const auto lowerAt = std::find(order.cbegin(), order.cend(), lower);
-        return upperAt != order.cend() && lowerAt != order.cend() && upperAt > lowerAt;
-    }
-
     // Types the letters into whatever has the keyboard; gives their key codes.
     std::vector<uint8_t> type(const char* letters)
     {

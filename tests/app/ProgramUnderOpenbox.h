@@ -11,9 +11,11 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Round trips to the window manager, on an X connection of its own: it answers a request for the
@@ -193,6 +195,86 @@ protected:
         }
         free(tree);
         return shown;
+    }
+
+    // The managed windows from the bottom of the stack to its top, as the window manager keeps them.
+    std::vector<uint32_t> stacking()
+    {
+        return cardinals(harness->root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    }
+
+    bool isAbove(xcb_window_t upper, xcb_window_t lower)
+    {
+        const std::vector<uint32_t> order = stacking();
+        const auto upperAt = std::find(order.cbegin(), order.cend(), upper);
+        const auto lowerAt = std::find(order.cbegin(), order.cend(), lower);
+        return upperAt != order.cend() && lowerAt != order.cend() && upperAt > lowerAt;
+    }
+
+    bool isTopmost(xcb_window_t window)
+    {
+        const std::vector<uint32_t> order = stacking();
+        return !order.empty() && order.back() == window;
+    }
+
+    // The shown windows of the program with that process id among those the window manager manages.
+    std::vector<xcb_window_t> programWindows(qint64 processId)
+    {
+        std::vector<xcb_window_t> windows;
+        for (const uint32_t window : cardinals(harness->root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+            const std::vector<uint32_t> pid = cardinals(window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+            if (isViewable(window) && !pid.empty() && qint64(pid.front()) == processId)
+                windows.push_back(window);
+        }
+        return windows;
+    }
+
+    // The program's window the window manager made active that is none of those known already: a
+    // question or a panel that just came up.
+    std::optional<xcb_window_t> newActiveWindow(qint64 processId, const std::vector<xcb_window_t>& known)
+    {
+        const std::optional<xcb_window_t> active = activeWindow();
+        const std::vector<xcb_window_t> ours = programWindows(processId);
+        if (!active || std::find(known.cbegin(), known.cend(), *active) != known.cend() ||
+            std::find(ours.cbegin(), ours.cend(), *active) == ours.cend())
+            return std::nullopt;
+        return active;
+    }
+
+    // The shown managed windows, the active one and the stacking, for a failure's message.
+    std::string describeWindows()
+    {
+        std::string description;
+        for (const uint32_t window : cardinals(harness->root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+            if (isViewable(window))
+                description += std::to_string(window) + " \"" +
+                               text(window, "_NET_WM_NAME", harness->atom("UTF8_STRING")).toStdString() + "\"; ";
+        }
+        description += "active " + std::to_string(activeWindow().value_or(0)) + ", stacking";
+        for (const uint32_t window : stacking())
+            description += " " + std::to_string(window);
+        return description;
+    }
+
+    void activate(xcb_window_t window) { ASSERT_TRUE(giveKeysTo(window)) << describeWindows(); }
+
+    // Clicks at that point of the window (in its own coordinates).
+    void clickAt(xcb_window_t window, const QPoint& inside)
+    {
+        const QPoint at = areaOf(window).topLeft() + inside;
+        harness->click(at.x(), at.y());
+    }
+
+    // Waits for the question or panel the program opens over the window, none of the windows known
+    // before, and gives it: the topmost window, active, the window's child.
+    void waitForDialogOver(qint64 processId, xcb_window_t owner, const std::vector<xcb_window_t>& known,
+                           std::optional<xcb_window_t>& dialog)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = newActiveWindow(processId, known)).has_value(); }, 10000))
+            << "no new window of the program took the keys: " << describeWindows();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return isTopmost(*dialog); }, 10000)) << "the dialog is not the topmost";
+        const std::vector<uint32_t> transientFor = cardinals(*dialog, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW);
+        EXPECT_EQ(transientFor, std::vector<uint32_t>{owner});
     }
 
     // Starts the program with the pointer off its windows, so nothing is drawn hovered and no tool tip

@@ -1,3 +1,4 @@
+#include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "LogCapture.h"
 #include "LongFileNameSamples.h"
@@ -31,9 +32,11 @@
 #include "tracking/Model.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -43,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 using TestSupport::localTime;
@@ -614,6 +618,82 @@ TEST_F(InvoiceWindowControllerTest, OpeningAnotherInvoiceAsksFirstAndCancelKeeps
     EXPECT_NE(settings().invoiceNumberField()->text(), QStringLiteral("FIRST"));
 }
 
+// How a project invoice with "7.5x" in its percent tax is left: closed and finalized when new, closed
+// and saved when stored, or kept while another invoice is opened in its window.
+struct RefusedLeavingCase {
+    const char* name;
+    bool stored;
+    // Closes the window, or opens another invoice in it; whether the window was left.
+    std::function<bool(InvoiceWindowController&)> leave;
+};
+
+void PrintTo(const RefusedLeavingCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class RefusedLeavingTest : public InvoiceWindowControllerTest,
+                           public ::testing::WithParamInterface<RefusedLeavingCase> {};
+
+// The question and the refusal go over the invoice, whichever window the user is in; the invoice
+// stays open with the settings tab chosen and the tax field focused, its text selected, and nothing
+// is stored. Once the tax is mended, the same answer stores it.
+TEST_P(RefusedLeavingTest, TheRefusalGoesOverTheInvoiceWhichKeepsTheFieldFocused)
+{
+    const RefusedLeavingCase& sample = GetParam();
+    const QList<InvoiceRange> days = uninvoicedDays();
+    const InvoiceRecord start =
+        sample.stored ? storedInvoice(projectId, {InvoiceItem(QStringLiteral("Work"), 3600, money("40"), true)})
+                      : newInvoice(projectId, days.mid(0, 1), InvoiceRecord::itemsModeManual);
+    const QList<InvoiceRecord> before = model->findAllInvoices();
+    ASSERT_TRUE(window.setupWithInvoice(start, history(projectId)));
+    window.onTabClicked(InvoiceWindowController::timeTab);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    settings().firstTaxTypePopup()->selectItemWithTag(InvoiceRecord::amountTypePercent);
+    NumberTextField& tax = *settings().firstTaxField();
+    tax.setText(QStringLiteral("7.5x"));
+    // The user is in the main window.
+    QWidget mainWindow;
+    mainWindow.show();
+    mainWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    EXPECT_FALSE(sample.leave(window));
+    ASSERT_EQ(dialogs.shownAlerts().size(), 2);
+    EXPECT_EQ(dialogs.alertOwners(), (QList<const QWidget*>{&window, &window}));
+    EXPECT_TRUE(
+        dialogs.shownAlerts().last().informativeText.startsWith(QStringLiteral("The field “Tax 1” holds “7.5x”")))
+        << dialogs.shownAlerts().last().informativeText.toStdString();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.tabSelection()->selectedSegment(), InvoiceWindowController::settingsTab);
+    EXPECT_EQ(window.focusWidget(), &tax);
+    EXPECT_EQ(tax.selectedText(), QStringLiteral("7.5x"));
+    EXPECT_EQ(model->findAllInvoices(), before);
+
+    tax.setText(QStringLiteral("7.5"));
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    EXPECT_TRUE(window.close());
+    const QList<InvoiceRecord> after = model->invoicesForProject(projectId);
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.first().firstTax(), money("7.5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InvoiceWindow, RefusedLeavingTest,
+    ::testing::Values(
+        RefusedLeavingCase{"FinalizedAtClosing", false, [](InvoiceWindowController& shown) { return shown.close(); }},
+        RefusedLeavingCase{"SavedAtClosing", true, [](InvoiceWindowController& shown) { return shown.close(); }},
+        RefusedLeavingCase{"FinalizedAsAnotherInvoiceOpens", false,
+                           [](InvoiceWindowController& shown) {
+                               InvoiceRecord other = InvoiceRecord::createEmptyTemplateForProjectId(-1, FakeClock());
+                               other.seal();
+                               return shown.setupWithInvoice(other, nullptr);
+                           }}),
+    TestNames::ByName{});
+
 // ---- Export
 
 TEST_F(InvoiceWindowControllerTest, TheExportedPdfShowsTheNumberAndTheTotal)
@@ -1082,6 +1162,154 @@ TEST_F(InvoiceWindowControllerTest, ARateThatIsNoNumberStaysInItsCellToldAndTheI
     EXPECT_EQ(rate.data().toString(), QStringLiteral("x5"));
     EXPECT_TRUE(toldUnreadable());
     EXPECT_EQ(window.createInvoiceFromInput().items().first().rate(), money("45"));
+}
+
+// Items alike in every value the user sees, and how they came to be where they are: text that is no
+// number, typed into one of them, stays on that item through every refresh.
+struct AlikeItemsCase {
+    const char* name;
+    // Made in this order: description, duration and rate of each.
+    QList<std::array<const char*, 3>> items;
+    // The row the text is typed into, and a row removed afterwards (-1: none).
+    int typedRow;
+    int removedRow;
+};
+
+void PrintTo(const AlikeItemsCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class AlikeItemsTest : public InvoiceWindowControllerTest, public ::testing::WithParamInterface<AlikeItemsCase> {
+protected:
+    // Adds an item with "Add item" and types its texts into the table, as the user does.
+    void addItem(const std::array<const char*, 3>& texts)
+    {
+        InvoiceItemsTableModel& items = *time().itemsModel();
+        time().onAddItemBtn();
+        const int row = items.rowCount() - 1;
+        ASSERT_TRUE(
+            items.setData(items.index(row, InvoiceItemsTableModel::descriptionColumn), QString::fromUtf8(texts[0])));
+        ASSERT_TRUE(
+            items.setData(items.index(row, InvoiceItemsTableModel::durationColumn), QString::fromLatin1(texts[1])));
+        ASSERT_TRUE(items.setData(items.index(row, InvoiceItemsTableModel::rateColumn), QString::fromLatin1(texts[2])));
+        const qint64 duration = InvoiceItemsTableModel::durationFromText(QString::fromLatin1(texts[1]));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const std::optional<InvoiceItem> item = window.viewModel()->itemForRow(row);
+            return item && item->duration() == duration && item->rate() == money(texts[2]);
+        }));
+    }
+
+    static bool activate(QWidget& shown)
+    {
+        shown.show();
+        shown.activateWindow();
+        return QTest::qWaitForWindowActive(&shown);
+    }
+};
+
+// In a new invoice without a project, "9y" is typed into the rate of the second of two items that
+// look alike; the user turns to another window and back, which shows the items again. The text stays
+// on the second item, the export names it, and the number typed over it there is that item's rate
+// in the PDF, the first item keeping its own.
+TEST_P(AlikeItemsTest, TextThatIsNoNumberStaysOnTheItemItWasTypedInto)
+{
+    if (!PdfTools::available())
+        GTEST_SKIP() << "poppler tools are not installed";
+    const AlikeItemsCase& sample = GetParam();
+    ASSERT_TRUE(window.setupWithInvoice(newInvoice(-1, {}, InvoiceRecord::itemsModeManual), nullptr));
+    window.onTabClicked(InvoiceWindowController::timeTab);
+    ASSERT_TRUE(activate(window));
+    InvoiceItemsTableModel& items = *time().itemsModel();
+    QAbstractItemModelTester tester(&items, QAbstractItemModelTester::FailureReportingMode::Warning);
+    for (const std::array<const char*, 3>& texts : sample.items)
+        ASSERT_NO_FATAL_FAILURE(addItem(texts));
+    ASSERT_TRUE(items.setData(items.index(sample.typedRow, InvoiceItemsTableModel::rateColumn), QStringLiteral("9y")));
+    if (sample.removedRow >= 0)
+        time().onRemoveItemAtRow(sample.removedRow);
+    ASSERT_EQ(items.rowCount(), 2);
+    QWidget mainWindow;
+    mainWindow.resize(300, 200);
+    ASSERT_TRUE(activate(mainWindow));
+    ASSERT_TRUE(activate(window));
+
+    const QModelIndex first = items.index(0, InvoiceItemsTableModel::rateColumn);
+    const QModelIndex second = items.index(1, InvoiceItemsTableModel::rateColumn);
+    EXPECT_EQ(first.data().toString(), QStringLiteral("100.00"));
+    EXPECT_FALSE(first.data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(second.data().toString(), QStringLiteral("9y"));
+    EXPECT_EQ(second.data(Qt::ForegroundRole).value<QColor>(), ThemeManager::sharedInstance().warningText());
+
+    // The export names the second item, and its rate has the keys once the message has gone.
+    QTemporaryDir folder;
+    EXPECT_FALSE(window.onExportBtn());
+    ASSERT_EQ(dialogs.shownAlerts().size(), 1);
+    EXPECT_TRUE(dialogs.shownAlerts().first().informativeText.startsWith(
+        QStringLiteral("The field “Rate of item 2” holds “9y”")))
+        << dialogs.shownAlerts().first().informativeText.toStdString();
+    EXPECT_EQ(dialogs.alertOwners().first(), &window);
+    QTableView* table = time().invoiceItemsTable();
+    auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(second));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("9y"));
+
+    // What is typed there is the second item's rate.
+    QTest::keyClicks(editor, QStringLiteral("80"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.viewModel()->itemForRow(1)->rate() == money("80"); }));
+    EXPECT_EQ(window.viewModel()->itemForRow(0)->rate(), money("100"));
+    EXPECT_EQ(second.data().toString(), QStringLiteral("80.00"));
+    EXPECT_FALSE(second.data(Qt::ForegroundRole).isValid());
+
+    dialogs.queuePath(folder.filePath(QStringLiteral("mended")));
+    ASSERT_TRUE(window.onExportBtn());
+    // The items' rows in the PDF, each its description, time, rate and amount: 1 h at 100.00, then
+    // 2 h at 80.00.
+    const QString text = PdfTools::text(folder.filePath(QStringLiteral("mended.pdf"))).simplified();
+    const QString description = QString::fromUtf8(sample.items.last()[0]);
+    const QString lead = description.isEmpty() ? QString() : description + u' ';
+    EXPECT_TRUE(text.contains(lead + QStringLiteral("01:00 € 100.00 € 100.00 ") + lead +
+                              QStringLiteral("02:00 € 80.00 € 160.00 Total € 260.00")))
+        << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InvoiceWindow, AlikeItemsTest,
+    ::testing::Values(AlikeItemsCase{"WithoutDescriptions", {{"", "01:00", "100"}, {"", "02:00", "100"}}, 1, -1},
+                      AlikeItemsCase{
+                          "OfOneDescription", {{"Design", "01:00", "100"}, {"Design", "02:00", "100"}}, 1, -1},
+                      AlikeItemsCase{"AfterAnItemBeforeThemWasRemoved",
+                                     {{"", "05:00", "100"}, {"", "01:00", "100"}, {"", "02:00", "100"}},
+                                     2,
+                                     0}),
+    TestNames::ByName{});
+
+// The text goes with its item: removing that item leaves no other item red, and the export goes
+// ahead with the items left.
+TEST_F(InvoiceWindowControllerTest, TextThatIsNoNumberGoesWithItsItem)
+{
+    ASSERT_NO_FATAL_FAILURE(setupOneItemInvoice());
+    time().onAddItemBtn();
+    InvoiceItemsTableModel& items = *time().itemsModel();
+    ASSERT_EQ(items.rowCount(), 2);
+    ASSERT_EQ(window.viewModel()->itemForRow(1)->rate(), money("40"));
+    ASSERT_TRUE(items.setData(items.index(0, InvoiceItemsTableModel::descriptionColumn), QString()));
+    time().onAddItemBtn();
+    // Three items of no description at 40 now; the text goes into the middle one, which is removed.
+    ASSERT_TRUE(items.setData(items.index(1, InvoiceItemsTableModel::rateColumn), QStringLiteral("4o")));
+    time().onRemoveItemAtRow(1);
+    time().refresh();
+    ASSERT_EQ(items.rowCount(), 2);
+    for (int row = 0; row < items.rowCount(); ++row) {
+        EXPECT_EQ(items.index(row, InvoiceItemsTableModel::rateColumn).data().toString(), QStringLiteral("40.00"));
+        EXPECT_FALSE(items.index(row, InvoiceItemsTableModel::rateColumn).data(Qt::ForegroundRole).isValid());
+    }
+    EXPECT_FALSE(time().firstUnusableRateRow());
+    QTemporaryDir folder;
+    dialogs.queuePath(folder.filePath(QStringLiteral("out")));
+    EXPECT_TRUE(window.onExportBtn());
+    EXPECT_TRUE(dialogs.shownAlerts().isEmpty());
 }
 
 struct DurationTextCase {

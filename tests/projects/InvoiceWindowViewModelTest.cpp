@@ -7,6 +7,7 @@
 #include "projects/pdf/InvoiceResources.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -417,4 +418,45 @@ TEST(InvoiceWindowExport, TheInvoiceWriterMakesThePdfAndItsAbsenceIsReported)
     EXPECT_FALSE(unable.exportInvoice(invoice, QImage(), folder.filePath(QStringLiteral("other.pdf"))));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("other.pdf"))));
     EXPECT_EQ(log.lines().size(), 1);
+}
+
+// Each item keeps its key while it is in the window: a day still selected through every autofill
+// (also once the language renamed it), a typed item through the table's read-back and the removal
+// of another; an item that went never gives its key to another, nor does an invoice shown before.
+TEST_F(InvoiceWindowTest, AnItemKeepsItsKeyForAsLongAsItIsInTheWindow)
+{
+    editor.setInitialInvoiceRecord(
+        newInvoice(client.databaseId(), QStringLiteral("en_US"), InvoiceRecord::itemsModeAutomatic));
+    editor.autofillItemsFromTotals(threeDays);
+    const QList<quint64> dayKeys = editor.invoiceItemKeys();
+    ASSERT_EQ(dayKeys.size(), 3);
+    EXPECT_EQ(QSet<quint64>(dayKeys.cbegin(), dayKeys.cend()).size(), 3);
+    editor.autofillItemsFromTotals(QList<ProjectTotals>{threeDays[0], threeDays[2]});
+    EXPECT_EQ(editor.invoiceItemKeys(), (QList<quint64>{dayKeys[0], dayKeys[2]}));
+    editor.setSelectedLanguageCode(QStringLiteral("de_DE"));
+    editor.autofillItemsFromTotals(threeDays);
+    const QList<quint64> againKeys = editor.invoiceItemKeys();
+    ASSERT_EQ(againKeys.size(), 3);
+    EXPECT_EQ(againKeys[0], dayKeys[0]);
+    EXPECT_EQ(againKeys[2], dayKeys[2]);
+    EXPECT_FALSE(dayKeys.contains(againKeys[1]));
+
+    editor.setItemsMode(InvoiceRecord::itemsModeManual);
+    editor.saveEditedItems({});
+    for (int made = 0; made < 3; ++made)
+        editor.addManualItem();
+    const QList<quint64> typedKeys = editor.invoiceItemKeys();
+    ASSERT_EQ(typedKeys.size(), 3);
+    for (const quint64 key : typedKeys)
+        EXPECT_FALSE(againKeys.contains(key));
+    editor.saveEditedItems(*editor.invoiceItems());
+    EXPECT_EQ(editor.invoiceItemKeys(), typedKeys);
+    editor.removeManualItemAtRow(0);
+    EXPECT_EQ(editor.invoiceItemKeys(), (QList<quint64>{typedKeys[1], typedKeys[2]}));
+
+    editor.setInitialInvoiceRecord(newInvoice(-1, QStringLiteral("en_US"), InvoiceRecord::itemsModeManual));
+    editor.saveEditedItems({});
+    editor.addManualItem();
+    ASSERT_EQ(editor.invoiceItemKeys().size(), 1);
+    EXPECT_FALSE(typedKeys.contains(editor.invoiceItemKeys().first()));
 }

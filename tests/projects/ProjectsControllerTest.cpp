@@ -19,8 +19,10 @@
 #include "shell/base/CustomPopover.h"
 #include "shell/kit/ColorButton.h"
 #include "shell/kit/ColorGrid.h"
+#include "shell/kit/NumberTextField.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledCheckbox.h"
+#include "shell/kit/StyledPopUpButton.h"
 #include "shell/kit/StyledSegmentedControl.h"
 #include "shell/kit/StyledTextField.h"
 
@@ -453,6 +455,30 @@ TEST_F(ProjectsScreenTest, TheInvoiceWindowOpensForTheSelectedProjectOrWithout)
     screen.showInvoiceWindowWithRecord(std::nullopt);
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("~x~> Invoice Record is nil, can't show invoice window!")});
     EXPECT_FALSE(window->isVisible());
+}
+
+// Another new invoice asked for while the one shown holds a tax it cannot use, and that one
+// finalized in its close question: the refusal goes over it, and it comes forward as the refusal
+// left it, the tax field with the keys. Nothing is stored.
+TEST_F(ProjectsScreenTest, AnInvoiceKeptByARefusalComesForwardWithItsFieldFocused)
+{
+    select(1);
+    screen.projectsPanel()->newInvoiceBtn()->click();
+    InvoiceWindowController* window = screen.invoiceWindow();
+    ASSERT_TRUE(window && window->isVisible());
+    InvoiceSettingsController& settings = *window->settingsController();
+    settings.firstTaxTypePopup()->selectItemWithTag(InvoiceRecord::amountTypePercent);
+    settings.firstTaxField()->setText(QStringLiteral("7.5x"));
+
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    screen.projectsPanel()->newInvoiceBtn()->click();
+    ASSERT_EQ(dialogs.shownAlerts().size(), 2);
+    EXPECT_EQ(dialogs.alertOwners(), (QList<const QWidget*>{window, window}));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->focusWidget(), settings.firstTaxField());
+    EXPECT_TRUE(model.invoicesForProject(project.databaseId()).isEmpty());
+    window->viewModel()->setInitialInvoiceRecord(std::nullopt);
+    window->close();
 }
 
 TEST_F(ProjectsScreenTest, DeletingTheShownInvoiceClosesItsWindowWithoutOfferingToSaveIt)

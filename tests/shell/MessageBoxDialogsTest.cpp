@@ -209,6 +209,26 @@ TEST_F(DialogOwnerTest, ASavePanelIsAChildOfTheWindowTheUserIsIn)
     EXPECT_EQ(owner, &otherWindow);
 }
 
+// A window's question about itself goes over that window, which is shown again (from the taskbar
+// too), whichever window the user is in. (Whether it comes to the front is the window manager's to
+// show: the tests of the whole program under openbox look at that.)
+TEST_F(DialogOwnerTest, AQuestionAskedOverAWindowIsItsChildAndBringsItForward)
+{
+    ASSERT_TRUE(activate(mainWindow));
+    ASSERT_TRUE(activate(otherWindow));
+    mainWindow.showMinimized();
+    const QWidget* owner = nullptr;
+    bool ownerShown = false;
+    QTimer::singleShot(0, [&] {
+        owner = ownerOfTheDialogUp();
+        ownerShown = mainWindow.isVisible() && !mainWindow.isMinimized();
+        QApplication::activeModalWidget()->close();
+    });
+    EXPECT_EQ(dialogs.runAlertOver(mainWindow, deletionAlert()), AlertAnswer::secondButton);
+    EXPECT_EQ(owner, &mainWindow);
+    EXPECT_TRUE(ownerShown);
+}
+
 // Asked while none of the program's windows is active (from the tray, at start), a question goes over
 // the main window while it shows, and stands alone while it does not.
 TEST_F(DialogOwnerTest, WithNoWindowActiveTheMainWindowOwnsTheQuestionWhileItShows)

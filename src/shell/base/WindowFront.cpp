@@ -12,12 +12,18 @@ void leaveNoControlFocused(QWidget& window)
     window.setFocus(Qt::OtherFocusReason);
 }
 
-void bringUp(QWidget& window)
+void bringForward(QWidget& window)
 {
-    leaveNoControlFocused(window);
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+void bringUp(QWidget& window)
+{
+    leaveNoControlFocused(window);
+    bringForward(window);
 }
 
 void offer(QWidget& window)

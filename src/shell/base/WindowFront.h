@@ -12,8 +12,13 @@ namespace WindowFront {
 // control the focus.
 void leaveNoControlFocused(QWidget& window);
 
-// Shows the window in front and active, with no control focused.
+// Shows the window in front and active (minimized or not), with no control focused.
 void bringUp(QWidget& window);
+
+// Brings a window that asks the user something about itself to the front and active, minimized or
+// not, with the control it has focused as it was (the control its question is about may be focused
+// next), whichever of the program's windows the user was in.
+void bringForward(QWidget& window);
 
 // Shows a window the program offers on its own (not one the user asked for) in front, with no control
 // focused. It takes the keyboard only from the program's own windows: while another program is in

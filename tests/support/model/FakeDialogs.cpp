@@ -2,7 +2,18 @@
 
 int FakeDialogs::runAlert(const Alert& alert)
 {
+    return answer(alert, nullptr);
+}
+
+int FakeDialogs::runAlertOver(QWidget& window, const Alert& alert)
+{
+    return answer(alert, &window);
+}
+
+int FakeDialogs::answer(const Alert& alert, const QWidget* owner)
+{
     m_shownAlerts.append(alert);
+    m_alertOwners.append(owner);
     if (!m_alertAnswers.isEmpty())
         return m_alertAnswers.takeFirst();
     return alert.answerForKey(Qt::Key_Escape).value_or(Alert::answerForButton(0));
