@@ -44,6 +44,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -424,8 +425,9 @@ using OfferCase = WindowCase;
 
 class ManualTimeOfferLevel : public AppDelegateFixture, public ::testing::WithParamInterface<OfferCase> {};
 
-// The manual-time offer stays above other windows, with the console kept on top or not; it takes the
-// keyboard from the program's own window in front.
+// The manual-time offer stays above other windows, with the console kept on top or not, and asks the
+// window manager to leave the keyboard where it is, with the program's own window in front too (what
+// the window manager makes of it is seen under openbox, ManualTimeOfferUnderOpenboxTest).
 TEST_P(ManualTimeOfferLevel, TheOfferStaysAboveOtherWindows)
 {
     auto delegate = launch(2, 30, true);
@@ -438,9 +440,7 @@ TEST_P(ManualTimeOfferLevel, TheOfferStaysAboveOtherWindows)
     ASSERT_NE(offer, nullptr);
     ASSERT_TRUE(offer->isVisible());
     EXPECT_TRUE(offer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    if (inFront) {
-        EXPECT_TRUE(QTest::qWaitFor([offer] { return offer->isActiveWindow(); }, 5000));
-    }
+    EXPECT_TRUE(offer->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ManualTimeOfferLevel,
@@ -456,6 +456,56 @@ INSTANTIATE_TEST_SUITE_P(Windows, ManualTimeOfferLevel,
                                                          return delegate.consoleWindowController();
                                                      }}),
                          TestNames::ByName());
+
+// A menu or a question of the program is open when manual time is offered: a window coming up would
+// close the menu, or hide the question the user is answering, so the offer waits until it has closed.
+struct InTheWayCase {
+    const char* name;
+    std::function<QWidget*(AppDelegate&)> open;
+    friend void PrintTo(const InTheWayCase& opened, std::ostream* out) { *out << opened.name; }
+};
+
+class ManualTimeOfferWaits : public AppDelegateFixture, public ::testing::WithParamInterface<InTheWayCase> {};
+
+TEST_P(ManualTimeOfferWaits, UntilWhatIsOpenHasClosed)
+{
+    auto delegate = launch(2, 30, true);
+    delegate->showMainWindow();
+    QWidget* inTheWay = GetParam().open(*delegate);
+    ASSERT_NE(inTheWay, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([inTheWay] { return inTheWay->isVisible(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(comeBackAfterTwentyIdleMinutes(*delegate));
+    EXPECT_EQ(delegate->lastManualTimeDecision().value_or(-1), static_cast<int>(ManualTimeOffer::Decision::offer));
+    ManualTimeWindowController* offer = delegate->manualTimeWindowController();
+    ASSERT_NE(offer, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inTheWay->isVisible());
+    EXPECT_FALSE(offer->isVisible());
+
+    inTheWay->close();
+    EXPECT_TRUE(QTest::qWaitFor([offer] { return offer->isVisible(); }, 5000));
+    EXPECT_TRUE(offer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Open, ManualTimeOfferWaits,
+    ::testing::Values(InTheWayCase{"TheAppMenu",
+                                   [](AppDelegate& delegate) -> QWidget* {
+                                       QMenu* menu = delegate.mainMenu();
+                                       menu->popup(delegate.windowController()->geometry().center());
+                                       return menu;
+                                   }},
+                      InTheWayCase{"AQuestion",
+                                   [](AppDelegate& delegate) -> QWidget* {
+                                       auto* question = new QMessageBox(
+                                           QMessageBox::Question, QStringLiteral("Zentalo"), QStringLiteral("Go on?"),
+                                           QMessageBox::Yes | QMessageBox::No, delegate.windowController());
+                                       question->setAttribute(Qt::WA_DeleteOnClose);
+                                       question->setWindowModality(Qt::ApplicationModal);
+                                       question->show();
+                                       return question;
+                                   }}),
+    TestNames::ByName());
 
 // When the console, the cleanup window or the main window first shows, no control holds the keyboard,
 // also once the window is active; Tab gives the first control the focus.
