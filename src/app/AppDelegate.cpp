@@ -395,17 +395,37 @@ void AppDelegate::onIdleStateChanged()
     inputs.lastDisplay = state.uiState().lastManualTimeWindowDisplay();
     inputs.lastIdleDuration = state.lastIdleDuration();
     inputs.idleMinutesBeforeOffer = state.idleMinutesBeforeManualTimeWindow();
-    const ManualTimeOffer::Decision decision = ManualTimeOffer::decide(inputs, [this]() -> qint64 {
-        m_model->refreshTodayDynamicTotals();
-        const std::shared_ptr<const TotalsSnapshot> today = m_model->todayDynamicTotals();
-        return today ? today->allDurationsSum() : 0;
-    });
+    // The stretch is found once: the decision is made on the very stretch the window then shows.
+    std::unique_ptr<ManualTimeViewModel> viewModel;
+    TimeRange stretch;
+    const ManualTimeOffer::Decision decision = ManualTimeOffer::decide(
+        inputs,
+        [this]() -> qint64 {
+            m_model->refreshTodayDynamicTotals();
+            const std::shared_ptr<const TotalsSnapshot> today = m_model->todayDynamicTotals();
+            return today ? today->allDurationsSum() : 0;
+        },
+        [&]() {
+            viewModel = createManualTimeViewModel();
+            stretch = viewModel->findLastIdleTimeRange();
+            return stretch;
+        });
     m_lastManualTimeDecision = static_cast<int>(decision);
     if (decision == ManualTimeOffer::Decision::offer)
-        offerManualTime();
+        offerManualTime(std::move(viewModel), stretch);
+    else if (decision == ManualTimeOffer::Decision::nothingLeftOut)
+        Log::info(QStringLiteral("Manual time not offered: %1")
+                      .arg(QString::fromLatin1(ManualTimeOffer::describe(decision))));
 }
 
-void AppDelegate::offerManualTime()
+std::unique_ptr<ManualTimeViewModel> AppDelegate::createManualTimeViewModel() const
+{
+    if (m_windowController && m_windowController->viewModel())
+        return m_windowController->viewModel()->createManualTimeViewModel();
+    return std::make_unique<ManualTimeViewModel>(*m_model);
+}
+
+void AppDelegate::offerManualTime(std::unique_ptr<ManualTimeViewModel> viewModel, const TimeRange& stretch)
 {
     if (!m_model || !m_model->state())
         return;
@@ -416,10 +436,7 @@ void AppDelegate::offerManualTime()
                 m_windowController->refreshCurrentTab();
         });
     }
-    auto viewModel = m_windowController && m_windowController->viewModel()
-                         ? m_windowController->viewModel()->createManualTimeViewModel()
-                         : std::make_unique<ManualTimeViewModel>(*m_model);
-    if (!m_manualTimeWindowController->setupWithViewModel(std::move(viewModel)))
+    if (!m_manualTimeWindowController->setupWithViewModel(std::move(viewModel), stretch))
         return;
     // The stretch the window offers, not the idle time that led to it: the first minutes without
     // input were still tracked.

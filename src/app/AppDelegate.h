@@ -23,6 +23,7 @@ class CustomDockIconController;
 class Dialogs;
 class FreedesktopNotifier;
 class HttpClient;
+class ManualTimeViewModel;
 class ManualTimeWindowController;
 class MessageBoxDialogs;
 class NotificationCenter;
@@ -127,9 +128,11 @@ public:
     FreedesktopNotifier* userNotifier() const { return m_userNotifier.get(); }
 
 private:
-    // Opens the manual-time window once the offer after idle time was decided, when there is a
-    // stretch to book; the log says how long a stretch the window offers.
-    void offerManualTime();
+    // The view model of a manual-time entry, as the main window makes it.
+    std::unique_ptr<ManualTimeViewModel> createManualTimeViewModel() const;
+    // Opens the manual-time window once the offer after idle time was decided, over the stretch the
+    // decision found; the log says how long a stretch the window offers.
+    void offerManualTime(std::unique_ptr<ManualTimeViewModel> viewModel, const TimeRange& stretch);
     // The cleanup window, made once with its view model over the Model, shown in front.
     void showCleanupWindow();
     void createUserNotifier(ModelServices& modelServices);

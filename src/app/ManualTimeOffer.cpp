@@ -1,7 +1,8 @@
 #include "app/ManualTimeOffer.h"
 
 ManualTimeOffer::Decision ManualTimeOffer::decide(const Inputs& inputs,
-                                                  const std::function<qint64()>& todayTrackedSeconds)
+                                                  const std::function<qint64()>& todayTrackedSeconds,
+                                                  const std::function<TimeRange()>& stretchLeftOut)
 {
     if (inputs.idle)
         return Decision::stillIdle;
@@ -18,6 +19,9 @@ ManualTimeOffer::Decision ManualTimeOffer::decide(const Inputs& inputs,
         return Decision::nothingTrackedToday;
     if (inputs.lastIdleDuration / 60 < inputs.idleMinutesBeforeOffer)
         return Decision::idleTooShort;
+    const TimeRange stretch = stretchLeftOut ? stretchLeftOut() : TimeRange{};
+    if (stretch.end <= stretch.start)
+        return Decision::nothingLeftOut;
     return Decision::offer;
 }
 
@@ -40,6 +44,8 @@ const char* ManualTimeOffer::describe(Decision decision)
         return "nothing tracked today and the offer after the night is off";
     case Decision::idleTooShort:
         return "the idle period was too short";
+    case Decision::nothingLeftOut:
+        return "the tracker counted all of the time away";
     }
     return "unknown";
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "core/TimeRange.h"
+
 #include <QtGlobal>
 
 #include <functional>
 
 // Whether to offer the manual-time window when the user comes back from idle time. It is offered at
 // most once a minute, never in private mode or outside the observed hours, and only after an idle
-// period of the chosen length; after the night (nothing tracked yet today) only when asked for.
+// period of the chosen length; after the night (nothing tracked yet today) only when asked for. What it
+// offers is the part of the time away that the tracker left out, the very stretch the window shows:
+// when the tracker counted all of it (the user came back before a pass found them idle), there is
+// nothing to offer.
 class ManualTimeOffer {
 public:
     struct Inputs {
@@ -32,13 +37,16 @@ public:
         offeredRecently,
         nothingTrackedToday,
         idleTooShort,
+        nothingLeftOut,
     };
 
     static constexpr qint64 minimumSecondsBetweenOffers = 60;
 
     // todayTrackedSeconds rebuilds today's totals and answers their sum; it is asked only once the
-    // cheaper conditions hold.
-    static Decision decide(const Inputs& inputs, const std::function<qint64()>& todayTrackedSeconds);
+    // cheaper conditions hold. stretchLeftOut answers the stretch the window would offer; it is asked
+    // last.
+    static Decision decide(const Inputs& inputs, const std::function<qint64()>& todayTrackedSeconds,
+                           const std::function<TimeRange()>& stretchLeftOut);
 
     // A short English reason for the log.
     static const char* describe(Decision decision);

@@ -104,9 +104,8 @@ void ManualTimeController::setViewModel(std::unique_ptr<ManualTimeViewModel> vie
             &ManualTimeController::updateAddButton);
 }
 
-bool ManualTimeController::setupWithLastIdleTimeRange()
+bool ManualTimeController::setupWithLastIdleTimeRange(const TimeRange& range)
 {
-    const TimeRange range = m_viewModel ? m_viewModel->findLastIdleTimeRange() : TimeRange{};
     if (!m_viewModel || range.start >= range.end) {
         Log::error(QStringLiteral("Wrong last idle time range: %1 – %2").arg(range.start).arg(range.end));
         return false;

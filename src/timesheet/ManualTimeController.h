@@ -40,8 +40,9 @@ public:
     // activity (which books nothing).
     void setOnAddBtn(std::function<void()> callback) { m_onAddBtn = std::move(callback); }
 
-    // The stretch after the last idle time; false (logged) when there is nothing to book.
-    bool setupWithLastIdleTimeRange();
+    // The stretch left out after the last idle time (ManualTimeViewModel::findLastIdleTimeRange);
+    // false (logged) when there is nothing to book.
+    bool setupWithLastIdleTimeRange(const TimeRange& range);
     // Shows the stretch, all of it selected.
     void setupWithTimeRange(const TimeRange& range);
     void reloadData();

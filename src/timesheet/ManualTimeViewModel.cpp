@@ -31,14 +31,27 @@ TimeRange ManualTimeViewModel::findLastIdleTimeRange()
     const qint64 dayStartShift = state ? state->dayStartTime() : 0;
     const TimeRange today = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::today, dayStartShift, clock());
     model().saveCache();
-    const TotalsSnapshot snapshot = model().calcIndividualTotalsSnapshot(today, 3600);
-    const qint64 end = clock().now() - secondsBeforeNow;
-    // The stretch ends where the last time recorded before it does. A span that began after it is the
-    // time since the user came back, which a pass may have written before the offer was made.
+    QList<SingleTimeRecord> spans;
+    for (const SingleHistoryRecord& span : model().calcIndividualTotalsSnapshot(today, 3600).history()) {
+        if (span.time())
+            spans.append(*span.time());
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const SingleTimeRecord& a, const SingleTimeRecord& b) { return a.start() > b.start(); });
+    const qint64 now = clock().now();
+    // The stretch ends where the tracker counts again since the user came back: at the record it holds,
+    // whose seconds its next pass credits, and before the time it wrote since (its first pass back
+    // credits the seconds since the pass before, which may lie before the return).
+    qint64 end = std::min(now, model().nextCreditStart().value_or(now));
+    for (const SingleTimeRecord& span : spans) {
+        if (span.start() < end && span.end() >= end && span.start() >= now - secondsBeforeNow)
+            end = span.start();
+    }
+    // It starts where the last time recorded before it ends.
     qint64 start = today.start;
-    for (const SingleHistoryRecord& span : snapshot.history()) {
-        if (span.time() && span.time()->start() < end)
-            start = std::max(start, span.time()->end());
+    for (const SingleTimeRecord& span : spans) {
+        if (span.start() < end)
+            start = std::max(start, span.end());
     }
     return TimeRange::withBounds(start, end);
 }

@@ -27,7 +27,9 @@
 class ManualTimeViewModel : public CommonTableViewModel {
     Q_OBJECT
 public:
-    // Time is booked up to this many seconds before now.
+    // The tracker's time since the user came back begins at most this long before now: its first pass
+    // back credits the seconds since the pass before it (3.05 s), and the idle check that finds the user
+    // back may come a second after that pass.
     static constexpr qint64 secondsBeforeNow = 10;
 
     explicit ManualTimeViewModel(Model& model, QObject* parent = nullptr);
@@ -35,8 +37,10 @@ public:
     // Reads the manual activities, the categories and the active projects again.
     void reloadData();
 
-    // The stretch since today's last recorded time (or today's start) up to shortly before now.
-    // Tracked time still in the buffer is written first, so it counts as recorded.
+    // The time away that the tracker left out: from today's last recorded time (or today's start) to
+    // where the tracker counts again since the user came back, so a booking of it never meets the
+    // seconds the tracker credits for the return. Empty when the tracker counted all of it. Tracked
+    // time still in the buffer is written first, so it counts as recorded.
     TimeRange findLastIdleTimeRange();
 
     int recordsCount() const { return int(m_manualActivities.size()); }

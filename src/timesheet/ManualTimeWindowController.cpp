@@ -26,7 +26,8 @@ ManualTimeWindowController::ManualTimeWindowController(QWidget* parent)
 
 ManualTimeWindowController::~ManualTimeWindowController() = default;
 
-bool ManualTimeWindowController::setupWithViewModel(std::unique_ptr<ManualTimeViewModel> viewModel)
+bool ManualTimeWindowController::setupWithViewModel(std::unique_ptr<ManualTimeViewModel> viewModel,
+                                                    const TimeRange& stretch)
 {
     if (!m_manualTimeController) {
         m_manualTimeController = new ManualTimeController(this);
@@ -43,7 +44,7 @@ bool ManualTimeWindowController::setupWithViewModel(std::unique_ptr<ManualTimeVi
         });
     }
     m_manualTimeController->setViewModel(std::move(viewModel));
-    return m_manualTimeController->setupWithLastIdleTimeRange();
+    return m_manualTimeController->setupWithLastIdleTimeRange(stretch);
 }
 
 void ManualTimeWindowController::settleWithoutAsking()

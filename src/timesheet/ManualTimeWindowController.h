@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TimeRange.h"
 #include "shell/base/SettlesWithoutAsking.h"
 
 #include <QWidget>
@@ -24,9 +25,9 @@ public:
     // Run after a booking closed the window: refreshes the main window's current screen.
     void setOnTimeAdded(std::function<void()> callback) { m_onTimeAdded = std::move(callback); }
 
-    // Gives the entry a new view model over the stretch after the last idle time; false when there
-    // is nothing to book (then the window should not be shown).
-    bool setupWithViewModel(std::unique_ptr<ManualTimeViewModel> viewModel);
+    // Gives the entry a new view model over the stretch left out after the last idle time, as the view
+    // model found it; false when there is nothing to book (then the window should not be shown).
+    bool setupWithViewModel(std::unique_ptr<ManualTimeViewModel> viewModel, const TimeRange& stretch);
 
     ManualTimeController* manualTimeController() const { return m_manualTimeController; }
 

@@ -248,6 +248,11 @@ bool Model::saveCache()
     return m_cache ? m_cache->dumpToDatabase() : false;
 }
 
+std::optional<qint64> Model::nextCreditStart() const
+{
+    return m_observer ? m_observer->nextCreditStart() : std::nullopt;
+}
+
 bool Model::stopTracking()
 {
     if (m_observer)

@@ -184,6 +184,9 @@ public:
     TotalsSnapshot calcIndividualTotalsSnapshot(const TimeRange& range, qint64 timeFrameLength) const;
     // Writes the buffered history to the database; true when nothing is left unwritten.
     bool saveCache();
+    // Where the tracker's next pass begins to credit time (Observer::nextCreditStart); none while it
+    // does not track.
+    std::optional<qint64> nextCreditStart() const;
     // The program stops: the tracker books the seconds since its last pass (Observer::stop) and
     // passes no more, and the buffered history is written. True when nothing is left unwritten.
     bool stopTracking();

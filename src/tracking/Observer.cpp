@@ -143,6 +143,14 @@ void Observer::stop()
     m_state.setCurrentRecord(std::nullopt);
 }
 
+std::optional<qint64> Observer::nextCreditStart() const
+{
+    const std::optional<SingleHistoryRecord>& current = m_state.currentRecord();
+    if (m_stopped || !current || !current->time() || m_clock.nowSeconds() - m_prevRecordTimestamp >= longestCreditedGap)
+        return std::nullopt;
+    return current->time()->start();
+}
+
 void Observer::harvestAppInfo()
 {
     m_state.setCurrentRecord(std::nullopt);

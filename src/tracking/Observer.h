@@ -78,6 +78,10 @@ public:
     // record is current, so a second call credits nothing.
     void stop();
     bool isStopped() const { return m_stopped; }
+    // Where the next pass begins to credit: the start of the record in hand, whose seconds up to that
+    // pass it credits unless the user is idle then. None when it credits nothing begun before it: no
+    // record in hand, tracking stopped, or the previous pass 30 s ago or longer.
+    std::optional<qint64> nextCreditStart() const;
 
     // The first rule of the target type (project or container) that one of this pass's captured texts
     // satisfies, in the rules' order.

@@ -44,8 +44,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -423,8 +425,9 @@ using OfferCase = WindowCase;
 
 class ManualTimeOfferLevel : public AppDelegateFixture, public ::testing::WithParamInterface<OfferCase> {};
 
-// The manual-time offer stays above other windows, with the console kept on top or not; it takes the
-// keyboard from the program's own window in front.
+// The manual-time offer stays above other windows, with the console kept on top or not, and asks the
+// window manager to leave the keyboard where it is, with the program's own window in front too (what
+// the window manager makes of it is seen under openbox, ManualTimeOfferUnderOpenboxTest).
 TEST_P(ManualTimeOfferLevel, TheOfferStaysAboveOtherWindows)
 {
     auto delegate = launch(2, 30, true);
@@ -437,9 +440,7 @@ TEST_P(ManualTimeOfferLevel, TheOfferStaysAboveOtherWindows)
     ASSERT_NE(offer, nullptr);
     ASSERT_TRUE(offer->isVisible());
     EXPECT_TRUE(offer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    if (inFront) {
-        EXPECT_TRUE(QTest::qWaitFor([offer] { return offer->isActiveWindow(); }, 5000));
-    }
+    EXPECT_TRUE(offer->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ManualTimeOfferLevel,
@@ -455,6 +456,56 @@ INSTANTIATE_TEST_SUITE_P(Windows, ManualTimeOfferLevel,
                                                          return delegate.consoleWindowController();
                                                      }}),
                          TestNames::ByName());
+
+// A menu or a question of the program is open when manual time is offered: a window coming up would
+// close the menu, or hide the question the user is answering, so the offer waits until it has closed.
+struct InTheWayCase {
+    const char* name;
+    std::function<QWidget*(AppDelegate&)> open;
+    friend void PrintTo(const InTheWayCase& opened, std::ostream* out) { *out << opened.name; }
+};
+
+class ManualTimeOfferWaits : public AppDelegateFixture, public ::testing::WithParamInterface<InTheWayCase> {};
+
+TEST_P(ManualTimeOfferWaits, UntilWhatIsOpenHasClosed)
+{
+    auto delegate = launch(2, 30, true);
+    delegate->showMainWindow();
+    QWidget* inTheWay = GetParam().open(*delegate);
+    ASSERT_NE(inTheWay, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([inTheWay] { return inTheWay->isVisible(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(comeBackAfterTwentyIdleMinutes(*delegate));
+    EXPECT_EQ(delegate->lastManualTimeDecision().value_or(-1), static_cast<int>(ManualTimeOffer::Decision::offer));
+    ManualTimeWindowController* offer = delegate->manualTimeWindowController();
+    ASSERT_NE(offer, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inTheWay->isVisible());
+    EXPECT_FALSE(offer->isVisible());
+
+    inTheWay->close();
+    EXPECT_TRUE(QTest::qWaitFor([offer] { return offer->isVisible(); }, 5000));
+    EXPECT_TRUE(offer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Open, ManualTimeOfferWaits,
+    ::testing::Values(InTheWayCase{"TheAppMenu",
+                                   [](AppDelegate& delegate) -> QWidget* {
+                                       QMenu* menu = delegate.mainMenu();
+                                       menu->popup(delegate.windowController()->geometry().center());
+                                       return menu;
+                                   }},
+                      InTheWayCase{"AQuestion",
+                                   [](AppDelegate& delegate) -> QWidget* {
+                                       auto* question = new QMessageBox(
+                                           QMessageBox::Question, QStringLiteral("Zentalo"), QStringLiteral("Go on?"),
+                                           QMessageBox::Yes | QMessageBox::No, delegate.windowController());
+                                       question->setAttribute(Qt::WA_DeleteOnClose);
+                                       question->setWindowModality(Qt::ApplicationModal);
+                                       question->show();
+                                       return question;
+                                   }}),
+    TestNames::ByName());
 
 // When the console, the cleanup window or the main window first shows, no control holds the keyboard,
 // also once the window is active; Tab gives the first control the focus.
@@ -590,8 +641,10 @@ TEST_F(AppDelegateFixture, AfterALongIdleTimeTheManualTimeWindowOpensAtMostOnceA
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(state.uiState().lastManualTimeWindowDisplay(), fixture.clock.now());
+    // No pass ran while the user was away: the tracker credits nothing begun before its next pass, and
+    // the stretch runs up to now.
     const TimeRange offered = window->manualTimeController()->viewModel()->timeRange();
-    EXPECT_EQ(offered.end, fixture.clock.now() - 10);
+    EXPECT_EQ(offered.end, fixture.clock.now());
     EXPECT_LT(offered.start, offered.end);
     // The log names the stretch the window offers, as the window shows it, not the idle time.
     const QString shown = window->manualTimeController()->titleField()->text();
@@ -605,6 +658,128 @@ TEST_F(AppDelegateFixture, AfterALongIdleTimeTheManualTimeWindowOpensAtMostOnceA
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(delegate->manualTimeWindowController(), window);
 }
+
+// The user is taken as idle after a minute without input and offered manual time after a minute
+// away. The tracker counts until a pass finds the user idle and leaves the time out from there until
+// the user is back; its first pass back credits the seconds since the pass before it.
+struct ReturnCase {
+    const char* name;
+    // Seconds from the last key to the key that brings the user back.
+    int secondsAway;
+    // Seconds between the tracker's passes.
+    int passInterval;
+    // The tracker's first pass back comes before the idle check finds the user back.
+    bool passFirst;
+    // Whether the tracker left any of the time away out.
+    bool leftOut;
+    friend void PrintTo(const ReturnCase& back, std::ostream* out) { *out << back.name; }
+};
+
+class ManualTimeOfferAfterTheThreshold : public AppDelegateFixture, public ::testing::WithParamInterface<ReturnCase> {
+protected:
+    // A tracking pass with the editor in front, as each new window of it comes to the front.
+    void pass()
+    {
+        fixture.desktop.activate(QStringLiteral("Editor"), ++fixture.editorPid, QStringLiteral("notes.txt"));
+    }
+
+    // Today's stored spans in their order: each second is counted at most once, and together they hold
+    // the seconds from the first to the last.
+    static void expectEverySecondCountedOnce(Model& model, qint64 from, qint64 to)
+    {
+        ASSERT_TRUE(model.saveCache());
+        QList<SingleTimeRecord> spans;
+        for (const SingleHistoryRecord& span :
+             model.calcIndividualTotalsSnapshot(TimeRange::withBounds(from - 3600, to + 3600), 3600).history()) {
+            if (span.time())
+                spans.append(*span.time());
+        }
+        std::sort(spans.begin(), spans.end(),
+                  [](const SingleTimeRecord& a, const SingleTimeRecord& b) { return a.start() < b.start(); });
+        ASSERT_FALSE(spans.isEmpty());
+        EXPECT_EQ(spans.first().start(), from);
+        EXPECT_EQ(spans.last().end(), to);
+        for (qsizetype index = 1; index < spans.size(); ++index)
+            EXPECT_EQ(spans[index].start(), spans[index - 1].end()) << "span " << index;
+    }
+};
+
+TEST_P(ManualTimeOfferAfterTheThreshold, TheDecisionAndTheStretchOfferedAgree)
+{
+    const ReturnCase& back = GetParam();
+    auto delegate = launch(2, 30, true);
+    State& state = *delegate->model()->state();
+    state.setMinutesUntilIdle(1);
+    state.setIdleMinutesBeforeManualTimeWindow(1);
+    state.setShowManualTimeWindowAfterNight(true);
+    LogCapture log;
+    FakeInputSource& input = *fixture.desktop.input;
+    const qint64 lastKey = fixture.clock.now();
+    pass();
+    input.releaseKey();
+    // The idle check every second, a pass at every interval.
+    for (int second = 1; second < back.secondsAway; ++second) {
+        fixture.clock.advance(1);
+        input.setSecondsSinceLastInput(second);
+        if (second % back.passInterval == 0)
+            pass();
+        state.checkPrivateModeAndIdle();
+    }
+    ASSERT_EQ(delegate->lastManualTimeDecision().value_or(-1), static_cast<int>(ManualTimeOffer::Decision::stillIdle));
+    // The last pass that found the user there credited up to the minute; the tracker holds the record
+    // of the last pass before the return.
+    const qint64 countedBefore = lastKey + 60;
+    const qint64 heldFrom = lastKey + (back.secondsAway - 1) / back.passInterval * back.passInterval;
+
+    fixture.clock.advance(1);
+    input.setSecondsSinceLastInput(0);
+    input.releaseKey();
+    if (back.passFirst)
+        pass();
+    state.checkPrivateModeAndIdle();
+    if (!back.passFirst)
+        pass();
+    EXPECT_FALSE(log.contains("Wrong last idle time range")) << log.text();
+    ManualTimeWindowController* window = delegate->manualTimeWindowController();
+    if (!back.leftOut) {
+        EXPECT_EQ(delegate->lastManualTimeDecision().value_or(-1),
+                  static_cast<int>(ManualTimeOffer::Decision::nothingLeftOut));
+        EXPECT_TRUE(window == nullptr || !window->isVisible());
+        EXPECT_TRUE(
+            log.lines().contains(QStringLiteral("Manual time not offered: the tracker counted all of the time away")))
+            << log.text();
+        ASSERT_NO_FATAL_FAILURE(expectEverySecondCountedOnce(*delegate->model(), lastKey, fixture.clock.now()));
+        return;
+    }
+    ASSERT_EQ(delegate->lastManualTimeDecision().value_or(-1), static_cast<int>(ManualTimeOffer::Decision::offer));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    ManualTimeController& entry = *window->manualTimeController();
+    const TimeRange offered = entry.viewModel()->timeRange();
+    EXPECT_EQ(offered.start, countedBefore);
+    EXPECT_EQ(offered.end, heldFrom);
+
+    // Booked whole, with the tracker's passes after the return: every second is counted once.
+    entry.tableView()->selectRow(0);
+    entry.onAddBtn();
+    EXPECT_FALSE(window->isVisible());
+    for (int more = 0; more < 3; ++more) {
+        fixture.clock.advance(1);
+        pass();
+    }
+    ASSERT_NO_FATAL_FAILURE(expectEverySecondCountedOnce(*delegate->model(), lastKey, fixture.clock.now()));
+}
+
+INSTANTIATE_TEST_SUITE_P(OfferAfterEqualToIdleAfter, ManualTimeOfferAfterTheThreshold,
+                         ::testing::Values(ReturnCase{"TwoSecondsAfter", 62, 1, false, true},
+                                           ReturnCase{"TwoSecondsAfterPassFirst", 62, 1, true, true},
+                                           ReturnCase{"FiveSecondsAfter", 65, 1, false, true},
+                                           ReturnCase{"FiveSecondsAfterPassFirst", 65, 1, true, true},
+                                           ReturnCase{"NineSecondsAfter", 69, 1, false, true},
+                                           ReturnCase{"NineSecondsAfterPassFirst", 69, 1, true, true},
+                                           ReturnCase{"BackBeforeAPassFoundTheUserIdle", 62, 3, false, false},
+                                           ReturnCase{"BackBeforeAPassFoundTheUserIdlePassFirst", 62, 3, true, false}),
+                         TestNames::ByName());
 
 TEST_F(AppDelegateFixture, StorageFailureIsToldInADialogAndTheTrayMenu)
 {

@@ -68,21 +68,11 @@ protected:
         return std::find(states.cbegin(), states.cend(), harness->atom("_NET_WM_STATE_ABOVE")) != states.cend();
     }
 
-    // From the main window: Ctrl+4 for the Advanced screen, then its button for a new invoice without
-    // a project. Gives the invoice's window once it is shown and active.
+    // A new invoice without a project, opened from the main window.
     void openNewInvoice(std::optional<xcb_window_t>& invoice)
     {
-        ASSERT_NO_FATAL_FAILURE(activate(*main));
-        harness->press({controlKeysym}, '4');
-        ASSERT_TRUE(QTest::qWaitFor([&] { return areaOf(*main).size() == newInvoicePlace.windowSize; }, 10000))
-            << "the Advanced screen's window is " << areaOf(*main).width() << "x" << areaOf(*main).height();
-        clickAt(*main, newInvoicePlace.centre);
-        const QString title = Localizer::text(QStringLiteral("invoice.window.title.create"))
-                                  .arg(Localizer::text(QStringLiteral("invoice.window.title.no-project")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (invoice = managedWindowTitled(title)).has_value(); }, 10000))
-            << logText().toStdString();
-        // Given the keys as a click on it would, should it not have them yet.
-        ASSERT_NO_FATAL_FAILURE(activate(*invoice));
+        ASSERT_NO_FATAL_FAILURE(
+            ProgramUnderOpenbox::openNewInvoice(*main, newInvoicePlace.windowSize, newInvoicePlace.centre, invoice));
     }
 
     // Waits for the question or panel the program opens over the window and gives it: the topmost

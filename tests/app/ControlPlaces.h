@@ -24,6 +24,7 @@
 #include "shell/kit/NumberTextField.h"
 #include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledPopUpButton.h"
+#include "shell/kit/StyledTextField.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -135,6 +136,13 @@ inline ControlPlace invoiceExportButtonPlace()
 {
     NewInvoiceWindow invoice;
     return placeShown(invoice.window(), *invoice.window().exportBtn());
+}
+
+// The number field in the window of a new invoice without a project.
+inline ControlPlace invoiceNumberFieldPlace()
+{
+    NewInvoiceWindow invoice;
+    return placeShown(invoice.window(), *invoice.window().settingsController()->invoiceNumberField());
 }
 
 // The console's button that keeps it above other windows.

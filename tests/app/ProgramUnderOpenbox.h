@@ -4,6 +4,8 @@
 // focuses and stacks windows the way a desktop does; and what a test reads of the screen there.
 #include "ProgramUnderX11.h"
 
+#include "core/Localizer.h"
+
 #include <QFile>
 #include <QRect>
 #include <QStandardPaths>
@@ -263,6 +265,25 @@ protected:
     {
         const QPoint at = areaOf(window).topLeft() + inside;
         harness->click(at.x(), at.y());
+    }
+
+    // From the main window: Ctrl+4 for the Advanced screen (whose window has that size), then its button
+    // for a new invoice without a project. Gives the invoice's window once it is shown and active.
+    void openNewInvoice(xcb_window_t main, const QSize& advancedScreenSize, const QPoint& newInvoiceButton,
+                        std::optional<xcb_window_t>& invoice)
+    {
+        ASSERT_NO_FATAL_FAILURE(activate(main));
+        constexpr uint32_t controlKeysym = 0xffe3;
+        harness->press({controlKeysym}, '4');
+        ASSERT_TRUE(QTest::qWaitFor([&] { return areaOf(main).size() == advancedScreenSize; }, 10000))
+            << "the Advanced screen's window is " << areaOf(main).width() << "x" << areaOf(main).height();
+        clickAt(main, newInvoiceButton);
+        const QString title = Localizer::text(QStringLiteral("invoice.window.title.create"))
+                                  .arg(Localizer::text(QStringLiteral("invoice.window.title.no-project")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (invoice = managedWindowTitled(title)).has_value(); }, 10000))
+            << logText().toStdString();
+        // Given the keys as a click on it would, should it not have them yet.
+        ASSERT_NO_FATAL_FAILURE(activate(*invoice));
     }
 
     // Waits for the question or panel the program opens over the window, none of the windows known

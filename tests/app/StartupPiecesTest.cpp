@@ -33,40 +33,60 @@ using Decision = ManualTimeOffer::Decision;
 
 TEST(ManualTimeOffer, DecisionTable)
 {
-    // Coming back after 20 idle minutes with the defaults, at 10 000 s, never offered before.
+    // Coming back after 20 idle minutes with the defaults, at 10 000 s, never offered before; the
+    // tracker left the last 15 minutes before the return out.
     const ManualTimeOffer::Inputs base{.now = 10000, .lastDisplay = 0, .lastIdleDuration = 20 * 60};
+    const TimeRange leftOut = TimeRange::withBounds(10000 - 15 * 60, 10000);
     struct Case {
         const char* name;
         std::function<void(ManualTimeOffer::Inputs&)> change;
         qint64 trackedToday;
+        TimeRange stretch;
         Decision expected;
         bool asksForTotals;
+        bool asksForStretch;
     };
     const Case cases[] = {
-        {"defaults after 20 idle minutes", [](auto&) {}, 3600, Decision::offer, true},
-        {"still idle", [](auto& in) { in.idle = true; }, 3600, Decision::stillIdle, false},
-        {"private mode", [](auto& in) { in.inPrivateMode = true; }, 3600, Decision::privateMode, false},
-        {"outside observed hours", [](auto& in) { in.canObserveNow = false; }, 3600, Decision::outsideObservedHours,
+        {"defaults after 20 idle minutes", [](auto&) {}, 3600, leftOut, Decision::offer, true, true},
+        {"still idle", [](auto& in) { in.idle = true; }, 3600, leftOut, Decision::stillIdle, false, false},
+        {"private mode", [](auto& in) { in.inPrivateMode = true; }, 3600, leftOut, Decision::privateMode, false, false},
+        {"outside observed hours", [](auto& in) { in.canObserveNow = false; }, 3600, leftOut,
+         Decision::outsideObservedHours, false, false},
+        {"offer switched off", [](auto& in) { in.offerAfterIdle = false; }, 3600, leftOut, Decision::offerDisabled,
+         false, false},
+        {"shown 59 s ago", [](auto& in) { in.lastDisplay = 10000 - 59; }, 3600, leftOut, Decision::offeredRecently,
+         false, false},
+        {"shown 60 s ago", [](auto& in) { in.lastDisplay = 10000 - 60; }, 3600, leftOut, Decision::offer, true, true},
+        {"nothing tracked today", [](auto&) {}, 0, leftOut, Decision::nothingTrackedToday, true, false},
+        {"nothing tracked, after night on", [](auto& in) { in.offerAfterNight = true; }, 0, leftOut, Decision::offer,
+         true, true},
+        {"14:59 idle", [](auto& in) { in.lastIdleDuration = 15 * 60 - 1; }, 3600, leftOut, Decision::idleTooShort, true,
          false},
-        {"offer switched off", [](auto& in) { in.offerAfterIdle = false; }, 3600, Decision::offerDisabled, false},
-        {"shown 59 s ago", [](auto& in) { in.lastDisplay = 10000 - 59; }, 3600, Decision::offeredRecently, false},
-        {"shown 60 s ago", [](auto& in) { in.lastDisplay = 10000 - 60; }, 3600, Decision::offer, true},
-        {"nothing tracked today", [](auto&) {}, 0, Decision::nothingTrackedToday, true},
-        {"nothing tracked, after night on", [](auto& in) { in.offerAfterNight = true; }, 0, Decision::offer, true},
-        {"14:59 idle", [](auto& in) { in.lastIdleDuration = 15 * 60 - 1; }, 3600, Decision::idleTooShort, true},
-        {"exactly 15 min", [](auto& in) { in.lastIdleDuration = 15 * 60; }, 3600, Decision::offer, true},
-        {"threshold 30, idle 20", [](auto& in) { in.idleMinutesBeforeOffer = 30; }, 3600, Decision::idleTooShort, true},
+        {"exactly 15 min", [](auto& in) { in.lastIdleDuration = 15 * 60; }, 3600, leftOut, Decision::offer, true, true},
+        {"threshold 30, idle 20", [](auto& in) { in.idleMinutesBeforeOffer = 30; }, 3600, leftOut,
+         Decision::idleTooShort, true, false},
+        {"one second left out", [](auto&) {}, 3600, TimeRange::withBounds(9999, 10000), Decision::offer, true, true},
+        {"all of it counted", [](auto&) {}, 3600, TimeRange::withBounds(10000, 10000), Decision::nothingLeftOut, true,
+         true},
     };
     for (const Case& c : cases) {
         ManualTimeOffer::Inputs inputs = base;
         c.change(inputs);
         int totalsAsked = 0;
-        const Decision decision = ManualTimeOffer::decide(inputs, [&] {
-            ++totalsAsked;
-            return c.trackedToday;
-        });
+        int stretchAsked = 0;
+        const Decision decision = ManualTimeOffer::decide(
+            inputs,
+            [&] {
+                ++totalsAsked;
+                return c.trackedToday;
+            },
+            [&] {
+                ++stretchAsked;
+                return c.stretch;
+            });
         EXPECT_EQ(decision, c.expected) << c.name << ": " << ManualTimeOffer::describe(decision);
         EXPECT_EQ(totalsAsked, c.asksForTotals ? 1 : 0) << c.name;
+        EXPECT_EQ(stretchAsked, c.asksForStretch ? 1 : 0) << c.name;
     }
 }
 

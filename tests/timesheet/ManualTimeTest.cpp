@@ -36,6 +36,20 @@ protected:
     }
 
     std::unique_ptr<ManualTimeViewModel> viewModel() const { return std::make_unique<ManualTimeViewModel>(*model); }
+    // Sets the window up as the offer after idle time does: over the stretch a new view model finds.
+    bool setUpOffer(ManualTimeWindowController& window) const
+    {
+        auto entries = viewModel();
+        const TimeRange stretch = entries->findLastIdleTimeRange();
+        return window.setupWithViewModel(std::move(entries), stretch);
+    }
+    // A tracking pass now with the editor in front: the tracker holds a record that begins now.
+    void passWithTheEditorInFront()
+    {
+        desktop.activate(QStringLiteral("Editor"), ++editorPid, QStringLiteral("plan.txt"));
+        ASSERT_TRUE(model->state()->currentRecord());
+        ASSERT_EQ(model->state()->currentRecord()->time()->start(), clock.now());
+    }
     int rowOf(const ManualTimeViewModel& entries, const QString& name) const
     {
         for (int row = 0; row < entries.recordsCount(); ++row) {
@@ -73,61 +87,73 @@ protected:
 
 } // namespace
 
-TEST_F(ManualTimeTest, TheStretchAfterIdleRunsFromTheLastRecordedTimeToTenSecondsAgo)
+// The tracker holds the record its last pass began: its next pass credits the seconds from there, so
+// the stretch stops where that record begins.
+TEST_F(ManualTimeTest, TheStretchAfterIdleRunsFromTheLastRecordedTimeToWhereTheTrackerCountsAgain)
 {
     ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 12, 0), 600));
+    clock.setNow(at(3, 10, 12, 55, 28));
+    passWithTheEditorInFront();
     clock.setNow(at(3, 10, 12, 55, 30));
     const auto entries = viewModel();
     const TimeRange range = entries->findLastIdleTimeRange();
     EXPECT_EQ(range.start, at(3, 10, 12, 10));
-    EXPECT_EQ(range.end, at(3, 10, 12, 55, 20));
+    EXPECT_EQ(range.end, at(3, 10, 12, 55, 28));
     EXPECT_EQ(range.period, DisplayPeriod::customRange);
     EXPECT_EQ(range.hourIntervalEnd, 86399);
 
     // The slider selects all of it and the title shows its length to the second.
     ManualTimeController entry;
     entry.setViewModel(viewModel());
-    ASSERT_TRUE(entry.setupWithLastIdleTimeRange());
+    ASSERT_TRUE(entry.setupWithLastIdleTimeRange(range));
     const HoursRangeSelectorController& slider = *entry.hoursRangeSelectorController();
     EXPECT_EQ(slider.leftTime(), 12 * 3600 + 10 * 60);
-    EXPECT_EQ(slider.rightTime(), 12 * 3600 + 55 * 60 + 20);
-    EXPECT_EQ(entry.titleField()->text(), TimeTools::localizedDurationStringFor(45 * 60 + 20, 4));
+    EXPECT_EQ(slider.rightTime(), 12 * 3600 + 55 * 60 + 28);
+    EXPECT_EQ(entry.titleField()->text(), TimeTools::localizedDurationStringFor(45 * 60 + 28, 4));
 }
 
-// The first pass after the user came back may write its span before the offer looks: the stretch
-// still runs from the time recorded before it.
+// The first pass after the user came back may write its span before the offer looks: that span is the
+// tracker's too, and the stretch still runs from the time recorded before it to where it begins.
 TEST_F(ManualTimeTest, ASpanBegunAfterTheReturnLeavesTheStretchAsItWas)
 {
     ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 12, 0), 600));
-    ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 12, 55, 29), 1));
+    ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 12, 55, 26), 3));
+    clock.setNow(at(3, 10, 12, 55, 29));
+    passWithTheEditorInFront();
     clock.setNow(at(3, 10, 12, 55, 30));
-    ManualTimeController entry;
-    entry.setViewModel(viewModel());
-    ASSERT_TRUE(entry.setupWithLastIdleTimeRange());
     const TimeRange range = viewModel()->findLastIdleTimeRange();
     EXPECT_EQ(range.start, at(3, 10, 12, 10));
-    EXPECT_EQ(range.end, at(3, 10, 12, 55, 20));
+    EXPECT_EQ(range.end, at(3, 10, 12, 55, 26));
 }
 
+// Without a record in hand the tracker credits nothing begun before its next pass.
 TEST_F(ManualTimeTest, WithoutRecordedTimeTodayTheStretchStartsAtTheDayStart)
 {
     // Yesterday's time does not count.
     ASSERT_TRUE(build.historySpan(*editor, at(3, 9, 22, 0), 600));
     const TimeRange range = viewModel()->findLastIdleTimeRange();
     EXPECT_EQ(range.start, todayStart());
-    EXPECT_EQ(range.end, at(3, 10, 10, 59, 50));
+    EXPECT_EQ(range.end, at(3, 10, 11));
 }
 
-TEST_F(ManualTimeTest, NothingToBookIsLoggedAndNotSetUp)
+// The user came back before a pass found them idle: the tracker credits all of the time away, whether
+// its passes since wrote a long span or short ones, and there is nothing to book.
+TEST_F(ManualTimeTest, NothingLeftOutIsLoggedAndNotSetUp)
 {
-    ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 10, 50), 595));
+    ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 10, 50), 590));
+    ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 10, 59, 50), 4));
+    ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 10, 59, 54), 4));
+    clock.setNow(at(3, 10, 10, 59, 58));
+    passWithTheEditorInFront();
+    clock.setNow(at(3, 10, 11));
+    const TimeRange range = viewModel()->findLastIdleTimeRange();
+    EXPECT_EQ(range.start, range.end);
     LogCapture log;
     ManualTimeController entry;
     entry.setViewModel(viewModel());
-    EXPECT_FALSE(entry.setupWithLastIdleTimeRange());
-    EXPECT_TRUE(log.lines().contains(QStringLiteral("~x~> Wrong last idle time range: %1 – %2")
-                                         .arg(at(3, 10, 10, 59, 55))
-                                         .arg(at(3, 10, 10, 59, 50))));
+    EXPECT_FALSE(entry.setupWithLastIdleTimeRange(range));
+    EXPECT_TRUE(log.lines().contains(
+        QStringLiteral("~x~> Wrong last idle time range: %1 – %2").arg(range.start).arg(range.end)));
 }
 
 namespace {
@@ -253,7 +279,7 @@ TEST_F(ManualTimeTest, ARefusedBookingKeepsTheWindowOpenWithTheReason)
     ManualTimeWindowController window;
     int refreshed = 0;
     window.setOnTimeAdded([&refreshed] { ++refreshed; });
-    ASSERT_TRUE(window.setupWithViewModel(viewModel()));
+    ASSERT_TRUE(setUpOffer(window));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ManualTimeController& entry = *window.manualTimeController();
@@ -275,14 +301,14 @@ TEST_F(ManualTimeTest, ARefusedBookingKeepsTheWindowOpenWithTheReason)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(bookedIn(dayFrom(todayStart())),
-              std::make_pair(at(3, 10, 10, 21), at(3, 10, 10, 39, 50) - at(3, 10, 10, 21)));
+              std::make_pair(at(3, 10, 10, 21), at(3, 10, 10, 40) - at(3, 10, 10, 21)));
 }
 
 TEST_F(ManualTimeTest, TheWindowsArrowsWrapAroundAndReturnWithoutAnActivityClosesItWithoutBooking)
 {
     clock.setNow(at(3, 10, 10, 40));
     ManualTimeWindowController window;
-    ASSERT_TRUE(window.setupWithViewModel(viewModel()));
+    ASSERT_TRUE(setUpOffer(window));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ManualTimeController& entry = *window.manualTimeController();
@@ -315,7 +341,7 @@ TEST_F(ManualTimeTest, EndingWithoutAskingLogsTheStretchLeftUnbooked)
     ASSERT_TRUE(build.historySpan(*editor, at(3, 10, 10, 0), 600));
     clock.setNow(at(3, 10, 10, 40));
     ManualTimeWindowController window;
-    ASSERT_TRUE(window.setupWithViewModel(viewModel()));
+    ASSERT_TRUE(setUpOffer(window));
     {
         // Not shown, it holds nothing.
         LogCapture log;
@@ -326,7 +352,7 @@ TEST_F(ManualTimeTest, EndingWithoutAskingLogsTheStretchLeftUnbooked)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QString stretch =
         QStringLiteral("Ending without asking, not booked: %1 of manual time from 2026-03-10 10:10:00")
-            .arg(TimeTools::localizedDurationStringFor(29 * 60 + 50, 4));
+            .arg(TimeTools::localizedDurationStringFor(30 * 60, 4));
     {
         LogCapture log;
         window.settleWithoutAsking();

@@ -207,6 +207,27 @@ TEST_F(ObserverTest, ThePassMakesTheCurrentRecordAndTheNextOneCreditsIt)
     EXPECT_EQ(rig.state->currentRecord()->time()->start(), rig.clock.now());
 }
 
+// The next pass credits the record in hand from its start, unless 30 s or more lie since the pass that
+// made it (the computer slept) or tracking stopped: then it credits nothing begun before it.
+TEST_F(ObserverTest, TheNextPassCreditsFromTheStartOfTheRecordInHand)
+{
+    EXPECT_FALSE(rig.observer->nextCreditStart());
+    putEditorInFront();
+    rig.observer->refreshCurrentApp();
+    const qint64 madeAt = rig.clock.now();
+    rig.clock.advanceMs(29900);
+    EXPECT_EQ(rig.observer->nextCreditStart(), std::optional<qint64>(madeAt));
+
+    rig.clock.advanceMs(100);
+    EXPECT_FALSE(rig.observer->nextCreditStart());
+    rig.observer->refreshCurrentApp();
+    EXPECT_TRUE(rig.cache.credits.isEmpty());
+    EXPECT_EQ(rig.observer->nextCreditStart(), std::optional<qint64>(rig.clock.now()));
+
+    rig.observer->stop();
+    EXPECT_FALSE(rig.observer->nextCreditStart());
+}
+
 TEST_F(ObserverTest, APauseStopsTrackingAndEveryPassSaysPausedAndNothingElse)
 {
     putEditorInFront();

@@ -54,7 +54,9 @@ std::unique_ptr<ManualTimeWindowController> windowPage()
 {
     fillManualActivities();
     auto window = std::make_unique<ManualTimeWindowController>();
-    if (!window->setupWithViewModel(std::make_unique<ManualTimeViewModel>(galleryModel())))
+    auto entries = std::make_unique<ManualTimeViewModel>(galleryModel());
+    const TimeRange stretch = entries->findLastIdleTimeRange();
+    if (!window->setupWithViewModel(std::move(entries), stretch))
         window->manualTimeController()->setupWithTimeRange(
             TimeRange::withBounds(galleryTodayAt(9, 40), galleryTodayAt(10, 55)));
     ManualTimeController& entry = *window->manualTimeController();

@@ -21,8 +21,9 @@ void bringUp(QWidget& window);
 void bringForward(QWidget& window);
 
 // Shows a window the program offers on its own (not one the user asked for) in front, with no control
-// focused. It takes the keyboard only from the program's own windows: while another program is in
-// front, the keys typed there stay there, and a click on the window gives it the keyboard.
+// focused, without taking the keyboard from any window: the keys typed in another program or in one of
+// this program's windows stay there, and a click on the window gives it the keyboard. While one of the
+// program's popups (a menu, a popover) or questions is open, the window comes once it has closed.
 void offer(QWidget& window);
 
 } // namespace WindowFront
