@@ -5,6 +5,7 @@
 // stays above other programs; and when the console first shows, none of its controls takes the keys,
 // also once the window manager has activated it.
 #include "ControlPlaces.h"
+#include "Keysyms.h"
 #include "ProgramUnderOpenbox.h"
 #include "TestNames.h"
 #include "TypingTarget.h"
@@ -23,13 +24,6 @@
 
 namespace {
 
-constexpr quint32 controlKeysym = 0xffe3;
-constexpr quint32 shiftKeysym = 0xffe1;
-constexpr quint32 downKeysym = 0xff54;
-constexpr quint32 returnKeysym = 0xff0d;
-constexpr quint32 tabKeysym = 0xff09;
-constexpr quint32 escapeKeysym = 0xff1b;
-constexpr quint32 spaceKeysym = 0x20;
 constexpr uint8_t rightButton = 3;
 
 class ConsoleUnderOpenboxTest : public ProgramUnderOpenbox {

@@ -4,6 +4,7 @@
 // child. Once the message has gone the invoice is the active window, above the main window, with the
 // tax field focused and its text selected, and nothing is stored; typed over, the tax is stored.
 #include "ControlPlaces.h"
+#include "Keysyms.h"
 #include "ProgramUnderOpenbox.h"
 #include "TestNames.h"
 
@@ -19,10 +20,6 @@
 #include <vector>
 
 namespace {
-
-constexpr quint32 controlKeysym = 0xffe3;
-constexpr quint32 downKeysym = 0xff54;
-constexpr quint32 returnKeysym = 0xff0d;
 
 // How the invoice is left: its window closed, or the program quit with Ctrl+Q in the main window.
 struct LeavingCase {

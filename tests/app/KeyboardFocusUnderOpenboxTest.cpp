@@ -2,6 +2,7 @@
 // the focus as a frame around the control it reached, and goes through the Dashboard as it reads,
 // from the period control at the start of the top row down the screen; in the quit question, which
 // takes the desktop's look, the frame shows round the button that has the focus, not round the row.
+#include "Keysyms.h"
 #include "KitTestSupport.h"
 #include "ProgramUnderOpenbox.h"
 #include "TestNames.h"
@@ -21,11 +22,7 @@
 
 namespace {
 
-constexpr quint32 tabKeysym = 0xff09;
-constexpr quint32 upKeysym = 0xff52;
-constexpr quint32 returnKeysym = 0xff0d;
 constexpr uint8_t rightButton = 3;
-constexpr quint32 escapeKeysym = 0xff1b;
 
 struct DesktopCase {
     const char* name;

@@ -5,6 +5,7 @@
 // control's calendar shows every weekday name and day readably and the scroll bar's handle stands out
 // from its groove, before the settings are applied and after.
 #include "FakeDialogs.h"
+#include "Keysyms.h"
 #include "ModelFixture.h"
 #include "ProgramUnderOpenbox.h"
 #include "ReadableTexts.h"
@@ -32,10 +33,6 @@
 
 namespace {
 
-constexpr quint32 controlKeysym = 0xffe3;
-constexpr quint32 shiftKeysym = 0xffe1;
-constexpr quint32 endKeysym = 0xff57;
-constexpr quint32 returnKeysym = 0xff0d;
 constexpr int screenCount = 5;
 
 class Qt6ctReloadTest : public ProgramUnderOpenbox {

@@ -3,6 +3,7 @@
 // no screen is: each of the three opens wholly on the screen, and About, which keeps no place, still
 // opens in the middle of it. One start of the program per case.
 #include "ControlPlaces.h"
+#include "Keysyms.h"
 #include "ProgramUnderOpenbox.h"
 #include "TestNames.h"
 #include "TestPrinters.h"
@@ -18,10 +19,6 @@
 
 namespace {
 
-constexpr quint32 controlKeysym = 0xffe3;
-constexpr quint32 shiftKeysym = 0xffe1;
-constexpr quint32 downKeysym = 0xff54;
-constexpr quint32 returnKeysym = 0xff0d;
 constexpr uint8_t rightButton = 3;
 
 struct SavedPlacesCase {

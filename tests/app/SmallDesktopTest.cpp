@@ -2,6 +2,7 @@
 // small laptop: the main window opens wholly in the room the panel leaves and asks the window manager
 // for no more, and the wheel scrolls each of its five screens to its end; on the Dashboard the bar
 // chart under the top-five cards comes into view.
+#include "Keysyms.h"
 #include "ProgramUnderOpenbox.h"
 
 #include "app/window/ToolbarViewController.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr QSize smallScreen(1024, 600);
 constexpr int panelHeight = 28;
-constexpr quint32 controlKeysym = 0xffe3;
 
 // How far the picture moved up between two pictures of a window: the shift that lines up the most
 // rows below the toolbar, leaving out the scroll bar along the right edge.

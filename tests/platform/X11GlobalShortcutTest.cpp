@@ -1,4 +1,5 @@
 // The show-window shortcut grabbed on a private X server, pressed through XTest.
+#include "Keysyms.h"
 #include "LogCapture.h"
 #include "X11Fixture.h"
 
@@ -9,9 +10,6 @@
 #include <QTest>
 
 namespace {
-
-constexpr quint32 controlKeysym = 0xffe3;
-constexpr quint32 altKeysym = 0xffe9;
 
 std::optional<QKeyCombination> combination(const char* text)
 {
