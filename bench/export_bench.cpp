@@ -26,9 +26,9 @@
 #include "core/database/HistoryRangeQuery.h"
 #include "settings/ExportJson.h"
 #include "settings/ExportManager.h"
-#include "tracking/Cache.h"
 
 #include "BenchDatabase.h"
+#include "NoTrackedHistory.h"
 #include "YearOfHistory.h"
 
 #include <QCoreApplication>
@@ -129,8 +129,8 @@ int main(int argc, char* argv[])
 
     QTemporaryDir folder;
     QSettings settings(folder.filePath(QStringLiteral("Zentalo.conf")), QSettings::IniFormat);
-    Cache cache(manager);
-    ExportManager engine(manager, cache, settings, bench.clock());
+    NoTrackedHistory nothingTracked(bench.clock());
+    ExportManager engine(manager, nothingTracked, settings, bench.clock());
     const TimeRange year = TimeTools::rangeFromDisplayPeriod(DisplayPeriod::last365Days, dayStartShift, bench.clock());
 
     const auto job = [&](const QString& name, qint64 format, qint64 mode) {

@@ -118,8 +118,9 @@ void AppDelegate::applicationDidFinishLaunching()
         modelServices.invoiceGeneratorFactory = &InvoiceGenerator::create;
     if (!modelServices.exportEngineFactory)
         modelServices.exportEngineFactory = [clock = modelServices.clock, notifier = modelServices.userNotifier](
-                                                DatabaseManager& database, Cache& cache, QSettings& settings) {
-            return std::make_unique<ExportManager>(database, cache, settings, *clock, notifier);
+                                                DatabaseManager& database, ModelTrackedHistory& trackedHistory,
+                                                QSettings& settings) {
+            return std::make_unique<ExportManager>(database, trackedHistory, settings, *clock, notifier);
         };
     m_model = std::make_unique<Model>(m_settings, std::move(modelServices));
 

@@ -9,7 +9,6 @@
 #include "settings/ExportFile.h"
 #include "settings/ExportJson.h"
 #include "settings/JsonStreamWriter.h"
-#include "tracking/Cache.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,9 +19,10 @@
 
 #include <algorithm>
 
-ExportManager::ExportManager(DatabaseManager& database, Cache& cache, QSettings& settings, const Clock& clock,
-                             std::shared_ptr<UserNotifier> userNotifier)
-    : m_database(database), m_cache(cache), m_settings(settings), m_clock(clock), m_notice(std::move(userNotifier))
+ExportManager::ExportManager(DatabaseManager& database, TrackedHistorySource& trackedHistory, QSettings& settings,
+                             const Clock& clock, std::shared_ptr<UserNotifier> userNotifier)
+    : m_database(database), m_trackedHistory(trackedHistory), m_settings(settings), m_clock(clock),
+      m_notice(std::move(userNotifier))
 {
 }
 
@@ -32,61 +32,74 @@ void ExportManager::checkScheduledExport()
     if (!config)
         return;
     const qint64 now = m_clock.now();
-    qint64 last = m_database.lastScheduledExportTime();
-    if (last > now) {
-        // The last file was written while the clock ran ahead and the clock has been put right since.
-        // What was stored meanwhile starts where the history ended at the last check, or later.
-        const qint64 from = std::min(now, m_historyEndAtLastCheck.value_or(now));
-        bringLastFileBack(last, from);
-        last = from;
-    }
-    m_historyEndAtLastCheck = storedHistoryEnd();
-    if (now - last < config->repeatInterval())
+    // With the clock set back behind it too: no file until the clock has passed it by the interval.
+    if (now - firstUnexportedSecond() < config->repeatInterval())
         return;
-    config->modifyTimeRange(last, now - 1);
-    // The file holds the last minute of tracking too.
-    m_cache.dumpToDatabase();
+    // The file holds the last minute of tracking too. Booked after the clock was set back, some of it
+    // may lie before the file's start, which moves back then.
+    m_trackedHistory.writeHeldHistory();
+    const qint64 start = firstUnexportedSecond();
+    // What may still be stored or grow waits for the next file: a span still growing goes there whole.
+    const qint64 end = m_trackedHistory.firstOpenSecond();
+    if (end <= start)
+        return;
+    config->modifyTimeRange(start, end - 1);
     const ExportResult result = selectAndSaveToFile(*config);
     if (!result.done) {
         Log::error(QStringLiteral("Scheduled export of %1 - %2 failed, tried again at the next check: %3")
-                       .arg(last)
-                       .arg(now - 1)
+                       .arg(start)
+                       .arg(end - 1)
                        .arg(result.failure));
         m_notice.failed(config->path());
         return;
     }
-    // The next file starts at the second after this one's range, however long writing took: a span
-    // that started while this file was written is in the next one.
-    m_database.saveScheduledExportTime(now);
+    m_database.saveScheduledExportTime(end);
+    DatabaseHistory* history = m_database.history();
+    m_exported = Exported{end, history ? history->latestStartBefore(end) : std::nullopt};
     m_notice.written(config->path());
+}
+
+qint64 ExportManager::firstUnexportedSecond()
+{
+    const qint64 first = m_database.lastScheduledExportTime();
+    DatabaseHistory* history = m_database.history();
+    if (!history)
+        return first;
+    if (!m_exported || m_exported->end != first)
+        m_exported = Exported{first, history->latestStartBefore(first)};
+    // A tracked span stored between the latest span the files hold and their end was booked after the
+    // clock went back; manual time added for a past moment stays out of the files.
+    const std::optional<qint64> storedSince =
+        history->firstTrackedStartBetween(m_exported->latestStart.value_or(0), first);
+    if (!storedSince)
+        return first;
+    Log::warn(
+        QStringLiteral("Tracked time was stored from %1 on, before the end of the last scheduled export file at %2 "
+                       "(the clock was set back): the next file covers the time from %1 on")
+            .arg(*storedSince)
+            .arg(first - 1));
+    m_database.saveScheduledExportTime(*storedSince);
+    m_exported->end = *storedSince;
+    return *storedSince;
 }
 
 void ExportManager::historyFromFutureRemoved()
 {
-    // Tracked time is stored from the end of the history kept on, which may lie before a last file
-    // written while the clock ran ahead.
-    const qint64 keptEnd = storedHistoryEnd().value_or(m_clock.now());
-    m_historyEndAtLastCheck = keptEnd;
+    m_exported.reset();
     if (!scheduledConfig())
         return;
-    const qint64 last = m_database.lastScheduledExportTime();
-    if (last > keptEnd)
-        bringLastFileBack(last, keptEnd);
-}
-
-void ExportManager::bringLastFileBack(qint64 last, qint64 time)
-{
-    Log::warn(QStringLiteral("The last scheduled export file was written at %1, later than newly tracked time can "
-                             "start (the clock ran ahead): the next file covers the time from %2 on")
-                  .arg(last)
-                  .arg(time));
-    m_database.saveScheduledExportTime(time);
-}
-
-std::optional<qint64> ExportManager::storedHistoryEnd()
-{
+    const qint64 first = m_database.lastScheduledExportTime();
     DatabaseHistory* history = m_database.history();
-    return history ? history->latestSpanEnd() : std::nullopt;
+    // The kept spans before it are in files already; time is tracked again from the first open second.
+    const std::optional<qint64> latestKept = history ? history->latestStartBefore(first) : std::nullopt;
+    const qint64 from = std::max(m_trackedHistory.firstOpenSecond(), latestKept.value_or(0) + 1);
+    if (from >= first)
+        return;
+    Log::warn(QStringLiteral("The history after now was removed: the next scheduled export file covers the time from "
+                             "%1 on, not from %2")
+                  .arg(from)
+                  .arg(first));
+    m_database.saveScheduledExportTime(from);
 }
 
 ExportResult ExportManager::exportConfig(const ExportConfiguration& config)
@@ -97,7 +110,10 @@ ExportResult ExportManager::exportConfig(const ExportConfiguration& config)
     config.saveToSettings(m_settings);
     // Reading first makes the row the time is written to.
     m_database.lastScheduledExportTime();
-    m_database.saveScheduledExportTime(m_clock.now());
+    const qint64 now = m_clock.now();
+    m_database.saveScheduledExportTime(now);
+    // The files begin now: what started before, written or grown later, is in none of them.
+    m_exported = Exported{now, now - 1};
     return ExportResult::success();
 }
 

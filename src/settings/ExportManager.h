@@ -2,29 +2,34 @@
 
 #include "settings/ScheduledExportNotice.h"
 #include "tracking/ModelEngines.h"
+#include "tracking/TrackedHistorySource.h"
 
 #include <memory>
 
-class Cache;
 class Clock;
 class DatabaseManager;
 class QSettings;
 
 // Turns export jobs into files. A one-time job is written at once to its path. A scheduled job is
 // kept in the settings file, and every check (the Model's, once a minute) writes the next file once
-// the job's interval has passed since the last one, covering everything since that file: the time
-// the program was not running and the checks that failed are in it. Only a written file moves the
-// time of the last file (kept in the user database), to the second after the file's range: files
-// follow one another without a gap however long writing took, and a failed file is tried again at the
-// next check. Files replace what was there all at once or not at all. The user is told when scheduled
-// files stop being written and when they are written again (ScheduledExportNotice). A time of the last
-// file that lies after now (written while the clock ran ahead) is brought back when seen: the files
-// follow the clock the user has now, from where the history stored since can start.
+// the job's interval has passed since the last one's end. The time kept in the user database is the
+// first second no file holds yet. A file holds the history that starts from there up to the first
+// second from which tracked history may still be stored or grow, so a span still growing goes whole
+// into the next file, and only a written file moves the time on, to its end: files follow one another
+// without a gap however long writing took or the program was not running, a failed file is tried again
+// at the next check, and every stored span is in one file. Files replace what was there all at once or
+// not at all. The user is told when scheduled files stop being written and when they are written
+// again (ScheduledExportNotice).
+//
+// With the clock set back behind that time, no file is due until the clock has passed it by the
+// interval. Tracked time stored meanwhile before it moves it back to where that time starts, never
+// before a span already in a file; removing the history that lay in the future moves it back to where
+// time is tracked again. Manual time added later for time a file covers stays out of the files.
 class ExportManager final : public ExportEngine {
 public:
     // All four must outlive the engine. Without a notifier failures go to the log only.
-    ExportManager(DatabaseManager& database, Cache& cache, QSettings& settings, const Clock& clock,
-                  std::shared_ptr<UserNotifier> userNotifier = nullptr);
+    ExportManager(DatabaseManager& database, TrackedHistorySource& trackedHistory, QSettings& settings,
+                  const Clock& clock, std::shared_ptr<UserNotifier> userNotifier = nullptr);
 
     void checkScheduledExport() override;
     void historyFromFutureRemoved() override;
@@ -40,20 +45,24 @@ public:
     static QString pathFromConfig(const ExportConfiguration& config);
 
 private:
-    // Moves the time of the last file back to the time, logged with why.
-    void bringLastFileBack(qint64 last, qint64 time);
-    std::optional<qint64> storedHistoryEnd();
+    // The first second no scheduled file holds yet, moved back to where tracked time was stored before
+    // it since its file was written (the clock was set back).
+    qint64 firstUnexportedSecond();
 
     ExportResult saveJson(const ExportConfiguration& config, const QString& path);
     ExportResult saveCsv(const ExportConfiguration& config, const QString& path);
 
     DatabaseManager& m_database;
-    Cache& m_cache;
+    TrackedHistorySource& m_trackedHistory;
     QSettings& m_settings;
     const Clock& m_clock;
     ScheduledExportNotice m_notice;
-    // Where the stored history ended at the last check: tracked time is never stored before the end
-    // of the latest stored span, so whatever is stored later, after the clock went back too, starts
-    // there or after. None until the first check.
-    std::optional<qint64> m_historyEndAtLastCheck;
+    // The first second no file holds yet as last seen, and the start of the latest span stored before
+    // it then: a tracked span stored later between the two was stored after the clock was set back.
+    // Read again from the database whenever that second changed there (a new job, another database).
+    struct Exported {
+        qint64 end = 0;
+        std::optional<qint64> latestStart;
+    };
+    std::optional<Exported> m_exported;
 };

@@ -75,6 +75,12 @@ public:
     // A copy of the buffered spans (the last one may be written already and still growing).
     QList<SingleHistoryRecord> history() const { return m_history.spans(); }
     bool hasUnwrittenHistory() const { return m_history.hasUnwritten(); }
+    // Where the buffered time may still reach or change the database, for the next credit going to the
+    // record (HistoryBuffer::firstOpenStart).
+    std::optional<qint64> firstOpenStart(const std::optional<SingleHistoryRecord>& next) const
+    {
+        return m_history.firstOpenStart(next);
+    }
 
     // The locator's category request: the category with the id, or none.
     std::optional<CategoryRecord> onCategoryRecordRequest(const ReqCategoryRecord& request);

@@ -81,6 +81,25 @@ bool HistoryBuffer::hasUnwritten() const
     return time && time->end() != m_firstWritten->end();
 }
 
+std::optional<qint64> HistoryBuffer::firstOpenStart(const std::optional<SingleHistoryRecord>& next) const
+{
+    if (m_spans.isEmpty())
+        return std::nullopt;
+    const std::optional<SingleTimeRecord>& first = m_spans.first().time();
+    if (!m_firstWritten || m_firstWritten->rowId < 1)
+        return first ? std::optional<qint64>(first->start()) : std::nullopt;
+    // The written row keeps its own start (later than the span's when the span's first seconds lay in
+    // time already stored).
+    const bool rowGrows =
+        (first && first->end() != m_firstWritten->end()) ||
+        (m_spans.size() == 1 && next && next->time() && continuesLastSpan(*next, next->time()->start()));
+    if (rowGrows)
+        return m_firstWritten->start;
+    if (m_spans.size() > 1 && m_spans.at(1).time())
+        return m_spans.at(1).time()->start();
+    return std::nullopt;
+}
+
 int HistoryBuffer::forgetStoredIds(const std::function<bool(int projectId)>& projectExists)
 {
     // Another database: its row of the first span, if any, is found again by activity and start.

@@ -35,6 +35,11 @@ public:
     void keepLastAsWritten(const WrittenHistoryRow& row);
     // Spans (or seconds of the written span) not in the database yet.
     bool hasUnwritten() const;
+    // The earliest start of buffered time that may still reach the database or change it there, given
+    // the record the next credit goes to: a span not written yet, or the row of the written span while
+    // seconds of it are not written yet or while that credit continues it (the row then grows). None
+    // when everything buffered is in the database for good.
+    std::optional<qint64> firstOpenStart(const std::optional<SingleHistoryRecord>& next) const;
     // Seconds of all spans together.
     qint64 totalSeconds() const;
     // Drops the oldest spans until at most that many seconds are held; the number of spans dropped.

@@ -24,6 +24,7 @@
 #include "tracking/Observer.h"
 #include "tracking/ProductivityRank.h"
 #include "tracking/TitleCapture.h"
+#include "tracking/TrackedHistorySource.h"
 #include "tracking/TrackingCache.h"
 #include "tracking/profiles/CaptureProfiles.h"
 
@@ -80,6 +81,7 @@ Model::~Model()
     m_observer.reset();
     m_titleCapture.reset();
     m_workspace.reset();
+    m_trackedHistory.reset();
     m_trackingCache.reset();
     m_cache.reset();
     m_dbManager.reset();
@@ -170,6 +172,7 @@ void Model::createTracking(ModelServices& services)
     m_cache->setWriteEveryCredit(m_dbManager->usesWriteAheadLog());
     m_cache->holdWrites(m_storageIssue.has_value());
     m_trackingCache = std::make_unique<TrackingCacheAdapter<Cache>>(*m_cache);
+    m_trackedHistory = std::make_unique<ModelTrackedHistory>(*m_state, *m_cache, m_clock);
     if (m_platform.isComplete()) {
         m_workspace = std::make_unique<Workspace>(*m_platform.windows, *m_platform.identity);
         TitleFinderServices finderServices;
@@ -187,7 +190,7 @@ void Model::createTracking(ModelServices& services)
     if (services.alertEngineFactory)
         m_alertManager = services.alertEngineFactory(*this, m_settings);
     if (services.exportEngineFactory)
-        m_exportManager = services.exportEngineFactory(*m_dbManager, *m_cache, m_settings);
+        m_exportManager = services.exportEngineFactory(*m_dbManager, *m_trackedHistory, m_settings);
 }
 
 void Model::startObserver()

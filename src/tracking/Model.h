@@ -45,6 +45,7 @@ class CustomAppBehaviour;
 class DatabaseManager;
 class HttpClient;
 class Model;
+class ModelTrackedHistory;
 class Nexador;
 class NotificationCenter;
 class Observer;
@@ -79,7 +80,8 @@ struct ModelServices {
     // The alerts and the export engines, made in their place of the start-up order; none until the
     // features that provide them pass a factory.
     std::function<std::unique_ptr<AlertEngine>(Model&, QSettings&)> alertEngineFactory;
-    std::function<std::unique_ptr<ExportEngine>(DatabaseManager&, Cache&, QSettings&)> exportEngineFactory;
+    std::function<std::unique_ptr<ExportEngine>(DatabaseManager&, ModelTrackedHistory&, QSettings&)>
+        exportEngineFactory;
     // The invoice PDF writer, made right after the currency table and given it; none until the
     // application passes a factory.
     std::function<std::unique_ptr<InvoiceEngine>(CurrencyManager&)> invoiceGeneratorFactory;
@@ -329,6 +331,7 @@ private:
     std::unique_ptr<DatabaseManager> m_dbManager;
     std::unique_ptr<Cache> m_cache;
     std::unique_ptr<TrackingCache> m_trackingCache;
+    std::unique_ptr<ModelTrackedHistory> m_trackedHistory;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<TitleFinderCapture> m_titleCapture;
     std::unique_ptr<Observer> m_observer;

@@ -33,10 +33,11 @@ public:
     Model& startWithRealEngine()
     {
         ModelServices made = services();
-        made.exportEngineFactory = [this](DatabaseManager& database, Cache& cache, QSettings& settings) {
+        made.exportEngineFactory = [this](DatabaseManager& database, ModelTrackedHistory& trackedHistory,
+                                          QSettings& settings) {
             this->database = &database;
-            this->cache = &cache;
-            return std::make_unique<ExportManager>(database, cache, settings, clock, notifier);
+            this->cache = &trackedHistory.cache();
+            return std::make_unique<ExportManager>(database, trackedHistory, settings, clock, notifier);
         };
         return start(std::move(made));
     }

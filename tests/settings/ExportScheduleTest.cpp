@@ -6,6 +6,7 @@
 #include "ScopedLocale.h"
 #include "StoredHistory.h"
 #include "TestNames.h"
+#include "TestSupport.h"
 
 #include "core/Localizer.h"
 #include "core/database/DatabaseConnection.h"
@@ -13,6 +14,7 @@
 #include "tracking/Cache.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -238,168 +242,215 @@ TEST_F(ExportScheduleTest, AFailedFileIsLoggedAndTriedAgainAtTheNextCheckWithThe
     EXPECT_EQ(database->lastScheduledExportTime(), started + 660);
 }
 
-// The clock runs an hour ahead for a while and a scheduled file is written then; the clock is put
-// right. The files go on at their interval on the clock the user has now, and every span stored after
-// the correction is in one of them.
-class ExportAfterClockAheadTest : public ExportScheduleTest {
+// The program as it runs: tracking passes every 3.05 s with one window in front, the Model's check once
+// a minute (on its own beat, not on the minutes of the clock), a scheduled JSON job, and the clock
+// doing what a user's clock does. However the clock moves, every span stored since the job started is
+// in exactly one file, with all its seconds, and no span is in two files.
+struct ScheduleRun {
+    const char* name;
+    const char* zone;
+    qint64 interval;
+    // Seconds with the window in front before anything happens to the clock.
+    qint64 tracked;
+    // Seconds away from the computer (nothing tracked) after that.
+    qint64 away = 0;
+    // Seconds the clock is set back right after a file is written (the second, or the first after the
+    // time away), with the history kept; tracking goes on until the clock has passed where it was.
+    qint64 setBack = 0;
+    // The clock runs four hours ahead across the start of April, is put right, and the history from
+    // the future is removed; tracking goes on.
+    bool aheadAcrossMonthThenRemoved = false;
+    // What the log says happened, when something happened to the clock.
+    const char* logged = nullptr;
+    // Tracked time written at every pass (a local disk), or once a minute (a network file system).
+    bool writtenEveryPass = true;
+
+    friend void PrintTo(const ScheduleRun& run, std::ostream* out) { *out << run.name; }
+};
+
+class ExportScheduleRunTest : public ExportScheduleTest, public ::testing::WithParamInterface<ScheduleRun> {
 protected:
-    struct ScheduledFile {
+    // A span as stored and as the files hold it.
+    struct Row {
+        qint64 activityId = 0;
         qint64 start = 0;
-        qint64 end = 0;
-        QList<qint64> spanStarts;
+        qint64 duration = 0;
+        qint64 projectId = -1;
+        friend bool operator==(const Row&, const Row&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const Row& row)
+        {
+            return out << "{activity " << row.activityId << ", start " << row.start << ", " << row.duration << " s}";
+        }
     };
+    static constexpr int passMs = 3050;
+    static constexpr int checkMs = Model::refreshIntervalMs;
 
-    void SetUp() override
+    // Passes for the seconds, present or away, with the Model's check in between whenever its minute is
+    // up. Stops early, right after the pass or check that made it hold, once `until` holds.
+    void run(qint64 seconds, bool present, const std::function<bool()>& until = {})
     {
-        ExportScheduleTest::SetUp();
-        started = clock.now();
-        ASSERT_TRUE(engine().exportConfig(job(interval)).done);
-        trackWithMinuteChecks(300);
-        clock.advance(3600);
-        trackWithMinuteChecks(300);
-        // One file, written an hour ahead; then two minutes more ahead, in no file yet.
-        ASSERT_EQ(scheduledFiles().size(), 1);
-        aheadFileEnd = scheduledFiles().first().end;
-        ASSERT_GT(aheadFileEnd, started + 3600);
-        trackWithMinuteChecks(120);
-        storedBeforeCorrection = storedStarts();
-        clock.setNow(clock.now() - 3600);
-        corrected = clock.now();
-    }
-
-    // The editor in front for the seconds, with the Model's check after every minute, as the program runs.
-    void trackWithMinuteChecks(qint64 seconds)
-    {
-        for (qint64 done = 0; done < seconds; done += 60) {
-            desktop.input->releaseKey();
-            trackEditor(60);
-            minuteCheck();
+        desktop.input->setAlwaysIdle(!present);
+        const qint64 endMs = clock.monotonicMs() + seconds * 1000;
+        while (nextPassMs <= endMs) {
+            if (nextCheckMs < nextPassMs) {
+                clock.advanceMs(nextCheckMs - clock.monotonicMs());
+                minuteCheck();
+                nextCheckMs += checkMs;
+            } else {
+                clock.advanceMs(nextPassMs - clock.monotonicMs());
+                nextPassMs += passMs;
+                if (present)
+                    desktop.input->releaseKey();
+                desktop.activate(QStringLiteral("Editor"), ++editorPid, QStringLiteral("notes.txt"));
+            }
+            if (until && until())
+                return;
         }
     }
-    // The clock runs on an interval without tracking: the file that comes then holds the rest.
-    void writeTheLastFile()
+    // Passes until a file more than those there are has been written.
+    void runUntilAnotherFile(bool present)
     {
-        clock.advance(interval);
-        minuteCheck();
+        const qsizetype files = exportedFiles().size();
+        run(3 * GetParam().interval, present, [&] { return exportedFiles().size() > files; });
+        ASSERT_GT(exportedFiles().size(), files);
     }
-    // The start of every stored span.
-    QList<qint64> storedStarts()
+
+    QList<Row> storedRows()
     {
         DatabaseConnection connection(userDatabasePath(), DatabaseConnection::OpenMode::ReadOnly);
         EXPECT_TRUE(connection.open());
-        QList<qint64> starts;
-        StoredHistory::queryEveryMonth(connection, QStringLiteral("SELECT start_time FROM \"%1\";"), {},
-                                       [&starts](const DatabaseCursor& row) { starts.append(row.int64Value(0)); });
-        std::sort(starts.begin(), starts.end());
-        return starts;
+        QList<Row> rows;
+        StoredHistory::queryEveryMonth(
+            connection, QStringLiteral("SELECT activity_id, start_time, duration, project_id FROM \"%1\";"), {},
+            [&rows](const DatabaseCursor& row) {
+                rows.append(
+                    {row.int64Value(0), row.int64Value(1), row.int64Value(2), row.isNull(3) ? -1 : row.int64Value(3)});
+            });
+        return rows;
     }
-    // The scheduled files written, by the start of their ranges.
-    QList<ScheduledFile> scheduledFiles()
+    // Every file's spans; a span in two files is there twice.
+    QList<Row> exportedRows()
     {
-        QList<ScheduledFile> files;
+        QList<Row> rows;
         for (const QString& name : exportedFiles()) {
-            const QJsonObject file = readJson(exportPath(name));
-            const QJsonObject info = file.value(QStringLiteral("info")).toObject();
-            ScheduledFile read{info.value(QStringLiteral("start_time")).toInteger(),
-                               info.value(QStringLiteral("end_time")).toInteger(),
-                               {}};
-            for (const QJsonValue span :
-                 file.value(QStringLiteral("history")).toObject().value(QStringLiteral("log")).toArray())
-                read.spanStarts.append(span.toObject().value(QStringLiteral("start_time")).toInteger());
-            EXPECT_EQ(name, plainName(read.start));
-            files.append(read);
+            const QJsonObject history = readJson(exportPath(name)).value(QStringLiteral("history")).toObject();
+            for (const QJsonValue span : history.value(QStringLiteral("log")).toArray()) {
+                const QJsonObject row = span.toObject();
+                rows.append({row.value(QStringLiteral("activity_id")).toInteger(),
+                             row.value(QStringLiteral("start_time")).toInteger(),
+                             row.value(QStringLiteral("duration")).toInteger(),
+                             row.value(QStringLiteral("project_id")).toInteger()});
+            }
         }
-        std::sort(files.begin(), files.end(),
-                  [](const ScheduledFile& a, const ScheduledFile& b) { return a.start < b.start; });
-        return files;
+        return rows;
     }
-    // The files after the one written ahead follow one another without a gap, each written once its
-    // interval since its start had passed (at the minute check that saw it; the last one after the
-    // tracking), and hold the spans stored in their ranges, each once.
-    void expectFilesAfterTheAheadOne(const QList<ScheduledFile>& files, const QList<qint64>& stored)
+    static qint64 secondsOf(const QList<Row>& rows)
     {
-        QList<qint64> exported;
-        for (qsizetype index = 1; index < files.size(); ++index) {
-            const ScheduledFile& file = files.at(index);
-            if (index > 1) {
-                EXPECT_EQ(file.start, files.at(index - 1).end + 1);
-            }
-            EXPECT_GE(file.end + 1 - file.start, interval);
-            if (index < files.size() - 1) {
-                EXPECT_LT(file.end + 1 - file.start, interval + 60);
-            }
-            exported += file.spanStarts;
-        }
-        std::sort(exported.begin(), exported.end());
-        QList<qint64> inRanges;
-        for (const qint64 start : stored) {
-            if (start >= files.at(1).start && start <= files.last().end)
-                inRanges.append(start);
-        }
-        EXPECT_EQ(exported, inRanges);
+        qint64 seconds = 0;
+        for (const Row& row : rows)
+            seconds += row.duration;
+        return seconds;
     }
 
-    static constexpr qint64 interval = 600;
-    qint64 started = 0;
-    qint64 aheadFileEnd = 0;
-    qint64 corrected = 0;
-    QList<qint64> storedBeforeCorrection;
+    qint64 nextPassMs = 0;
+    qint64 nextCheckMs = 0;
 };
 
-TEST_F(ExportAfterClockAheadTest, WithTheFutureRemovedTheFilesGoOnFromTheKeptHistory)
+TEST_P(ExportScheduleRunTest, EveryStoredSpanIsInExactlyOneFile)
 {
-    // The warning's offer taken: what lies after now goes, the spans of the hour ahead among them.
-    trackEditor(30);
-    ASSERT_TRUE(model->removeHistoryFromFuture());
-    const QList<qint64> kept = storedStarts();
-    ASSERT_FALSE(kept.isEmpty());
-    ASSERT_LT(kept.last(), corrected);
-    trackWithMinuteChecks(1200);
-    writeTheLastFile();
+    const ScheduleRun& run = GetParam();
+    TestSupport::ScopedTimeZone zone(run.zone);
+    stop();
+    if (run.aheadAcrossMonthThenRemoved)
+        clock.setNow(TestSupport::utcTime(2026, 3, 31, 21, 20));
+    startWithRealEngine();
+    ASSERT_EQ(model->startupProblem(), Model::StartupProblem::none);
+    cache->setWriteEveryCredit(run.writtenEveryPass);
+    LogCapture log;
+    const qint64 started = clock.now();
+    ASSERT_TRUE(engine().exportConfig(job(run.interval)).done);
+    // The tracker's passes and the Model's minute keep their own beats: the first check comes 17.4 s
+    // after the job started.
+    nextPassMs = clock.monotonicMs() + passMs;
+    nextCheckMs = clock.monotonicMs() + 17400;
 
-    const QList<ScheduledFile> files = scheduledFiles();
-    ASSERT_GE(files.size(), 3);
-    // The next file covers the time from where the kept history ends (before the hour ahead).
-    EXPECT_EQ(files.at(1).start, started + 300);
-    EXPECT_LE(files.at(1).end + 1, corrected + interval + 60);
-    const QList<qint64> stored = storedStarts();
-    expectFilesAfterTheAheadOne(files, stored);
-    // Every span stored since the correction is in one of them.
-    for (const qint64 start : stored) {
-        if (!kept.contains(start)) {
-            EXPECT_GE(start, files.at(1).start) << start - started;
-            EXPECT_LE(start, files.last().end) << start - started;
-        }
+    this->run(run.tracked, true);
+    if (run.away > 0)
+        this->run(run.away, false);
+    if (run.setBack > 0) {
+        runUntilAnotherFile(run.away == 0);
+        ASSERT_GE(exportedFiles().size(), 2);
+        clock.stepWall(-run.setBack);
+        this->run(run.setBack + 300, true);
     }
-    EXPECT_GT(stored.size(), kept.size());
+    qint64 removedAfter = std::numeric_limits<qint64>::max();
+    if (run.aheadAcrossMonthThenRemoved) {
+        ASSERT_FALSE(exportedFiles().isEmpty());
+        clock.stepWall(4 * 3600);
+        this->run(300, true);
+        clock.stepWall(-4 * 3600);
+        this->run(60, true);
+        removedAfter = clock.now();
+        ASSERT_TRUE(model->removeHistoryFromFuture());
+        this->run(300, true);
+    }
+    // The user leaves: the last file holds the rest.
+    ASSERT_TRUE(model->stopTracking());
+    clock.advance(run.interval + 60);
+    minuteCheck();
+
+    const QList<Row> stored = storedRows();
+    const QList<Row> exported = exportedRows();
+    ASSERT_GT(stored.size(), 3);
+    ASSERT_GE(exportedFiles().size(), 3);
+    QList<Row> expected;
+    for (const Row& row : stored) {
+        if (row.start >= started)
+            expected.append(row);
+    }
+    // Spans a file held and the user removed since are in that file only.
+    QList<Row> exportedAndStored;
+    for (const Row& row : exported) {
+        if (stored.contains(row))
+            exportedAndStored.append(row);
+        else
+            EXPECT_GT(row.start, removedAfter) << row << " is in a file but not stored";
+    }
+    for (const Row& row : expected)
+        EXPECT_EQ(exported.count(row), 1) << row << " is not in one file with all its seconds";
+    for (const Row& row : exported) {
+        EXPECT_EQ(std::count_if(exported.cbegin(), exported.cend(),
+                                [&row](const Row& other) {
+                                    return other.activityId == row.activityId && other.start == row.start;
+                                }),
+                  1)
+            << row << " is in two files";
+    }
+    EXPECT_EQ(exportedAndStored.size(), expected.size());
+    EXPECT_EQ(secondsOf(exportedAndStored), secondsOf(expected));
+    if (run.logged) {
+        EXPECT_EQ(log.lines().filter(QString::fromLatin1(run.logged)).size(), 1)
+            << log.lines().join(u'\n').toStdString();
+    }
 }
 
-TEST_F(ExportAfterClockAheadTest, WithTheFutureKeptTheFilesFollowTheClockPutRight)
-{
-    // Nothing is stored while the clock is behind the history of the hour ahead; once it has passed
-    // it, tracked time is stored again.
-    trackWithMinuteChecks(4800);
-    writeTheLastFile();
-
-    const QList<ScheduledFile> files = scheduledFiles();
-    ASSERT_GE(files.size(), 3);
-    // The next file follows one interval after the first check on the clock put right.
-    EXPECT_EQ(files.at(1).start, corrected + 60);
-    const QList<qint64> stored = storedStarts();
-    expectFilesAfterTheAheadOne(files, stored);
-    // No span stored after the file written ahead is left out; those of the hour ahead that were in
-    // that file are in a later one again.
-    QList<qint64> again;
-    for (const qint64 start : stored) {
-        if (start > aheadFileEnd) {
-            EXPECT_LE(start, files.last().end) << start - started;
-        } else if (start >= files.at(1).start && files.first().spanStarts.contains(start)) {
-            again.append(start - started);
-        }
-    }
-    EXPECT_EQ(again, (QList<qint64>{3900}));
-    EXPECT_GT(stored.size(), storedBeforeCorrection.size());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, ExportScheduleRunTest,
+    ::testing::Values(
+        ScheduleRun{"EveryMinute", "Europe/Berlin", 60, 300},
+        ScheduleRun{"EveryTenMinutes", "Europe/Berlin", 600, 1500},
+        ScheduleRun{"SetBack30s", "Europe/Berlin", 60, 100, 0, 30},
+        ScheduleRun{"SetBack300s", "Europe/Berlin", 60, 100, 0, 300},
+        ScheduleRun{"SetBackAnHour", "Europe/Berlin", 60, 100, 0, 3600},
+        ScheduleRun{"SetBackAnHourEveryTenMinutes", "UTC", 600, 700, 0, 3600},
+        ScheduleRun{"SetBack5sOnReturning", "Europe/Berlin", 60, 120, 180, 5, false, "(the clock was set back)"},
+        ScheduleRun{"SetBack300sOnReturning", "UTC", 60, 120, 180, 300, false, "(the clock was set back)"},
+        ScheduleRun{"EveryMinuteWrittenOnceAMinute", "Europe/Berlin", 60, 300, 0, 0, false, nullptr, false},
+        ScheduleRun{"SetBack5sOnReturningWrittenOnceAMinute", "Europe/Berlin", 60, 120, 180, 5, false,
+                    "(the clock was set back)", false},
+        ScheduleRun{"AheadAcrossAMonthRemoved", "Europe/Berlin", 60, 300, 0, 0, true, "history after now was removed"},
+        ScheduleRun{"AheadAcrossAMonthRemovedUtc", "UTC", 60, 300, 0, 0, true, "history after now was removed"}),
+    TestNames::ByName());
 
 struct BrokenFolderCase {
     const char* name;

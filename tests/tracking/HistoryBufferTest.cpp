@@ -107,3 +107,49 @@ TEST(HistoryBufferTest, DropsTheOldestSpansBeyondALimit)
     EXPECT_EQ(buffer.dropOldestBeyond(0), 2);
     EXPECT_TRUE(buffer.isEmpty());
 }
+
+// What of the buffer may still reach or change the database, given the record the next credit goes to.
+TEST(HistoryBufferTest, TheFirstOpenStartIsWhereBufferedTimeMayStillChange)
+{
+    struct Case {
+        const char* name;
+        // The buffer's last span as written: its row's start and length (none: nothing written).
+        std::optional<std::pair<qint64, qint64>> written;
+        // Credits after the write.
+        std::vector<std::pair<qint64, qint64>> unwritten;
+        // The next credit's record start (none: no current record), and whether it is of another activity.
+        std::optional<qint64> next;
+        bool nextIsAnotherActivity;
+        std::optional<qint64> open;
+    };
+    const Case cases[] = {
+        {"nothing buffered", std::nullopt, {}, 5, false, std::nullopt},
+        {"spans not written yet", std::nullopt, {{5, 3}, {8, 3}}, 11, false, 5},
+        {"the written span continued by the next credit", std::pair{5, 6}, {}, 11, false, 5},
+        {"the written span's row started later than the span", std::pair{7, 4}, {}, 11, false, 7},
+        {"the next credit of another activity", std::pair{5, 6}, {}, 11, true, std::nullopt},
+        {"the next credit after a gap", std::pair{5, 6}, {}, 14, false, std::nullopt},
+        {"the next credit at a minute boundary", std::pair{5, 55}, {}, 60, false, std::nullopt},
+        {"no current record", std::pair{5, 6}, {}, std::nullopt, false, std::nullopt},
+        {"seconds of the written span not written yet", std::pair{5, 6}, {{11, 3}}, std::nullopt, false, 5},
+        {"a span after the written one", std::pair{5, 6}, {{20, 3}}, 23, false, 20},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        HistoryBuffer buffer;
+        if (test.written) {
+            const auto [rowStart, rowLength] = *test.written;
+            buffer.add(record(tenAm + 5), rowStart + rowLength - 5);
+            buffer.keepLastAsWritten(
+                WrittenHistoryRow{QStringLiteral("z_HistoryLog_2026_6"), 1, tenAm + rowStart, rowLength});
+        }
+        for (const auto& [start, seconds] : test.unwritten)
+            buffer.add(record(tenAm + start), seconds);
+        std::optional<SingleHistoryRecord> next;
+        if (test.next)
+            next = record(tenAm + *test.next,
+                          test.nextIsAnotherActivity ? QStringLiteral("Mail") : QStringLiteral("Notes"));
+        const std::optional<qint64> open = buffer.firstOpenStart(next);
+        EXPECT_EQ(open ? std::optional<qint64>(*open - tenAm) : std::nullopt, test.open);
+    }
+}

@@ -107,8 +107,8 @@ TEST_F(ModelStopTest, AfterTheStopNoPassRunsAndASecondStopBooksNothingMore)
 TEST_F(ModelStopTest, WithoutAWriteAtEveryPassTheStopWritesTheBuffer)
 {
     ModelServices made = services();
-    made.exportEngineFactory = [this](DatabaseManager&, Cache& cache, QSettings&) {
-        cache.setWriteEveryCredit(false);
+    made.exportEngineFactory = [this](DatabaseManager&, ModelTrackedHistory& trackedHistory, QSettings&) {
+        trackedHistory.cache().setWriteEveryCredit(false);
         return std::make_unique<RecordingExportEngine>(exportCalls);
     };
     Model& model = start(std::move(made));

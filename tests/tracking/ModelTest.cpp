@@ -322,7 +322,7 @@ TEST_F(ModelTest, ServicesGoInReverseOrderAndTheLocatorForgetsTheModel)
             stateAliveAtAlertEnd = modelPointer->state() != nullptr;
         });
     };
-    made.exportEngineFactory = [&](DatabaseManager&, Cache&, QSettings&) {
+    made.exportEngineFactory = [&](DatabaseManager&, ModelTrackedHistory&, QSettings&) {
         return std::make_unique<RecordingExportEngine>(exportCalls, [&] {
             destroyed.append(QStringLiteral("export"));
             storesAliveAtExportEnd = !running->findAllCategories().isEmpty();

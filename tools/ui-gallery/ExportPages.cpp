@@ -18,8 +18,9 @@ Model& exportModel()
     static ModelFixture fixture;
     if (!fixture.model) {
         ModelServices made = fixture.services();
-        made.exportEngineFactory = [](DatabaseManager& database, Cache& cache, QSettings& settings) {
-            return std::make_unique<ExportManager>(database, cache, settings, fixture.clock);
+        made.exportEngineFactory = [](DatabaseManager& database, ModelTrackedHistory& trackedHistory,
+                                      QSettings& settings) {
+            return std::make_unique<ExportManager>(database, trackedHistory, settings, fixture.clock);
         };
         fixture.start(std::move(made));
         ModelBuilder build(*fixture.model);

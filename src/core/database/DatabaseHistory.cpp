@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "core/Notifications.h"
+#include "core/Title.h"
 #include "core/database/DatabaseActivities.h"
 #include "core/database/DatabaseApps.h"
 #include "core/database/DatabaseConnection.h"
@@ -383,21 +384,22 @@ std::optional<qint64> DatabaseHistory::insertSpan(int activityId, qint64 startTi
     return row;
 }
 
-std::optional<qint64> DatabaseHistory::answerIn(const QString& query, const QString& table)
+std::optional<qint64> DatabaseHistory::answerIn(const QString& query, const QString& table, const QVariantList& values)
 {
-    DatabaseCursor cursor = m_database.query(query.arg(DatabaseTools::quoteIdentifier(table)));
+    DatabaseCursor cursor = m_database.query(query.arg(DatabaseTools::quoteIdentifier(table)), values);
     if (!cursor.next() || cursor.isNull(0))
         return std::nullopt;
     return cursor.int64Value(0);
 }
 
-std::optional<qint64> DatabaseHistory::newestAnswer(const QString& query)
+std::optional<qint64> DatabaseHistory::newestAnswer(const QString& query, const TimeRange& range,
+                                                    const QVariantList& values)
 {
     // Removing the history that lay in the future (a clock that ran ahead) can leave the newest
     // month's table empty: the tables before it hold the latest spans then.
-    const QStringList tables = m_historyTables.tableNamesForTimeRange(TimeRange::allTime());
+    const QStringList tables = m_historyTables.tableNamesForTimeRange(range);
     for (auto table = tables.crbegin(); table != tables.crend(); ++table) {
-        if (const std::optional<qint64> answer = answerIn(query, *table))
+        if (const std::optional<qint64> answer = answerIn(query, *table, values))
             return answer;
     }
     return std::nullopt;
@@ -408,10 +410,27 @@ qint64 DatabaseHistory::lastRecordEndTime()
     return newestAnswer(QStringLiteral("SELECT max(start_time) FROM %1;")).value_or(0);
 }
 
-std::optional<qint64> DatabaseHistory::latestSpanEnd()
+std::optional<qint64> DatabaseHistory::latestStartBefore(qint64 time)
 {
-    return newestAnswer(QStringLiteral("SELECT max(start_time + duration) FROM %1 WHERE start_time = (SELECT "
-                                       "max(start_time) FROM %1);"));
+    return newestAnswer(QStringLiteral("SELECT max(start_time) FROM %1 WHERE start_time < :time;"),
+                        TimeRange::withBounds(0, time - 1), {time});
+}
+
+std::optional<qint64> DatabaseHistory::firstTrackedStartBetween(qint64 after, qint64 before)
+{
+    if (before - after < 2)
+        return std::nullopt;
+    std::optional<qint64> first;
+    for (const QString& table : m_historyTables.tableNamesForTimeRange(TimeRange::withBounds(after + 1, before - 1))) {
+        const std::optional<qint64> answer =
+            answerIn(QStringLiteral(
+                         "SELECT min(start_time) FROM %1 h WHERE start_time > :after AND start_time < :before AND "
+                         "NOT EXISTS (SELECT 1 FROM Activities a WHERE a._id = h.activity_id AND a.source = :manual);"),
+                     table, {after, before, TitleSource::manualActivity});
+        if (answer)
+            first = std::min(first.value_or(*answer), *answer);
+    }
+    return first;
 }
 
 qint64 DatabaseHistory::firstRecordStartTime()

@@ -459,7 +459,7 @@ TEST_F(DatabaseHistoryTest, TheLatestStartComesFromTheNewestTableThatHoldsSpans)
     history->removeHistoryFromFuture();
     ASSERT_TRUE(rowsOf(QStringLiteral("z_HistoryLog_2026_4")).isEmpty());
     EXPECT_EQ(history->lastRecordEndTime(), evening);
-    EXPECT_EQ(history->latestSpanEnd(), evening + 60);
+    EXPECT_EQ(history->latestStartBefore(evening + 4 * 3600 + 1), evening);
 
     // The clock set back an hour: told, and nothing written in the past.
     QSignalSpy posted(&center, &NotificationCenter::posted);
@@ -474,13 +474,35 @@ TEST_F(DatabaseHistoryTest, ThePieceOfASpanSplitAtAMonthStartIsTheLatestStart)
     ASSERT_TRUE(history->recordActivityHistory({span(*activity, april - 30, 30)}, false));
     // Ending at the month's first second, the span leaves a row of no length there.
     EXPECT_EQ(history->lastRecordEndTime(), april);
-    EXPECT_EQ(history->latestSpanEnd(), april);
     ASSERT_TRUE(history->recordActivityHistory({span(*activity, april, 20)}, false));
     EXPECT_EQ(history->lastRecordEndTime(), april);
-    EXPECT_EQ(history->latestSpanEnd(), april + 20);
     fixture.clock().setNow(april + 25);
     history->removeHistoryFromFuture();
     EXPECT_EQ(history->lastRecordEndTime(), april);
+}
+
+// The scheduled export asks which spans lie between two moments: the latest before a time (any
+// span), and the earliest tracked one between two (manual time left out), across month tables.
+TEST_F(DatabaseHistoryTest, TheLatestStartBeforeATimeAndTheFirstTrackedStartBetweenTwo)
+{
+    const qint64 april = utcTime(2026, 4, 1);
+    const ActivityRecord manual = addActivity(app, QStringLiteral("Meeting"), TitleSource::manualActivity);
+    EXPECT_EQ(history->latestStartBefore(april), std::nullopt);
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, april - 600, 60)}, false));
+    ASSERT_TRUE(history->recordActivityHistory({span(manual, april - 300, 60)}, true));
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, april + 120, 60)}, false));
+
+    EXPECT_EQ(history->latestStartBefore(april - 600), std::nullopt);
+    EXPECT_EQ(history->latestStartBefore(april - 599), april - 600);
+    EXPECT_EQ(history->latestStartBefore(april + 120), april - 300);
+    EXPECT_EQ(history->latestStartBefore(april + 121), april + 120);
+
+    EXPECT_EQ(history->firstTrackedStartBetween(0, april + 3600), april - 600);
+    // Both bounds are left out; the manual span between them does not count.
+    EXPECT_EQ(history->firstTrackedStartBetween(april - 600, april + 120), std::nullopt);
+    EXPECT_EQ(history->firstTrackedStartBetween(april - 600, april + 121), april + 120);
+    EXPECT_EQ(history->firstTrackedStartBetween(april + 119, april + 121), april + 120);
+    EXPECT_EQ(history->firstTrackedStartBetween(april + 120, april + 121), std::nullopt);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/ScriptRunner.h"
 #include "platform/X11AxBackend.h"
 #include "tracking/Model.h"
+#include "tracking/TrackedHistorySource.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -183,7 +184,7 @@ public:
         made.alertEngineFactory = [this](Model&, QSettings&) {
             return std::make_unique<RecordingAlertEngine>(alertCalls);
         };
-        made.exportEngineFactory = [this](DatabaseManager&, Cache&, QSettings&) {
+        made.exportEngineFactory = [this](DatabaseManager&, ModelTrackedHistory&, QSettings&) {
             return std::make_unique<RecordingExportEngine>(exportCalls);
         };
         return made;
@@ -195,8 +196,8 @@ public:
     Model& startKeepingCache()
     {
         ModelServices made = services();
-        made.exportEngineFactory = [this](DatabaseManager&, Cache& madeCache, QSettings&) {
-            cache = &madeCache;
+        made.exportEngineFactory = [this](DatabaseManager&, ModelTrackedHistory& trackedHistory, QSettings&) {
+            cache = &trackedHistory.cache();
             return std::make_unique<RecordingExportEngine>(exportCalls);
         };
         return start(std::move(made));
