@@ -59,6 +59,15 @@ void ExportManager::checkScheduledExport()
     m_notice.written(config->path());
 }
 
+void ExportManager::trackingStopped()
+{
+    // Tracked time stored before the next file's start since the last check (the clock was set back)
+    // is found only by this run, which remembers the latest span already in a file: the next start
+    // takes every span stored before that file's start as held by a file.
+    if (scheduledConfig())
+        firstUnexportedSecond();
+}
+
 qint64 ExportManager::firstUnexportedSecond()
 {
     const qint64 first = m_database.lastScheduledExportTime();

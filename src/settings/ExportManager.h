@@ -33,6 +33,7 @@ public:
 
     void checkScheduledExport() override;
     void historyFromFutureRemoved() override;
+    void trackingStopped() override;
     // A scheduled job is stored and the time of the last file set to now; a one-time job is written.
     ExportResult exportConfig(const ExportConfiguration& config) override;
     void stopScheduledExport() override;

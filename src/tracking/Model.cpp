@@ -260,7 +260,10 @@ bool Model::stopTracking()
 {
     if (m_observer)
         m_observer->stop();
-    return saveCache();
+    const bool written = saveCache();
+    if (m_exportManager && readyDatabase())
+        m_exportManager->trackingStopped();
+    return written;
 }
 
 int Model::productivityRank() const

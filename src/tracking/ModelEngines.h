@@ -49,6 +49,9 @@ public:
     // The history that lay after now was removed (the clock had run ahead): time tracked from now on
     // may start before the last scheduled file's time.
     virtual void historyFromFutureRemoved() = 0;
+    // The tracker stopped and wrote what it held (the program quits): what it stored that the next
+    // scheduled file must still hold is noted before the program ends.
+    virtual void trackingStopped() = 0;
     // A one-time job is written at once; a scheduled job is stored, its first file one interval later.
     virtual ExportResult exportConfig(const ExportConfiguration& config) = 0;
     // Removes the scheduled job; the time of its last file stays.

@@ -264,6 +264,8 @@ struct ScheduleRun {
     const char* logged = nullptr;
     // Tracked time written at every pass (a local disk), or once a minute (a network file system).
     bool writtenEveryPass = true;
+    // The program quits after the clock was set back, before the next check, and starts again.
+    bool restartedBeforeTheNextCheck = false;
 
     friend void PrintTo(const ScheduleRun& run, std::ostream* out) { *out << run.name; }
 };
@@ -381,6 +383,15 @@ TEST_P(ExportScheduleRunTest, EveryStoredSpanIsInExactlyOneFile)
         runUntilAnotherFile(run.away == 0);
         ASSERT_GE(exportedFiles().size(), 2);
         clock.stepWall(-run.setBack);
+        if (run.restartedBeforeTheNextCheck) {
+            this->run((nextCheckMs - clock.monotonicMs()) / 1000 - 1, true);
+            ASSERT_TRUE(model->stopTracking());
+            stop();
+            startWithRealEngine();
+            cache->setWriteEveryCredit(run.writtenEveryPass);
+            nextPassMs = clock.monotonicMs() + passMs;
+            nextCheckMs = clock.monotonicMs() + checkMs;
+        }
         this->run(run.setBack + 300, true);
     }
     qint64 removedAfter = std::numeric_limits<qint64>::max();
@@ -448,6 +459,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScheduleRun{"EveryMinuteWrittenOnceAMinute", "Europe/Berlin", 60, 300, 0, 0, false, nullptr, false},
         ScheduleRun{"SetBack5sOnReturningWrittenOnceAMinute", "Europe/Berlin", 60, 120, 180, 5, false,
                     "(the clock was set back)", false},
+        ScheduleRun{"SetBack30sOnReturningQuitBeforeTheNextCheck", "Europe/Berlin", 60, 120, 180, 30, false,
+                    "(the clock was set back)", true, true},
         ScheduleRun{"AheadAcrossAMonthRemoved", "Europe/Berlin", 60, 300, 0, 0, true, "history after now was removed"},
         ScheduleRun{"AheadAcrossAMonthRemovedUtc", "UTC", 60, 300, 0, 0, true, "history after now was removed"}),
     TestNames::ByName());

@@ -82,6 +82,7 @@ public:
     }
     void checkScheduledExport() override { m_calls.calls.append(QStringLiteral("checkScheduledExport")); }
     void historyFromFutureRemoved() override { m_calls.calls.append(QStringLiteral("historyFromFutureRemoved")); }
+    void trackingStopped() override { m_calls.calls.append(QStringLiteral("trackingStopped")); }
     ExportResult exportConfig(const ExportConfiguration&) override
     {
         m_calls.calls.append(QStringLiteral("exportConfig"));
