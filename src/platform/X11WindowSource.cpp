@@ -84,11 +84,22 @@ void X11WindowSource::handleRootProperty(xcb_atom_t atom)
     if (atom == m_events.atoms().netClientListStacking) {
         m_stackingKnown = false;
         m_owners.clear();
+        forgetVanishedWindow();
     } else if (atom == m_events.atoms().netActiveWindow) {
         m_activeIdKnown = false;
+        forgetVanishedWindow();
         // Queued: events are also read in the middle of a query, where listeners must not run.
         QMetaObject::invokeMethod(this, &WindowSource::activeWindowChanged, Qt::QueuedConnection);
     }
+}
+
+void X11WindowSource::forgetVanishedWindow()
+{
+    if (!m_followedKnown || m_followedInfo)
+        return;
+    // Nothing of ours was selected on a window that came under the id since: it is followed afresh.
+    m_followed = XCB_WINDOW_NONE;
+    m_followedKnown = false;
 }
 
 void X11WindowSource::forgetActiveWindowFacts()

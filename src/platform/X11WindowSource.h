@@ -32,6 +32,11 @@ public:
 private:
     void handleEvent(const xcb_generic_event_t& event);
     void handleRootProperty(xcb_atom_t atom);
+    // The server hands the ids of a program that quit to the next one that starts, and a window
+    // manager may still name a window gone as the active one (openbox does, when no window is left to
+    // take the focus): a window found gone is known to be gone only until the window manager changes
+    // its windows or names the active one again, as it does for a new window under that id.
+    void forgetVanishedWindow();
     void forgetActiveWindowFacts();
     std::optional<xcb_window_t> activeWindowId();
     xcb_window_t focusedTopLevelWindow() const;

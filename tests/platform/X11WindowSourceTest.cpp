@@ -1,3 +1,4 @@
+#include "TestNames.h"
 #include "X11Fixture.h"
 
 #include "platform/ApplicationIdentity.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -237,6 +239,67 @@ TEST_F(X11WindowSourceTest, VanishedActiveWindowGivesNoneWithoutCrash)
     ASSERT_TRUE(source.activeWindow());
     EXPECT_EQ(source.activeWindow()->windowId, next);
 }
+
+// What the window manager does about a new window that comes under the id of one gone: either
+// tells the source to look again.
+struct WindowUnderReusedIdCase {
+    const char* name;
+    bool listsIt;
+    bool namesItActive;
+};
+
+class WindowUnderReusedId : public X11WindowSourceTest,
+                            public ::testing::WithParamInterface<WindowUnderReusedIdCase> {};
+
+TEST_P(WindowUnderReusedId, IsSeenWhenActive)
+{
+    X11WindowSource source(server.display());
+    // The server hands a program that starts the ids of one that quit: the window of the one, and
+    // that of the next, each a client of its own.
+    X11Harness::WindowSpec spec;
+    spec.instance = QStringLiteral("xterm");
+    spec.className = QStringLiteral("XTerm");
+    spec.pid = 501;
+    spec.utf8Title = QStringLiteral("first");
+    auto firstProgram = std::make_unique<X11Harness>(server.display());
+    const xcb_window_t first = firstProgram->createWindow(spec);
+    harness->setStacking({first});
+    harness->setActiveWindow(first);
+    ASSERT_EQ(source.activeWindow()->title, QStringLiteral("first"));
+
+    // The program quits. The window manager takes its window off the list and, with no other window
+    // to give the focus to, still names it active (as openbox does): no window, also when asked again.
+    firstProgram.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness->areaOf(first).isEmpty(); }, 5000));
+    harness->setStacking({});
+    EXPECT_FALSE(source.activeWindow());
+    EXPECT_FALSE(source.activeWindow());
+
+    X11Harness secondProgram(server.display());
+    spec.pid = 502;
+    spec.utf8Title = QStringLiteral("second");
+    const xcb_window_t second = secondProgram.createWindow(spec);
+    ASSERT_EQ(second, first) << "the new program's window is to have the id of the one gone";
+    if (GetParam().listsIt)
+        harness->setStacking({second});
+    if (GetParam().namesItActive)
+        harness->setActiveWindow(second);
+    const std::optional<WindowInfo> active = source.activeWindow();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->processId, 502);
+    EXPECT_EQ(active->title, QStringLiteral("second"));
+    // Its changes reach the answers as those of any active window.
+    secondProgram.setTextProperty(second, "_NET_WM_NAME", "UTF8_STRING", "second, edited");
+    EXPECT_EQ(source.activeWindow()->title, QStringLiteral("second, edited"));
+}
+
+const WindowUnderReusedIdCase windowUnderReusedIdCases[] = {
+    {"ListedOnly", true, false},
+    {"NamedActiveOnly", false, true},
+    {"ListedAndNamedActive", true, true},
+};
+INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowUnderReusedId, ::testing::ValuesIn(windowUnderReusedIdCases),
+                         TestNames::ByName());
 
 TEST_F(X11WindowSourceTest, WithoutWindowManagerTheInputFocusStandsIn)
 {
