@@ -31,6 +31,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 struct ControlPlace {
     QSize windowSize;
     QPoint centre;
