@@ -75,6 +75,55 @@ protected:
         }
         return exported;
     }
+
+    // A span as stored and as the files hold it.
+    struct Row {
+        qint64 activityId = 0;
+        qint64 start = 0;
+        qint64 duration = 0;
+        qint64 projectId = -1;
+        friend bool operator==(const Row&, const Row&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const Row& row)
+        {
+            return out << "{activity " << row.activityId << ", start " << row.start << ", " << row.duration << " s}";
+        }
+    };
+    QList<Row> storedRows()
+    {
+        DatabaseConnection connection(userDatabasePath(), DatabaseConnection::OpenMode::ReadOnly);
+        EXPECT_TRUE(connection.open());
+        QList<Row> rows;
+        StoredHistory::queryEveryMonth(
+            connection, QStringLiteral("SELECT activity_id, start_time, duration, project_id FROM \"%1\";"), {},
+            [&rows](const DatabaseCursor& row) {
+                rows.append(
+                    {row.int64Value(0), row.int64Value(1), row.int64Value(2), row.isNull(3) ? -1 : row.int64Value(3)});
+            });
+        return rows;
+    }
+    // Every file's spans; a span in two files is there twice.
+    QList<Row> exportedRows()
+    {
+        QList<Row> rows;
+        for (const QString& name : exportedFiles()) {
+            const QJsonObject history = readJson(exportPath(name)).value(QStringLiteral("history")).toObject();
+            for (const QJsonValue span : history.value(QStringLiteral("log")).toArray()) {
+                const QJsonObject row = span.toObject();
+                rows.append({row.value(QStringLiteral("activity_id")).toInteger(),
+                             row.value(QStringLiteral("start_time")).toInteger(),
+                             row.value(QStringLiteral("duration")).toInteger(),
+                             row.value(QStringLiteral("project_id")).toInteger()});
+            }
+        }
+        return rows;
+    }
+    static qint64 secondsOf(const QList<Row>& rows)
+    {
+        qint64 seconds = 0;
+        for (const Row& row : rows)
+            seconds += row.duration;
+        return seconds;
+    }
 };
 
 TEST_F(ExportScheduleTest, TheFirstFileFollowsOneIntervalAfterTheStartAndCoversIt)
@@ -242,6 +291,49 @@ TEST_F(ExportScheduleTest, AFailedFileIsLoggedAndTriedAgainAtTheNextCheckWithThe
     EXPECT_EQ(database->lastScheduledExportTime(), started + 660);
 }
 
+// The clock goes back into time nobody was tracked, ahead of a span a file already holds, and the
+// tracker's passes go on through it, one of them ending right where that span begins: each span stored
+// is in one file, and none of those passes stored time before that span, where no later file looks.
+TEST_F(ExportScheduleTest, AfterTheClockWentBackIntoUntrackedTimeEveryStoredSpanIsInOneFile)
+{
+    const qint64 started = clock.now();
+    ASSERT_TRUE(engine().exportConfig(job(60)).done);
+    trackEditor(120);
+    minuteCheck();
+    // Closed for three minutes, then a minute tracked, closed for one more: starting runs a check.
+    stop();
+    clock.advance(180);
+    startWithRealEngine();
+    trackEditor(60);
+    stop();
+    clock.advance(60);
+    startWithRealEngine();
+    ASSERT_GT(database->lastScheduledExportTime(), started + 360);
+
+    clock.setNow(started + 291);
+    for (int minute = 0; minute < 4; ++minute) {
+        trackEditor(60);
+        minuteCheck();
+    }
+    ASSERT_TRUE(model->stopTracking());
+    clock.advance(120);
+    minuteCheck();
+
+    QList<Row> expected;
+    for (const Row& row : storedRows()) {
+        EXPECT_TRUE(row.start + row.duration <= started + 120 || row.start >= started + 300)
+            << row << " was stored into the time nobody was tracked";
+        if (row.start >= started)
+            expected.append(row);
+    }
+    const QList<Row> exported = exportedRows();
+    for (const Row& row : expected)
+        EXPECT_EQ(exported.count(row), 1) << row << " is not in one file with all its seconds";
+    EXPECT_EQ(exported.size(), expected.size());
+    // Tracked: 0 to 120, 300 to 360, and once the clock had passed that span again, 360 to 531.
+    EXPECT_EQ(secondsOf(expected), 120 + 60 + 171);
+}
+
 // The program as it runs: tracking passes every 3.05 s with one window in front, the Model's check once
 // a minute (on its own beat, not on the minutes of the clock), a scheduled JSON job, and the clock
 // doing what a user's clock does. However the clock moves, every span stored since the job started is
@@ -272,18 +364,6 @@ struct ScheduleRun {
 
 class ExportScheduleRunTest : public ExportScheduleTest, public ::testing::WithParamInterface<ScheduleRun> {
 protected:
-    // A span as stored and as the files hold it.
-    struct Row {
-        qint64 activityId = 0;
-        qint64 start = 0;
-        qint64 duration = 0;
-        qint64 projectId = -1;
-        friend bool operator==(const Row&, const Row&) = default;
-        friend std::ostream& operator<<(std::ostream& out, const Row& row)
-        {
-            return out << "{activity " << row.activityId << ", start " << row.start << ", " << row.duration << " s}";
-        }
-    };
     static constexpr int passMs = 3050;
     static constexpr int checkMs = Model::refreshIntervalMs;
 
@@ -315,43 +395,6 @@ protected:
         const qsizetype files = exportedFiles().size();
         run(3 * GetParam().interval, present, [&] { return exportedFiles().size() > files; });
         ASSERT_GT(exportedFiles().size(), files);
-    }
-
-    QList<Row> storedRows()
-    {
-        DatabaseConnection connection(userDatabasePath(), DatabaseConnection::OpenMode::ReadOnly);
-        EXPECT_TRUE(connection.open());
-        QList<Row> rows;
-        StoredHistory::queryEveryMonth(
-            connection, QStringLiteral("SELECT activity_id, start_time, duration, project_id FROM \"%1\";"), {},
-            [&rows](const DatabaseCursor& row) {
-                rows.append(
-                    {row.int64Value(0), row.int64Value(1), row.int64Value(2), row.isNull(3) ? -1 : row.int64Value(3)});
-            });
-        return rows;
-    }
-    // Every file's spans; a span in two files is there twice.
-    QList<Row> exportedRows()
-    {
-        QList<Row> rows;
-        for (const QString& name : exportedFiles()) {
-            const QJsonObject history = readJson(exportPath(name)).value(QStringLiteral("history")).toObject();
-            for (const QJsonValue span : history.value(QStringLiteral("log")).toArray()) {
-                const QJsonObject row = span.toObject();
-                rows.append({row.value(QStringLiteral("activity_id")).toInteger(),
-                             row.value(QStringLiteral("start_time")).toInteger(),
-                             row.value(QStringLiteral("duration")).toInteger(),
-                             row.value(QStringLiteral("project_id")).toInteger()});
-            }
-        }
-        return rows;
-    }
-    static qint64 secondsOf(const QList<Row>& rows)
-    {
-        qint64 seconds = 0;
-        for (const Row& row : rows)
-            seconds += row.duration;
-        return seconds;
     }
 
     qint64 nextPassMs = 0;

@@ -108,6 +108,36 @@ TEST_F(ModelClockGoneBackTest, EachJumpIsToldOnceAndTheStoredHistoryStaysAsItIs)
     EXPECT_EQ(warnings, (QList<qint64>{latest, latest, later}));
 }
 
+// The clock set back into a time nobody was tracked (the program was not running), ahead of a span
+// stored since: none of the seconds tracked again before that span's start is stored, also not the
+// span of a pass that ends right where it begins. Stored there, such seconds would lie before what a
+// scheduled export file already holds, and so be in no file.
+TEST_F(ModelClockGoneBackTest, NothingIsStoredIntoTheTimeBeforeTheLatestStoredStart)
+{
+    trackEditor(120);
+    stop();
+    clock.advance(180);
+    start();
+    trackEditor(60);
+    const qint64 latest = latestStart();
+    ASSERT_EQ(latest, startTime + 300);
+    const QList<std::pair<qint64, qint64>> stored = storedSpans();
+    ASSERT_EQ(stored, (QList<std::pair<qint64, qint64>>{{0, 60}, {60, 120}, {300, 360}}));
+
+    // Passes ending 6 and 3 s before that start and right at it, then after it.
+    clock.setNow(latest - 9);
+    trackEditor(9);
+    EXPECT_EQ(storedSpans(), stored);
+    trackEditor(90);
+    ASSERT_TRUE(model->saveCache());
+    const QList<std::pair<qint64, qint64>> spans = storedSpans();
+    ASSERT_FALSE(spans.isEmpty());
+    for (const auto& [spanStart, spanEnd] : spans)
+        EXPECT_TRUE(spanEnd <= 120 || spanStart >= 300) << spanStart << " to " << spanEnd << " lies in the gap";
+    EXPECT_EQ(spans.back().second, clock.now() - startTime);
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
 // The clock set back a little, as time services do now and then: the seconds tracked again lie in
 // time already stored. Whether the history is written at every pass (a local disk) or once a minute.
 struct WriteMode {

@@ -252,7 +252,9 @@ std::optional<SingleHistoryRecord> DatabaseHistory::withStoredActivity(const Sin
 std::optional<qint64> DatabaseHistory::guardAgainstClockGoneBack(qint64 start, qint64 end)
 {
     const qint64 latestStart = lastRecordEndTime();
-    if (end >= latestStart) {
+    // Nothing is stored before the latest stored start, not even a span that ends right there: that
+    // start may already be in a scheduled export file, and no later file takes time from before it.
+    if (end > latestStart) {
         m_jumpedSpanEnd.reset();
         // A clock set back a little (time services do that now and then) tracks seconds again that
         // are stored already: they are left out, so no second counts twice.

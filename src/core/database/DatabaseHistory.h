@@ -72,9 +72,9 @@ public:
     // the table of the month it starts in; one that runs into the next month is split at its first
     // second. A span that can never be written (invalid, or refused by the schema) is logged and
     // dropped, and the batch goes on. Tracked batches (not manual) never write over time already
-    // stored (a clock set back): a span that ends before the latest stored start is dropped, and of
-    // one that ends after it only the part after the stored spans it runs into is written (nothing
-    // when it ends there or before). A span that ends more than timeJumpThreshold before the latest
+    // stored (a clock set back): a span that ends at or before the latest stored start is dropped,
+    // and of one that ends after it only the part after the stored spans it runs into is written
+    // (nothing when it ends there or before). A span that ends more than timeJumpThreshold before the latest
     // stored start means the clock went back: "timeJumpNotification" (the latest start under the
     // "timestamp" key) is posted once for each such jump, not again for the spans dropped while the
     // clock runs on behind; a span ending before the last one dropped (the clock went back again) is
@@ -154,7 +154,7 @@ private:
     // application; none when that cannot be had.
     std::optional<SingleHistoryRecord> withStoredActivity(const SingleHistoryRecord& record);
     // The start from which a tracked span [start, end) may be written, none when nothing of it may be:
-    // it must end at or after the latest stored start (the clock gone back, told when far), and only
+    // it must end after the latest stored start (the clock gone back, told when far), and only
     // the part after the stored spans it runs into is written.
     std::optional<qint64> guardAgainstClockGoneBack(qint64 start, qint64 end);
     // Where the stored span that starts last before the time ends, when it can reach the earliest
@@ -176,6 +176,6 @@ private:
     const Clock& m_clock;
     NotificationCenter& m_notificationCenter;
     // The end of the last span dropped since the clock went back and the jump was posted; none once a
-    // tracked span reaches the latest stored start again.
+    // tracked span passes the latest stored start again.
     std::optional<qint64> m_jumpedSpanEnd;
 };

@@ -137,9 +137,16 @@ TEST_F(DatabaseHistoryTest, TheClockGuardDropsTrackedSpansEndingBeforeTheLatestS
     EXPECT_EQ(posted.count(), 1);
     EXPECT_EQ(allRows().size(), 1);
 
-    // Ends at the latest start: written.
+    // Ends right at the latest start: dropped too, without a report; one second later, written from
+    // the latest span's end on.
     EXPECT_TRUE(history->recordActivityHistory({span(*activity, latest - 60, 60)}, false));
-    EXPECT_EQ(allRows().size(), 2);
+    EXPECT_EQ(posted.count(), 1);
+    EXPECT_EQ(allRows().size(), 1);
+    EXPECT_TRUE(history->recordActivityHistory({span(*activity, latest - 59, 60)}, false));
+    EXPECT_EQ(allRows().size(), 1);
+    EXPECT_TRUE(history->recordActivityHistory({span(*activity, latest - 29, 60)}, false));
+    EXPECT_EQ(allRows(), (QList<StoredSpan>{{activity->databaseId(), latest, 30, std::nullopt},
+                                            {activity->databaseId(), latest + 30, 1, std::nullopt}}));
 
     // Manual batches lie anywhere in the past.
     EXPECT_TRUE(
