@@ -509,13 +509,33 @@ bool AppDelegate::onQuitMenu()
 
 bool AppDelegate::quit()
 {
-    // Each asks as its own close would; the rest close as the event loop ends.
+    struct Settling {
+        QPointer<QWidget> window;
+        SettlesWithoutAsking* settles;
+        bool shown() const { return window && window->isVisible(); }
+    };
+    QList<Settling> windows;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && dynamic_cast<SettlesWithoutAsking*>(window) && !window->close()) {
+        if (auto* settles = dynamic_cast<SettlesWithoutAsking*>(window); settles && window->isVisible())
+            windows.append({window, settles});
+    }
+    // Every window is asked before any goes, whatever order the windows are listed in: one kept open
+    // ends the quit with every window as it was, the manual-time offer among them with its stretch
+    // still to book. A question's event loop may see a window go meanwhile.
+    for (const Settling& window : windows) {
+        if (window.shown() && !window.settles->agreeToQuit()) {
             Log::info(QStringLiteral("Not quitting: %1 stays open")
-                          .arg(QString::fromLatin1(window->metaObject()->className())));
+                          .arg(QString::fromLatin1(window.window->metaObject()->className())));
             return false;
         }
+    }
+    // Each goes without asking again, once what it drops unasked is named; the rest close as the event
+    // loop ends.
+    for (const Settling& window : windows) {
+        if (!window.shown())
+            continue;
+        window.settles->settleForQuit();
+        window.window->hide();
     }
     m_services.terminate();
     return true;
