@@ -58,6 +58,18 @@ namespace {
 constexpr const char* helpFileName = "README.md";
 constexpr const char* helpSection = "using-zentalo";
 
+// Ctrl+Q quits on every desktop, shown in the menu; a platform theme's own Quit keys quit as well. Some
+// themes give none (qt6ct follows the Windows scheme, which has no Quit key).
+QList<QKeySequence> quitKeys()
+{
+    QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Quit)) {
+        if (!keys.contains(key))
+            keys.append(key);
+    }
+    return keys;
+}
+
 } // namespace
 
 AppDelegate::AppDelegate(QSettings& settings, AppDelegateServices services, QObject* parent)
@@ -262,9 +274,9 @@ void AppDelegate::createMainMenu()
     // X11 desktops have no shared menu bar: the main menu opens from the window's context menu, and
     // its shortcuts work whenever the window is active.
     m_mainMenu = new QMenu(m_windowController.get());
-    const auto add = [this](const QString& key, auto slot, const QKeySequence& shortcut = {}) {
+    const auto add = [this](const QString& key, auto slot, const QList<QKeySequence>& shortcuts = {}) {
         QAction* action = m_mainMenu->addAction(Localizer::text(key));
-        action->setShortcut(shortcut);
+        action->setShortcuts(shortcuts);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, slot);
         m_windowController->addAction(action);
@@ -275,11 +287,11 @@ void AppDelegate::createMainMenu()
     QMenu* view = m_mainMenu->addMenu(Localizer::text(QStringLiteral("menubar.view")));
     view->addActions(m_windowController->viewMenuActions());
     add(QStringLiteral("menubar.console"), &AppDelegate::showConsoleWindow,
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)});
     add(QStringLiteral("menubar.cleanup"), &AppDelegate::onCleanupMenu);
-    add(QStringLiteral("menubar.help"), &AppDelegate::onHelpMenu, QKeySequence(QKeySequence::HelpContents));
+    add(QStringLiteral("menubar.help"), &AppDelegate::onHelpMenu, {QKeySequence(QKeySequence::HelpContents)});
     m_mainMenu->addSeparator();
-    add(QStringLiteral("menubar.quit"), &AppDelegate::onQuitMenu, QKeySequence(QKeySequence::Quit));
+    add(QStringLiteral("menubar.quit"), &AppDelegate::onQuitMenu, quitKeys());
     m_mainMenu->setToolTipsVisible(true);
 
     m_windowController->setContextMenuPolicy(Qt::CustomContextMenu);
