@@ -58,6 +58,18 @@ namespace {
 constexpr const char* helpFileName = "README.md";
 constexpr const char* helpSection = "using-zentalo";
 
+// Ctrl+Q quits on every desktop, shown in the menu; a platform theme's own Quit keys quit as well. Some
+// themes give none (qt6ct follows the Windows scheme, which has no Quit key).
+QList<QKeySequence> quitKeys()
+{
+    QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Quit)) {
+        if (!keys.contains(key))
+            keys.append(key);
+    }
+    return keys;
+}
+
 } // namespace
 
 AppDelegate::AppDelegate(QSettings& settings, AppDelegateServices services, QObject* parent)
@@ -262,9 +274,9 @@ void AppDelegate::createMainMenu()
     // X11 desktops have no shared menu bar: the main menu opens from the window's context menu, and
     // its shortcuts work whenever the window is active.
     m_mainMenu = new QMenu(m_windowController.get());
-    const auto add = [this](const QString& key, auto slot, const QKeySequence& shortcut = {}) {
+    const auto add = [this](const QString& key, auto slot, const QList<QKeySequence>& shortcuts = {}) {
         QAction* action = m_mainMenu->addAction(Localizer::text(key));
-        action->setShortcut(shortcut);
+        action->setShortcuts(shortcuts);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, slot);
         m_windowController->addAction(action);
@@ -275,11 +287,11 @@ void AppDelegate::createMainMenu()
     QMenu* view = m_mainMenu->addMenu(Localizer::text(QStringLiteral("menubar.view")));
     view->addActions(m_windowController->viewMenuActions());
     add(QStringLiteral("menubar.console"), &AppDelegate::showConsoleWindow,
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)});
     add(QStringLiteral("menubar.cleanup"), &AppDelegate::onCleanupMenu);
-    add(QStringLiteral("menubar.help"), &AppDelegate::onHelpMenu, QKeySequence(QKeySequence::HelpContents));
+    add(QStringLiteral("menubar.help"), &AppDelegate::onHelpMenu, {QKeySequence(QKeySequence::HelpContents)});
     m_mainMenu->addSeparator();
-    add(QStringLiteral("menubar.quit"), &AppDelegate::onQuitMenu, QKeySequence(QKeySequence::Quit));
+    add(QStringLiteral("menubar.quit"), &AppDelegate::onQuitMenu, quitKeys());
     m_mainMenu->setToolTipsVisible(true);
 
     m_windowController->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -509,13 +521,33 @@ bool AppDelegate::onQuitMenu()
 
 bool AppDelegate::quit()
 {
-    // Each asks as its own close would; the rest close as the event loop ends.
+    struct Settling {
+        QPointer<QWidget> window;
+        SettlesWithoutAsking* settles;
+        bool shown() const { return window && window->isVisible(); }
+    };
+    QList<Settling> windows;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && dynamic_cast<SettlesWithoutAsking*>(window) && !window->close()) {
+        if (auto* settles = dynamic_cast<SettlesWithoutAsking*>(window); settles && window->isVisible())
+            windows.append({window, settles});
+    }
+    // Every window is asked before any goes, whatever order the windows are listed in: one kept open
+    // ends the quit with every window as it was, the manual-time offer among them with its stretch
+    // still to book. A question's event loop may see a window go meanwhile.
+    for (const Settling& window : windows) {
+        if (window.shown() && !window.settles->agreeToQuit()) {
             Log::info(QStringLiteral("Not quitting: %1 stays open")
-                          .arg(QString::fromLatin1(window->metaObject()->className())));
+                          .arg(QString::fromLatin1(window.window->metaObject()->className())));
             return false;
         }
+    }
+    // Each goes without asking again, once what it drops unasked is named; the rest close as the event
+    // loop ends.
+    for (const Settling& window : windows) {
+        if (!window.shown())
+            continue;
+        window.settles->settleForQuit();
+        window.window->hide();
     }
     m_services.terminate();
     return true;

@@ -104,10 +104,11 @@ public:
     void onCleanupMenu();
     // Asks first; answers whether the program is quitting.
     bool onQuitMenu();
-    // Quits (also the tray item's Quit): first closes each window that may ask about its work or
-    // hold its closing back, as closing it would. One that stays open ends the quit there, before
-    // the main window, the tray item or any other window has gone, as if nothing had been quit.
-    // Answers whether the program is quitting.
+    // Quits (also the tray item's Quit): first asks each window that may ask about its work or hold
+    // its closing back, as closing it would, while every window stays open. One kept open ends the
+    // quit there with every window as it was, as if nothing had been quit. Once all agreed, each such
+    // window goes without asking again (the manual-time offer naming its unbooked stretch in the log),
+    // then the main window and the tray item. Answers whether the program is quitting.
     bool quit();
 
     Model* model() const { return m_model.get(); }

@@ -26,9 +26,10 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<void, ZipCloser>;
 
-// The plain files of one name in the folder and below. A link, whatever its name, is left out and not
-// followed: any program of the user can put one into the folder, and the archive goes to someone else,
-// so it holds the log folder's own files and never what a link leads to elsewhere.
+// The user's plain files of one name in the folder and below. A link, whatever its name, is left out and
+// not followed: any program of the user can put one into the folder, and the archive goes to someone
+// else, so it holds the log folder's own files and never what a link leads to elsewhere. Another user's
+// file (left by a run under sudo) is not the user's to send.
 QStringList filesBelow(const QString& folder)
 {
     QStringList relative;

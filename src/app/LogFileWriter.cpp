@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,10 +19,37 @@ LogFileWriter::Opening closeAnswering(int descriptor, LogFileWriter::Opening ans
     return answer;
 }
 
-// A plain file of one name: no other name (a link elsewhere) leads to its bytes.
-bool isPlainFileOfOneName(const struct stat& info)
+// A plain file of the user's: the log may count it and remove its name. Ownership decides, not the
+// permissions: a file another user left in the folder is never the log's, whatever its mode.
+bool isOwnPlainFile(const struct stat& info)
 {
-    return S_ISREG(info.st_mode) && info.st_nlink == 1;
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+// One the log may write into: no other name (a link elsewhere) leads to its bytes.
+bool isOwnFileOfOneName(const struct stat& info)
+{
+    return isOwnPlainFile(info) && info.st_nlink == 1;
+}
+
+std::optional<struct stat> statOf(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return info;
+}
+
+// A name the file could not be opened by is taken when a link, a pipe or a folder has it, or a file the
+// user may not write (another user's); with nothing under the name, the folder itself refuses new files.
+// errno is left as the open set it.
+LogFileWriter::Opening refusal(const QString& path)
+{
+    const int error = errno;
+    const bool taken = error == ELOOP || error == ENXIO || error == EISDIR ||
+                       ((error == EACCES || error == EPERM) && statOf(path).has_value());
+    errno = error;
+    return taken ? LogFileWriter::Opening::NameTaken : LogFileWriter::Opening::Failed;
 }
 
 } // namespace
@@ -33,11 +61,11 @@ LogFileWriter::Opening LogFileWriter::open(const QString& path)
     const int descriptor = ::open(QFile::encodeName(path).constData(),
                                   O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (descriptor < 0)
-        return errno == ELOOP || errno == ENXIO || errno == EISDIR ? Opening::NameTaken : Opening::Failed;
+        return refusal(path);
     struct stat info {};
     if (::fstat(descriptor, &info) != 0)
         return closeAnswering(descriptor, Opening::Failed);
-    if (!isPlainFileOfOneName(info))
+    if (!isOwnFileOfOneName(info))
         return closeAnswering(descriptor, Opening::NameTaken);
     std::FILE* stream = ::fchmod(descriptor, 0600) == 0 ? ::fdopen(descriptor, "a") : nullptr;
     if (!stream)
@@ -47,12 +75,20 @@ LogFileWriter::Opening LogFileWriter::open(const QString& path)
     return Opening::Opened;
 }
 
+std::optional<qint64> LogFileWriter::ownFileBytes(const QString& path)
+{
+    const std::optional<struct stat> info = statOf(path);
+    if (!info || !isOwnPlainFile(*info))
+        return std::nullopt;
+    return info->st_size;
+}
+
 std::optional<qint64> LogFileWriter::plainFileBytes(const QString& path)
 {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !isPlainFileOfOneName(info))
+    const std::optional<struct stat> info = statOf(path);
+    if (!info || !isOwnFileOfOneName(*info))
         return std::nullopt;
-    return info.st_size;
+    return info->st_size;
 }
 
 bool LogFileWriter::write(const char* bytes, size_t count)

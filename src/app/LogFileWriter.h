@@ -8,14 +8,16 @@
 
 // One file of the log, opened for appending. The log names the user's windows and sites: the file is
 // private to the user from its first byte (made with mode 0600), and one made earlier with wider access
-// is narrowed. It is opened only as a plain file of one name: any program of the user can put names into
-// the folder, and a link named as a log file (to the user's own files elsewhere) or a pipe is never
-// written through nor waited on.
+// is narrowed. It is opened only as a plain file of the user's with one name: any program of the user can
+// put names into the folder, and a link named as a log file (to the user's own files elsewhere) or a pipe
+// is never written through nor waited on; a file another user left there (a run under sudo) is never
+// taken over.
 class LogFileWriter {
 public:
     enum class Opening {
         Opened,
-        // Something else has the name: a symbolic link, a file of more than one name, a pipe, a folder.
+        // Something else has the name: a symbolic link, a file of more than one name, another user's file or
+        // one the user may not write, a pipe, a folder.
         NameTaken,
         // The file could not be made or opened; errno tells why.
         Failed,
@@ -24,8 +26,13 @@ public:
     // Opens (or makes) the file at the path in place of the one open, which stays open unless Opened.
     Opening open(const QString& path);
 
-    // The bytes of the plain file of one name at the path; none for a link, a file of more names, anything
-    // else or nothing: the files the log would open, and nothing else.
+    // The bytes of the plain file of the user's at the path, whatever other names it has (hard links a
+    // backup tool made); none for a symbolic link, another user's file, anything else or nothing: the files
+    // the log counts and removes by their names in its folder, never following a link.
+    static std::optional<qint64> ownFileBytes(const QString& path);
+
+    // The bytes of such a file when it has no other name; none otherwise: the files the log would open,
+    // and nothing else.
     static std::optional<qint64> plainFileBytes(const QString& path);
 
     // The file's bytes: those it held when opened and those written since.

@@ -39,16 +39,18 @@ struct OwnLogFile {
     qint64 bytes = 0;
 };
 
-// The log's own files in the folder, oldest first: plain files of one name, named as the log names them.
-// Anything else is someone else's: a file of another name, and a link named as a log file (to a file
-// elsewhere, or another name of one), which is neither followed nor counted at its target's size.
+// The log's own files in the folder, oldest first: plain files of the user's named as the log names them,
+// also those a backup tool gave a second name elsewhere (a hard link): they take their place and bytes, and
+// removing the name in the folder leaves the other name as it is. Anything else is someone else's: a file
+// of another name, a symbolic link named as a log file, which is neither followed nor counted at its
+// target's size, and a file another user left under a log file's name.
 QList<OwnLogFile> ownLogFilesOldestFirst(const QString& folder)
 {
     const QDir dir(folder);
     QList<OwnLogFile> files;
     for (const QString& name : dir.entryList({logPattern}, QDir::Files | QDir::NoSymLinks)) {
         const std::optional<LogFilePlace> place = LogFilePlace::fromFileName(name);
-        const std::optional<qint64> bytes = place ? LogFileWriter::plainFileBytes(dir.filePath(name)) : std::nullopt;
+        const std::optional<qint64> bytes = place ? LogFileWriter::ownFileBytes(dir.filePath(name)) : std::nullopt;
         if (bytes)
             files.append({name, *place, *bytes});
     }
@@ -111,8 +113,9 @@ QDate dayOf(spdlog::log_clock::time_point time)
 
 // Writes each day's lines into the day's file, and begins the next part of the day when a line would
 // take the file past its share of the bytes; each file begun sweeps the folder within its limits. A name
-// someone else has taken (a link, a pipe) is passed over for the next part, and once the day's last part
-// is full it begins again: the folder keeps its bound whatever names it holds.
+// the log cannot write as its own (a link, a file with a second name, another user's file, a pipe) is
+// passed over for the next part, and once the day's last part is full it begins again: the folder keeps
+// its bound whatever names it holds.
 class BoundedDailyFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
     BoundedDailyFileSink(const QString& folder, const RollingLog::Limits& limits) : m_folder(folder), m_limits(limits)

@@ -12,11 +12,13 @@ class logger;
 // The program's file log, at all levels, bounded in files and in bytes: one file per day
 // ("Zentalo_<date>.log"), and another of the same day ("Zentalo_<date>.1.log", ".2.log", ...) when a
 // file would grow past its share of the bytes. The newest files are kept, so many that together they
-// stay within the folder's bytes; older ones are removed at start and whenever a file is begun. Only
-// plain files with the names the log writes count: any other file in the folder is left alone, and so is
-// a link named as a log file (neither followed nor written through). A day's parts end at
-// LogFilePlace::lastPart, which begins again once full. Nothing another program does (a window title it
-// makes as long as it likes, names it puts into the folder) can fill the disk through the log.
+// stay within the folder's bytes; older ones are removed at start and whenever a file is begun. Only the
+// user's plain files with the names the log writes count, also those with a second name elsewhere (a
+// backup tool's hard link), which are never written through: the log goes on in the day's next part. Any
+// other file in the folder is left alone, and so are a symbolic link named as a log file (neither followed
+// nor written through) and another user's file under such a name (passed over like a link). A day's parts
+// end at LogFilePlace::lastPart, which begins again once full. Nothing another program does (a window
+// title it makes as long as it likes, names it puts into the folder) can fill the disk through the log.
 class RollingLog {
 public:
     static constexpr int keptFiles = 7;
@@ -38,9 +40,10 @@ public:
 
     // Removes the oldest log files of the folder (by the day and the part their names give) so that at
     // most `keep` remain and together they take at most `maxBytes`; the file in use, when named, stays
-    // whatever its age. A log file is a plain file of one name, named as fileName names it; every other
-    // file is left alone and not counted, also one whose name merely looks alike ("Zentalo_notes.log")
-    // and a link named as a log file. Answers how many were removed.
+    // whatever its age. A log file is a plain file of the user's named as fileName names it, whatever other
+    // names it has (only its name in the folder is removed); every other file is left alone and not
+    // counted, also one whose name merely looks alike ("Zentalo_notes.log"), a symbolic link named as a log
+    // file and another user's file. Answers how many were removed.
     static int sweep(const QString& folder, int keep = keptFiles, qint64 maxBytes = keptFiles * fileShareBytes,
                      const QString& inUse = {});
 

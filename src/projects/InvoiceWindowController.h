@@ -24,9 +24,11 @@ class WindowPlacer;
 // project (or one without a project) or shows a stored one, and asks before work would be lost:
 // when it closes and when another invoice is opened in it.
 //
-// When the program has to end without asking, nothing is kept without the user's word: unsaved work
-// is logged as dropped, as discarding it would drop it. An invoice without a project that was never
-// exported leaves no settings for the next one and uses up no number.
+// Quitting asks as closing does, before any window goes; the answer is carried out at once (a finalized
+// invoice is stored), and the window stays as it is when the quit ends elsewhere. When the program has
+// to end without asking, nothing is kept without the user's word: unsaved work is logged as dropped, as
+// discarding it would drop it. An invoice without a project that was never exported leaves no settings
+// for the next one and uses up no number.
 class InvoiceWindowController : public QWidget, public SettlesWithoutAsking {
     Q_OBJECT
 public:
@@ -54,6 +56,9 @@ public:
     bool shouldCloseProjectInvoice();
     bool shouldCloseEmptyInvoice();
     void settleWithoutAsking() override;
+    bool agreeToQuit() override { return windowShouldClose(); }
+    // The user's answer to the close question was carried out already.
+    void settleForQuit() override {}
     void onTabClicked(int segment);
     // Asks where to write the PDF and writes it. True when a file was written.
     bool onExportBtn();

@@ -143,6 +143,11 @@ void CleanupWindowController::settleWithoutAsking()
         m_viewModel->abandon();
 }
 
+bool CleanupWindowController::agreeToQuit()
+{
+    return !m_viewModel || !m_viewModel->isCleaning();
+}
+
 void CleanupWindowController::closeEvent(QCloseEvent* event)
 {
     // The window stays while a cleanup runs.

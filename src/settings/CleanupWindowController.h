@@ -30,6 +30,8 @@ public:
     void appendText(const QString& text);
     void onRemoveBtn();
     void settleWithoutAsking() override;
+    // Not while a cleanup runs.
+    bool agreeToQuit() override;
 
     StyledPopUpButton* monthPopup() const { return m_monthPopup; }
     StyledButton* removeBtn() const { return m_removeBtn; }

@@ -22,9 +22,9 @@ class StyledTextField;
 // up to three parameter pairs) on one tab and a shell script on the other. Save hands both to the
 // owner, which stores them; Test hands them over to be run at once, storing nothing. The window
 // stays open after either; the owner makes it once and sets it up anew for each alert, and the tab
-// chosen last stays chosen. Closing it drops what was not saved; when the program has to end without
-// asking, the log says where unsaved changes were typed (never what: an address or a script may hold
-// a secret).
+// chosen last stays chosen. Closing it drops what was not saved; when the program quits or has to end
+// without asking, the log says where unsaved changes were typed (never what: an address or a script may
+// hold a secret).
 class EventEditorWindowController : public QWidget, public SettlesWithoutAsking {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@ class ManualTimeViewModel;
 // entry over the stretch since the last recorded time. It stays above other windows. Return or
 // Enter adds, the up and down arrows move through the activities (wrapping around). A booking
 // closes it and refreshes the main window's current screen. Closing it books nothing; when the
-// program has to end without asking, the log names the stretch left unbooked.
+// program quits or has to end without asking, the log names the stretch left unbooked.
 class ManualTimeWindowController : public QWidget, public SettlesWithoutAsking {
     Q_OBJECT
 public:

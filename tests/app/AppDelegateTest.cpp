@@ -29,6 +29,7 @@
 #include "shell/base/CustomPopover.h"
 #include "shell/base/PopoverContent.h"
 #include "shell/kit/NumberTextField.h"
+#include "shell/kit/StyledButton.h"
 #include "shell/kit/StyledPopUpButton.h"
 #include "shell/kit/StyledSegmentedControl.h"
 #include "shell/kit/StyledTextField.h"
@@ -124,6 +125,61 @@ protected:
         ASSERT_FALSE(state.idle());
         ASSERT_EQ(state.lastIdleDuration(), 20 * 60);
         fixture.center.post(Notifications::idleStateChanged);
+    }
+    // The invoice window over a new invoice of the project "Website" (made at the first launch), its first
+    // tax a percentage that reads "7.5x": closing it asks, and Finalize refuses the tax.
+    InvoiceWindowController* openInvoiceWithARedTax(AppDelegate& delegate)
+    {
+        Model& model = *delegate.model();
+        const QList<ProjectRecord> projects = model.findActiveProjects(true);
+        const std::optional<ProjectRecord> project =
+            projects.isEmpty() ? ModelBuilder(model).project(QStringLiteral("Website")) : projects.first();
+        if (!project)
+            return nullptr;
+        InvoiceRecord start = InvoiceRecord::createEmptyTemplateForProjectId(project->databaseId(), fixture.clock);
+        start.seal();
+        ProjectsController& projectsScreen = *delegate.windowController()->advanced()->projectsController();
+        projectsScreen.showInvoiceWindowWithRecord(start);
+        InvoiceWindowController* invoice = projectsScreen.invoiceWindow();
+        if (!invoice || !invoice->isVisible())
+            return nullptr;
+        invoice->settingsController()->firstTaxTypePopup()->selectItemWithTag(InvoiceRecord::amountTypePercent);
+        invoice->settingsController()->firstTaxField()->setText(QStringLiteral("7.5x"));
+        return invoice;
+    }
+    // Quitting goes through the program's windows as QApplication lists them, which is no fixed order: it
+    // follows where in memory each window was made. Launches the program with its main window shown and
+    // opens two windows with `open` until the first it gives is listed before the second: each launch
+    // makes them elsewhere in memory. None when that never came about.
+    std::unique_ptr<AppDelegate>
+    launchWithWindowsListed(const std::function<std::pair<QWidget*, QWidget*>(AppDelegate&)>& open)
+    {
+        // Memory taken between the launches, so that the next one makes no window where one was before.
+        std::vector<std::unique_ptr<char[]>> taken;
+        for (int launches = 0; launches < 40; ++launches) {
+            std::unique_ptr<AppDelegate> delegate = launch(2, 61, true);
+            const auto [first, second] = open(*delegate);
+            if (HasFatalFailure() || !first || !second)
+                return nullptr;
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            if (windows.indexOf(first) < windows.indexOf(second))
+                return delegate;
+            delegate.reset();
+            for (size_t bytes = 16; bytes <= 1024; bytes += 16) {
+                for (int block = 0; block < 8; ++block)
+                    taken.push_back(std::make_unique<char[]>(bytes));
+            }
+        }
+        ADD_FAILURE() << "the two windows were never listed in that order";
+        return nullptr;
+    }
+    // The seconds of manual time stored this month; none before the month's table is made.
+    qint64 manualSeconds()
+    {
+        return std::max<qint64>(0,
+                                fixture.countRows(QStringLiteral(
+                                    "SELECT COALESCE(SUM(h.duration), 0) FROM z_HistoryLog_2026_3 h JOIN Activities a "
+                                    "ON a._id=h.activity_id WHERE a.source=999;")));
     }
     // A pause that ends at the next tick of the settings store, which tells the user.
     void endAPause(AppDelegate& delegate)
@@ -257,6 +313,120 @@ TEST_F(AppDelegateFixture, AnInvoiceKeptOpenStopsTheQuitBeforeAnyWindowCloses)
     const QList<InvoiceRecord> stored = delegate->model()->invoicesForProject(project->databaseId());
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.first().firstTax(), *Decimal::fromString(QStringLiteral("7.5")));
+}
+
+// Which of two windows quitting comes upon first.
+struct ListingCase {
+    const char* name;
+    bool offerFirst;
+    friend void PrintTo(const ListingCase& listing, std::ostream* out) { *out << listing.name; }
+};
+
+class QuitBesideTheOffer : public AppDelegateFixture, public ::testing::WithParamInterface<ListingCase> {};
+
+// Quit while an invoice of a project whose tax holds "7.5x" is open beside the manual-time offer, and Cancel
+// in the invoice's close question: every window stays as it was, whichever the quit comes upon first, and
+// the offer goes on to book its stretch.
+TEST_P(QuitBesideTheOffer, ACancelledQuitLeavesTheOfferToBook)
+{
+    InvoiceWindowController* invoice = nullptr;
+    ManualTimeWindowController* offer = nullptr;
+    auto delegate = launchWithWindowsListed([&](AppDelegate& launched) {
+        invoice = openInvoiceWithARedTax(launched);
+        comeBackAfterTwentyIdleMinutes(launched);
+        offer = launched.manualTimeWindowController();
+        return GetParam().offerFirst ? std::pair<QWidget*, QWidget*>{offer, invoice}
+                                     : std::pair<QWidget*, QWidget*>{invoice, offer};
+    });
+    ASSERT_TRUE(delegate);
+    ASSERT_TRUE(offer->isVisible() && invoice->isVisible());
+    const qsizetype asked = dialogs.shownAlerts().size();
+    LogCapture log;
+
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    dialogs.queueAlertAnswer(AlertAnswer::secondButton);
+    EXPECT_FALSE(delegate->onQuitMenu());
+    EXPECT_EQ(terminations, 0);
+    ASSERT_EQ(dialogs.shownAlerts().size(), asked + 2);
+    EXPECT_EQ(dialogs.shownAlerts().last().buttonTitles.first(), QStringLiteral("Finalize"));
+    EXPECT_TRUE(invoice->isVisible());
+    EXPECT_TRUE(delegate->windowController()->isVisible());
+    ASSERT_TRUE(offer->isVisible());
+    EXPECT_FALSE(log.contains("not booked")) << log.text();
+
+    ManualTimeController& entry = *offer->manualTimeController();
+    const qint64 stretch = entry.selectedDuration();
+    const qint64 before = manualSeconds();
+    entry.tableView()->selectRow(0);
+    entry.onAddBtn();
+    EXPECT_FALSE(offer->isVisible());
+    EXPECT_EQ(manualSeconds() - before, stretch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Listed, QuitBesideTheOffer,
+                         ::testing::Values(ListingCase{"OfferFirst", true}, ListingCase{"InvoiceFirst", false}),
+                         TestNames::ByName());
+
+// A quit that goes ahead with the manual-time offer up names in the log the stretch it leaves unbooked.
+TEST_F(AppDelegateFixture, AQuitThatGoesAheadNamesTheOffersUnbookedStretch)
+{
+    auto delegate = launch(2, 61, true);
+    ASSERT_NO_FATAL_FAILURE(comeBackAfterTwentyIdleMinutes(*delegate));
+    ManualTimeWindowController* offer = delegate->manualTimeWindowController();
+    ASSERT_TRUE(offer && offer->isVisible());
+    LogCapture log;
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    EXPECT_TRUE(delegate->onQuitMenu());
+    EXPECT_EQ(terminations, 1);
+    EXPECT_FALSE(offer->isVisible());
+    EXPECT_TRUE(log.contains("not booked: ")) << log.text();
+    EXPECT_TRUE(log.contains(" of manual time from ")) << log.text();
+}
+
+// Two windows that ask: the invoice (Don't Save chosen in its question) and the cleanup window while it
+// removes old history, which refuses. The invoice is asked first and stays open as it was, so the quit
+// that follows the cleanup asks about it again.
+TEST_F(AppDelegateFixture, AQuitOneWindowRefusesClosesNoWindowThatAgreedBefore)
+{
+    InvoiceWindowController* invoice = nullptr;
+    CleanupWindowController* cleanup = nullptr;
+    auto delegate = launchWithWindowsListed([&](AppDelegate& launched) {
+        if (launched.model()->findOldTables().isEmpty()) {
+            ModelBuilder build(*launched.model());
+            const std::optional<ActivityRecord> old =
+                build.activity(QStringLiteral("org.example.old"), QStringLiteral("Old window"));
+            EXPECT_TRUE(old &&
+                        build.historySpan(*old, QDateTime(QDate(2024, 5, 14), QTime(12, 0)).toSecsSinceEpoch(), 600));
+        }
+        invoice = openInvoiceWithARedTax(launched);
+        launched.onCleanupMenu();
+        cleanup = launched.cleanupWindowController();
+        return std::pair<QWidget*, QWidget*>{invoice, cleanup};
+    });
+    ASSERT_TRUE(delegate);
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    cleanup->removeBtn()->click();
+    ASSERT_TRUE(cleanup->viewModel()->isCleaning());
+    const qsizetype asked = dialogs.shownAlerts().size();
+
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    dialogs.queueAlertAnswer(AlertAnswer::thirdButton);
+    EXPECT_FALSE(delegate->onQuitMenu());
+    EXPECT_EQ(terminations, 0);
+    EXPECT_EQ(dialogs.shownAlerts().size(), asked + 2);
+    EXPECT_TRUE(invoice->isVisible());
+    EXPECT_TRUE(cleanup->isVisible());
+    EXPECT_TRUE(delegate->windowController()->isVisible());
+
+    ASSERT_TRUE(QTest::qWaitFor([cleanup] { return !cleanup->viewModel()->isCleaning(); }, 10000));
+    dialogs.queueAlertAnswer(AlertAnswer::firstButton);
+    dialogs.queueAlertAnswer(AlertAnswer::thirdButton);
+    EXPECT_TRUE(delegate->onQuitMenu());
+    EXPECT_EQ(terminations, 1);
+    ASSERT_EQ(dialogs.shownAlerts().size(), asked + 4);
+    EXPECT_EQ(dialogs.shownAlerts().last().buttonTitles.first(), QStringLiteral("Finalize"));
+    EXPECT_FALSE(invoice->isVisible());
+    EXPECT_FALSE(cleanup->isVisible());
 }
 
 // A signal, the end of the session or a shutdown while a new invoice and popovers are open: the

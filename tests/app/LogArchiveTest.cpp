@@ -117,6 +117,27 @@ TEST(LogArchive, ALinkInTheFolderIsNeitherWrittenNorFollowed)
     EXPECT_FALSE(LogArchive::folderHasFiles(logs));
 }
 
+// A file another user left under a log file's name (a run under sudo) is not the user's to send: the
+// archive holds the user's own files without it.
+TEST(LogArchive, AnotherUsersFileIsLeftOut)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    QTemporaryDir home;
+    const QString logs = home.filePath(QStringLiteral("Logs"));
+    writeFile(QDir(logs).filePath(QStringLiteral("Zentalo_2026-03-01.log")), "the morning\n");
+    const QString foreign = QDir(logs).filePath(QStringLiteral("Zentalo_2026-03-01.1.log"));
+    writeFile(foreign, "a run under sudo\n");
+    ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::setPermissions(foreign, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+    const QString zip = home.filePath(QStringLiteral("Zentalo-logs.zip"));
+    ASSERT_TRUE(LogArchive::write(logs, zip));
+    const std::map<QString, Entry> entries = readArchive(zip);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.at(QStringLiteral("Zentalo_2026-03-01.log")).content, QByteArray("the morning\n"));
+}
+
 TEST(LogArchive, FolderTests)
 {
     QTemporaryDir home;

@@ -3,7 +3,8 @@
 // file, and qt6ct reloads them in every running program), each screen of the main window and the
 // console look as they did before. On a small screen, started on qt6ct's dark scheme, the period
 // control's calendar shows every weekday name and day readably and the scroll bar's handle stands out
-// from its groove, before the settings are applied and after.
+// from its groove, before the settings are applied and after. Ctrl+Q asks whether to quit there as
+// everywhere, though qt6ct's key scheme has no Quit key.
 #include "FakeDialogs.h"
 #include "Keysyms.h"
 #include "ModelFixture.h"
@@ -154,6 +155,21 @@ TEST_F(Qt6ctReloadTest, TheScreensAndTheConsoleLookAsBeforeWhenQt6ctAppliesItsSe
     const QList<QImage> screensAfter = screenPictures(*main, QStringLiteral("after"));
     for (int screen = 0; screen < screenCount; ++screen)
         EXPECT_LT(differingShare(screensBefore.at(screen), screensAfter.at(screen)), 0.01) << "screen " << screen + 1;
+}
+
+// qt6ct follows the Windows key scheme, which gives no Quit key: Ctrl+Q in the main window asks whether to
+// quit all the same, as on every desktop, and Return (Quit) quits.
+TEST_F(Qt6ctReloadTest, CtrlQAsksWhetherToQuitAndQuits)
+{
+    std::optional<xcb_window_t> main;
+    ASSERT_NO_FATAL_FAILURE(launchUntilTheMainWindowIsActive(program, main));
+    const std::vector<xcb_window_t> known = programWindows(program->processId());
+    harness->press({controlKeysym}, 'q');
+    std::optional<xcb_window_t> question;
+    ASSERT_NO_FATAL_FAILURE(waitForDialogOver(program->processId(), *main, known, question));
+    saveScreen(QStringLiteral("qt6ct-quit-question.png"));
+    harness->press({}, returnKeysym);
+    EXPECT_TRUE(program->waitForFinished(15000)) << describeWindows();
 }
 
 // The Dashboard as the program lays it out in a window of a given size, made here over a model of its

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <limits>
 #include <map>
@@ -508,10 +509,11 @@ qint64 bytesOf(const QString& folder, const QStringList& names)
 } // namespace
 
 // Names someone else put into the log's folder are never the log's, nor what they lead to: parts of today
-// past the last the log writes (as full as a part gets, one numbered as the largest int), a link named as
-// yesterday's file to five megabytes elsewhere and a second name of such a file as the day before's. Each
-// start goes on filling parts of the day, and the log's own files keep their count and bytes; it writes no
-// part with a number of its own making past them, and the others stay as they were.
+// past the last the log writes (as full as a part gets, one numbered as the largest int) and a link named as
+// yesterday's file to five megabytes elsewhere. A second name of such a file as the day before's is a log
+// file like any other: its five megabytes count, and it goes by its name in the folder, its other name left
+// with its bytes. Each start goes on filling parts of the day, and the log's own files keep their count and
+// bytes; it writes no part with a number of its own making past them, and the others stay as they were.
 TEST(RollingLog, TheLogKeepsItsBoundWhateverNamesAndLinksTheFolderHolds)
 {
     QTemporaryDir dir;
@@ -534,8 +536,8 @@ TEST(RollingLog, TheLogKeepsItsBoundWhateverNamesAndLinksTheFolderHolds)
     ASSERT_EQ(::link(QFile::encodeName(archive).constData(), QFile::encodeName(dir.filePath(dayBefore)).constData()),
               0);
 
-    const QStringList others = pastTheLast + QStringList{yesterday, dayBefore};
-    QStringList othersPaths{video, archive};
+    const QStringList others = pastTheLast + QStringList{yesterday};
+    QStringList othersPaths{video};
     for (const QString& name : others)
         othersPaths.append(dir.filePath(name));
     const std::map<QString, std::string> before = statesOf(othersPaths);
@@ -556,6 +558,8 @@ TEST(RollingLog, TheLogKeepsItsBoundWhateverNamesAndLinksTheFolderHolds)
             EXPECT_FALSE(name.contains(QStringLiteral(".-"))) << name.toStdString();
         }
         EXPECT_EQ(statesOf(othersPaths), before) << run;
+        EXPECT_FALSE(own.contains(dayBefore)) << run;
+        EXPECT_EQ(fileText(archive), usersFileBytes()) << run;
     }
     const QStringList own = filesBesides(dir.path(), others);
     ASSERT_FALSE(own.isEmpty());
@@ -591,9 +595,10 @@ protected:
 
 } // namespace
 
-// The link takes neither a place nor the bytes of its target among the log's files: the older files stay
-// within the limits, and the link and its target are left as they are.
-TEST_P(LinkNamedAsALogFileTest, TakesNoPlaceNorBytesAndStays)
+// A symbolic link takes neither a place nor the bytes of its target among the log's files: the older files
+// stay within the limits, and the link and its target are left as they are. A second name (a hard link) is
+// the log's file by that name: it takes its place and bytes, and only that name goes.
+TEST_P(LinkNamedAsALogFileTest, TakesAPlaceOnlyAsASecondNameAndOnlyThatNameGoes)
 {
     for (int day = 2; day <= 8; ++day)
         writeSparse(m_folder.filePath(RollingLog::fileName(m_today.addDays(-day))), 100);
@@ -603,9 +608,16 @@ TEST_P(LinkNamedAsALogFileTest, TakesNoPlaceNorBytesAndStays)
     link(target, linkPath);
     const std::map<QString, std::string> before = statesOf({target, linkPath});
 
-    EXPECT_EQ(RollingLog::sweep(m_folder.path(), 8, 2000), 0);
-    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::System).size(), 8);
-    EXPECT_EQ(statesOf({target, linkPath}), before);
+    if (GetParam().symbolic) {
+        EXPECT_EQ(RollingLog::sweep(m_folder.path(), 8, 2000), 0);
+        EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::System).size(), 8);
+        EXPECT_EQ(statesOf({target, linkPath}), before);
+        return;
+    }
+    // Five megabytes are more than the bound: the second name goes, and every older file with it.
+    EXPECT_EQ(RollingLog::sweep(m_folder.path(), 8, 2000), 8);
+    EXPECT_TRUE(QDir(m_folder.path()).isEmpty());
+    EXPECT_EQ(fileText(target), usersFileBytes());
 }
 
 // With today's name taken by the link, the log writes the day's next part and never into the other file.
@@ -681,3 +693,162 @@ TEST(RollingLog, AFileAsLargeAsAFileCanBeCountsInFull)
     EXPECT_EQ(RollingLog::sweep(dir.path(), 7, 400), 1);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{RollingLog::fileName(QDate(2026, 3, 6))});
 }
+
+namespace {
+
+// A copy of the folder's files the way a backup tool keeps snapshots (cp -al): a second name of each file
+// in the other folder. Gives the bytes each name there holds.
+std::map<QString, QByteArray> linkIntoSnapshot(const QString& folder, const QString& snapshot)
+{
+    std::map<QString, QByteArray> held;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        const QString copy = QDir(snapshot).filePath(name);
+        EXPECT_EQ(
+            ::link(QFile::encodeName(QDir(folder).filePath(name)).constData(), QFile::encodeName(copy).constData()), 0);
+        held[copy] = fileText(copy);
+    }
+    return held;
+}
+
+std::map<QString, QByteArray> textsOf(const std::map<QString, QByteArray>& files)
+{
+    std::map<QString, QByteArray> texts;
+    for (const auto& [path, bytes] : files)
+        texts[path] = fileText(path);
+    return texts;
+}
+
+} // namespace
+
+// The log's files with a second name in a backup tool's snapshot, ten old ones and today's part in use: they
+// count and go by their names in the log's folder, so each start that fills parts of the day leaves the
+// folder within its bound; today's part is never written through (the log goes on in the next part), and the
+// snapshot's names keep their bytes.
+TEST(RollingLog, FilesWithASecondNameElsewhereKeepTheBoundAndTheirOtherNames)
+{
+    QTemporaryDir dir;
+    QTemporaryDir snapshot;
+    const QDate today = QDate::currentDate();
+    const RollingLog::Limits limits{2, 1000};
+    for (int day = 3; day <= 12; ++day)
+        writeFile(dir.filePath(RollingLog::fileName(today.addDays(-day))), QByteArray(900, 'o'));
+    writeFile(dir.filePath(RollingLog::fileName(today)), "the morning's lines\n");
+    const std::map<QString, QByteArray> snapshotBefore = linkIntoSnapshot(dir.path(), snapshot.path());
+    ASSERT_EQ(snapshotBefore.size(), 11u);
+
+    for (int run = 0; run < 3; ++run) {
+        std::shared_ptr<spdlog::logger> logger = RollingLog::create(dir.path(), limits);
+        ASSERT_TRUE(logger) << run;
+        for (int line = 0; line < 20; ++line)
+            logger->info("run {} line {} {}", run, line, std::string(100, 'x'));
+        logger->flush();
+        logger.reset();
+
+        const QStringList own = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        EXPECT_LE(own.size(), limits.files) << run << ": " << own.join(' ').toStdString();
+        EXPECT_LE(folderBytes(dir.path()), limits.folderBytes()) << run;
+        EXPECT_EQ(textsOf(snapshotBefore), snapshotBefore) << run;
+        const auto newest = std::max_element(own.cbegin(), own.cend(), [](const QString& a, const QString& b) {
+            return LogFilePlace::fromFileName(a).value_or(LogFilePlace{}) <
+                   LogFilePlace::fromFileName(b).value_or(LogFilePlace{});
+        });
+        ASSERT_NE(newest, own.cend()) << run;
+        EXPECT_TRUE(fileText(dir.filePath(*newest))
+                        .endsWith("run " + QByteArray::number(run) + " line 19 " + QByteArray(100, 'x') + "\n"))
+            << own.join(' ').toStdString();
+    }
+}
+
+namespace {
+
+struct ForeignNameCase {
+    const char* name;
+    // Another user's file; else one of the user's own that the user may not write.
+    bool anotherUsers;
+
+    friend void PrintTo(const ForeignNameCase& named, std::ostream* out) { *out << named.name; }
+};
+
+// A file the log cannot open as its own under a log file's name: another user's (left by a run under
+// sudo), which only root can make here, or the user's own without permission, which only root can open.
+class UnopenableLogNameTest : public ::testing::TestWithParam<ForeignNameCase> {
+protected:
+    static constexpr uid_t otherUser = 65534;
+
+    void SetUp() override
+    {
+        if (GetParam().anotherUsers && ::geteuid() != 0)
+            GTEST_SKIP() << "only root can give a file to another user";
+        if (!GetParam().anotherUsers && ::geteuid() == 0)
+            GTEST_SKIP() << "root opens every file";
+    }
+
+    void plant(const QString& path, const QByteArray& bytes) const
+    {
+        writeFile(path, bytes);
+        if (GetParam().anotherUsers) {
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), otherUser, otherUser), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+        }
+    }
+
+    static uid_t ownerOf(const QString& path)
+    {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_uid : uid_t(-1);
+    }
+
+    QTemporaryDir m_folder;
+    const QDate m_today = QDate::currentDate();
+};
+
+} // namespace
+
+// Today's name is taken by such a file: the log goes on in the day's next part, also at the next start, and
+// the file stays as it was.
+TEST_P(UnopenableLogNameTest, TheLogGoesOnInTheDaysNextPartAndLeavesTheFile)
+{
+    const QString taken = m_folder.filePath(RollingLog::fileName(m_today));
+    ASSERT_NO_FATAL_FAILURE(plant(taken, "lines of a run under sudo\n"));
+    const std::string before = stateOf(taken);
+    const uid_t owner = ownerOf(taken);
+    const QString nextPart = m_folder.filePath(RollingLog::fileName(m_today, 1));
+    for (const char* line : {"a line of the log", "after the restart"}) {
+        std::shared_ptr<spdlog::logger> logger = RollingLog::create(m_folder.path());
+        ASSERT_TRUE(logger) << line;
+        logger->info(line);
+        logger->flush();
+        EXPECT_TRUE(fileText(nextPart).endsWith(QByteArray(line) + "\n")) << fileText(nextPart).toStdString();
+    }
+    EXPECT_EQ(stateOf(taken), before);
+    EXPECT_EQ(ownerOf(taken), owner);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 2);
+}
+
+// The sweep decides by the owner: another user's file is not the log's, so it is neither counted nor
+// removed, however old; the user's own file is the log's whatever its permissions, and goes when old.
+TEST_P(UnopenableLogNameTest, TheSweepTakesTheUsersOwnFilesOnly)
+{
+    const QString oldest = m_folder.filePath(RollingLog::fileName(m_today.addDays(-9)));
+    ASSERT_NO_FATAL_FAILURE(plant(oldest, "lines of a run under sudo\n"));
+    const std::string before = stateOf(oldest);
+    for (int day = 1; day <= 3; ++day)
+        writeFile(m_folder.filePath(RollingLog::fileName(m_today.addDays(-day))), "the log's own\n");
+
+    if (GetParam().anotherUsers) {
+        EXPECT_EQ(RollingLog::sweep(m_folder.path(), 2), 1);
+        EXPECT_EQ(stateOf(oldest), before);
+    } else {
+        EXPECT_EQ(RollingLog::sweep(m_folder.path(), 2), 2);
+        EXPECT_FALSE(QFile::exists(oldest));
+    }
+    EXPECT_TRUE(QFile::exists(m_folder.filePath(RollingLog::fileName(m_today.addDays(-1)))));
+    EXPECT_TRUE(QFile::exists(m_folder.filePath(RollingLog::fileName(m_today.addDays(-2)))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnopenableLogNameTest,
+                         ::testing::Values(ForeignNameCase{"AnotherUsersFile", true},
+                                           ForeignNameCase{"OwnFileWithoutPermission", false}),
+                         TestNames::ByName());
