@@ -404,11 +404,12 @@ void AppDelegate::onIdleStateChanged()
     inputs.canObserveNow = state.canObserveThisDayAndTime();
     inputs.offerAfterIdle = state.showManualTimeWindowAfterIdle();
     inputs.offerAfterNight = state.showManualTimeWindowAfterNight();
-    inputs.now = m_clock.now();
-    inputs.lastDisplay = state.uiState().lastManualTimeWindowDisplay();
+    if (m_manualTimeOfferedAtMs)
+        inputs.secondsSinceLastOffer = (m_clock.monotonicMs() - *m_manualTimeOfferedAtMs) / 1000;
     inputs.lastIdleDuration = state.lastIdleDuration();
     inputs.idleMinutesBeforeOffer = state.idleMinutesBeforeManualTimeWindow();
-    // The stretch is found once: the decision is made on the very stretch the window then shows.
+    // The stretch is found once: the decision is made on the very stretch the window then shows. The
+    // wall clock may have been set ahead while the user was away: no more than the time away is offered.
     std::unique_ptr<ManualTimeViewModel> viewModel;
     TimeRange stretch;
     const ManualTimeOffer::Decision decision = ManualTimeOffer::decide(
@@ -420,7 +421,7 @@ void AppDelegate::onIdleStateChanged()
         },
         [&]() {
             viewModel = createManualTimeViewModel();
-            stretch = viewModel->findLastIdleTimeRange();
+            stretch = ManualTimeOffer::withinTimeAway(viewModel->findLastIdleTimeRange(), inputs.lastIdleDuration);
             return stretch;
         });
     m_lastManualTimeDecision = static_cast<int>(decision);
@@ -456,6 +457,7 @@ void AppDelegate::offerManualTime(std::unique_ptr<ManualTimeViewModel> viewModel
     const qint64 offered = m_manualTimeWindowController->manualTimeController()->selectedDuration();
     Log::info(QStringLiteral("Offering manual time for %1").arg(TimeTools::localizedDurationStringFor(offered, 4)));
     m_model->state()->uiState().setLastManualTimeWindowDisplay(m_clock.now());
+    m_manualTimeOfferedAtMs = m_clock.monotonicMs();
     WindowFront::offer(*m_manualTimeWindowController);
 }
 

@@ -178,4 +178,6 @@ private:
     QPointer<QAction> m_storageTrayEntry;
     QPointer<QAction> m_storageMenuEntry;
     std::optional<int> m_lastManualTimeDecision;
+    // When manual time was last offered, on the monotonic clock; none before the first offer.
+    std::optional<qint64> m_manualTimeOfferedAtMs;
 };

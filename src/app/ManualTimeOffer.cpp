@@ -1,5 +1,7 @@
 #include "app/ManualTimeOffer.h"
 
+#include <algorithm>
+
 ManualTimeOffer::Decision ManualTimeOffer::decide(const Inputs& inputs,
                                                   const std::function<qint64()>& todayTrackedSeconds,
                                                   const std::function<TimeRange()>& stretchLeftOut)
@@ -12,7 +14,7 @@ ManualTimeOffer::Decision ManualTimeOffer::decide(const Inputs& inputs,
         return Decision::outsideObservedHours;
     if (!inputs.offerAfterIdle)
         return Decision::offerDisabled;
-    if (inputs.now - inputs.lastDisplay < minimumSecondsBetweenOffers)
+    if (inputs.secondsSinceLastOffer && *inputs.secondsSinceLastOffer < minimumSecondsBetweenOffers)
         return Decision::offeredRecently;
     const qint64 tracked = todayTrackedSeconds ? todayTrackedSeconds() : 0;
     if (tracked == 0 && !inputs.offerAfterNight)
@@ -23,6 +25,13 @@ ManualTimeOffer::Decision ManualTimeOffer::decide(const Inputs& inputs,
     if (stretch.end <= stretch.start)
         return Decision::nothingLeftOut;
     return Decision::offer;
+}
+
+TimeRange ManualTimeOffer::withinTimeAway(const TimeRange& stretch, qint64 secondsAway)
+{
+    if (stretch.end - stretch.start <= secondsAway)
+        return stretch;
+    return TimeRange::withBounds(stretch.end - std::max<qint64>(secondsAway, 0), stretch.end);
 }
 
 const char* ManualTimeOffer::describe(Decision decision)

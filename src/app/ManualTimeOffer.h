@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 // Whether to offer the manual-time window when the user comes back from idle time. It is offered at
 // most once a minute, never in private mode or outside the observed hours, and only after an idle
@@ -20,10 +21,11 @@ public:
         bool canObserveNow = true;
         bool offerAfterIdle = true;
         bool offerAfterNight = false;
-        // Unix seconds, whole.
-        qint64 now = 0;
-        qint64 lastDisplay = 0;
-        // Seconds of the idle period that just ended.
+        // Seconds since the window was last offered, on the monotonic clock (a clock set back since
+        // does not hold the next offer off); none when it was not offered since the start.
+        std::optional<qint64> secondsSinceLastOffer;
+        // Seconds of the idle period that just ended, measured by the user's input on a clock no one
+        // sets.
         qint64 lastIdleDuration = 0;
         int idleMinutesBeforeOffer = 15;
     };
@@ -47,6 +49,11 @@ public:
     // last.
     static Decision decide(const Inputs& inputs, const std::function<qint64()>& todayTrackedSeconds,
                            const std::function<TimeRange()>& stretchLeftOut);
+
+    // The stretch left out, cut to the time the user was away: its ends are wall-clock moments, and a
+    // clock set ahead while the user was away (a time service, a resumed virtual machine) would stretch
+    // it by the step. The time away is never less than what the tracker left out of it.
+    static TimeRange withinTimeAway(const TimeRange& stretch, qint64 secondsAway);
 
     // A short English reason for the log.
     static const char* describe(Decision decision);

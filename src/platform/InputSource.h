@@ -14,7 +14,8 @@ public:
     using QObject::QObject;
     ~InputSource() override = default;
 
-    // Seconds since the last keyboard or pointer input of any kind; 0 when it cannot be read.
+    // Seconds since the last keyboard or pointer input of any kind; 0 when it cannot be read. The X
+    // server counts it on its monotonic clock: setting the wall clock does not change it.
     virtual double secondsSinceLastInput() const = 0;
     // The pointer position in screen coordinates; none when it cannot be read.
     virtual std::optional<QPoint> pointerLocation() const = 0;

@@ -13,8 +13,7 @@
 
 IdleDetector::IdleDetector(State& state, InputSource& input, const Clock& clock, Nexador& locator, QObject* parent)
     : QObject(parent), m_state(state), m_input(input), m_clock(clock), m_locator(locator),
-      m_lastMouseLocationChange(clock.nowSeconds()), m_lastPointerLook(clock.nowSeconds()),
-      m_lastKeyboardUse(clock.nowSeconds())
+      m_lastMouseLocationChange(monotonicNow()), m_lastPointerLook(monotonicNow()), m_lastKeyboardUse(monotonicNow())
 {
     connect(&m_input, &InputSource::keyReleased, this, &IdleDetector::resetKeyboardLastUse);
 }
@@ -48,6 +47,9 @@ bool IdleDetector::idle()
         return true;
 
     const auto category = m_locator.request(ReqCategoryRecord(record->activityRecord().categoryId()));
+    // Either way the user counts as at the computer without a measure: a time away is over unseen.
+    if (!category || !category->canBeIdle())
+        m_awaySince.reset();
     if (!category) {
         Log::warn(QStringLiteral("NIL FROM LOCATOR"));
         return false;
@@ -59,7 +61,7 @@ bool IdleDetector::idle()
     const qint64 limit = qint64(m_state.minutesUntilIdle()) * 60;
     // Asked by the store's check and at every pass: while the last input seen is recent enough, the
     // user cannot have been away for the limit yet, and the desktop need not be asked.
-    const double now = m_clock.nowSeconds();
+    const double now = monotonicNow();
     if (!m_inputSeenAt || now < *m_inputSeenAt || now - *m_inputSeenAt > double(limit)) {
         if (idleDuration() > limit)
             return true;
@@ -74,16 +76,37 @@ qint64 IdleDetector::secondsBeforeIdleCanBegin() const
         return 0;
     if (std::isinf(*m_idleCanBeginAt))
         return std::numeric_limits<qint64>::max();
-    return std::max<qint64>(0, qint64(std::ceil(*m_idleCanBeginAt - m_clock.nowSeconds())));
+    return std::max<qint64>(0, qint64(std::ceil(*m_idleCanBeginAt - monotonicNow())));
 }
 
 qint64 IdleDetector::idleDuration()
 {
     const qint64 duration = m_state.mouseKeyboardMode() ? mouseKeyboardIdleTime() : systemIdleTime();
+    noteIdleDuration(monotonicNow(), duration);
+    return duration;
+}
+
+void IdleDetector::noteIdleDuration(double now, qint64 duration)
+{
+    m_inputSeenAt = now - double(duration);
+    const qint64 away = qint64(m_state.minutesUntilIdle()) * 60;
+    if (duration > away) {
+        // While the user counts as away the store's check and the passes measure every few seconds:
+        // input in between would have shown. A desktop idle time that grew less than the monotonic
+        // clock did not count a suspend.
+        if (!m_awaySince)
+            m_awaySince = m_inputSeenAt;
+        m_lastIdleDuration = std::max(duration, qint64(now - *m_awaySince));
+        return;
+    }
+    if (m_awaySince) {
+        // Back: the time away runs from the input before it to the one that ended it.
+        m_lastIdleDuration = std::max(m_lastIdleDuration, qint64(*m_inputSeenAt - *m_awaySince));
+        m_awaySince.reset();
+        return;
+    }
     if (duration > 1)
         m_lastIdleDuration = duration;
-    m_inputSeenAt = m_clock.nowSeconds() - double(duration);
-    return duration;
 }
 
 qint64 IdleDetector::systemIdleTime() const
@@ -93,7 +116,7 @@ qint64 IdleDetector::systemIdleTime() const
 
 qint64 IdleDetector::mouseKeyboardIdleTime()
 {
-    const double now = m_clock.nowSeconds();
+    const double now = monotonicNow();
     if (const auto location = m_input.pointerLocation()) {
         const QPointF point(*location);
         if (Tools::distanceBetween(m_lastMouseLocation, point) > pointerJitter) {
@@ -112,5 +135,10 @@ qint64 IdleDetector::mouseKeyboardIdleTime()
 
 void IdleDetector::resetKeyboardLastUse()
 {
-    m_lastKeyboardUse = m_clock.nowSeconds();
+    m_lastKeyboardUse = monotonicNow();
+}
+
+double IdleDetector::monotonicNow() const
+{
+    return double(m_clock.monotonicMs()) / 1000.0;
 }

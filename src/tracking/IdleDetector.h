@@ -20,6 +20,10 @@ class State;
 // and pointer moves of more than 5 px itself; otherwise it takes the desktop's own idle time. The
 // category of the activity in front decides whether being idle counts at all: a category that cannot
 // be idle (a video, a meeting) keeps the user active however long there is no input.
+//
+// Input is timed on the monotonic clock (the desktop's own idle time is counted on the X server's), never
+// on the wall clock: a time service or a resumed virtual machine that sets the clock ahead or back is no
+// time away and no input.
 class IdleDetector final : public QObject, public IdleSource {
     Q_OBJECT
 public:
@@ -42,6 +46,9 @@ public:
     // answers without asking the desktop.
     bool idle() override;
     // Seconds without input by the mode's measure; remembers it as the last idle duration when above 1.
+    // While the user stays away longer than the store's minutesUntilIdle, the last idle duration counts
+    // from the input before they left, so time the desktop's idle time leaves out (a suspend) still
+    // counts; the measure that finds them back makes it the whole time from that input to theirs.
     qint64 idleDuration() override;
     qint64 lastIdleDuration() const override { return m_lastIdleDuration; }
     // From the last answer: the input last measured plus the limit; without end when the category
@@ -57,6 +64,11 @@ public:
     void resetKeyboardLastUse();
 
 private:
+    // Seconds on the monotonic clock: every moment below is one of them.
+    double monotonicNow() const;
+    // Notes a measure of the time without input for the last idle duration.
+    void noteIdleDuration(double now, qint64 duration);
+
     State& m_state;
     InputSource& m_input;
     const Clock& m_clock;
@@ -69,6 +81,9 @@ private:
     double m_lastPointerLook;
     // When the user last gave input as last measured; none before the first measure.
     std::optional<double> m_inputSeenAt;
+    // The last input before the user went away, while every measure since found them away longer than
+    // minutesUntilIdle; none while they are at the computer.
+    std::optional<double> m_awaySince;
     // When idle time could begin at the earliest, as the last answer of not idle found it.
     std::optional<double> m_idleCanBeginAt;
     double m_lastKeyboardUse;

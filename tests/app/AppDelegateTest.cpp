@@ -42,6 +42,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -180,6 +181,11 @@ protected:
                                 fixture.countRows(QStringLiteral(
                                     "SELECT COALESCE(SUM(h.duration), 0) FROM z_HistoryLog_2026_3 h JOIN Activities a "
                                     "ON a._id=h.activity_id WHERE a.source=999;")));
+    }
+    // A tracking pass with the editor in front, as each new window of it comes to the front.
+    void pass()
+    {
+        fixture.desktop.activate(QStringLiteral("Editor"), ++fixture.editorPid, QStringLiteral("notes.txt"));
     }
     // A pause that ends at the next tick of the settings store, which tells the user.
     void endAPause(AppDelegate& delegate)
@@ -847,12 +853,6 @@ struct ReturnCase {
 
 class ManualTimeOfferAfterTheThreshold : public AppDelegateFixture, public ::testing::WithParamInterface<ReturnCase> {
 protected:
-    // A tracking pass with the editor in front, as each new window of it comes to the front.
-    void pass()
-    {
-        fixture.desktop.activate(QStringLiteral("Editor"), ++fixture.editorPid, QStringLiteral("notes.txt"));
-    }
-
     // Today's stored spans in their order: each second is counted at most once, and together they hold
     // the seconds from the first to the last.
     static void expectEverySecondCountedOnce(Model& model, qint64 from, qint64 to)
@@ -949,6 +949,109 @@ INSTANTIATE_TEST_SUITE_P(OfferAfterEqualToIdleAfter, ManualTimeOfferAfterTheThre
                                            ReturnCase{"NineSecondsAfterPassFirst", 69, 1, true, true},
                                            ReturnCase{"BackBeforeAPassFoundTheUserIdle", 62, 3, false, false},
                                            ReturnCase{"BackBeforeAPassFoundTheUserIdlePassFirst", 62, 3, true, false}),
+                         TestNames::ByName());
+
+// The wall clock is set four hours ahead across the month's start (30 November 22:00 to 1 December
+// 02:00 in Berlin) and back again, as a time service or a resumed virtual machine does, while the
+// tracker and the idle check run on a real Model, in either idle mode. The user is taken as idle after
+// a minute without input and offered manual time after a minute away.
+struct IdleModeCase {
+    const char* name;
+    bool mouseKeyboardMode;
+    friend void PrintTo(const IdleModeCase& mode, std::ostream* out) { *out << mode.name; }
+};
+
+class ManualTimeOfferClockStep : public AppDelegateFixture, public ::testing::WithParamInterface<IdleModeCase> {
+protected:
+    static constexpr qint64 fourHours = 4 * 3600;
+
+    void SetUp() override
+    {
+        fixture.clock.setNow(QDateTime(QDate(2026, 11, 30), QTime(21, 59)).toSecsSinceEpoch());
+        delegate = launch(2, 30, true);
+        State& state = *delegate->model()->state();
+        state.setMouseKeyboardMode(GetParam().mouseKeyboardMode);
+        state.setMinutesUntilIdle(1);
+        state.setIdleMinutesBeforeManualTimeWindow(1);
+        state.setShowManualTimeWindowAfterNight(true);
+        pass();
+    }
+
+    // Seconds of real time: a pass every third one, the idle check every one, then the key typed in it
+    // (if typing). stepAt (counted from 1) sets the wall clock by step before that second.
+    void seconds(int count, bool typing, int stepAt = 0, qint64 step = 0)
+    {
+        FakeInputSource& input = *fixture.desktop.input;
+        for (int second = 1; second <= count; ++second) {
+            if (second == stepAt)
+                fixture.clock.stepWall(step);
+            fixture.clock.advance(1);
+            secondsSinceKey = typing ? 0 : secondsSinceKey + 1;
+            input.setSecondsSinceLastInput(typing ? 0.4 : double(secondsSinceKey));
+            if (++secondsRun % 3 == 0)
+                pass();
+            delegate->model()->state()->checkPrivateModeAndIdle();
+            if (typing)
+                input.releaseKey();
+        }
+    }
+
+    bool offered() const
+    {
+        return delegate->lastManualTimeDecision() == static_cast<int>(ManualTimeOffer::Decision::offer);
+    }
+    qint64 offeredSeconds() const
+    {
+        const TimeRange range =
+            delegate->manualTimeWindowController()->manualTimeController()->viewModel()->timeRange();
+        return range.end - range.start;
+    }
+
+    std::unique_ptr<AppDelegate> delegate;
+    int secondsRun = 0;
+    qint64 secondsSinceKey = 0;
+};
+
+TEST_P(ManualTimeOfferClockStep, AStepWhileTheUserTypesOffersNothing)
+{
+    LogCapture log;
+    seconds(60, true);
+    seconds(60, true, 30, fourHours);
+    ASSERT_GE(fixture.clock.now(), QDateTime(QDate(2026, 12, 1), QTime(2, 1)).toSecsSinceEpoch());
+    seconds(60, true, 30, -fourHours);
+    EXPECT_FALSE(offered());
+    EXPECT_EQ(delegate->manualTimeWindowController(), nullptr);
+    EXPECT_FALSE(log.contains("Offering manual time")) << log.text();
+}
+
+TEST_P(ManualTimeOfferClockStep, TimeAwayAcrossAStepIsOfferedNoLongerThanItLasted)
+{
+    LogCapture log;
+    seconds(30, true);
+    // Three minutes away; the clock is set ahead after the first.
+    seconds(180, false, 60, fourHours);
+    seconds(3, true);
+    ASSERT_TRUE(offered()) << log.text();
+    ManualTimeWindowController* window = delegate->manualTimeWindowController();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_GT(offeredSeconds(), 120);
+    EXPECT_LE(offeredSeconds(), 181);
+    window->close();
+
+    // The clock is set right again more than a minute after that offer: the next time away is offered
+    // as before.
+    seconds(70, true, 10, -fourHours);
+    seconds(180, false);
+    seconds(3, true);
+    ASSERT_TRUE(offered()) << log.text();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_GT(offeredSeconds(), 0);
+    EXPECT_LE(offeredSeconds(), 181);
+}
+
+INSTANTIATE_TEST_SUITE_P(IdleModes, ManualTimeOfferClockStep,
+                         ::testing::Values(IdleModeCase{"MouseAndKeyboard", true},
+                                           IdleModeCase{"SystemIdleTime", false}),
                          TestNames::ByName());
 
 TEST_F(AppDelegateFixture, StorageFailureIsToldInADialogAndTheTrayMenu)

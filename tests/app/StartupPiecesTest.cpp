@@ -36,7 +36,7 @@ TEST(ManualTimeOffer, DecisionTable)
 {
     // Coming back after 20 idle minutes with the defaults, at 10 000 s, never offered before; the
     // tracker left the last 15 minutes before the return out.
-    const ManualTimeOffer::Inputs base{.now = 10000, .lastDisplay = 0, .lastIdleDuration = 20 * 60};
+    const ManualTimeOffer::Inputs base{.lastIdleDuration = 20 * 60};
     const TimeRange leftOut = TimeRange::withBounds(10000 - 15 * 60, 10000);
     struct Case {
         const char* name;
@@ -55,9 +55,9 @@ TEST(ManualTimeOffer, DecisionTable)
          Decision::outsideObservedHours, false, false},
         {"offer switched off", [](auto& in) { in.offerAfterIdle = false; }, 3600, leftOut, Decision::offerDisabled,
          false, false},
-        {"shown 59 s ago", [](auto& in) { in.lastDisplay = 10000 - 59; }, 3600, leftOut, Decision::offeredRecently,
+        {"shown 59 s ago", [](auto& in) { in.secondsSinceLastOffer = 59; }, 3600, leftOut, Decision::offeredRecently,
          false, false},
-        {"shown 60 s ago", [](auto& in) { in.lastDisplay = 10000 - 60; }, 3600, leftOut, Decision::offer, true, true},
+        {"shown 60 s ago", [](auto& in) { in.secondsSinceLastOffer = 60; }, 3600, leftOut, Decision::offer, true, true},
         {"nothing tracked today", [](auto&) {}, 0, leftOut, Decision::nothingTrackedToday, true, false},
         {"nothing tracked, after night on", [](auto& in) { in.offerAfterNight = true; }, 0, leftOut, Decision::offer,
          true, true},
@@ -89,6 +89,33 @@ TEST(ManualTimeOffer, DecisionTable)
         EXPECT_EQ(totalsAsked, c.asksForTotals ? 1 : 0) << c.name;
         EXPECT_EQ(stretchAsked, c.asksForStretch ? 1 : 0) << c.name;
     }
+}
+
+// The stretch the tracker left out has wall-clock ends: a clock set ahead while the user was away
+// stretches it by the step, and what is offered is cut to the time away.
+TEST(ManualTimeOffer, TheStretchOfferedIsNoLongerThanTheTimeAway)
+{
+    const qint64 back = 1796158800;
+    struct Case {
+        const char* name;
+        TimeRange stretch;
+        qint64 secondsAway;
+        TimeRange offered;
+    };
+    const Case cases[] = {
+        {"left out after the first minutes away", TimeRange::withBounds(back - 15 * 60, back), 20 * 60,
+         TimeRange::withBounds(back - 15 * 60, back)},
+        {"as long as the time away", TimeRange::withBounds(back - 20 * 60, back), 20 * 60,
+         TimeRange::withBounds(back - 20 * 60, back)},
+        {"a clock set four hours ahead while away", TimeRange::withBounds(back - 4 * 3600 - 15 * 60, back), 20 * 60,
+         TimeRange::withBounds(back - 20 * 60, back)},
+        {"a whole day stretched by a step", TimeRange::withBounds(back - 86400 - 600, back), 86400,
+         TimeRange::withBounds(back - 86400, back)},
+        {"nothing left out", TimeRange::withBounds(back, back), 20 * 60, TimeRange::withBounds(back, back)},
+        {"no time away", TimeRange::withBounds(back - 600, back), 0, TimeRange::withBounds(back, back)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ManualTimeOffer::withinTimeAway(c.stretch, c.secondsAway), c.offered) << c.name;
 }
 
 TEST(StartupPresence, IconModesUptimeAndTrayHost)

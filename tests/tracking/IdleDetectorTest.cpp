@@ -3,6 +3,9 @@
 #include "LogCapture.h"
 
 #include "FakeInputSource.h"
+#include "TestNames.h"
+
+#include "core/Notifications.h"
 
 #include <gtest/gtest.h>
 
@@ -248,4 +251,113 @@ TEST_F(IdleDetectorTest, LastIdleDurationKeepsTheLastValueAboveOneSecond)
     input.setSecondsSinceLastInput(0);
     EXPECT_EQ(rig.detector->idleDuration(), 0);
     EXPECT_EQ(rig.state->lastIdleDuration(), 420);
+}
+
+namespace {
+
+// The wall clock is set ahead or back by four hours (a time service, a resumed virtual machine) while
+// the user types, or while they are away; the monotonic clock and the desktop's idle time move on with
+// real time alone.
+struct ClockStepCase {
+    const char* name;
+    bool mouseKeyboardMode;
+    qint64 stepSeconds;
+    bool whileAway;
+    friend void PrintTo(const ClockStepCase& step, std::ostream* out) { *out << step.name; }
+};
+
+class IdleDetectorClockStep : public IdleDetectorTest, public ::testing::WithParamInterface<ClockStepCase> {
+protected:
+    // A second of real time: the store's check (which relays a change of the idle state), then the
+    // input of that second, if any.
+    void second(bool typing)
+    {
+        rig.clock.advance(1);
+        secondsSinceKey = typing ? 0 : secondsSinceKey + 1;
+        input.setSecondsSinceLastInput(typing ? 0.4 : double(secondsSinceKey));
+        rig.state->checkPrivateModeAndIdle();
+        if (typing)
+            input.releaseKey();
+    }
+
+    qint64 secondsSinceKey = 0;
+};
+
+} // namespace
+
+TEST_P(IdleDetectorClockStep, AStepIsNeitherTimeAwayNorInput)
+{
+    const ClockStepCase& step = GetParam();
+    rig.state->setMouseKeyboardMode(step.mouseKeyboardMode);
+    rig.state->setMinutesUntilIdle(5);
+    rig.trackActivity(workCategory);
+    QObject observer;
+    QList<bool> changes;
+    rig.center.observe(Notifications::idleStateChanged, &observer,
+                       [&](const Notification&) { changes.append(rig.state->idle()); });
+
+    for (int typed = 0; typed < 20; ++typed) {
+        if (typed == 10 && !step.whileAway)
+            rig.clock.stepWall(step.stepSeconds);
+        second(true);
+        ASSERT_TRUE(changes.isEmpty()) << "a step while typing counted as time away at second " << typed;
+    }
+    EXPECT_LE(rig.detector->lastIdleDuration(), 1);
+
+    // Away for ten minutes: idle once more than five minutes passed since the last key, not earlier.
+    for (int away = 1; away <= 600; ++away) {
+        if (away == 120 && step.whileAway)
+            rig.clock.stepWall(step.stepSeconds);
+        second(false);
+        ASSERT_EQ(changes.size(), away > 300 ? 1 : 0) << "after " << away << " s away";
+    }
+    EXPECT_EQ(changes, QList<bool>{true});
+    second(true);
+    second(true);
+    EXPECT_EQ(changes, (QList<bool>{true, false}));
+    // The time away as the offer of manual time reads it: ten minutes, not four hours more or less.
+    EXPECT_GE(rig.state->lastIdleDuration(), 600);
+    EXPECT_LE(rig.state->lastIdleDuration(), 601);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourHours, IdleDetectorClockStep,
+                         ::testing::Values(ClockStepCase{"AheadWhileTypingMouseKeyboard", true, 4 * 3600, false},
+                                           ClockStepCase{"BackWhileTypingMouseKeyboard", true, -4 * 3600, false},
+                                           ClockStepCase{"AheadWhileAwayMouseKeyboard", true, 4 * 3600, true},
+                                           ClockStepCase{"BackWhileAwayMouseKeyboard", true, -4 * 3600, true},
+                                           ClockStepCase{"AheadWhileTypingSystem", false, 4 * 3600, false},
+                                           ClockStepCase{"BackWhileTypingSystem", false, -4 * 3600, false},
+                                           ClockStepCase{"AheadWhileAwaySystem", false, 4 * 3600, true},
+                                           ClockStepCase{"BackWhileAwaySystem", false, -4 * 3600, true}),
+                         TestNames::ByName());
+
+// The desktop's idle time does not count a suspend (the X server counts on a clock that stops with the
+// computer), the monotonic clock does: the time away still holds it, in both modes.
+TEST_F(IdleDetectorTest, ASuspendWhileAwayCountsInTheTimeAway)
+{
+    for (const bool systemMode : {true, false}) {
+        SCOPED_TRACE(systemMode ? "system idle time" : "mouse and keyboard");
+        rig.state->setMouseKeyboardMode(!systemMode);
+        rig.state->setMinutesUntilIdle(5);
+        rig.trackActivity(workCategory);
+        input.setSecondsSinceLastInput(0);
+        input.releaseKey();
+        EXPECT_FALSE(rig.detector->idle());
+        for (int away = 1; away <= 400; ++away) {
+            rig.clock.advance(1);
+            input.setSecondsSinceLastInput(away);
+            rig.state->checkPrivateModeAndIdle();
+        }
+        ASSERT_TRUE(rig.detector->idle());
+        // An hour asleep; the desktop's idle time goes on from where it stopped.
+        rig.clock.advance(3600);
+        input.setSecondsSinceLastInput(401);
+        EXPECT_TRUE(rig.detector->idle());
+        rig.clock.advance(1);
+        input.setSecondsSinceLastInput(0);
+        input.releaseKey();
+        EXPECT_FALSE(rig.detector->idle());
+        EXPECT_EQ(rig.state->lastIdleDuration(), 4001);
+        rig.clock.advance(86400);
+    }
 }

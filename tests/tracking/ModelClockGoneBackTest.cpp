@@ -5,6 +5,7 @@
 #include "TestNames.h"
 #include "TestSupport.h"
 
+#include "core/State.h"
 #include "core/totals/TotalsSnapshot.h"
 #include "tracking/Cache.h"
 
@@ -79,6 +80,9 @@ protected:
 
 TEST_F(ModelClockGoneBackTest, EachJumpIsToldOnceAndTheStoredHistoryStaysAsItIs)
 {
+    // Nobody types here, and a clock set back is no input: the user counts as at work for the idle
+    // limit alone, set above the quarter of an hour played here.
+    model->state()->setMinutesUntilIdle(60);
     trackEditor(120);
     const qint64 latest = latestStart();
     ASSERT_GT(latest, startTime);
