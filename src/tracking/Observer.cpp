@@ -15,11 +15,18 @@
 #include "tracking/TrackingCache.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace {
 
 const QString noName = QStringLiteral("<NO NAME>");
+
+// The whole Unix second a moment lies in (rounded down, also before 1970, as Clock::now() rounds).
+qint64 wholeSecondOf(double moment)
+{
+    return static_cast<qint64>(std::floor(moment));
+}
 
 // An identifier for an application that has none of its own.
 QString ownBundleIdFor(const QString& name)
@@ -85,8 +92,12 @@ void Observer::appDidChange()
 void Observer::refreshCurrentApp()
 {
     resetTimer();
-    recordTime();
-    harvestAppInfo();
+    // One moment for the whole pass: the credit ends on its whole second and the next record starts
+    // there. Read twice, a second that began in between (the crediting writes and logs, a busy machine
+    // keeps the process waiting) would be in neither.
+    const double now = m_clock.nowSeconds();
+    recordTime(now);
+    harvestAppInfo(now);
     emit passFinished();
 }
 
@@ -95,9 +106,8 @@ void Observer::resetTimer()
     m_timer.start();
 }
 
-void Observer::recordTime()
+void Observer::recordTime(double now)
 {
-    const double now = m_clock.nowSeconds();
     const double gap = now - m_prevRecordTimestamp;
     const bool idle = m_state.idle();
     const std::optional<SingleHistoryRecord>& current = m_state.currentRecord();
@@ -108,8 +118,9 @@ void Observer::recordTime()
             qint64 seconds = static_cast<qint64>(gap);
             const qint64 start = current->time() ? current->time()->start() : 0;
             // The record started on the previous pass's whole second; a fraction carried over from
-            // there would otherwise be lost at every pass.
-            if (static_cast<qint64>(now) - seconds - start == 1)
+            // there would otherwise be lost at every pass. So the credit ends on this moment's whole
+            // second, where the pass starts the next record.
+            if (wholeSecondOf(now) - seconds - start == 1)
                 ++seconds;
             const SingleHistoryRecord credited = *current;
             m_cache.addToHistory(credited, seconds);
@@ -138,8 +149,9 @@ void Observer::stop()
     m_timer.stop();
     disconnect(&m_workspace, &Workspace::applicationActivated, this, &Observer::appDidChange);
     // Nothing is credited during a pause: the user asked not to be tracked now.
-    if (m_clock.now() >= m_state.privateModeEndTime())
-        recordTime();
+    const double now = m_clock.nowSeconds();
+    if (wholeSecondOf(now) >= m_state.privateModeEndTime())
+        recordTime(now);
     m_state.setCurrentRecord(std::nullopt);
 }
 
@@ -151,10 +163,10 @@ std::optional<qint64> Observer::nextCreditStart() const
     return current->time()->start();
 }
 
-void Observer::harvestAppInfo()
+void Observer::harvestAppInfo(double moment)
 {
     m_state.setCurrentRecord(std::nullopt);
-    const qint64 now = m_clock.now();
+    const qint64 now = wholeSecondOf(moment);
     if (now < m_state.privateModeEndTime()) {
         logMessage(QStringLiteral("Not tracking – paused"), ConsoleMessageType::notTracking);
         return;

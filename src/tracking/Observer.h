@@ -69,10 +69,15 @@ public:
     // Another application came to the front.
     void appDidChange();
     // One tracking pass: re-arms the timer, credits the elapsed time, determines the new current record.
+    // The clock is read once: the credit ends and the new record starts on that moment's whole second.
     void refreshCurrentApp();
     void resetTimer();
-    void recordTime();
-    void harvestAppInfo();
+    // Credits the current record's seconds up to the moment's whole second (the moment in Unix seconds
+    // with their fraction), by the pass's rules: nothing while idle, across a gap of 30 s or more, or
+    // after the clock was set back.
+    void recordTime(double now);
+    // Makes the current record afresh, starting on the moment's whole second.
+    void harvestAppInfo(double moment);
     // The program stops: a last crediting up to this moment, by the pass's rules (nothing while idle,
     // nothing across a gap of 30 s or more) and nothing during a pause. Afterwards no pass runs and no
     // record is current, so a second call credits nothing.

@@ -59,7 +59,7 @@ TEST_P(ObserverCrediting, CreditsTheWholeSecondsSinceThePreviousPass)
     rig.state->setCurrentRecord(recordStartingAt(c.recordStart));
 
     rig.clock.setNowMs(c.nowMs);
-    rig.observer->recordTime();
+    rig.observer->recordTime(rig.clock.nowSeconds());
 
     ASSERT_EQ(rig.cache.credits.size(), 1);
     EXPECT_EQ(rig.cache.credits[0].seconds, c.expectedSeconds);
@@ -89,7 +89,7 @@ TEST(ObserverCreditingLimits, AGapOfThirtySecondsCreditsNothingAndIsLogged)
     LogCapture log;
 
     rig.clock.setNowMs(130000);
-    rig.observer->recordTime();
+    rig.observer->recordTime(rig.clock.nowSeconds());
 
     EXPECT_TRUE(rig.cache.credits.isEmpty());
     EXPECT_TRUE(rig.console.isEmpty());
@@ -104,8 +104,8 @@ TEST(ObserverCreditingLimits, AClockSetBackCreditsAndSaysNothing)
     LogCapture log;
 
     rig.clock.setNowMs(150000);
-    rig.observer->recordTime();
-    rig.observer->recordTime();
+    rig.observer->recordTime(rig.clock.nowSeconds());
+    rig.observer->recordTime(rig.clock.nowSeconds());
 
     EXPECT_TRUE(rig.cache.credits.isEmpty());
     EXPECT_TRUE(rig.console.isEmpty());
@@ -121,7 +121,7 @@ TEST(ObserverCreditingLimits, IdleTimeIsNotCreditedAndTheConsoleSaysForHowLong)
     rig.idleSource->secondsWithoutInput = 421;
 
     rig.clock.setNowMs(103050);
-    rig.observer->recordTime();
+    rig.observer->recordTime(rig.clock.nowSeconds());
 
     EXPECT_TRUE(rig.cache.credits.isEmpty());
     EXPECT_EQ(
@@ -139,7 +139,7 @@ TEST(ObserverCreditingLimits, WithoutARecordNothingIsCreditedAndNoIdleTimeIsTold
     for (const qint64 secondsWithoutInput : {0, 4, 600}) {
         rig.idleSource->secondsWithoutInput = secondsWithoutInput;
         rig.clock.advanceMs(3050);
-        rig.observer->recordTime();
+        rig.observer->recordTime(rig.clock.nowSeconds());
     }
     EXPECT_TRUE(rig.cache.credits.isEmpty());
     EXPECT_TRUE(rig.console.isEmpty());
@@ -151,7 +151,7 @@ TEST(ObserverCreditingLimits, NoConsoleClosureMeansNoLinesAndNoHarm)
     rig.observer->setLogCallback({});
     rig.state->setCurrentRecord(recordStartingAt(100));
     rig.clock.setNowMs(103050);
-    rig.observer->recordTime();
+    rig.observer->recordTime(rig.clock.nowSeconds());
     EXPECT_EQ(rig.cache.credits.size(), 1);
     EXPECT_TRUE(rig.console.isEmpty());
 }
@@ -205,6 +205,26 @@ TEST_F(ObserverTest, ThePassMakesTheCurrentRecordAndTheNextOneCreditsIt)
     EXPECT_EQ(rig.cache.credits[0].seconds, 3);
     EXPECT_EQ(rig.cache.credits[0].record.time()->start(), rig.clock.now() - 3);
     EXPECT_EQ(rig.state->currentRecord()->time()->start(), rig.clock.now());
+}
+
+// A second that begins while a pass runs (a busy machine keeps the tracker waiting between two steps)
+// is the next record's: the credit ends where that record starts, whatever the pass does in between.
+TEST_F(ObserverTest, ThePassEndsTheCreditWhereItStartsTheNextRecordWhileTheClockRunsOn)
+{
+    putEditorInFront();
+    rig.clock.moveOnAtEveryReading(1);
+    rig.observer->refreshCurrentApp();
+    for (qint64 msBefore = 1; msBefore <= 3; ++msBefore) {
+        // Up to three readings away from a second's end.
+        rig.clock.runToBeforeASecond(3, msBefore);
+        const qint64 from = rig.state->currentRecord()->time()->start();
+        rig.cache.credits.clear();
+        rig.observer->refreshCurrentApp();
+        ASSERT_EQ(rig.cache.credits.size(), 1);
+        EXPECT_EQ(rig.cache.credits[0].record.time()->start(), from);
+        EXPECT_EQ(from + rig.cache.credits[0].seconds, rig.state->currentRecord()->time()->start())
+            << msBefore << " ms before a second";
+    }
 }
 
 // The next pass credits the record in hand from its start, unless 30 s or more lie since the pass that
@@ -365,7 +385,7 @@ TEST_F(ObserverTest, TheCapturedTextsAreShownInOrderWithoutTheApplicationName)
     rig.titles.title = Title::titleWithText(QStringLiteral("100%1 done"), TitleSource::windowTitle);
     rig.observer->refreshCurrentApp();
     rig.clock.advanceMs(3050);
-    rig.observer->recordTime();
+    rig.observer->recordTime(rig.clock.nowSeconds());
     EXPECT_EQ(rig.lines(ConsoleMessageType::capturedText),
               QStringList{QStringLiteral("[Activity] Window: 100%1 done")});
     EXPECT_EQ(rig.lines(ConsoleMessageType::timeCredited),
