@@ -447,8 +447,11 @@ void ExportController::onScheduledExportStartStopBtn()
         const qint64 startable = ExportViewModel::startableIntervalValue(typed, unit);
         if (startable != typed)
             m_schExportInterval->replaceValue(Decimal(startable));
-        if (const auto config = createScheduledConfigurationWithPath(model->scheduledExportPath()))
-            model->exportConfig(*config);
+        if (const auto config = createScheduledConfigurationWithPath(model->scheduledExportPath())) {
+            const ExportResult result = model->exportConfig(*config);
+            if (!result.done)
+                reportFailedExport(config->path(), result.failure);
+        }
     }
     updateScheduledState();
 }

@@ -35,17 +35,24 @@ bool showsInMinutes(qint64 seconds)
 
 } // namespace
 
-std::optional<QString> ExportCsv::textForConfig(const ExportConfiguration& config, DatabaseManager& database)
+bool ExportCsv::hasContentFor(const ExportConfiguration& config)
 {
     switch (config.mode()) {
     case ExportConfiguration::totalsMode:
-        return totalsByActivity(config, database);
     case ExportConfiguration::totalsByHourMode:
-        return totalsByHour(config, database);
+        return true;
     default:
         Log::error(QStringLiteral("No CSV content for export mode %1").arg(config.mode()));
-        return std::nullopt;
+        return false;
     }
+}
+
+std::optional<QString> ExportCsv::textForConfig(const ExportConfiguration& config, DatabaseManager& database)
+{
+    if (!hasContentFor(config))
+        return std::nullopt;
+    return config.mode() == ExportConfiguration::totalsMode ? totalsByActivity(config, database)
+                                                            : totalsByHour(config, database);
 }
 
 QString ExportCsv::minutes(qint64 seconds)
@@ -54,7 +61,7 @@ QString ExportCsv::minutes(qint64 seconds)
     return QString::number(double(float(seconds) / 60.0f), 'f', 1);
 }
 
-QString ExportCsv::totalsByActivity(const ExportConfiguration& config, DatabaseManager& database)
+std::optional<QString> ExportCsv::totalsByActivity(const ExportConfiguration& config, DatabaseManager& database)
 {
     QString csv = CsvLine()
                       .text(text("advanced.export.csv.duration-title"))
@@ -66,6 +73,8 @@ QString ExportCsv::totalsByActivity(const ExportConfiguration& config, DatabaseM
     const bool allProjects = projectId == ExportConfiguration::allProjects;
     const TotalsSnapshot snapshot =
         database.findHistoryTotalsFor(config.timeRange(), allProjects ? allProjectsFrameLength : hourFrameLength);
+    if (!snapshot.everyRowRead())
+        return std::nullopt;
     const QList<TotalHistoryRecord> top =
         allProjects ? snapshot.activitiesTopForProductive(true, true, true).value_or(QList<TotalHistoryRecord>())
                     : snapshot.activitiesTopForProjectId(projectId);
@@ -91,7 +100,7 @@ QString ExportCsv::totalsByActivity(const ExportConfiguration& config, DatabaseM
     return csv;
 }
 
-QString ExportCsv::totalsByHour(const ExportConfiguration& config, DatabaseManager& database)
+std::optional<QString> ExportCsv::totalsByHour(const ExportConfiguration& config, DatabaseManager& database)
 {
     QList<ProjectRecord> projects;
     if (DatabaseProjects* store = database.projects()) {
@@ -112,6 +121,8 @@ QString ExportCsv::totalsByHour(const ExportConfiguration& config, DatabaseManag
     QString csv = header.toString();
 
     const TotalsSnapshot snapshot = database.findHistoryTotalsFor(config.timeRange(), hourFrameLength);
+    if (!snapshot.everyRowRead())
+        return std::nullopt;
     if (snapshot.productivityByTimeFrame().isEmpty()) {
         Log::error(QStringLiteral("No frames for CSV totals by hour in range: %1").arg(rangeText(config.timeRange())));
         return csv;

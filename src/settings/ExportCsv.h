@@ -17,13 +17,16 @@ public:
     static constexpr qint64 allProjectsFrameLength = 157680000;
     static constexpr qint64 hourFrameLength = 3600;
 
-    // None, with a log line, for any other mode.
+    // False, with a log line, for a mode that has no CSV content.
+    static bool hasContentFor(const ExportConfiguration& config);
+    // The file's text; none, with a log line, for a mode without content or when the history could not
+    // be read.
     static std::optional<QString> textForConfig(const ExportConfiguration& config, DatabaseManager& database);
 
     // Minutes, seconds / 60 in single precision, as "%.1f" with a point.
     static QString minutes(qint64 seconds);
 
 private:
-    static QString totalsByActivity(const ExportConfiguration& config, DatabaseManager& database);
-    static QString totalsByHour(const ExportConfiguration& config, DatabaseManager& database);
+    static std::optional<QString> totalsByActivity(const ExportConfiguration& config, DatabaseManager& database);
+    static std::optional<QString> totalsByHour(const ExportConfiguration& config, DatabaseManager& database);
 };

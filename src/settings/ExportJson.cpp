@@ -15,6 +15,12 @@ QString orNoName(const QString& text)
     return text.isEmpty() ? QString::fromLatin1(ExportJson::noName) : text;
 }
 
+// The reads that failed are logged where they failed.
+QString historyUnread()
+{
+    return QStringLiteral("The history could not be read.");
+}
+
 } // namespace
 
 bool ExportJson::hasContentFor(const ExportConfiguration& config)
@@ -30,23 +36,27 @@ bool ExportJson::hasContentFor(const ExportConfiguration& config)
     }
 }
 
-bool ExportJson::write(const ExportConfiguration& config, DatabaseManager& database, JsonStreamWriter& json)
+std::optional<QString> ExportJson::write(const ExportConfiguration& config, DatabaseManager& database,
+                                         JsonStreamWriter& json)
 {
     const qint64 mode = config.mode();
     json.beginObject();
     if (mode == ExportConfiguration::historyMode || mode == ExportConfiguration::totalsAndHistoryMode) {
         json.key(QLatin1String("history"));
-        if (!writeHistory(config, database, json))
-            return false;
+        if (const std::optional<QString> failure = writeHistory(config, database, json))
+            return failure;
     }
     json.key(QLatin1String("info"));
     json.object(info(config));
     if (mode == ExportConfiguration::totalsMode || mode == ExportConfiguration::totalsAndHistoryMode) {
+        const TotalsSnapshot snapshot = database.findHistoryTotalsFor(config.timeRange(), totalsFrameLength);
+        if (!snapshot.everyRowRead())
+            return historyUnread();
         json.key(QLatin1String("totals"));
-        json.object(totals(config, database));
+        json.object(totalsOf(snapshot));
     }
     json.endObject();
-    return true;
+    return std::nullopt;
 }
 
 QJsonObject ExportJson::info(const ExportConfiguration& config)
@@ -59,7 +69,11 @@ QJsonObject ExportJson::info(const ExportConfiguration& config)
 
 QJsonObject ExportJson::totals(const ExportConfiguration& config, DatabaseManager& database)
 {
-    const TotalsSnapshot snapshot = database.findHistoryTotalsFor(config.timeRange(), totalsFrameLength);
+    return totalsOf(database.findHistoryTotalsFor(config.timeRange(), totalsFrameLength));
+}
+
+QJsonObject ExportJson::totalsOf(const TotalsSnapshot& snapshot)
+{
     QJsonArray categories;
     for (const CategoryRecord& category : snapshot.categoriesForProductive(true, true, true))
         categories.append(QJsonObject{{QStringLiteral("id"), category.databaseId()},
@@ -83,12 +97,13 @@ QJsonObject ExportJson::totals(const ExportConfiguration& config, DatabaseManage
             {QStringLiteral("activity_top"), activities}};
 }
 
-bool ExportJson::writeHistory(const ExportConfiguration& config, DatabaseManager& database, JsonStreamWriter& json)
+std::optional<QString> ExportJson::writeHistory(const ExportConfiguration& config, DatabaseManager& database,
+                                                JsonStreamWriter& json)
 {
     DatabaseHistory* store = database.history();
     if (!store) {
         json.object(QJsonObject());
-        return true;
+        return std::nullopt;
     }
     // What the log refers to comes before it (its keys sort first): the spans read for it are kept
     // aside and written after it, or, when they cannot be kept whole (no temporary file, a temporary
@@ -97,19 +112,21 @@ bool ExportJson::writeHistory(const ExportConfiguration& config, DatabaseManager
     const TimeRange range = config.timeRange();
     ExportLogSpool spool;
     const bool spooling = spool.open();
-    const HistoryExportSelection::References references = selection.references(
+    const std::optional<HistoryExportSelection::References> references = selection.references(
         range, spooling ? [&spool](const HistoryExportSelection::LogEntry& entry) { spool.append(entry); }
                         : std::function<void(const HistoryExportSelection::LogEntry&)>());
+    if (!references)
+        return historyUnread();
     const bool spooled = spooling && spool.holdsAll();
     if (!spooled)
         Log::warn(QStringLiteral("The exported history is read a second time instead"));
     json.beginObject();
     json.key(QLatin1String("activities"));
-    json.object(QJsonObject::fromVariantMap(references.activities));
+    json.object(QJsonObject::fromVariantMap(references->activities));
     json.key(QLatin1String("apps"));
-    json.object(QJsonObject::fromVariantMap(references.apps));
+    json.object(QJsonObject::fromVariantMap(references->apps));
     json.key(QLatin1String("categories"));
-    json.object(QJsonObject::fromVariantMap(references.categories));
+    json.object(QJsonObject::fromVariantMap(references->categories));
     json.key(QLatin1String("log"));
     json.beginArray();
     const auto writeEntry = [&json](const HistoryExportSelection::LogEntry& entry) {
@@ -124,13 +141,15 @@ bool ExportJson::writeHistory(const ExportConfiguration& config, DatabaseManager
         json.integer(entry.startTime);
         json.endObject();
     };
-    if (!spooled)
-        selection.forEachLogEntry(range, writeEntry);
-    else if (!spool.forEach(writeEntry))
-        return false;
+    if (!spooled) {
+        if (!selection.forEachLogEntry(range, writeEntry))
+            return historyUnread();
+    } else if (!spool.forEach(writeEntry)) {
+        return QStringLiteral("The history kept aside for the file could not be read back.");
+    }
     json.endArray();
     json.key(QLatin1String("projects"));
-    json.object(QJsonObject::fromVariantMap(references.projects));
+    json.object(QJsonObject::fromVariantMap(references->projects));
     json.endObject();
-    return true;
+    return std::nullopt;
 }

@@ -3,8 +3,10 @@
 #include "ExportFixture.h"
 #include "FakeDialogs.h"
 #include "LogCapture.h"
+#include "RefusedRead.h"
 #include "ScopedLocale.h"
 
+#include "core/Localizer.h"
 #include "core/SavedUIState.h"
 #include "core/State.h"
 #include "core/database/DatabaseManager.h"
@@ -157,6 +159,28 @@ TEST_F(ExportControllerTest, AProjectDeletedSinceLastShownFallsBackToAllProjects
     pane->show();
     EXPECT_EQ(pane->projectPopup()->selectedTag(), -1);
     EXPECT_EQ(pane->projectPopup()->count(), 1);
+}
+
+// Where the files begin is read from the history: a start that cannot read it says so and starts no job.
+TEST_F(ExportControllerTest, AStartThatCannotReadTheHistorySaysSoAndStartsNothing)
+{
+    pane->schExportInterval()->setText(QStringLiteral("10"));
+    pane->schExportIntervalType()->selectItemWithTag(ExportViewModel::minutesUnit);
+    {
+        RefusedRead refusal(database->userDatabase().handle(), {QStringLiteral("HistoryTablesIndex")});
+        pane->schStartStopBtn()->click();
+        ASSERT_TRUE(refusal.refused());
+    }
+    ASSERT_EQ(dialogs.shownAlerts().size(), 1);
+    EXPECT_EQ(dialogs.shownAlerts().first().message, Localizer::text(QStringLiteral("advanced.export.failed.message")));
+    EXPECT_TRUE(dialogs.shownAlerts().first().informativeText.contains(QStringLiteral("history could not be read")));
+    EXPECT_FALSE(pane->viewModel()->scheduledConfig().has_value());
+    EXPECT_EQ(pane->schStartStopBtn()->title(), QStringLiteral("Start"));
+    EXPECT_EQ(database->lastScheduledExportTime(), 0);
+
+    pane->schStartStopBtn()->click();
+    EXPECT_TRUE(pane->viewModel()->scheduledConfig().has_value());
+    EXPECT_EQ(database->lastScheduledExportTime(), clock.now());
 }
 
 TEST_F(ExportControllerTest, StartingWithFiveMinutesStartsTenAndLocksTheSettingsUntilStopped)

@@ -4,6 +4,7 @@
 #include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "ScopedLocale.h"
+#include "TestSupport.h"
 
 #include "core/Localizer.h"
 #include "core/database/DatabaseManager.h"
@@ -12,6 +13,8 @@
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
+
+using TestSupport::utcTime;
 
 namespace {
 
@@ -363,6 +366,9 @@ struct FileNameCase {
     qint64 repeatInterval;
     // %1 stands for the machine hash.
     QString path;
+    qint64 start = ModelFixture::startTime;
+
+    friend void PrintTo(const FileNameCase& name, std::ostream* out) { *out << name.name; }
 };
 
 class ExportFileNameTest : public ::testing::TestWithParam<FileNameCase> {};
@@ -374,8 +380,8 @@ TEST_P(ExportFileNameTest, NamesTheFileByTheRangeStart)
     auto config = ExportConfiguration::create(QStringLiteral("/exports/folder"), job.format, job.readable, QString(),
                                               ExportConfiguration::totalsMode, TimeRange{}, job.repeatInterval, -1);
     ASSERT_TRUE(config.has_value());
-    // 2026-03-10 11:00:00 in Berlin.
-    config->modifyTimeRange(ModelFixture::startTime, ModelFixture::startTime + 3599);
+    // 2026-03-10 11:00:00 in Berlin unless the case says otherwise.
+    config->modifyTimeRange(job.start, job.start + 59);
     EXPECT_EQ(ExportManager::pathFromConfig(*config),
               QString(job.path).replace(QStringLiteral("%1"), ExportConfiguration::machineIdHash()));
 }
@@ -390,7 +396,25 @@ INSTANTIATE_TEST_SUITE_P(
         FileNameCase{"PlainJson", "en_US", 2, false, 86400, QStringLiteral("/exports/folder/1773136800_%1.json")},
         FileNameCase{"PlainCsv", "en_GB", 3, false, 600, QStringLiteral("/exports/folder/1773136800_%1.csv")},
         // A one-time job writes to the path it was given.
-        FileNameCase{"OneTime", "en_GB", 1, true, 0, QStringLiteral("/exports/folder")}),
+        FileNameCase{"OneTime", "en_GB", 1, true, 0, QStringLiteral("/exports/folder")},
+        // Summer time ends at 03:00 on 25 October 2026 in Berlin, and 02:00 to 03:00 comes twice: there
+        // the name says which of the two hours, and nowhere else.
+        FileNameCase{"BeforeTheRepeatedHour", "en_GB", 1, true, 60,
+                     QStringLiteral("/exports/folder/2026-10-25_01-59-59.json"), utcTime(2026, 10, 24, 23, 59, 59)},
+        FileNameCase{"RepeatedHourFirstTime", "en_GB", 1, true, 60,
+                     QStringLiteral("/exports/folder/2026-10-25_02-00-00+0200.json"), utcTime(2026, 10, 25, 0, 0)},
+        FileNameCase{"RepeatedHourSecondTime", "en_GB", 1, true, 60,
+                     QStringLiteral("/exports/folder/2026-10-25_02-00-00+0100.json"), utcTime(2026, 10, 25, 1, 0)},
+        FileNameCase{"RepeatedHourSecondTimeLastSecond", "en_GB", 3, true, 60,
+                     QStringLiteral("/exports/folder/2026-10-25_02-59-59+0100.csv"), utcTime(2026, 10, 25, 1, 59, 59)},
+        FileNameCase{"RepeatedHourTwelveHour", "en_US", 1, true, 600,
+                     QStringLiteral("/exports/folder/2026-10-25_2-30-00_AM+0200.json"), utcTime(2026, 10, 25, 0, 30)},
+        FileNameCase{"AfterTheRepeatedHour", "en_GB", 1, true, 60,
+                     QStringLiteral("/exports/folder/2026-10-25_03-00-00.json"), utcTime(2026, 10, 25, 2, 0)},
+        FileNameCase{"SummerTimeBegins", "en_GB", 1, true, 60,
+                     QStringLiteral("/exports/folder/2026-03-29_03-00-00.json"), utcTime(2026, 3, 29, 1, 0)},
+        FileNameCase{"PlainInTheRepeatedHour", "en_GB", 1, false, 60,
+                     QStringLiteral("/exports/folder/1792890000_%1.json"), utcTime(2026, 10, 25, 1, 0)}),
     [](const ::testing::TestParamInfo<FileNameCase>& info) { return std::string(info.param.name); });
 
 TEST(ExportFileNameAfternoon, TwelveHourNamesSayPm)

@@ -3,6 +3,7 @@
 #include "BrokenFolder.h"
 #include "ExportFixture.h"
 #include "LogCapture.h"
+#include "RefusedRead.h"
 #include "ScopedLocale.h"
 #include "StoredHistory.h"
 #include "TestNames.h"
@@ -19,11 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -32,11 +35,12 @@ protected:
     void SetUp() override { ASSERT_EQ(model->startupProblem(), Model::StartupProblem::none); }
 
     // A job of all content into the folder (the export folder when none), named by start time and
-    // machine hash.
+    // machine hash unless readable names are asked for.
     ExportConfiguration job(qint64 repeatInterval, qint64 format = ExportConfiguration::jsonFormat,
-                            qint64 mode = ExportConfiguration::totalsAndHistoryMode, const QString& folder = {})
+                            qint64 mode = ExportConfiguration::totalsAndHistoryMode, const QString& folder = {},
+                            bool readableNames = false)
     {
-        return *ExportConfiguration::create(folder.isEmpty() ? exportFolder.path() : folder, format, false,
+        return *ExportConfiguration::create(folder.isEmpty() ? exportFolder.path() : folder, format, readableNames,
                                             QStringLiteral("Desk"), mode,
                                             TimeRange{0, 0, DisplayPeriod::customRange, 0, 86399}, repeatInterval, -1);
     }
@@ -124,18 +128,69 @@ protected:
             seconds += row.duration;
         return seconds;
     }
+    // The range of every file, by start.
+    QList<std::pair<qint64, qint64>> fileRanges()
+    {
+        QList<std::pair<qint64, qint64>> ranges;
+        for (const QString& name : exportedFiles()) {
+            const QJsonObject info = readJson(exportPath(name)).value(QStringLiteral("info")).toObject();
+            ranges.append({info.value(QStringLiteral("start_time")).toInteger(),
+                           info.value(QStringLiteral("end_time")).toInteger()});
+        }
+        std::sort(ranges.begin(), ranges.end());
+        return ranges;
+    }
+    // Every stored span that is not one of those stored before the job began, unchanged and starting
+    // before its first file, is in exactly one file with all its seconds, and no span is in two files;
+    // a span in a file that is no longer stored started after `removedAfter` (the history from the
+    // future was removed). Gives the spans that must be in a file.
+    QList<Row> expectEveryStoredSpanInOneFile(const QList<Row>& olderThanTheJob, qint64 firstFileStart,
+                                              qint64 removedAfter = std::numeric_limits<qint64>::max())
+    {
+        const QList<Row> stored = storedRows();
+        const QList<Row> exported = exportedRows();
+        QList<Row> expected;
+        for (const Row& row : stored) {
+            if (!olderThanTheJob.contains(row) || row.start >= firstFileStart)
+                expected.append(row);
+            else
+                EXPECT_EQ(exported.count(row), 0) << row << " is older than the job but in a file";
+        }
+        QList<Row> exportedAndStored;
+        for (const Row& row : exported) {
+            if (stored.contains(row))
+                exportedAndStored.append(row);
+            else
+                EXPECT_GT(row.start, removedAfter) << row << " is in a file but not stored";
+        }
+        for (const Row& row : expected)
+            EXPECT_EQ(exported.count(row), 1) << row << " is not in one file with all its seconds";
+        for (const Row& row : exported) {
+            EXPECT_EQ(std::count_if(exported.cbegin(), exported.cend(),
+                                    [&row](const Row& other) {
+                                        return other.activityId == row.activityId && other.start == row.start;
+                                    }),
+                      1)
+                << row << " is in two files";
+        }
+        EXPECT_EQ(exportedAndStored.size(), expected.size());
+        EXPECT_EQ(secondsOf(exportedAndStored), secondsOf(expected))
+            << secondsOf(expected) - secondsOf(exportedAndStored) << " of " << secondsOf(expected)
+            << " s stored are in no file";
+        return expected;
+    }
 };
 
 TEST_F(ExportScheduleTest, TheFirstFileFollowsOneIntervalAfterTheStartAndCoversIt)
 {
     const qint64 started = clock.now();
-    ASSERT_TRUE(engine().exportConfig(job(86400)).done);
-    EXPECT_EQ(database->lastScheduledExportTime(), started);
-    EXPECT_EQ(engine().scheduledConfig(), job(86400));
     ModelBuilder build(*model);
     const auto editor = editorActivity();
     ASSERT_TRUE(editor);
     ASSERT_TRUE(build.historySpan(*editor, started - 120, 60));
+    ASSERT_TRUE(engine().exportConfig(job(86400)).done);
+    EXPECT_EQ(database->lastScheduledExportTime(), started);
+    EXPECT_EQ(engine().scheduledConfig(), job(86400));
     ASSERT_TRUE(build.historySpan(*editor, started + 3600, 60));
     ASSERT_TRUE(build.historySpan(*editor, started + 86400 - 60, 30));
 
@@ -334,6 +389,37 @@ TEST_F(ExportScheduleTest, AfterTheClockWentBackIntoUntrackedTimeEveryStoredSpan
     EXPECT_EQ(secondsOf(expected), 120 + 60 + 171);
 }
 
+// An earlier build, which keeps only the time of the files, wrote files in between: every span stored
+// before its time counts as in a file, as that build counts it, and what the files cover is stored
+// with the time again from then on.
+TEST_F(ExportScheduleTest, AfterAnEarlierBuildWroteFilesTheFilesGoOnFromItsTime)
+{
+    ModelBuilder build(*model);
+    const auto editor = editorActivity();
+    ASSERT_TRUE(editor);
+    const qint64 started = clock.now();
+    ASSERT_TRUE(engine().exportConfig(job(600)).done);
+    ASSERT_TRUE(build.historySpan(*editor, started + 10, 50));
+    clock.advance(600);
+    minuteCheck();
+    ASSERT_EQ(exportedFiles(), QStringList{plainName(started)});
+
+    // The earlier build's file held the span at +700 and ended at +1799.
+    ASSERT_TRUE(build.historySpan(*editor, started + 700, 30));
+    database->saveScheduledExportTime(started + 1800);
+    ASSERT_FALSE(database->scheduledExportMark()->coverageKnown);
+    ASSERT_TRUE(build.historySpan(*editor, started + 1920, 40));
+    clock.setNow(started + 2400);
+    minuteCheck();
+    ASSERT_EQ(exportedFiles(), (QStringList{plainName(started), plainName(started + 1800)}));
+    EXPECT_EQ(readScheduledFiles({started + 1800}).starts, QList<qint64>{started + 1920});
+    const std::optional<ScheduledExportMark> mark = database->scheduledExportMark();
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->firstUnexported, started + 2400);
+    EXPECT_TRUE(mark->coverageKnown);
+    EXPECT_EQ(mark->latestCoveredStart, started + 1920);
+}
+
 // The program as it runs: tracking passes every 3.05 s with one window in front, the Model's check once
 // a minute (on its own beat, not on the minutes of the clock), a scheduled JSON job, and the clock
 // doing what a user's clock does. However the clock moves, every span stored since the job started is
@@ -358,6 +444,16 @@ struct ScheduleRun {
     bool writtenEveryPass = true;
     // The program quits after the clock was set back, before the next check, and starts again.
     bool restartedBeforeTheNextCheck = false;
+    // The same, killed instead: it stops without its quit path, losing what it held.
+    bool crashedBeforeTheNextCheck = false;
+    // The clock is set back this far right after the job began, over time nothing was stored in.
+    qint64 setBackAtTheStart = 0;
+    // Seconds tracked before the job starts: it starts while a span is being tracked.
+    qint64 trackedBeforeTheJob = 0;
+    // Files named by local date and time.
+    bool readableNames = false;
+    // When the program starts (Unix seconds); the fixture's time when 0.
+    qint64 startsAt = 0;
 
     friend void PrintTo(const ScheduleRun& run, std::ostream* out) { *out << run.name; }
 };
@@ -408,16 +504,27 @@ TEST_P(ExportScheduleRunTest, EveryStoredSpanIsInExactlyOneFile)
     stop();
     if (run.aheadAcrossMonthThenRemoved)
         clock.setNow(TestSupport::utcTime(2026, 3, 31, 21, 20));
+    if (run.startsAt > 0)
+        clock.setNow(run.startsAt);
     startWithRealEngine();
     ASSERT_EQ(model->startupProblem(), Model::StartupProblem::none);
     cache->setWriteEveryCredit(run.writtenEveryPass);
     LogCapture log;
-    const qint64 started = clock.now();
-    ASSERT_TRUE(engine().exportConfig(job(run.interval)).done);
     // The tracker's passes and the Model's minute keep their own beats: the first check comes 17.4 s
-    // after the job started.
+    // after the job started (or tracking began).
     nextPassMs = clock.monotonicMs() + passMs;
     nextCheckMs = clock.monotonicMs() + 17400;
+    if (run.trackedBeforeTheJob > 0)
+        this->run(run.trackedBeforeTheJob, true);
+    ASSERT_TRUE(engine()
+                    .exportConfig(job(run.interval, ExportConfiguration::jsonFormat,
+                                      ExportConfiguration::totalsAndHistoryMode, {}, run.readableNames))
+                    .done);
+    const qint64 firstFileStart = database->lastScheduledExportTime();
+    EXPECT_LE(firstFileStart, clock.now());
+    const QList<Row> olderThanTheJob = storedRows();
+    if (run.setBackAtTheStart > 0)
+        clock.stepWall(-run.setBackAtTheStart);
 
     this->run(run.tracked, true);
     if (run.away > 0)
@@ -426,9 +533,10 @@ TEST_P(ExportScheduleRunTest, EveryStoredSpanIsInExactlyOneFile)
         runUntilAnotherFile(run.away == 0);
         ASSERT_GE(exportedFiles().size(), 2);
         clock.stepWall(-run.setBack);
-        if (run.restartedBeforeTheNextCheck) {
+        if (run.restartedBeforeTheNextCheck || run.crashedBeforeTheNextCheck) {
             this->run((nextCheckMs - clock.monotonicMs()) / 1000 - 1, true);
-            ASSERT_TRUE(model->stopTracking());
+            if (run.restartedBeforeTheNextCheck)
+                ASSERT_TRUE(model->stopTracking());
             stop();
             startWithRealEngine();
             cache->setWriteEveryCredit(run.writtenEveryPass);
@@ -453,35 +561,24 @@ TEST_P(ExportScheduleRunTest, EveryStoredSpanIsInExactlyOneFile)
     clock.advance(run.interval + 60);
     minuteCheck();
 
-    const QList<Row> stored = storedRows();
-    const QList<Row> exported = exportedRows();
-    ASSERT_GT(stored.size(), 3);
+    ASSERT_GT(storedRows().size(), 3);
     ASSERT_GE(exportedFiles().size(), 3);
-    QList<Row> expected;
-    for (const Row& row : stored) {
-        if (row.start >= started)
-            expected.append(row);
+    const QList<Row> expected = expectEveryStoredSpanInOneFile(olderThanTheJob, firstFileStart, removedAfter);
+    ASSERT_GE(expected.size(), 3);
+    // While the clock runs on, the files follow one another from the first: none was replaced.
+    if (run.setBack == 0 && run.setBackAtTheStart == 0 && !run.aheadAcrossMonthThenRemoved) {
+        const QList<std::pair<qint64, qint64>> ranges = fileRanges();
+        ASSERT_FALSE(ranges.isEmpty());
+        EXPECT_EQ(ranges.first().first, firstFileStart);
+        for (qsizetype file = 1; file < ranges.size(); ++file)
+            EXPECT_EQ(ranges.at(file).first, ranges.at(file - 1).second + 1)
+                << "a file is missing before file " << file;
     }
-    // Spans a file held and the user removed since are in that file only.
-    QList<Row> exportedAndStored;
-    for (const Row& row : exported) {
-        if (stored.contains(row))
-            exportedAndStored.append(row);
-        else
-            EXPECT_GT(row.start, removedAfter) << row << " is in a file but not stored";
+    if (run.readableNames) {
+        // Files began in both runs of the hour the clock showed twice, and are named apart.
+        EXPECT_FALSE(exportedFiles().filter(QStringLiteral("+0200.json")).isEmpty());
+        EXPECT_FALSE(exportedFiles().filter(QStringLiteral("+0100.json")).isEmpty());
     }
-    for (const Row& row : expected)
-        EXPECT_EQ(exported.count(row), 1) << row << " is not in one file with all its seconds";
-    for (const Row& row : exported) {
-        EXPECT_EQ(std::count_if(exported.cbegin(), exported.cend(),
-                                [&row](const Row& other) {
-                                    return other.activityId == row.activityId && other.start == row.start;
-                                }),
-                  1)
-            << row << " is in two files";
-    }
-    EXPECT_EQ(exportedAndStored.size(), expected.size());
-    EXPECT_EQ(secondsOf(exportedAndStored), secondsOf(expected));
     if (run.logged) {
         EXPECT_EQ(log.lines().filter(QString::fromLatin1(run.logged)).size(), 1)
             << log.lines().join(u'\n').toStdString();
@@ -505,7 +602,156 @@ INSTANTIATE_TEST_SUITE_P(
         ScheduleRun{"SetBack30sOnReturningQuitBeforeTheNextCheck", "Europe/Berlin", 60, 120, 180, 30, false,
                     "(the clock was set back)", true, true},
         ScheduleRun{"AheadAcrossAMonthRemoved", "Europe/Berlin", 60, 300, 0, 0, true, "history after now was removed"},
-        ScheduleRun{"AheadAcrossAMonthRemovedUtc", "UTC", 60, 300, 0, 0, true, "history after now was removed"}),
+        ScheduleRun{"AheadAcrossAMonthRemovedUtc", "UTC", 60, 300, 0, 0, true, "history after now was removed"},
+        // The job starts while a span is being tracked: that span goes whole into the first file.
+        ScheduleRun{.name = "StartedWhileTracking",
+                    .zone = "Europe/Berlin",
+                    .interval = 60,
+                    .tracked = 300,
+                    .trackedBeforeTheJob = 100},
+        ScheduleRun{.name = "StartedWhileTrackingWrittenOnceAMinute",
+                    .zone = "Europe/Berlin",
+                    .interval = 60,
+                    .tracked = 300,
+                    .writtenEveryPass = false,
+                    .trackedBeforeTheJob = 100},
+        // A time service sets the clock back an hour as the job begins; two hours of work follow.
+        ScheduleRun{.name = "SetBackAnHourAsTheJobBegins",
+                    .zone = "Europe/Berlin",
+                    .interval = 60,
+                    .tracked = 7200,
+                    .logged = "(the clock was set back)",
+                    .setBackAtTheStart = 3600},
+        ScheduleRun{.name = "SetBackAnHourAsTheJobBeginsWhileTracking",
+                    .zone = "UTC",
+                    .interval = 600,
+                    .tracked = 7200,
+                    .setBackAtTheStart = 3600,
+                    .trackedBeforeTheJob = 40},
+        // Killed in the minute after the clock was set back, then started again over the same database.
+        ScheduleRun{.name = "SetBack30sOnReturningCrashedBeforeTheNextCheck",
+                    .zone = "Europe/Berlin",
+                    .interval = 60,
+                    .tracked = 120,
+                    .away = 180,
+                    .setBack = 30,
+                    .logged = "(the clock was set back)",
+                    .crashedBeforeTheNextCheck = true},
+        ScheduleRun{.name = "SetBack90sOnReturningCrashedBeforeTheNextCheck",
+                    .zone = "UTC",
+                    .interval = 60,
+                    .tracked = 120,
+                    .away = 180,
+                    .setBack = 90,
+                    .logged = "(the clock was set back)",
+                    .crashedBeforeTheNextCheck = true},
+        // Readable names across the hour Berlin's clocks show twice as summer time ends (02:00 to 03:00
+        // on Sunday 25 October 2026), from 01:40 summer time to 03:10 winter time.
+        ScheduleRun{.name = "ReadableNamesEveryMinuteAcrossTheEndOfSummerTime",
+                    .zone = "Europe/Berlin",
+                    .interval = 60,
+                    .tracked = 9000,
+                    .readableNames = true,
+                    .startsAt = TestSupport::utcTime(2026, 10, 24, 23, 40)},
+        ScheduleRun{.name = "ReadableNamesEveryTenMinutesAcrossTheEndOfSummerTime",
+                    .zone = "Europe/Berlin",
+                    .interval = 600,
+                    .tracked = 9000,
+                    .readableNames = true,
+                    .startsAt = TestSupport::utcTime(2026, 10, 24, 23, 40)}),
+    TestNames::ByName());
+
+// One read the check makes fails (the file locked or damaged for a moment): no file is written and the
+// time stays, so the next check, a minute later, writes the file the failed one would have, grown by
+// that minute. None of the history from before the job reaches a file.
+struct RefusedReadCase {
+    const char* name;
+    RefusedRead::Target refused;
+    qint64 format = ExportConfiguration::jsonFormat;
+    qint64 mode = ExportConfiguration::totalsAndHistoryMode;
+
+    friend void PrintTo(const RefusedReadCase& read, std::ostream* out) { *out << read.name; }
+};
+
+class ExportScheduleRefusedReadTest : public ExportScheduleTest,
+                                      public ::testing::WithParamInterface<RefusedReadCase> {};
+
+TEST_P(ExportScheduleRefusedReadTest, NoFileNothingMovedAndTheNextCheckWritesTheRange)
+{
+    const RefusedReadCase& read = GetParam();
+    const bool csv = read.format == ExportConfiguration::csvFormat;
+    const QString extension = csv ? QStringLiteral("csv") : QStringLiteral("json");
+    ModelBuilder build(*model);
+    const auto editor = editorActivity();
+    ASSERT_TRUE(editor);
+    const qint64 started = clock.now();
+    ASSERT_TRUE(build.historySpan(*editor, started - 7200, 600));
+    ASSERT_TRUE(engine().exportConfig(job(600, read.format, read.mode)).done);
+    ASSERT_TRUE(build.historySpan(*editor, started + 10, 50));
+    clock.advance(600);
+    engine().checkScheduledExport();
+    ASSERT_EQ(exportedFiles(), QStringList{plainName(started, extension)});
+    ASSERT_TRUE(build.historySpan(*editor, started + 620, 30));
+    ASSERT_TRUE(build.historySpan(*editor, started + 900, 40));
+
+    clock.advance(600);
+    {
+        LogCapture log;
+        RefusedRead refusal(database->userDatabase().handle(), read.refused);
+        engine().checkScheduledExport();
+        ASSERT_TRUE(refusal.refused()) << "the check never made that read";
+        EXPECT_EQ(exportedFiles(), QStringList{plainName(started, extension)});
+        EXPECT_EQ(database->lastScheduledExportTime(), started + 600);
+        EXPECT_FALSE(log.lines().filter(QStringLiteral("~x~> ")).isEmpty()) << "the failure was not logged";
+    }
+
+    clock.advance(60);
+    engine().checkScheduledExport();
+    ASSERT_EQ(exportedFiles(), (QStringList{plainName(started, extension), plainName(started + 600, extension)}));
+    EXPECT_EQ(database->lastScheduledExportTime(), started + 1260);
+    const QString next = exportPath(plainName(started + 600, extension));
+    if (csv) {
+        EXPECT_EQ(readCsv(next).at(1).first(), QStringLiteral("1.2"));
+        return;
+    }
+    const QJsonObject file = readJson(next);
+    const QJsonObject info = file.value(QStringLiteral("info")).toObject();
+    EXPECT_EQ(info.value(QStringLiteral("start_time")).toInteger(), started + 600);
+    EXPECT_EQ(info.value(QStringLiteral("end_time")).toInteger(), started + 1259);
+    if (read.mode != ExportConfiguration::historyMode) {
+        EXPECT_EQ(
+            file.value(QStringLiteral("totals")).toObject().value(QStringLiteral("productive_duration")).toInteger(),
+            70);
+    }
+    if (read.mode != ExportConfiguration::totalsMode) {
+        const QJsonArray log = file.value(QStringLiteral("history")).toObject().value(QStringLiteral("log")).toArray();
+        QList<qint64> starts;
+        for (const QJsonValue span : log)
+            starts << span.toObject().value(QStringLiteral("start_time")).toInteger();
+        EXPECT_EQ(starts, (QList<qint64>{started + 620, started + 900}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, ExportScheduleRefusedReadTest,
+    ::testing::Values(RefusedReadCase{"TheTimeOfTheLastFile", {QStringLiteral("LastScheduledExport")}},
+                      RefusedReadCase{"WhatTheFilesCover", {QStringLiteral("ScheduledExportCoverage")}},
+                      RefusedReadCase{"TheListOfMonthTables", {QStringLiteral("HistoryTablesIndex")}},
+                      RefusedReadCase{"TheFirstTrackedStartSinceTheFiles",
+                                      {QStringLiteral("Activities"), QStringLiteral("source")}},
+                      RefusedReadCase{"TheLatestStartBeforeTheEnd", {{}, {}, QStringLiteral("max")}},
+                      RefusedReadCase{"TheSelectedHistory",
+                                      {QStringLiteral("z_HistoryLog"), QStringLiteral("duration")},
+                                      ExportConfiguration::jsonFormat,
+                                      ExportConfiguration::historyMode},
+                      RefusedReadCase{"TheJsonTotals",
+                                      {QStringLiteral("z_HistoryLog"), QStringLiteral("duration")},
+                                      ExportConfiguration::jsonFormat,
+                                      ExportConfiguration::totalsMode},
+                      RefusedReadCase{"TheCsvTotals",
+                                      {QStringLiteral("z_HistoryLog"), QStringLiteral("duration")},
+                                      ExportConfiguration::csvFormat,
+                                      ExportConfiguration::totalsMode}),
     TestNames::ByName());
 
 struct BrokenFolderCase {

@@ -386,51 +386,61 @@ std::optional<qint64> DatabaseHistory::insertSpan(int activityId, qint64 startTi
     return row;
 }
 
-std::optional<qint64> DatabaseHistory::answerIn(const QString& query, const QString& table, const QVariantList& values)
+HistoryLookup DatabaseHistory::answerIn(const QString& query, const QString& table, const QVariantList& values)
 {
     DatabaseCursor cursor = m_database.query(query.arg(DatabaseTools::quoteIdentifier(table)), values);
-    if (!cursor.next() || cursor.isNull(0))
-        return std::nullopt;
-    return cursor.int64Value(0);
+    if (cursor.next())
+        return {true, cursor.isNull(0) ? std::nullopt : std::optional<qint64>(cursor.int64Value(0))};
+    if (!cursor.failed())
+        return {};
+    Log::error(QStringLiteral("Can't read history table %1: %2").arg(table, m_database.lastErrorMessage()));
+    return {false, std::nullopt};
 }
 
-std::optional<qint64> DatabaseHistory::newestAnswer(const QString& query, const TimeRange& range,
-                                                    const QVariantList& values)
+HistoryLookup DatabaseHistory::newestAnswer(const QString& query, const TimeRange& range, const QVariantList& values)
 {
     // Removing the history that lay in the future (a clock that ran ahead) can leave the newest
     // month's table empty: the tables before it hold the latest spans then.
-    const QStringList tables = m_historyTables.tableNamesForTimeRange(range);
+    QStringList tables;
+    if (!m_historyTables.readTableNamesForTimeRange(range, tables))
+        return {false, std::nullopt};
     for (auto table = tables.crbegin(); table != tables.crend(); ++table) {
-        if (const std::optional<qint64> answer = answerIn(query, *table, values))
+        const HistoryLookup answer = answerIn(query, *table, values);
+        if (!answer.read || answer.value)
             return answer;
     }
-    return std::nullopt;
+    return {};
 }
 
 qint64 DatabaseHistory::lastRecordEndTime()
 {
-    return newestAnswer(QStringLiteral("SELECT max(start_time) FROM %1;")).value_or(0);
+    return newestAnswer(QStringLiteral("SELECT max(start_time) FROM %1;")).value.value_or(0);
 }
 
-std::optional<qint64> DatabaseHistory::latestStartBefore(qint64 time)
+HistoryLookup DatabaseHistory::latestStartBefore(qint64 time)
 {
     return newestAnswer(QStringLiteral("SELECT max(start_time) FROM %1 WHERE start_time < :time;"),
                         TimeRange::withBounds(0, time - 1), {time});
 }
 
-std::optional<qint64> DatabaseHistory::firstTrackedStartBetween(qint64 after, qint64 before)
+HistoryLookup DatabaseHistory::firstTrackedStartBetween(qint64 after, qint64 before)
 {
     if (before - after < 2)
-        return std::nullopt;
-    std::optional<qint64> first;
-    for (const QString& table : m_historyTables.tableNamesForTimeRange(TimeRange::withBounds(after + 1, before - 1))) {
-        const std::optional<qint64> answer =
+        return {};
+    QStringList tables;
+    if (!m_historyTables.readTableNamesForTimeRange(TimeRange::withBounds(after + 1, before - 1), tables))
+        return {false, std::nullopt};
+    HistoryLookup first;
+    for (const QString& table : tables) {
+        const HistoryLookup answer =
             answerIn(QStringLiteral(
                          "SELECT min(start_time) FROM %1 h WHERE start_time > :after AND start_time < :before AND "
                          "NOT EXISTS (SELECT 1 FROM Activities a WHERE a._id = h.activity_id AND a.source = :manual);"),
                      table, {after, before, TitleSource::manualActivity});
-        if (answer)
-            first = std::min(first.value_or(*answer), *answer);
+        if (!answer.read)
+            return answer;
+        if (answer.value)
+            first.value = std::min(first.value.value_or(*answer.value), *answer.value);
     }
     return first;
 }
@@ -438,6 +448,7 @@ std::optional<qint64> DatabaseHistory::firstTrackedStartBetween(qint64 after, qi
 qint64 DatabaseHistory::firstRecordStartTime()
 {
     const QStringList tables = m_historyTables.tableNamesForTimeRange(TimeRange::allTime());
-    return tables.isEmpty() ? 0
-                            : answerIn(QStringLiteral("SELECT min(start_time) FROM %1;"), tables.first()).value_or(0);
+    return tables.isEmpty()
+               ? 0
+               : answerIn(QStringLiteral("SELECT min(start_time) FROM %1;"), tables.first()).value.value_or(0);
 }

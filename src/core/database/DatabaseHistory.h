@@ -43,6 +43,13 @@ struct WrittenHistoryRow {
     qint64 end() const { return start + duration; }
 };
 
+// A number looked up in the history (a start): none when no span fits. `read` is false when the history
+// could not be read (logged); the value then says nothing.
+struct HistoryLookup {
+    bool read = true;
+    std::optional<qint64> value;
+};
+
 // The recorded history in the monthly tables: batches of spans written in one transaction, and the edits
 // made later (removals, project assignment, the nearest span of a project) plus the raw history of a range
 // for the export.
@@ -94,12 +101,11 @@ public:
     static bool verifyHistoryRecord(const SingleHistoryRecord& record);
     // The start of the latest span in the newest month table that holds any; 0 when there is none.
     qint64 lastRecordEndTime();
-    // The start of the latest span that starts before the time (manual time included); none when there
-    // is none.
-    std::optional<qint64> latestStartBefore(qint64 time);
+    // The start of the latest span that starts before the time (manual time included).
+    HistoryLookup latestStartBefore(qint64 time);
     // The earliest start of a tracked span (not manual time) that starts after `after` and before
-    // `before`; none when there is none.
-    std::optional<qint64> firstTrackedStartBetween(qint64 after, qint64 before);
+    // `before`.
+    HistoryLookup firstTrackedStartBetween(qint64 after, qint64 before);
     // The start of the earliest span in the oldest month table; 0 when there is none.
     qint64 firstRecordStartTime();
 
@@ -161,10 +167,10 @@ private:
     // time; none when there is none.
     std::optional<qint64> latestStoredEnd(qint64 earliest, qint64 time);
     // The one number the query (its month table written as %1) gives for the table; none for NULL.
-    std::optional<qint64> answerIn(const QString& query, const QString& table, const QVariantList& values = {});
+    HistoryLookup answerIn(const QString& query, const QString& table, const QVariantList& values = {});
     // The query's answer in the newest month table of the range that gives one.
-    std::optional<qint64> newestAnswer(const QString& query, const TimeRange& range = TimeRange::allTime(),
-                                       const QVariantList& values = {});
+    HistoryLookup newestAnswer(const QString& query, const TimeRange& range = TimeRange::allTime(),
+                               const QVariantList& values = {});
     bool editDayRanges(const QList<HistoryDayRange>& ranges, DayRangeEdit edit, int projectId);
     std::optional<qint64> nearestProjectSpan(int projectId, qint64 time, bool before);
 

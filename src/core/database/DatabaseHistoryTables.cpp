@@ -162,7 +162,7 @@ std::optional<qint64> DatabaseHistoryTables::catalogueStartDate(const QString& t
     return cursor.int64Value(0);
 }
 
-void DatabaseHistoryTables::eachTableOnce(Age order, const std::function<bool(const Listing&)>& take)
+bool DatabaseHistoryTables::eachTableOnce(Age order, const std::function<bool(const Listing&)>& take)
 {
     // The catalogue compares names without regard to case, as SQLite finds tables: the listings of one
     // table, in whatever case, are one group. The name a group is read under is the one of its earliest
@@ -179,14 +179,25 @@ void DatabaseHistoryTables::eachTableOnce(Age order, const std::function<bool(co
             continue;
         }
         if (!take({table, cursor.int64Value(1)}))
-            return;
+            return true;
     }
+    if (!cursor.failed())
+        return true;
+    Log::error(QStringLiteral("Can't read the list of history tables: %1").arg(m_database.lastErrorMessage()));
+    return false;
 }
 
 QStringList DatabaseHistoryTables::tableNamesForTimeRange(const TimeRange& range)
 {
+    QStringList tables;
+    readTableNamesForTimeRange(range, tables);
+    return tables;
+}
+
+bool DatabaseHistoryTables::readTableNamesForTimeRange(const TimeRange& range, QStringList& tables)
+{
     QStringList newestFirst;
-    eachTableOnce(Age::newestFirst, [&](const Listing& listing) {
+    const bool read = eachTableOnce(Age::newestFirst, [&](const Listing& listing) {
         // A table starting at the range's last second holds spans of the range.
         if (listing.startDate > range.end)
             return true;
@@ -194,7 +205,8 @@ QStringList DatabaseHistoryTables::tableNamesForTimeRange(const TimeRange& range
         return listing.startDate >= range.start;
     });
     std::reverse(newestFirst.begin(), newestFirst.end());
-    return newestFirst;
+    tables = newestFirst;
+    return read;
 }
 
 QStringList DatabaseHistoryTables::allTableNames()

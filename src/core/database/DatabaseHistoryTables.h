@@ -24,6 +24,9 @@ public:
     // last second included) plus the one starting before it. Only start and end are used. Each table
     // comes once, under its own name, however often and in whatever case it is listed.
     QStringList tableNamesForTimeRange(const TimeRange& range);
+    // The same for a reader that must know it saw every table: false (logged) when the catalogue could
+    // not be read, and `tables` then holds those read before the failure.
+    bool readTableNamesForTimeRange(const TimeRange& range, QStringList& tables);
     // Every table listed in HistoryTablesIndex, oldest first, each once under its own name.
     QStringList allTableNames();
     // Makes the catalogue list each month table once under its own name: the rows of tables that are
@@ -62,8 +65,8 @@ private:
     enum class Age { oldestFirst, newestFirst };
     // Hands each month table the catalogue lists to `take`, in that order, until it returns false: once
     // however often it is listed, under its own name whatever the case it is listed in. Listings of other
-    // names are logged and left out.
-    void eachTableOnce(Age order, const std::function<bool(const Listing&)>& take);
+    // names are logged and left out. False (logged) when the catalogue could not be read to its end.
+    bool eachTableOnce(Age order, const std::function<bool(const Listing&)>& take);
     // Whether a table of the month may be given without its recorded start lowered to the time asked.
     enum class StartDate { loweredWhenPossible, mustBeLowered };
 

@@ -172,6 +172,16 @@ void DatabaseManager::saveScheduledExportTime(qint64 time)
         m_bookkeeping->saveScheduledExportTime(time);
 }
 
+std::optional<ScheduledExportMark> DatabaseManager::scheduledExportMark()
+{
+    return m_bookkeeping ? m_bookkeeping->scheduledExportMark() : std::nullopt;
+}
+
+bool DatabaseManager::saveScheduledExportMark(qint64 firstUnexported, std::optional<qint64> latestCoveredStart)
+{
+    return m_bookkeeping && m_bookkeeping->saveScheduledExportMark(firstUnexported, latestCoveredStart);
+}
+
 TotalsSnapshot DatabaseManager::findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength,
                                                      std::optional<qint64> dayStartShift)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/DatabaseBackups.h"
+#include "core/database/DatabaseBookkeeping.h"
 #include "core/totals/TotalsSnapshot.h"
 
 #include <QString>
@@ -13,7 +14,6 @@ class Clock;
 class DatabaseActivities;
 class DatabaseAlerts;
 class DatabaseApps;
-class DatabaseBookkeeping;
 class DatabaseCategories;
 class DatabaseConnection;
 class DatabaseHistory;
@@ -91,6 +91,9 @@ public:
     bool keepPeriodicBackupAside();
     qint64 lastScheduledExportTime();
     void saveScheduledExportTime(qint64 time);
+    // See DatabaseBookkeeping; none while the database is not open.
+    std::optional<ScheduledExportMark> scheduledExportMark();
+    bool saveScheduledExportMark(qint64 firstUnexported, std::optional<qint64> latestCoveredStart);
 
     // The totals of the range in frames of the given length (day frames are the user's days with that
     // day-start time, see DatabaseTotals); a snapshot without time while the databases are not open.

@@ -94,6 +94,12 @@ constexpr TableDefinition alertPartAndManualTables[] = {
     {"ManualActivities", "CREATE TABLE ManualActivities(_id INTEGER PRIMARY KEY,activity_id INTEGER NOT NULL UNIQUE "
                          "REFERENCES Activities(_id),position INTEGER NOT NULL);"},
 };
+
+// What the scheduled export files cover, beside the time of LastScheduledExport it belongs to: a table
+// of its own, so a database stays as an earlier build expects it (that build goes on with the time).
+constexpr TableDefinition scheduledExportCoverageTable{"ScheduledExportCoverage",
+    "CREATE TABLE ScheduledExportCoverage(_id INTEGER PRIMARY KEY,timestamp INTEGER NOT NULL,latest_covered_start "
+    "INTEGER);"};
 // clang-format on
 
 void createTable(const TableDefinition& table, DatabaseConnection& database)
@@ -134,6 +140,7 @@ void DatabaseSchema::checkUserTables(DatabaseConnection& userDatabase, DatabaseC
     createTables(invoicePartAndAlertTables, userDatabase);
     addColumn(alertPeriodColumn, userDatabase);
     createTables(alertPartAndManualTables, userDatabase);
+    createTable(scheduledExportCoverageTable, userDatabase);
 
     historyTables.listEachTableOnce();
     migrateMonthTables(userDatabase, historyTables);

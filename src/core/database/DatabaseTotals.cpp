@@ -208,6 +208,7 @@ public:
     }
 
     bool hasRow() const { return m_hasRow; }
+    bool failed() const { return m_rows.failed(); }
     qint64 startTime() const { return m_startTime; }
     int activityId() const { return m_rows.intValue(m_activityColumn); }
     // 0 (no project) for NULL.
@@ -250,6 +251,11 @@ public:
 
     // The stream holding the earliest unread row; nullptr when every row is read.
     HistoryRowStream* current() const { return m_current < 0 ? nullptr : m_streams[m_current].get(); }
+    // Once current() gave nullptr: false when some table could not be read to its end.
+    bool everyRowRead() const
+    {
+        return std::none_of(m_streams.cbegin(), m_streams.cend(), [](const auto& stream) { return stream->failed(); });
+    }
 
     void advance()
     {
@@ -310,12 +316,13 @@ public:
             m_categories.insert(it.key(), it.value());
     }
 
-    void addRows(const QStringList& tables)
+    // False when some table could not be read to its end (logged).
+    bool addRows(const QStringList& tables)
     {
         HoursOfDayFilter hours(m_range);
         bool reportedLateRow = false;
-        for (MergedHistoryRows rows(m_database, tables, m_range); HistoryRowStream* row = rows.current();
-             rows.advance()) {
+        MergedHistoryRows rows(m_database, tables, m_range);
+        for (; HistoryRowStream* row = rows.current(); rows.advance()) {
             const qint64 startTime = row->startTime();
             if (!hours.accepts(startTime))
                 continue;
@@ -331,6 +338,7 @@ public:
                 continue;
             addRow(nodeIndex, startTime, row->duration(), row->projectId());
         }
+        return rows.everyRowRead();
     }
 
     TotalsSnapshot snapshot(qint64 timeFrameLength, const Clock& clock)
@@ -595,12 +603,19 @@ TotalsSnapshot DatabaseTotals::findHistoryTotalsFor(const TimeRange& range, qint
 {
     const QList<qint64> lengths = frameLengthsFor(range, timeFrameLength, dayStartShift);
     TotalsQueryRun run(m_database, m_categories, range, timeFrameLength, lengths);
-    if (lengths.isEmpty())
+    bool everyRowRead = true;
+    if (lengths.isEmpty()) {
         Log::warn(QStringLiteral("No totals for the range %1 to %2 in frames of %3 s")
                       .arg(range.start)
                       .arg(range.end)
                       .arg(timeFrameLength));
-    else
-        run.addRows(m_historyTables.tableNamesForTimeRange(range));
-    return run.snapshot(timeFrameLength, m_clock);
+    } else {
+        QStringList tables;
+        const bool listed = m_historyTables.readTableNamesForTimeRange(range, tables);
+        everyRowRead = run.addRows(tables) && listed;
+    }
+    TotalsSnapshot snapshot = run.snapshot(timeFrameLength, m_clock);
+    if (!everyRowRead)
+        snapshot.markRowsUnread();
+    return snapshot;
 }

@@ -25,7 +25,8 @@ public:
     // Spans count when they start in the range, its last second included (HistoryRangeQuery), and
     // their local time of day lies in the range's hour interval. A range ending before it starts, or a
     // frame length below 1 (outside the calendar-month frames of this year), gives a snapshot without
-    // frames and without time.
+    // frames and without time. A history table (or their list) that cannot be read is logged and
+    // left out, and the snapshot says so (everyRowRead).
     TotalsSnapshot findHistoryTotalsFor(const TimeRange& range, qint64 timeFrameLength,
                                         std::optional<qint64> dayStartShift = std::nullopt);
 

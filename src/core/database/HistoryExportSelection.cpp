@@ -31,23 +31,25 @@ QVariantMap HistoryExportSelection::select(const TimeRange& range)
             {QStringLiteral("projects"), m_references.projects}};
 }
 
-HistoryExportSelection::References
+std::optional<HistoryExportSelection::References>
 HistoryExportSelection::references(const TimeRange& range, const std::function<void(const LogEntry&)>& visitor)
 {
     reset();
-    forEachLogEntry(range, [this, &visitor](const LogEntry& entry) {
+    const bool read = forEachLogEntry(range, [this, &visitor](const LogEntry& entry) {
         addReferences(entry);
         if (visitor)
             visitor(entry);
     });
+    if (!read)
+        return std::nullopt;
     return m_references;
 }
 
-void HistoryExportSelection::forEachLogEntry(const TimeRange& range,
+bool HistoryExportSelection::forEachLogEntry(const TimeRange& range,
                                              const std::function<void(const LogEntry&)>& visitor)
 {
     LogEntry entry;
-    HistoryRangeQuery(m_database, m_historyTables)
+    return HistoryRangeQuery(m_database, m_historyTables)
         .forEachSpan(range, [&entry, &visitor](const HistoryRangeQuery::Span& span) {
             entry.activityId = span.activityId;
             entry.startTime = span.startTime;

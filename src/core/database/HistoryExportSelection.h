@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class DatabaseCategories;
 class DatabaseConnection;
@@ -41,10 +42,12 @@ public:
     QVariantMap select(const TimeRange& range);
 
     // What the spans of the range refer to, for a writer that does not hold the log: read in one pass
-    // over the spans, each of which also goes to the visitor when one is given.
-    References references(const TimeRange& range, const std::function<void(const LogEntry&)>& visitor = {});
-    // The spans of the range, one at a time in time order.
-    void forEachLogEntry(const TimeRange& range, const std::function<void(const LogEntry&)>& visitor);
+    // over the spans, each of which also goes to the visitor when one is given. None when some spans
+    // could not be read (logged).
+    std::optional<References> references(const TimeRange& range,
+                                         const std::function<void(const LogEntry&)>& visitor = {});
+    // The spans of the range, one at a time in time order; false when some could not be read (logged).
+    bool forEachLogEntry(const TimeRange& range, const std::function<void(const LogEntry&)>& visitor);
 
 private:
     void reset();

@@ -30,9 +30,10 @@ QString HistoryRangeQuery::spanSelection(const QString& table)
 
 bool HistoryRangeQuery::forEachSpan(const TimeRange& range, const SpanVisitor& visitor)
 {
-    bool everyTableRead = true;
+    QStringList tables;
+    bool everyTableRead = m_historyTables.readTableNamesForTimeRange(range, tables);
     HoursOfDayFilter hours(range);
-    for (const QString& table : m_historyTables.tableNamesForTimeRange(range)) {
+    for (const QString& table : tables) {
         DatabaseCursor spans = m_database.query(spanSelection(table), rangeBounds(range));
         // Found once per table rather than by name for every span.
         const int activityColumn = spans.columnIndex(QStringLiteral("activity_id"));

@@ -37,8 +37,8 @@ public:
     static QString spanSelection(const QString& table);
 
     // Calls the visitor with every span of the range that passes the range's hours of the day: the
-    // tables oldest first, each table's spans in time order. Gives false when a table could not be read
-    // (it is logged and passed over).
+    // tables oldest first, each table's spans in time order. Gives false when a table, or the list of
+    // tables, could not be read (it is logged and passed over).
     bool forEachSpan(const TimeRange& range, const SpanVisitor& visitor);
 
 private:

@@ -27,6 +27,9 @@ public:
                    const QList<ProductivityTotals>& productivityByTimeFrame, const Clock& clock = Clock::system());
 
     const TimeRange& timeRange() const { return m_timeRange; }
+    // False when some history of the range could not be read (logged): the figures leave it out.
+    bool everyRowRead() const { return m_everyRowRead; }
+    void markRowsUnread() { m_everyRowRead = false; }
     qint64 frameLength() const { return m_frameLength; }
     // Category id -> category whose total duration is its seconds in the range (all categories).
     const QHash<int, CategoryRecord>& categories() const { return m_categories; }
@@ -107,6 +110,7 @@ private:
     qint64 m_neutralDurationsSum = 0;
     qint64 m_distractiveDurationsSum = 0;
     const Clock* m_clock;
+    bool m_everyRowRead = true;
 
     mutable qint64 m_sixtyMinProductiveDurationsSum = -1;
     mutable qint64 m_sixtyMinNeutralDurationsSum = -1;

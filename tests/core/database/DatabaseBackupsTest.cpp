@@ -1,5 +1,7 @@
 #include "DatabaseTestSupport.h"
 
+#include "RefusedRead.h"
+
 #include "TestSupport.h"
 #include "core/database/DatabaseBackups.h"
 #include "core/database/DatabaseBookkeeping.h"
@@ -314,6 +316,54 @@ TEST_F(DatabaseBackupsTest, TheScheduledExportTimeIsStoredOnlyOnceItsRowExists)
     EXPECT_EQ(manager->lastScheduledExportTime(), 0);
     manager->saveScheduledExportTime(fixture.clock().now());
     EXPECT_EQ(manager->lastScheduledExportTime(), fixture.clock().now());
+}
+
+// The time of the scheduled files and the latest start they cover are stored together, and the start
+// counts only while the time is the one it was stored with: a build that keeps the time alone may have
+// moved it since.
+TEST_F(DatabaseBackupsTest, TheScheduledExportTimeAndWhatTheFilesCoverAreStoredTogether)
+{
+    const qint64 now = fixture.clock().now();
+    ASSERT_EQ(manager->scheduledExportMark()->firstUnexported, 0);
+    EXPECT_FALSE(manager->scheduledExportMark()->coverageKnown);
+
+    ASSERT_TRUE(manager->saveScheduledExportMark(now, now - 300));
+    std::optional<ScheduledExportMark> mark = manager->scheduledExportMark();
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->firstUnexported, now);
+    EXPECT_TRUE(mark->coverageKnown);
+    EXPECT_EQ(mark->latestCoveredStart, now - 300);
+    ASSERT_TRUE(manager->saveScheduledExportMark(now + 60, std::nullopt));
+    mark = manager->scheduledExportMark();
+    EXPECT_TRUE(mark->coverageKnown);
+    EXPECT_EQ(mark->latestCoveredStart, std::nullopt);
+
+    // An earlier build moved the time on.
+    manager->saveScheduledExportTime(now + 600);
+    mark = manager->scheduledExportMark();
+    EXPECT_EQ(mark->firstUnexported, now + 600);
+    EXPECT_FALSE(mark->coverageKnown);
+
+    // Both or neither: a refused write of the start leaves the time as it was.
+    ASSERT_TRUE(user().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ScheduledExportCoverage BEGIN "
+                                              "SELECT RAISE(ABORT, 'refused'); END;")));
+    EXPECT_FALSE(manager->saveScheduledExportMark(now + 1200, now));
+    EXPECT_EQ(manager->lastScheduledExportTime(), now + 600);
+    ASSERT_TRUE(user().execute(QStringLiteral("DROP TRIGGER refuse;")));
+
+    // A failed read is no time at all, and makes no second row.
+    {
+        RefusedRead refusal(user().handle(), {QStringLiteral("LastScheduledExport")});
+        EXPECT_FALSE(manager->scheduledExportMark().has_value());
+        EXPECT_TRUE(refusal.refused());
+    }
+    {
+        RefusedRead refusal(user().handle(), {QStringLiteral("ScheduledExportCoverage")});
+        EXPECT_FALSE(manager->scheduledExportMark().has_value());
+        EXPECT_TRUE(refusal.refused());
+    }
+    EXPECT_EQ(DatabaseTools::countRowsInTable(QStringLiteral("LastScheduledExport"), user()), 1);
+    EXPECT_EQ(manager->scheduledExportMark()->firstUnexported, now + 600);
 }
 
 } // namespace

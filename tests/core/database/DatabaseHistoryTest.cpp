@@ -1,5 +1,7 @@
 #include "HistoryTestSupport.h"
 
+#include "RefusedRead.h"
+
 #include "TestNames.h"
 #include "TestSupport.h"
 #include "core/Notifications.h"
@@ -466,7 +468,7 @@ TEST_F(DatabaseHistoryTest, TheLatestStartComesFromTheNewestTableThatHoldsSpans)
     history->removeHistoryFromFuture();
     ASSERT_TRUE(rowsOf(QStringLiteral("z_HistoryLog_2026_4")).isEmpty());
     EXPECT_EQ(history->lastRecordEndTime(), evening);
-    EXPECT_EQ(history->latestStartBefore(evening + 4 * 3600 + 1), evening);
+    EXPECT_EQ(history->latestStartBefore(evening + 4 * 3600 + 1).value, evening);
 
     // The clock set back an hour: told, and nothing written in the past.
     QSignalSpy posted(&center, &NotificationCenter::posted);
@@ -494,22 +496,67 @@ TEST_F(DatabaseHistoryTest, TheLatestStartBeforeATimeAndTheFirstTrackedStartBetw
 {
     const qint64 april = utcTime(2026, 4, 1);
     const ActivityRecord manual = addActivity(app, QStringLiteral("Meeting"), TitleSource::manualActivity);
-    EXPECT_EQ(history->latestStartBefore(april), std::nullopt);
+    EXPECT_EQ(history->latestStartBefore(april).value, std::nullopt);
     ASSERT_TRUE(history->recordActivityHistory({span(*activity, april - 600, 60)}, false));
     ASSERT_TRUE(history->recordActivityHistory({span(manual, april - 300, 60)}, true));
     ASSERT_TRUE(history->recordActivityHistory({span(*activity, april + 120, 60)}, false));
 
-    EXPECT_EQ(history->latestStartBefore(april - 600), std::nullopt);
-    EXPECT_EQ(history->latestStartBefore(april - 599), april - 600);
-    EXPECT_EQ(history->latestStartBefore(april + 120), april - 300);
-    EXPECT_EQ(history->latestStartBefore(april + 121), april + 120);
+    EXPECT_EQ(history->latestStartBefore(april - 600).value, std::nullopt);
+    EXPECT_EQ(history->latestStartBefore(april - 599).value, april - 600);
+    EXPECT_EQ(history->latestStartBefore(april + 120).value, april - 300);
+    EXPECT_EQ(history->latestStartBefore(april + 121).value, april + 120);
+    EXPECT_TRUE(history->latestStartBefore(april + 121).read);
 
-    EXPECT_EQ(history->firstTrackedStartBetween(0, april + 3600), april - 600);
+    EXPECT_EQ(history->firstTrackedStartBetween(0, april + 3600).value, april - 600);
     // Both bounds are left out; the manual span between them does not count.
-    EXPECT_EQ(history->firstTrackedStartBetween(april - 600, april + 120), std::nullopt);
-    EXPECT_EQ(history->firstTrackedStartBetween(april - 600, april + 121), april + 120);
-    EXPECT_EQ(history->firstTrackedStartBetween(april + 119, april + 121), april + 120);
-    EXPECT_EQ(history->firstTrackedStartBetween(april + 120, april + 121), std::nullopt);
+    EXPECT_EQ(history->firstTrackedStartBetween(april - 600, april + 120).value, std::nullopt);
+    EXPECT_EQ(history->firstTrackedStartBetween(april - 600, april + 121).value, april + 120);
+    EXPECT_EQ(history->firstTrackedStartBetween(april + 119, april + 121).value, april + 120);
+    EXPECT_EQ(history->firstTrackedStartBetween(april + 120, april + 121).value, std::nullopt);
+    EXPECT_TRUE(history->firstTrackedStartBetween(april + 120, april + 121).read);
 }
+
+// A lookup whose reading fails says so: "no such span" would send the scheduled export back to the
+// oldest span stored.
+struct RefusedLookupCase {
+    const char* name;
+    RefusedRead::Target refused;
+    bool latestStart;
+
+    friend void PrintTo(const RefusedLookupCase& lookup, std::ostream* out) { *out << lookup.name; }
+};
+
+class DatabaseHistoryRefusedLookupTest : public DatabaseHistoryTest,
+                                         public ::testing::WithParamInterface<RefusedLookupCase> {};
+
+TEST_P(DatabaseHistoryRefusedLookupTest, AFailedReadIsToldApartFromNoSpan)
+{
+    const qint64 april = utcTime(2026, 4, 1);
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, april - 600, 60)}, false));
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, april + 120, 60)}, false));
+    const auto lookUp = [&] {
+        return GetParam().latestStart ? history->latestStartBefore(april + 121)
+                                      : history->firstTrackedStartBetween(0, april + 121);
+    };
+    {
+        RefusedRead refusal(user().handle(), GetParam().refused);
+        const HistoryLookup failed = lookUp();
+        ASSERT_TRUE(refusal.refused());
+        EXPECT_FALSE(failed.read);
+    }
+    const HistoryLookup answered = lookUp();
+    EXPECT_TRUE(answered.read);
+    EXPECT_EQ(answered.value, GetParam().latestStart ? april + 120 : april - 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, DatabaseHistoryRefusedLookupTest,
+    ::testing::Values(RefusedLookupCase{"LatestStartCatalogue", {QStringLiteral("HistoryTablesIndex")}, true},
+                      RefusedLookupCase{"LatestStartMonthTable", {QStringLiteral("z_HistoryLog")}, true},
+                      RefusedLookupCase{"FirstTrackedStartCatalogue", {QStringLiteral("HistoryTablesIndex")}, false},
+                      RefusedLookupCase{"FirstTrackedStartActivities",
+                                        {QStringLiteral("Activities"), QStringLiteral("source")},
+                                        false}),
+    TestNames::ByName());
 
 } // namespace

@@ -23,7 +23,7 @@ QStringList namesOf(DatabaseConnection& database, const QString& type)
     return names;
 }
 
-// The nineteen fixed tables, in creation order.
+// The twenty fixed tables, in creation order.
 QStringList fixedTables()
 {
     return {QStringLiteral("Categories"),
@@ -44,7 +44,8 @@ QStringList fixedTables()
             QStringLiteral("AlertWebhookParameters"),
             QStringLiteral("AlertScripts"),
             QStringLiteral("Reminders"),
-            QStringLiteral("ManualActivities")};
+            QStringLiteral("ManualActivities"),
+            QStringLiteral("ScheduledExportCoverage")};
 }
 
 bool deleteFails(DatabaseConnection& database, const QString& sql)
@@ -52,7 +53,7 @@ bool deleteFails(DatabaseConnection& database, const QString& sql)
     return !database.execute(sql) && database.lastErrorMessage().contains(QStringLiteral("FOREIGN KEY"));
 }
 
-TEST(DatabaseSchema, AFreshDatabaseHasTheNineteenTablesInOrderAndTheCatalogueIndex)
+TEST(DatabaseSchema, AFreshDatabaseHasTheTwentyTablesInOrderAndTheCatalogueIndex)
 {
     DatabaseFixture fixture;
     const auto manager = fixture.openManager();
