@@ -130,11 +130,16 @@ bool DatabaseHistory::writeBatch(const QList<SingleHistoryRecord>& records, bool
         if (unwritten) {
             if (!isManual) {
                 // Asked anew for every span, so it sees what this batch has written already.
-                const std::optional<qint64> from =
+                const HistoryLookup from =
                     guardAgainstClockGoneBack(unwritten->time()->start(), unwritten->time()->end());
-                if (!from)
+                // Unread, the stored time could be written over: the batch is kept for the next try.
+                if (!from.read) {
+                    Log::error(QStringLiteral("History not written: the latest stored spans could not be read"));
+                    return false;
+                }
+                if (!from.value)
                     continue;
-                dropSecondsBefore(*unwritten, *from);
+                dropSecondsBefore(*unwritten, *from.value);
             }
             if (!writeSpan(*unwritten, batch)) {
                 if (storageFailed("span"))
@@ -249,22 +254,28 @@ std::optional<SingleHistoryRecord> DatabaseHistory::withStoredActivity(const Sin
     return written;
 }
 
-std::optional<qint64> DatabaseHistory::guardAgainstClockGoneBack(qint64 start, qint64 end)
+HistoryLookup DatabaseHistory::guardAgainstClockGoneBack(qint64 start, qint64 end)
 {
-    const qint64 latestStart = lastRecordEndTime();
+    const HistoryLookup latest = lastRecordEndTime();
+    if (!latest.read)
+        return latest;
+    const qint64 latestStart = latest.value.value_or(0);
     // Nothing is stored before the latest stored start, not even a span that ends right there: that
     // start may already be in a scheduled export file, and no later file takes time from before it.
     if (end > latestStart) {
         m_jumpedSpanEnd.reset();
         // A clock set back a little (time services do that now and then) tracks seconds again that
         // are stored already: they are left out, so no second counts twice.
-        const qint64 storedUntil = latestStoredEnd(start, end).value_or(start);
+        const HistoryLookup stored = latestStoredEnd(start, end);
+        if (!stored.read)
+            return stored;
+        const qint64 storedUntil = stored.value.value_or(start);
         if (storedUntil >= end)
-            return std::nullopt;
-        return std::max(start, storedUntil);
+            return {};
+        return {true, std::max(start, storedUntil)};
     }
     if (latestStart - end <= timeJumpThreshold)
-        return std::nullopt;
+        return {};
     // While the clock runs on behind, every pass drops its span: the user is told once per jump.
     const bool newJump = !m_jumpedSpanEnd || end < *m_jumpedSpanEnd;
     m_jumpedSpanEnd = end;
@@ -276,25 +287,28 @@ std::optional<qint64> DatabaseHistory::guardAgainstClockGoneBack(qint64 start, q
         m_notificationCenter.post(Notifications::timeJumpNotification, nullptr,
                                   {{Notifications::timestampKey, latestStart}});
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<qint64> DatabaseHistory::latestStoredEnd(qint64 earliest, qint64 time)
+HistoryLookup DatabaseHistory::latestStoredEnd(qint64 earliest, qint64 time)
 {
     // Spans are stored one after another, never over one another: the one that starts last before
     // the time ends last (of several with that start, the longest). Two lookups in each table's
     // start_time index. A span is shorter than a day, so the tables of the day before the earliest
     // time hold every span that can reach it.
-    std::optional<qint64> latest;
-    const TimeRange range = TimeRange::withBounds(earliest - longestSpan, time - 1);
-    for (const QString& table : m_historyTables.tableNamesForTimeRange(range)) {
-        DatabaseCursor cursor =
-            m_database.query(QStringLiteral("SELECT max(start_time + duration) FROM %1 WHERE start_time = (SELECT "
-                                            "max(start_time) FROM %1 WHERE start_time < :time);")
-                                 .arg(DatabaseTools::quoteIdentifier(table)),
-                             {time});
-        if (cursor.next() && !cursor.isNull(0))
-            latest = std::max(latest.value_or(cursor.int64Value(0)), cursor.int64Value(0));
+    QStringList tables;
+    if (!m_historyTables.readTableNamesForTimeRange(TimeRange::withBounds(earliest - longestSpan, time - 1), tables))
+        return {false, std::nullopt};
+    HistoryLookup latest;
+    for (const QString& table : tables) {
+        const HistoryLookup answer = answerIn(QStringLiteral("SELECT max(start_time + duration) FROM %1 WHERE "
+                                                             "start_time = (SELECT max(start_time) FROM %1 WHERE "
+                                                             "start_time < :time);"),
+                                              table, {time});
+        if (!answer.read)
+            return answer;
+        if (answer.value)
+            latest.value = std::max(latest.value.value_or(*answer.value), *answer.value);
     }
     return latest;
 }
@@ -412,9 +426,9 @@ HistoryLookup DatabaseHistory::newestAnswer(const QString& query, const TimeRang
     return {};
 }
 
-qint64 DatabaseHistory::lastRecordEndTime()
+HistoryLookup DatabaseHistory::lastRecordEndTime()
 {
-    return newestAnswer(QStringLiteral("SELECT max(start_time) FROM %1;")).value.value_or(0);
+    return newestAnswer(QStringLiteral("SELECT max(start_time) FROM %1;"));
 }
 
 HistoryLookup DatabaseHistory::latestStartBefore(qint64 time)

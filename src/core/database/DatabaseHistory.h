@@ -99,8 +99,8 @@ public:
     // A span can be written: it has a time, a stored activity, a start of at least 1 and a length of
     // 1 to longestSpan seconds. The first failing check is logged.
     static bool verifyHistoryRecord(const SingleHistoryRecord& record);
-    // The start of the latest span in the newest month table that holds any; 0 when there is none.
-    qint64 lastRecordEndTime();
+    // The start of the latest span in the newest month table that holds any; none when there is none.
+    HistoryLookup lastRecordEndTime();
     // The start of the latest span that starts before the time (manual time included).
     HistoryLookup latestStartBefore(qint64 time);
     // The earliest start of a tracked span (not manual time) that starts after `after` and before
@@ -161,11 +161,12 @@ private:
     std::optional<SingleHistoryRecord> withStoredActivity(const SingleHistoryRecord& record);
     // The start from which a tracked span [start, end) may be written, none when nothing of it may be:
     // it must end after the latest stored start (the clock gone back, told when far), and only
-    // the part after the stored spans it runs into is written.
-    std::optional<qint64> guardAgainstClockGoneBack(qint64 start, qint64 end);
+    // the part after the stored spans it runs into is written. Not read when the stored spans could
+    // not be read: nothing can be told of the span then.
+    HistoryLookup guardAgainstClockGoneBack(qint64 start, qint64 end);
     // Where the stored span that starts last before the time ends, when it can reach the earliest
     // time; none when there is none.
-    std::optional<qint64> latestStoredEnd(qint64 earliest, qint64 time);
+    HistoryLookup latestStoredEnd(qint64 earliest, qint64 time);
     // The one number the query (its month table written as %1) gives for the table; none for NULL.
     HistoryLookup answerIn(const QString& query, const QString& table, const QVariantList& values = {});
     // The query's answer in the newest month table of the range that gives one.

@@ -89,7 +89,7 @@ TEST_F(DatabaseHistoryTest, InvalidSpansAreDroppedAndTheBatchStillCommits)
 TEST_F(DatabaseHistoryTest, ABatchIsWrittenAndMarksItsActivitiesAndAppsAsUsed)
 {
     const qint64 start = utcTime(2026, 3, 10, 9);
-    EXPECT_EQ(history->lastRecordEndTime(), 0);
+    EXPECT_EQ(history->lastRecordEndTime().value, std::nullopt);
     EXPECT_EQ(history->firstRecordStartTime(), 0);
 
     ASSERT_TRUE(history->recordActivityHistory(
@@ -99,7 +99,7 @@ TEST_F(DatabaseHistoryTest, ABatchIsWrittenAndMarksItsActivitiesAndAppsAsUsed)
                                         {activity->databaseId(), start + 60, 45, std::nullopt},
                                         {activity->databaseId(), start + 105, 15, std::nullopt}};
     EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2026_3")), expected);
-    EXPECT_EQ(history->lastRecordEndTime(), start + 105);
+    EXPECT_EQ(history->lastRecordEndTime().value, start + 105);
     EXPECT_EQ(history->firstRecordStartTime(), start);
     EXPECT_EQ(latestUse(QStringLiteral("Activities"), activity->databaseId()), fixture.clock().now());
     EXPECT_EQ(latestUse(QStringLiteral("Apps"), app.databaseId()), fixture.clock().now());
@@ -163,6 +163,59 @@ TEST_F(DatabaseHistoryTest, TheGuardSeesTheSpansWrittenEarlierInTheSameBatch)
     EXPECT_TRUE(history->recordActivityHistory({span(*activity, start, 60), span(*activity, start - 900, 60)}, false));
     EXPECT_EQ(allRows(), (QList<StoredSpan>{{activity->databaseId(), start, 60, std::nullopt}}));
 }
+
+// The guard cannot read the stored spans (a file locked or damaged under the program): a span tracked
+// after the clock went back would be written over time already stored, or before the latest stored
+// start, into a scheduled export file's period. The batch is refused whole and kept by the caller; tried
+// again once the spans can be read, the guard drops what lies before the latest start and writes only
+// what lies after the stored time.
+struct RefusedGuardCase {
+    const char* name;
+    RefusedRead::Target refused;
+    // The tracked span, 10 s from noon + start; noon + 60 s is stored.
+    qint64 start;
+    // What of it is written once the spans can be read, none when nothing.
+    std::optional<std::pair<qint64, qint64>> written;
+    friend void PrintTo(const RefusedGuardCase& guard, std::ostream* out) { *out << guard.name; }
+};
+
+class DatabaseHistoryRefusedGuardTest : public DatabaseHistoryTest,
+                                        public ::testing::WithParamInterface<RefusedGuardCase> {};
+
+TEST_P(DatabaseHistoryRefusedGuardTest, ATrackedBatchIsKeptWhenTheStoredSpansCannotBeRead)
+{
+    const RefusedGuardCase& sample = GetParam();
+    const qint64 noon = utcTime(2026, 3, 10, 12);
+    const int id = activity->databaseId();
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, noon, 60)}, false));
+    const QList<SingleHistoryRecord> batch = {span(*activity, noon + sample.start, 10)};
+    QList<StoredSpan> expected = {{id, noon, 60, std::nullopt}};
+    std::optional<WrittenHistoryRow> last;
+    {
+        RefusedRead refusal(user().handle(), sample.refused);
+        EXPECT_FALSE(history->recordTrackedHistory(batch, std::nullopt, last));
+        ASSERT_TRUE(refusal.refused());
+    }
+    EXPECT_EQ(allRows(), expected);
+    ASSERT_TRUE(history->recordTrackedHistory(batch, std::nullopt, last));
+    if (sample.written)
+        expected.append({id, noon + sample.written->first, sample.written->second, std::nullopt});
+    EXPECT_EQ(allRows(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, DatabaseHistoryRefusedGuardTest,
+    ::testing::Values(
+        // Set back a quarter of an hour behind the latest start.
+        RefusedGuardCase{"TheCatalogue", {QStringLiteral("HistoryTablesIndex")}, -1000, std::nullopt},
+        RefusedGuardCase{
+            "TheLatestStart", {QStringLiteral("z_HistoryLog"), QStringLiteral("start_time")}, -1000, std::nullopt},
+        // Set back two seconds, into the stored span, and tracked on past it.
+        RefusedGuardCase{"TheLatestEnd",
+                         {QStringLiteral("z_HistoryLog"), QStringLiteral("duration")},
+                         58,
+                         std::pair<qint64, qint64>{60, 8}}),
+    TestNames::ByName());
 
 // The clock set back a few seconds (a time service does that now and then): the tracker tracks again
 // seconds that are stored already. Stored: 12:00:00 + 30 s and 12:00:30 + 30 s.
@@ -463,11 +516,11 @@ TEST_F(DatabaseHistoryTest, TheLatestStartComesFromTheNewestTableThatHoldsSpans)
     const qint64 evening = utcTime(2026, 3, 31, 21, 59);
     ASSERT_TRUE(history->recordActivityHistory({span(*activity, evening, 60)}, false));
     ASSERT_TRUE(history->recordActivityHistory({span(*activity, evening + 4 * 3600, 60)}, false));
-    ASSERT_EQ(history->lastRecordEndTime(), evening + 4 * 3600);
+    ASSERT_EQ(history->lastRecordEndTime().value, evening + 4 * 3600);
     fixture.clock().setNow(evening + 120);
     history->removeHistoryFromFuture();
     ASSERT_TRUE(rowsOf(QStringLiteral("z_HistoryLog_2026_4")).isEmpty());
-    EXPECT_EQ(history->lastRecordEndTime(), evening);
+    EXPECT_EQ(history->lastRecordEndTime().value, evening);
     EXPECT_EQ(history->latestStartBefore(evening + 4 * 3600 + 1).value, evening);
 
     // The clock set back an hour: told, and nothing written in the past.
@@ -482,12 +535,12 @@ TEST_F(DatabaseHistoryTest, ThePieceOfASpanSplitAtAMonthStartIsTheLatestStart)
     const qint64 april = utcTime(2026, 4, 1);
     ASSERT_TRUE(history->recordActivityHistory({span(*activity, april - 30, 30)}, false));
     // Ending at the month's first second, the span leaves a row of no length there.
-    EXPECT_EQ(history->lastRecordEndTime(), april);
+    EXPECT_EQ(history->lastRecordEndTime().value, april);
     ASSERT_TRUE(history->recordActivityHistory({span(*activity, april, 20)}, false));
-    EXPECT_EQ(history->lastRecordEndTime(), april);
+    EXPECT_EQ(history->lastRecordEndTime().value, april);
     fixture.clock().setNow(april + 25);
     history->removeHistoryFromFuture();
-    EXPECT_EQ(history->lastRecordEndTime(), april);
+    EXPECT_EQ(history->lastRecordEndTime().value, april);
 }
 
 // The scheduled export asks which spans lie between two moments: the latest before a time (any
