@@ -115,13 +115,11 @@ void Observer::recordTime(double now)
         if (gap >= longestCreditedGap) {
             Log::error(QString::asprintf("Too much time since the last record: %f", gap));
         } else if (gap > 0) {
-            qint64 seconds = static_cast<qint64>(gap);
-            const qint64 start = current->time() ? current->time()->start() : 0;
-            // The record started on the previous pass's whole second; a fraction carried over from
-            // there would otherwise be lost at every pass. So the credit ends on this moment's whole
-            // second, where the pass starts the next record.
-            if (wholeSecondOf(now) - seconds - start == 1)
-                ++seconds;
+            // From the record's start, the previous pass's whole second (a fraction carried over from
+            // there would otherwise be lost at every pass), or the second a moment with nothing in front
+            // began, to this moment's whole second, where the pass starts the next record.
+            const qint64 seconds =
+                current->time() ? wholeSecondOf(now) - current->time()->start() : static_cast<qint64>(gap);
             const SingleHistoryRecord credited = *current;
             m_cache.addToHistory(credited, seconds);
             logHistory(credited, seconds);
@@ -166,6 +164,10 @@ std::optional<qint64> Observer::nextCreditStart() const
 void Observer::harvestAppInfo(double moment)
 {
     m_state.setCurrentRecord(std::nullopt);
+    // A window manager names no window active for a moment while it moves the focus from one window
+    // to the next. A pass in that moment would leave its second untracked between the two windows'
+    // records: the window that comes next within the second starts where the last credit ended.
+    const std::optional<double> nothingInFrontBefore = std::exchange(m_nothingInFrontAt, std::nullopt);
     const qint64 now = wholeSecondOf(moment);
     if (now < m_state.privateModeEndTime()) {
         logMessage(QStringLiteral("Not tracking – paused"), ConsoleMessageType::notTracking);
@@ -175,8 +177,13 @@ void Observer::harvestAppInfo(double moment)
         return;
 
     const std::optional<RunningApplication> front = m_workspace.frontmostApplication();
-    if (!front)
+    if (!front) {
+        m_nothingInFrontAt = moment;
         return;
+    }
+    const bool nothingInFrontJustBefore =
+        nothingInFrontBefore && moment >= *nothingInFrontBefore && moment - *nothingInFrontBefore < 1.0;
+    const qint64 start = nothingInFrontJustBefore ? wholeSecondOf(*nothingInFrontBefore) : now;
     const std::optional<Identity> identity = identify(*front);
     if (!identity)
         return;
@@ -244,7 +251,7 @@ void Observer::harvestAppInfo(double moment)
     }
 
     SingleHistoryRecord record(*activity);
-    record.setTime(SingleTimeRecord(now));
+    record.setTime(SingleTimeRecord(start));
     if (projectRule)
         record.setProjectDatabaseId(projectRule->targetDatabaseId());
     m_state.setCurrentRecord(record);

@@ -76,7 +76,8 @@ public:
     // with their fraction), by the pass's rules: nothing while idle, across a gap of 30 s or more, or
     // after the clock was set back.
     void recordTime(double now);
-    // Makes the current record afresh, starting on the moment's whole second.
+    // Makes the current record afresh, starting on the moment's whole second, or on the second in which
+    // the pass before found nothing in front when that was less than a second ago.
     void harvestAppInfo(double moment);
     // The program stops: a last crediting up to this moment, by the pass's rules (nothing while idle,
     // nothing across a gap of 30 s or more) and nothing during a pause. Afterwards no pass runs and no
@@ -135,6 +136,9 @@ private:
     // The last process whose path could not be read; its reason is logged once, not on every pass.
     mutable qint64 m_unreadableProcess = 0;
     bool m_stopped = false;
+    // When the last pass found nothing in front (Unix seconds with their fraction); none when it found
+    // something or ended before looking.
+    std::optional<double> m_nothingInFrontAt;
     CapturedTexts m_capturedTexts;
     LogCallback m_logCallback;
 };

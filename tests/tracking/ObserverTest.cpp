@@ -299,6 +299,58 @@ TEST_F(ObserverTest, NoApplicationInFrontMeansNoRecord)
     EXPECT_TRUE(rig.lines(ConsoleMessageType::notTracking).isEmpty());
 }
 
+// A window manager names no window active for a moment while it moves the focus from the editor to the
+// browser (openbox does at every switch). A moment shorter than a second leaves no second between the two
+// records, wherever a second begins; nothing in front for longer stays untracked.
+struct NothingInFrontCase {
+    const char* name;
+    // After the editor's record began on a whole second: when nothing was in front, and when the browser
+    // came to the front.
+    qint64 nothingMs;
+    qint64 browserMs;
+    // Where the browser's record starts, after the editor's.
+    qint64 browserStart;
+    friend void PrintTo(const NothingInFrontCase& sample, std::ostream* out) { *out << sample.name; }
+};
+
+class ObserverNothingInFront : public ::testing::TestWithParam<NothingInFrontCase> {};
+
+TEST_P(ObserverNothingInFront, AMomentWithoutAWindowLeavesNoSecondBetweenTwoRecords)
+{
+    const NothingInFrontCase& sample = GetParam();
+    ObserverRig rig;
+    const qint64 editorStart = rig.clock.now();
+    rig.workspace.front = runningApp(editorId, editorName);
+    rig.titles.title = Title::titleWithText(QStringLiteral("notes.txt"), TitleSource::windowTitle);
+    rig.observer->refreshCurrentApp();
+
+    rig.clock.setNowMs(editorStart * 1000 + sample.nothingMs);
+    rig.workspace.activate(std::nullopt);
+    ASSERT_FALSE(rig.state->currentRecord());
+    rig.clock.setNowMs(editorStart * 1000 + sample.browserMs);
+    rig.titles.title = Title::titleWithText(QStringLiteral("example.org"), TitleSource::webDomain);
+    rig.workspace.activate(runningApp(QStringLiteral("org.example.browser"), QStringLiteral("Browser")));
+    ASSERT_TRUE(rig.state->currentRecord());
+    const qint64 browserStart = rig.state->currentRecord()->time()->start();
+    EXPECT_EQ(browserStart, editorStart + sample.browserStart);
+
+    rig.clock.setNowMs(editorStart * 1000 + sample.browserMs + 3050);
+    rig.observer->refreshCurrentApp();
+    ASSERT_EQ(rig.cache.credits.size(), 2);
+    EXPECT_EQ(rig.cache.credits[0].record.time()->start(), editorStart);
+    EXPECT_EQ(rig.cache.credits[0].seconds, sample.nothingMs / 1000);
+    EXPECT_EQ(rig.cache.credits[1].record.time()->start(), browserStart);
+    EXPECT_EQ(browserStart + rig.cache.credits[1].seconds, rig.clock.now());
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, ObserverNothingInFront,
+                         ::testing::Values(NothingInFrontCase{"WithinASecond", 2400, 2450, 2},
+                                           NothingInFrontCase{"AcrossTheStartOfASecond", 2990, 3010, 2},
+                                           NothingInFrontCase{"ForNearlyASecond", 2100, 3050, 2},
+                                           NothingInFrontCase{"ForASecondAndMore", 2990, 4010, 4},
+                                           NothingInFrontCase{"ForSeconds", 2500, 9500, 9}),
+                         TestNames::ByName());
+
 TEST_F(ObserverTest, IgnoredOrMissingApplicationsAreNotTracked)
 {
     putEditorInFront();
