@@ -70,7 +70,11 @@ LogFileWriter::Opening LogFileWriter::open(const QString& path)
     std::FILE* stream = ::fchmod(descriptor, 0600) == 0 ? ::fdopen(descriptor, "a") : nullptr;
     if (!stream)
         return closeAnswering(descriptor, Opening::Failed);
+    // Unbuffered: each line goes into the file as it is written, so none waits to be written after the file
+    // got another name, and none is left behind when the log goes on in another file.
+    std::setvbuf(stream, nullptr, _IONBF, 0);
     m_stream.reset(stream);
+    m_path = path;
     m_size = info.st_size;
     return Opening::Opened;
 }
@@ -100,15 +104,30 @@ bool LogFileWriter::write(const char* bytes, size_t count)
     return written == count;
 }
 
-bool LogFileWriter::flush()
+bool LogFileWriter::hasAnotherName() const
 {
-    return m_stream && std::fflush(m_stream.get()) == 0;
+    struct stat info {};
+    return m_stream && ::fstat(::fileno(m_stream.get()), &info) == 0 && info.st_nlink > 1;
 }
 
-bool LogFileWriter::empty()
+bool LogFileWriter::beginAgain()
 {
-    if (!m_stream || std::fflush(m_stream.get()) != 0 || ::ftruncate(::fileno(m_stream.get()), 0) != 0)
+    if (!m_stream)
         return false;
-    m_size = 0;
-    return true;
+    struct stat info {};
+    if (::fstat(::fileno(m_stream.get()), &info) != 0)
+        return false;
+    if (info.st_nlink <= 1) {
+        if (::ftruncate(::fileno(m_stream.get()), 0) != 0)
+            return false;
+        m_size = 0;
+        return true;
+    }
+    // Emptied, the file would be emptied under its other names too. Its name in the folder goes, while it
+    // still names this file, and a new file takes the name.
+    const std::optional<struct stat> named = statOf(m_path);
+    if (named && named->st_dev == info.st_dev && named->st_ino == info.st_ino &&
+        ::unlink(QFile::encodeName(m_path).constData()) != 0)
+        return false;
+    return open(m_path) == Opening::Opened;
 }

@@ -11,7 +11,8 @@
 // is narrowed. It is opened only as a plain file of the user's with one name: any program of the user can
 // put names into the folder, and a link named as a log file (to the user's own files elsewhere) or a pipe
 // is never written through nor waited on; a file another user left there (a run under sudo) is never
-// taken over.
+// taken over. What is written goes into the file at once, waiting in no buffer: a second name the file
+// gets while in use (a backup tool's hard link) holds only what was written before it came.
 class LogFileWriter {
 public:
     enum class Opening {
@@ -38,11 +39,15 @@ public:
     // The file's bytes: those it held when opened and those written since.
     qint64 size() const { return m_size; }
 
+    // Whether the open file has got another name since it was opened (a backup tool's hard link, which
+    // must keep the bytes it holds): one fstat.
+    bool hasAnotherName() const;
+
     // False when the bytes could not all be written.
     bool write(const char* bytes, size_t count);
-    bool flush();
-    // Empties the file, to begin it again.
-    bool empty();
+    // Begins the file again, empty. A file with another name is left with its bytes: its name in the
+    // folder goes, and a new file takes it.
+    bool beginAgain();
 
 private:
     struct Closer {
@@ -50,5 +55,6 @@ private:
     };
 
     std::unique_ptr<std::FILE, Closer> m_stream;
+    QString m_path;
     qint64 m_size = 0;
 };

@@ -114,8 +114,8 @@ QDate dayOf(spdlog::log_clock::time_point time)
 // Writes each day's lines into the day's file, and begins the next part of the day when a line would
 // take the file past its share of the bytes; each file begun sweeps the folder within its limits. A name
 // the log cannot write as its own (a link, a file with a second name, another user's file, a pipe) is
-// passed over for the next part, and once the day's last part is full it begins again: the folder keeps
-// its bound whatever names it holds.
+// passed over for the next part, and so is the file in use once it gets a second name; once the day's last
+// part is full it begins again: the folder keeps its bound whatever names it holds.
 class BoundedDailyFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
     BoundedDailyFileSink(const QString& folder, const RollingLog::Limits& limits) : m_folder(folder), m_limits(limits)
@@ -147,17 +147,18 @@ protected:
         const QDate day = dayOf(message.time);
         if (day != m_day)
             openDay(day);
+        // A backup tool gave the file in use another name (a hard link): what that name holds stays as it
+        // is, and the log goes on in the day's next part.
+        else if (m_file.hasAnotherName())
+            beginNextPart();
         // Also the first line into a day's file opened again (the clock went back a day) must fit.
         if (m_file.size() > 0 && !hasRoomFor(line.size()))
             beginNextPart();
         write(line);
     }
 
-    void flush_() override
-    {
-        if (!m_file.flush())
-            throw spdlog::spdlog_ex("Failed to flush the log file " + m_path.toStdString(), errno);
-    }
+    // Each line is in the file once written.
+    void flush_() override {}
 
 private:
     QString pathOf(const QDate& day, int part) const
@@ -191,13 +192,14 @@ private:
     }
 
     // Goes on in the day's next part; after the day's last part (or when every later name is taken), the
-    // file in use begins again, empty.
+    // file in use begins again, empty (one with another name leaves its bytes to it, a new file taking its
+    // name here).
     void beginNextPart()
     {
         if (m_part < LogFilePlace::lastPart && openFrom(m_day, m_part + 1))
             return;
-        if (!m_file.empty())
-            throw spdlog::spdlog_ex("Failed to empty the log file " + m_path.toStdString(), errno);
+        if (!m_file.beginAgain())
+            throw spdlog::spdlog_ex("Failed to begin the log file " + m_path.toStdString() + " again", errno);
         writeOwnError(QStringLiteral("No further log file can be begun on %1: %2 begins again")
                           .arg(m_day.toString(Qt::ISODate), QDir::toNativeSeparators(m_path)));
     }

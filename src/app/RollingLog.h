@@ -14,7 +14,8 @@ class logger;
 // file would grow past its share of the bytes. The newest files are kept, so many that together they
 // stay within the folder's bytes; older ones are removed at start and whenever a file is begun. Only the
 // user's plain files with the names the log writes count, also those with a second name elsewhere (a
-// backup tool's hard link), which are never written through: the log goes on in the day's next part. Any
+// backup tool's hard link), which are never written through, also when the link is made while the log
+// writes the file: the log goes on in the day's next part, the lines written before in the linked file. Any
 // other file in the folder is left alone, and so are a symbolic link named as a log file (neither followed
 // nor written through) and another user's file under such a name (passed over like a link). A day's parts
 // end at LogFilePlace::lastPart, which begins again once full. Nothing another program does (a window

@@ -2,6 +2,7 @@
 
 #include "core/Localizer.h"
 #include "core/Log.h"
+#include "shell/base/KeptOnTop.h"
 #include "shell/base/WindowPlacer.h"
 #include "shell/kit/FrameTools.h"
 #include "timesheet/ManualTimeController.h"
@@ -22,6 +23,7 @@ ManualTimeWindowController::ManualTimeWindowController(QWidget* parent)
     setMinimumSize(420, 360);
     setFocusPolicy(Qt::StrongFocus);
     new WindowPlacer(*this);
+    (new KeptOnTop(*this, KeptOnTop::GivingWay::toQuestions))->setWanted(true);
 }
 
 ManualTimeWindowController::~ManualTimeWindowController() = default;

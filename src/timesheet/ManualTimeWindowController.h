@@ -12,7 +12,8 @@ class ManualTimeController;
 class ManualTimeViewModel;
 
 // The window the program offers when the user comes back after a long idle time: the manual-time
-// entry over the stretch since the last recorded time. It stays above other windows. Return or
+// entry over the stretch since the last recorded time. It stays above other windows, giving way only
+// while a question or panel of the program is open, which then comes up above it. Return or
 // Enter adds, the up and down arrows move through the activities (wrapping around). A booking
 // closes it and refreshes the main window's current screen. Closing it books nothing; when the
 // program quits or has to end without asking, the log names the stretch left unbooked.

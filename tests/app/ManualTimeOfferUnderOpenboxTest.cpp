@@ -9,9 +9,6 @@
 #include "TypingTarget.h"
 
 #include "core/Localizer.h"
-#include "platform/UserDefaults.h"
-
-#include <QSettings>
 
 #include <xcb/xcb.h>
 
@@ -45,14 +42,7 @@ protected:
         ProgramUnderOpenbox::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        environment.insert(QStringLiteral("ZENTALO_PASS_INTERVAL_MS"), QStringLiteral("250"));
-        // Away after a minute without input, and offered manual time for any minute away.
-        const std::unique_ptr<QSettings> settings =
-            UserDefaults::open(home.filePath(QStringLiteral("config/Zentalo/Zentalo.conf")));
-        settings->setValue(QStringLiteral("minutesUntilIdle"), 1);
-        settings->setValue(QStringLiteral("idleMinutesBeforeManualTimeWindow"), 1);
-        settings->setValue(QStringLiteral("showManualTimeWindowAfterNight"), true);
-        settings->sync();
+        offerManualTimeAfterAMinuteAway();
     }
 
     void TearDown() override

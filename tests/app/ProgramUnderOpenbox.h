@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QRect>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -296,6 +297,20 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return isTopmost(*dialog); }, 10000)) << "the dialog is not the topmost";
         const std::vector<uint32_t> transientFor = cardinals(*dialog, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW);
         EXPECT_EQ(transientFor, std::vector<uint32_t>{owner});
+    }
+
+    // Before the start: the program finds the user away after a minute without input, its passes a
+    // quarter of a second apart, and offers manual time for any minute away, also before anything was
+    // tracked today.
+    void offerManualTimeAfterAMinuteAway()
+    {
+        environment.insert(QStringLiteral("ZENTALO_PASS_INTERVAL_MS"), QStringLiteral("250"));
+        const std::unique_ptr<QSettings> settings =
+            UserDefaults::open(home.filePath(QStringLiteral("config/Zentalo/Zentalo.conf")));
+        settings->setValue(QStringLiteral("minutesUntilIdle"), 1);
+        settings->setValue(QStringLiteral("idleMinutesBeforeManualTimeWindow"), 1);
+        settings->setValue(QStringLiteral("showManualTimeWindowAfterNight"), true);
+        settings->sync();
     }
 
     // Starts the program with the pointer off its windows, so nothing is drawn hovered and no tool tip

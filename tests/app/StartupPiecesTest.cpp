@@ -788,6 +788,60 @@ TEST(RollingLog, FilesWithASecondNameElsewhereKeepTheBoundAndTheirOtherNames)
 
 namespace {
 
+struct PartInUseCase {
+    const char* name;
+    // The part of today the log writes when the backup is made.
+    int part;
+
+    friend void PrintTo(const PartInUseCase& inUse, std::ostream* out) { *out << inUse.name; }
+};
+
+class LinkedWhileInUseTest : public ::testing::TestWithParam<PartInUseCase> {};
+
+} // namespace
+
+// A backup tool links the log's folder (cp -al) while the log writes today's part: the snapshot's names keep
+// the lines written before, none waiting to be written, and the lines after go to the day's next part, the
+// part linked staying in the folder; the day's last part has no next one, so its name in the folder begins
+// again with a new file.
+TEST_P(LinkedWhileInUseTest, TheLinesAfterTheLinkGoOnInTheNextPart)
+{
+    QTemporaryDir dir;
+    QTemporaryDir snapshot;
+    const QDate today = QDate::currentDate();
+    const int part = GetParam().part;
+    const QString inUse = dir.filePath(RollingLog::fileName(today, part));
+    writeFile(inUse, "the morning's lines\n");
+    std::shared_ptr<spdlog::logger> logger = RollingLog::create(dir.path(), RollingLog::Limits{3, 4096});
+    ASSERT_TRUE(logger);
+    logger->info("before the backup");
+    const std::map<QString, QByteArray> snapshotBefore = linkIntoSnapshot(dir.path(), snapshot.path());
+    ASSERT_EQ(snapshotBefore.size(), 1u);
+    EXPECT_TRUE(snapshotBefore.cbegin()->second.endsWith("before the backup\n"));
+
+    for (int line = 0; line < 3; ++line)
+        logger->info("after the backup {}", line);
+    logger->flush();
+    logger.reset();
+
+    EXPECT_EQ(textsOf(snapshotBefore), snapshotBefore);
+    const bool lastPart = part == LogFilePlace::lastPart;
+    const QByteArray goneOnIn = fileText(dir.filePath(RollingLog::fileName(today, lastPart ? part : part + 1)));
+    EXPECT_TRUE(goneOnIn.contains("after the backup 0")) << goneOnIn.toStdString();
+    EXPECT_TRUE(goneOnIn.endsWith("after the backup 2\n")) << goneOnIn.toStdString();
+    if (lastPart)
+        EXPECT_FALSE(goneOnIn.contains("the morning's lines")) << goneOnIn.toStdString();
+    else
+        EXPECT_EQ(fileText(inUse), snapshotBefore.cbegin()->second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, LinkedWhileInUseTest,
+                         ::testing::Values(PartInUseCase{"TheDaysFirstPart", 0},
+                                           PartInUseCase{"TheDaysLastPart", LogFilePlace::lastPart}),
+                         TestNames::ByName());
+
+namespace {
+
 struct ForeignNameCase {
     const char* name;
     // Another user's file; else one of the user's own that the user may not write.

@@ -1,12 +1,38 @@
 #include "shell/base/KeptOnTop.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
-KeptOnTop::KeptOnTop(QWidget& window) : QObject(&window), m_window(window)
+KeptOnTop::KeptOnTop(QWidget& window, GivingWay givingWay) : QObject(&window), m_window(window)
 {
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeptOnTop::followFocus);
+    switch (givingWay) {
+    case GivingWay::toActiveWindows:
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeptOnTop::followFocus);
+        break;
+    case GivingWay::toQuestions:
+        // A question or save panel of the program is modal: the window is blocked while one is open,
+        // whatever window it belongs to and whether or not the window manager gave it the keys.
+        window.installEventFilter(this);
+        break;
+    }
+}
+
+bool KeptOnTop::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &m_window)
+        return false;
+    if (event->type() == QEvent::WindowBlocked) {
+        m_givingWay = true;
+        applyLevel();
+    } else if (event->type() == QEvent::WindowUnblocked) {
+        m_givingWay = false;
+        // Once the event loop goes on: a question that leads to the next (quitting asks about each window
+        // in turn) opens before, and the window stays where it is in between.
+        QMetaObject::invokeMethod(this, &KeptOnTop::applyLevel, Qt::QueuedConnection);
+    }
+    return false;
 }
 
 void KeptOnTop::setWanted(bool wanted)
