@@ -12,8 +12,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-ManualTimeWindowController::ManualTimeWindowController(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+ManualTimeWindowController::ManualTimeWindowController(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setProperty("identifier", QStringLiteral("manual-time-window"));
     setWindowTitle(Localizer::text(QStringLiteral("manual-time.window.title")));

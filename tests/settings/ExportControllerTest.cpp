@@ -176,11 +176,11 @@ TEST_F(ExportControllerTest, AStartThatCannotReadTheHistorySaysSoAndStartsNothin
     EXPECT_TRUE(dialogs.shownAlerts().first().informativeText.contains(QStringLiteral("history could not be read")));
     EXPECT_FALSE(pane->viewModel()->scheduledConfig().has_value());
     EXPECT_EQ(pane->schStartStopBtn()->title(), QStringLiteral("Start"));
-    EXPECT_EQ(database->lastScheduledExportTime(), 0);
+    EXPECT_EQ(firstUnexportedSecond(), 0);
 
     pane->schStartStopBtn()->click();
     EXPECT_TRUE(pane->viewModel()->scheduledConfig().has_value());
-    EXPECT_EQ(database->lastScheduledExportTime(), clock.now());
+    EXPECT_EQ(firstUnexportedSecond(), clock.now());
 }
 
 TEST_F(ExportControllerTest, StartingWithFiveMinutesStartsTenAndLocksTheSettingsUntilStopped)
@@ -204,7 +204,7 @@ TEST_F(ExportControllerTest, StartingWithFiveMinutesStartsTenAndLocksTheSettings
     EXPECT_EQ(job->macName(), QStringLiteral("Office PC"));
     EXPECT_TRUE(job->readableFileName());
     EXPECT_EQ(job->projectId(), ExportConfiguration::allProjects);
-    EXPECT_EQ(database->lastScheduledExportTime(), started);
+    EXPECT_EQ(firstUnexportedSecond(), started);
     EXPECT_EQ(pane->schStartStopBtn()->title(), QStringLiteral("Stop"));
     for (QWidget* control : scheduledControls())
         EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className();

@@ -6,6 +6,7 @@
 
 #include "core/TimeTools.h"
 #include "core/Title.h"
+#include "core/database/DatabaseManager.h"
 #include "settings/ExportManager.h"
 
 #include <QDir>
@@ -45,6 +46,8 @@ public:
     ExportManager& engine() { return static_cast<ExportManager&>(*model->exportManager()); }
     QString exportPath(const QString& name) const { return exportFolder.filePath(name); }
     QStringList exportedFiles() const { return QDir(exportFolder.path()).entryList(QDir::Files, QDir::Name); }
+    // The first second no scheduled file holds yet, as stored (a failed read fails the test).
+    qint64 firstUnexportedSecond() const { return database->scheduledExportMark().value().firstUnexported; }
 
     // The day the tests export: time in three productivities, on two projects and on none, and a
     // moment too short to show in minutes. Titles from outside hold quotes and a formula.

@@ -189,7 +189,7 @@ TEST_F(ExportScheduleTest, TheFirstFileFollowsOneIntervalAfterTheStartAndCoversI
     ASSERT_TRUE(editor);
     ASSERT_TRUE(build.historySpan(*editor, started - 120, 60));
     ASSERT_TRUE(engine().exportConfig(job(86400)).done);
-    EXPECT_EQ(database->lastScheduledExportTime(), started);
+    EXPECT_EQ(firstUnexportedSecond(), started);
     EXPECT_EQ(engine().scheduledConfig(), job(86400));
     ASSERT_TRUE(build.historySpan(*editor, started + 3600, 60));
     ASSERT_TRUE(build.historySpan(*editor, started + 86400 - 60, 30));
@@ -211,7 +211,7 @@ TEST_F(ExportScheduleTest, TheFirstFileFollowsOneIntervalAfterTheStartAndCoversI
     const QJsonArray log = file.value(QStringLiteral("history")).toObject().value(QStringLiteral("log")).toArray();
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log.at(0).toObject().value(QStringLiteral("start_time")).toInteger(), started + 3600);
-    EXPECT_EQ(database->lastScheduledExportTime(), started + 86400);
+    EXPECT_EQ(firstUnexportedSecond(), started + 86400);
 
     // The next check within the interval writes nothing more.
     clock.advance(60);
@@ -299,7 +299,7 @@ TEST_F(ExportScheduleTest, ASpanThatStartsWhileAFileIsWrittenIsInTheNextFile)
     const ExportedHistory exported = readScheduledFiles({started, started + 600});
     EXPECT_EQ(exported.starts, (QList<qint64>{started + 10, started + 602}));
     EXPECT_EQ(exported.productiveSeconds, 50);
-    EXPECT_EQ(database->lastScheduledExportTime(), started + 1205);
+    EXPECT_EQ(firstUnexportedSecond(), started + 1205);
 }
 
 TEST_F(ExportScheduleTest, AfterThreeDaysClosedOneFileCoversTheWholeGap)
@@ -314,7 +314,7 @@ TEST_F(ExportScheduleTest, AfterThreeDaysClosedOneFileCoversTheWholeGap)
     const QJsonObject info = readJson(exportPath(plainName(started))).value(QStringLiteral("info")).toObject();
     EXPECT_EQ(info.value(QStringLiteral("start_time")).toInteger(), started);
     EXPECT_EQ(info.value(QStringLiteral("end_time")).toInteger(), started + 3 * 86400 + 16);
-    EXPECT_EQ(database->lastScheduledExportTime(), started + 3 * 86400 + 17);
+    EXPECT_EQ(firstUnexportedSecond(), started + 3 * 86400 + 17);
 }
 
 TEST_F(ExportScheduleTest, AFailedFileIsLoggedAndTriedAgainAtTheNextCheckWithTheRangeGrown)
@@ -327,7 +327,7 @@ TEST_F(ExportScheduleTest, AFailedFileIsLoggedAndTriedAgainAtTheNextCheckWithThe
     LogCapture log;
     clock.advance(600);
     minuteCheck();
-    EXPECT_EQ(database->lastScheduledExportTime(), started);
+    EXPECT_EQ(firstUnexportedSecond(), started);
     EXPECT_TRUE(log.lines().contains(
         QStringLiteral("~x~> Can't save JSON to disk because directory doesn't exist: %1").arg(folder)));
     EXPECT_TRUE(log.lines().contains(
@@ -343,7 +343,7 @@ TEST_F(ExportScheduleTest, AFailedFileIsLoggedAndTriedAgainAtTheNextCheckWithThe
     ASSERT_EQ(exportedFiles(), QStringList{plainName(started)});
     const QJsonObject info = readJson(exportPath(plainName(started))).value(QStringLiteral("info")).toObject();
     EXPECT_EQ(info.value(QStringLiteral("end_time")).toInteger(), started + 659);
-    EXPECT_EQ(database->lastScheduledExportTime(), started + 660);
+    EXPECT_EQ(firstUnexportedSecond(), started + 660);
 }
 
 // The clock goes back into time nobody was tracked, ahead of a span a file already holds, and the
@@ -363,7 +363,7 @@ TEST_F(ExportScheduleTest, AfterTheClockWentBackIntoUntrackedTimeEveryStoredSpan
     stop();
     clock.advance(60);
     startWithRealEngine();
-    ASSERT_GT(database->lastScheduledExportTime(), started + 360);
+    ASSERT_GT(firstUnexportedSecond(), started + 360);
 
     clock.setNow(started + 291);
     for (int minute = 0; minute < 4; ++minute) {
@@ -406,7 +406,8 @@ TEST_F(ExportScheduleTest, AfterAnEarlierBuildWroteFilesTheFilesGoOnFromItsTime)
 
     // The earlier build's file held the span at +700 and ended at +1799.
     ASSERT_TRUE(build.historySpan(*editor, started + 700, 30));
-    database->saveScheduledExportTime(started + 1800);
+    ASSERT_TRUE(database->userDatabase().execute(
+        QStringLiteral("UPDATE LastScheduledExport SET timestamp=:timestamp WHERE _id=1;"), {started + 1800}));
     ASSERT_FALSE(database->scheduledExportMark()->coverageKnown);
     ASSERT_TRUE(build.historySpan(*editor, started + 1920, 40));
     clock.setNow(started + 2400);
@@ -520,7 +521,7 @@ TEST_P(ExportScheduleRunTest, EveryStoredSpanIsInExactlyOneFile)
                     .exportConfig(job(run.interval, ExportConfiguration::jsonFormat,
                                       ExportConfiguration::totalsAndHistoryMode, {}, run.readableNames))
                     .done);
-    const qint64 firstFileStart = database->lastScheduledExportTime();
+    const qint64 firstFileStart = firstUnexportedSecond();
     EXPECT_LE(firstFileStart, clock.now());
     const QList<Row> olderThanTheJob = storedRows();
     if (run.setBackAtTheStart > 0)
@@ -701,14 +702,14 @@ TEST_P(ExportScheduleRefusedReadTest, NoFileNothingMovedAndTheNextCheckWritesThe
         engine().checkScheduledExport();
         ASSERT_TRUE(refusal.refused()) << "the check never made that read";
         EXPECT_EQ(exportedFiles(), QStringList{plainName(started, extension)});
-        EXPECT_EQ(database->lastScheduledExportTime(), started + 600);
+        EXPECT_EQ(firstUnexportedSecond(), started + 600);
         EXPECT_FALSE(log.lines().filter(QStringLiteral("~x~> ")).isEmpty()) << "the failure was not logged";
     }
 
     clock.advance(60);
     engine().checkScheduledExport();
     ASSERT_EQ(exportedFiles(), (QStringList{plainName(started, extension), plainName(started + 600, extension)}));
-    EXPECT_EQ(database->lastScheduledExportTime(), started + 1260);
+    EXPECT_EQ(firstUnexportedSecond(), started + 1260);
     const QString next = exportPath(plainName(started + 600, extension));
     if (csv) {
         EXPECT_EQ(readCsv(next).at(1).first(), QStringLiteral("1.2"));
@@ -815,7 +816,7 @@ TEST_P(ExportScheduleFailureTest, TheUserIsToldOnceAtTheFirstFailureAndOnceWhenI
         minuteCheck();
     }
     EXPECT_EQ(messageTitles(), QStringList{failedTitle});
-    EXPECT_EQ(database->lastScheduledExportTime(), started + 600);
+    EXPECT_EQ(firstUnexportedSecond(), started + 600);
     ASSERT_TRUE(broken.mend());
     // The earlier file is whole, and no part of a new one was left.
     EXPECT_EQ(folderEntries(), QStringList{earlier});
@@ -897,7 +898,7 @@ TEST_F(ExportScheduleTest, StoppingRemovesTheJobAndKeepsTheTimeOfTheLastFile)
     clock.advance(3600);
     minuteCheck();
     EXPECT_TRUE(exportedFiles().isEmpty());
-    EXPECT_EQ(database->lastScheduledExportTime(), started);
+    EXPECT_EQ(firstUnexportedSecond(), started);
 }
 
 TEST_F(ExportScheduleTest, AJobWrittenAtOnceIsAOneTimeJobAndStoresNothing)
@@ -908,7 +909,7 @@ TEST_F(ExportScheduleTest, AJobWrittenAtOnceIsAOneTimeJobAndStoresNothing)
     ASSERT_TRUE(engine().exportConfig(*once).done);
     EXPECT_EQ(exportedFiles(), QStringList{QStringLiteral("once.json")});
     EXPECT_FALSE(engine().scheduledConfig().has_value());
-    EXPECT_EQ(database->lastScheduledExportTime(), 0);
+    EXPECT_EQ(firstUnexportedSecond(), 0);
 }
 
 // The process's C locale for the lifetime of the object: de_DE.UTF-8 when the system has it, else
@@ -989,7 +990,7 @@ TEST_F(ExportScheduleTest, UnderAGermanLocaleNumbersKeepTheirPoint)
     minuteCheck();
     EXPECT_TRUE(exportedFiles().contains(QStringLiteral("2026-03-10_11-00-00.csv")))
         << exportedFiles().join(u' ').toStdString();
-    EXPECT_EQ(database->lastScheduledExportTime(), started + 600);
+    EXPECT_EQ(firstUnexportedSecond(), started + 600);
 }
 
 } // namespace

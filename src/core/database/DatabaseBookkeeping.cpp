@@ -39,19 +39,6 @@ bool DatabaseBookkeeping::saveBackupTime(qint64 time)
     return false;
 }
 
-qint64 DatabaseBookkeeping::lastScheduledExportTime()
-{
-    return readOrCreateTime(m_database, QStringLiteral("LastScheduledExport")).value_or(0);
-}
-
-bool DatabaseBookkeeping::saveScheduledExportTime(qint64 time)
-{
-    if (m_database.execute(QStringLiteral("UPDATE LastScheduledExport SET timestamp=:timestamp WHERE _id=1;"), {time}))
-        return true;
-    Log::error(QStringLiteral("Can't save LastScheduledExport timestamp: %1").arg(m_database.lastErrorMessage()));
-    return false;
-}
-
 std::optional<ScheduledExportMark> DatabaseBookkeeping::scheduledExportMark()
 {
     const std::optional<qint64> time = readOrCreateTime(m_database, QStringLiteral("LastScheduledExport"));

@@ -29,14 +29,11 @@ public:
     qint64 lastBackupTime();
     // Stores the time as the last backup's; false (and a log line) on failure.
     bool saveBackupTime(qint64 time);
-    qint64 lastScheduledExportTime();
-    // Stores the time as the last scheduled export's; while row 1 does not exist yet nothing is stored.
-    bool saveScheduledExportTime(qint64 time);
     // The time of the last scheduled export with what the files cover; none (and a log line) when it
     // could not be read.
     std::optional<ScheduledExportMark> scheduledExportMark();
-    // Stores both in one transaction, or nothing (false and a log line). As with the time alone, nothing
-    // is stored while row 1 of LastScheduledExport does not exist yet.
+    // Stores both in one transaction, or nothing (false and a log line). While row 1 of
+    // LastScheduledExport does not exist yet, the time is not stored.
     bool saveScheduledExportMark(qint64 firstUnexported, std::optional<qint64> latestCoveredStart);
 
 private:

@@ -161,17 +161,6 @@ bool DatabaseManager::keepPeriodicBackupAside()
     return m_backups && m_backups->keepPeriodicBackupAside();
 }
 
-qint64 DatabaseManager::lastScheduledExportTime()
-{
-    return m_bookkeeping ? m_bookkeeping->lastScheduledExportTime() : 0;
-}
-
-void DatabaseManager::saveScheduledExportTime(qint64 time)
-{
-    if (m_bookkeeping)
-        m_bookkeeping->saveScheduledExportTime(time);
-}
-
 std::optional<ScheduledExportMark> DatabaseManager::scheduledExportMark()
 {
     return m_bookkeeping ? m_bookkeeping->scheduledExportMark() : std::nullopt;

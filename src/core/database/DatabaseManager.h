@@ -89,8 +89,6 @@ public:
     // Moves the periodic backup to a dated name, so the next one does not replace it; false when there
     // is none or it cannot be moved.
     bool keepPeriodicBackupAside();
-    qint64 lastScheduledExportTime();
-    void saveScheduledExportTime(qint64 time);
     // See DatabaseBookkeeping; none while the database is not open.
     std::optional<ScheduledExportMark> scheduledExportMark();
     bool saveScheduledExportMark(qint64 firstUnexported, std::optional<qint64> latestCoveredStart);

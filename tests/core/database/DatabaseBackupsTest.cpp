@@ -312,10 +312,10 @@ TEST_F(DatabaseBackupsTest, TimeStampedBackupsAreNamedByLocalTimeAndLeaveThePeri
 
 TEST_F(DatabaseBackupsTest, TheScheduledExportTimeIsStoredOnlyOnceItsRowExists)
 {
-    manager->saveScheduledExportTime(fixture.clock().now());
-    EXPECT_EQ(manager->lastScheduledExportTime(), 0);
-    manager->saveScheduledExportTime(fixture.clock().now());
-    EXPECT_EQ(manager->lastScheduledExportTime(), fixture.clock().now());
+    manager->saveScheduledExportMark(fixture.clock().now(), std::nullopt);
+    EXPECT_EQ(manager->scheduledExportMark().value().firstUnexported, 0);
+    manager->saveScheduledExportMark(fixture.clock().now(), std::nullopt);
+    EXPECT_EQ(manager->scheduledExportMark().value().firstUnexported, fixture.clock().now());
 }
 
 // The time of the scheduled files and the latest start they cover are stored together, and the start
@@ -339,7 +339,8 @@ TEST_F(DatabaseBackupsTest, TheScheduledExportTimeAndWhatTheFilesCoverAreStoredT
     EXPECT_EQ(mark->latestCoveredStart, std::nullopt);
 
     // An earlier build moved the time on.
-    manager->saveScheduledExportTime(now + 600);
+    ASSERT_TRUE(user().execute(QStringLiteral("UPDATE LastScheduledExport SET timestamp=:timestamp WHERE _id=1;"),
+                               {now + 600}));
     mark = manager->scheduledExportMark();
     EXPECT_EQ(mark->firstUnexported, now + 600);
     EXPECT_FALSE(mark->coverageKnown);
@@ -348,7 +349,7 @@ TEST_F(DatabaseBackupsTest, TheScheduledExportTimeAndWhatTheFilesCoverAreStoredT
     ASSERT_TRUE(user().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ScheduledExportCoverage BEGIN "
                                               "SELECT RAISE(ABORT, 'refused'); END;")));
     EXPECT_FALSE(manager->saveScheduledExportMark(now + 1200, now));
-    EXPECT_EQ(manager->lastScheduledExportTime(), now + 600);
+    EXPECT_EQ(manager->scheduledExportMark().value().firstUnexported, now + 600);
     ASSERT_TRUE(user().execute(QStringLiteral("DROP TRIGGER refuse;")));
 
     // A failed read is no time at all, and makes no second row.
