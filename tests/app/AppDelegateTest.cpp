@@ -1015,6 +1015,7 @@ protected:
             delegate->manualTimeWindowController()->manualTimeController()->viewModel()->timeRange();
         return range.end - range.start;
     }
+
     std::unique_ptr<AppDelegate> delegate;
     int secondsRun = 0;
     qint64 secondsSinceKey = 0;
