@@ -409,7 +409,8 @@ void AppDelegate::onIdleStateChanged()
     inputs.lastIdleDuration = state.lastIdleDuration();
     inputs.idleMinutesBeforeOffer = state.idleMinutesBeforeManualTimeWindow();
     // The stretch is found once: the decision is made on the very stretch the window then shows. The
-    // wall clock may have been set ahead while the user was away: no more than the time away is offered.
+    // wall clock may have been set ahead or back while the user was away: no more than the tracker left
+    // out of the time away, as the monotonic clock measures both, is offered.
     std::unique_ptr<ManualTimeViewModel> viewModel;
     TimeRange stretch;
     const ManualTimeOffer::Decision decision = ManualTimeOffer::decide(
@@ -421,7 +422,9 @@ void AppDelegate::onIdleStateChanged()
         },
         [&]() {
             viewModel = createManualTimeViewModel();
-            stretch = ManualTimeOffer::withinTimeAway(viewModel->findLastIdleTimeRange(), inputs.lastIdleDuration);
+            const qint64 leftOut =
+                ManualTimeOffer::secondsLeftOutOfTimeAway(state.lastTimeAway(), m_model->lastStretchLeftOut());
+            stretch = ManualTimeOffer::withinTimeAway(viewModel->findLastIdleTimeRange(), leftOut);
             return stretch;
         });
     m_lastManualTimeDecision = static_cast<int>(decision);

@@ -27,11 +27,23 @@ ManualTimeOffer::Decision ManualTimeOffer::decide(const Inputs& inputs,
     return Decision::offer;
 }
 
-TimeRange ManualTimeOffer::withinTimeAway(const TimeRange& stretch, qint64 secondsAway)
+qint64 ManualTimeOffer::secondsLeftOutOfTimeAway(const std::optional<MonotonicSpan>& timeAway,
+                                                 const std::optional<MonotonicSpan>& stretchLeftOut)
 {
-    if (stretch.end - stretch.start <= secondsAway)
+    if (!timeAway || !stretchLeftOut)
+        return 0;
+    const qint64 fromMs = std::max(timeAway->fromMs, stretchLeftOut->fromMs);
+    const qint64 toMs = std::min(timeAway->toMs, stretchLeftOut->toMs);
+    if (toMs <= fromMs)
+        return 0;
+    return (toMs - fromMs + 500) / 1000;
+}
+
+TimeRange ManualTimeOffer::withinTimeAway(const TimeRange& stretch, qint64 secondsLeftOut)
+{
+    if (stretch.end - stretch.start <= secondsLeftOut)
         return stretch;
-    return TimeRange::withBounds(stretch.end - std::max<qint64>(secondsAway, 0), stretch.end);
+    return TimeRange::withBounds(stretch.end - std::max<qint64>(secondsLeftOut, 0), stretch.end);
 }
 
 const char* ManualTimeOffer::describe(Decision decision)

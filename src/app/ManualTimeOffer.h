@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "core/TimeRange.h"
 
 #include <QtGlobal>
@@ -50,10 +51,17 @@ public:
     static Decision decide(const Inputs& inputs, const std::function<qint64()>& todayTrackedSeconds,
                            const std::function<TimeRange()>& stretchLeftOut);
 
-    // The stretch left out, cut to the time the user was away: its ends are wall-clock moments, and a
-    // clock set ahead while the user was away (a time service, a resumed virtual machine) would stretch
-    // it by the step. The time away is never less than what the tracker left out of it.
-    static TimeRange withinTimeAway(const TimeRange& stretch, qint64 secondsAway);
+    // How much of the time away the tracker left out, in whole seconds: the part of the time away in the
+    // stretch the tracker credited to no record, both on the monotonic clock. The tracker credits the
+    // first minutes of a time away (until a pass finds the user idle) and the seconds since the pass
+    // before the user's return.
+    static qint64 secondsLeftOutOfTimeAway(const std::optional<MonotonicSpan>& timeAway,
+                                           const std::optional<MonotonicSpan>& stretchLeftOut);
+    // The stretch left out, cut to the seconds of the time away the tracker left out, which end where it
+    // ends: its ends are wall-clock moments, and a clock set ahead or back while the user was away (a
+    // time service, a resumed virtual machine) would stretch it by the step, or move its start to
+    // where other time was tracked before.
+    static TimeRange withinTimeAway(const TimeRange& stretch, qint64 secondsLeftOut);
 
     // A short English reason for the log.
     static const char* describe(Decision decision);

@@ -24,6 +24,14 @@ public:
     static const Clock& system();
 };
 
+// A stretch of the monotonic clock, in its milliseconds: what happened in it is compared there, where a
+// step of the wall clock does not move it.
+struct MonotonicSpan {
+    qint64 fromMs = 0;
+    qint64 toMs = 0;
+    friend bool operator==(const MonotonicSpan&, const MonotonicSpan&) = default;
+};
+
 class SystemClock final : public Clock {
 public:
     qint64 nowMs() const override;

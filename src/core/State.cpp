@@ -522,9 +522,14 @@ bool State::idle()
     const bool idleNow = m_idleDetector && m_idleDetector->idle();
     // A pass may see the change first (a new window in front, a locker): the check relays it as soon
     // as the asker's work is done.
-    if (idleNow != m_wasIdle)
+    if (isIdleChange(idleNow))
         m_timer.start(0);
     return idleNow;
+}
+
+bool State::isIdleChange(bool idleNow) const
+{
+    return idleNow != m_wasIdle || (!idleNow && lastTimeAway() != m_relayedTimeAway);
 }
 
 qint64 State::idleDuration()
@@ -535,6 +540,11 @@ qint64 State::idleDuration()
 qint64 State::lastIdleDuration() const
 {
     return m_idleDetector ? m_idleDetector->lastIdleDuration() : 0;
+}
+
+std::optional<MonotonicSpan> State::lastTimeAway() const
+{
+    return m_idleDetector ? m_idleDetector->lastTimeAway() : std::nullopt;
 }
 
 bool State::canObserveThisDayAndTime() const
@@ -576,8 +586,10 @@ void State::exitPrivateMode()
 void State::checkPrivateModeAndIdle()
 {
     const bool idleNow = idle();
-    if (idleNow != m_wasIdle) {
+    if (isIdleChange(idleNow)) {
         m_wasIdle = idleNow;
+        if (!idleNow)
+            m_relayedTimeAway = lastTimeAway();
         post(Notifications::idleStateChanged);
     }
 

@@ -226,6 +226,7 @@ public:
     bool idle();
     qint64 idleDuration();
     qint64 lastIdleDuration() const;
+    std::optional<MonotonicSpan> lastTimeAway() const;
 
     // Whether now lies in the observed hours of an observed day (the day counted from the day start).
     bool canObserveThisDayAndTime() const;
@@ -242,7 +243,9 @@ public:
     // The check: relays idle changes, ends a pause that is over, sends the 30-day statistics. It runs
     // every second while the user is idle (to see the return at once); otherwise when idle time could
     // first begin, at most a minute later, never past a pause's end. Whoever asks idle() and finds a
-    // change (every pass does) has the check run at once.
+    // change (every pass does) has the check run at once. A time away that began and ended between two
+    // checks (the computer slept, and the first key after waking came before a check) is relayed as
+    // a change too: the user is back.
     void checkPrivateModeAndIdle();
     // Milliseconds until the next check.
     int millisecondsUntilNextCheck() const { return m_timer.remainingTime(); }
@@ -268,6 +271,9 @@ private:
     void deliverPauseEnded();
     bool isReleaseBuild() const;
     void scheduleNextCheck();
+    // Whether the answer is news to the check: another state than it relayed last, or back from a time
+    // away it has not relayed.
+    bool isIdleChange(bool idleNow) const;
 
     QSettings& m_settings;
     QPointer<StatisticsSubmitter> m_submitter;
@@ -283,6 +289,8 @@ private:
 
     std::optional<SingleHistoryRecord> m_currentRecord;
     bool m_wasIdle = false;
+    // The time away the check relayed the return from last.
+    std::optional<MonotonicSpan> m_relayedTimeAway;
     qint64 m_lastHardwareSubmission = 0;
     bool m_isInPrivateMode = false;
     qint64 m_privateModeEndTime = 0;

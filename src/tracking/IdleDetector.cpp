@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 IdleDetector::IdleDetector(State& state, InputSource& input, const Clock& clock, Nexador& locator, QObject* parent)
     : QObject(parent), m_state(state), m_input(input), m_clock(clock), m_locator(locator),
@@ -37,6 +38,8 @@ const QStringList& IdleDetector::idleApps()
 bool IdleDetector::idle()
 {
     m_idleCanBeginAt.reset();
+    const double now = monotonicNow();
+    look(now);
     const auto& record = m_state.currentRecord();
     if (!record)
         return true;
@@ -49,7 +52,7 @@ bool IdleDetector::idle()
     const auto category = m_locator.request(ReqCategoryRecord(record->activityRecord().categoryId()));
     // Either way the user counts as at the computer without a measure: a time away is over unseen.
     if (!category || !category->canBeIdle())
-        m_awaySince.reset();
+        m_away.reset();
     if (!category) {
         Log::warn(QStringLiteral("NIL FROM LOCATOR"));
         return false;
@@ -58,15 +61,15 @@ bool IdleDetector::idle()
         m_idleCanBeginAt = std::numeric_limits<double>::infinity();
         return false;
     }
-    const qint64 limit = qint64(m_state.minutesUntilIdle()) * 60;
+    const double limit = limitSeconds();
     // Asked by the store's check and at every pass: while the last input seen is recent enough, the
     // user cannot have been away for the limit yet, and the desktop need not be asked.
-    const double now = monotonicNow();
-    if (!m_inputSeenAt || now < *m_inputSeenAt || now - *m_inputSeenAt > double(limit)) {
-        if (idleDuration() > limit)
+    if (m_away || !m_inputSeenAt || now < *m_inputSeenAt || now - *m_inputSeenAt > limit) {
+        measure(now);
+        if (m_away)
             return true;
     }
-    m_idleCanBeginAt = *m_inputSeenAt + double(limit);
+    m_idleCanBeginAt = *m_inputSeenAt + limit;
     return false;
 }
 
@@ -81,28 +84,69 @@ qint64 IdleDetector::secondsBeforeIdleCanBegin() const
 
 qint64 IdleDetector::idleDuration()
 {
-    const qint64 duration = m_state.mouseKeyboardMode() ? mouseKeyboardIdleTime() : systemIdleTime();
-    noteIdleDuration(monotonicNow(), duration);
-    return duration;
+    const double now = monotonicNow();
+    look(now);
+    const double seconds = measure(now);
+    return qint64(m_away ? now - m_away->since : seconds);
 }
 
-void IdleDetector::noteIdleDuration(double now, qint64 duration)
+void IdleDetector::look(double now)
 {
-    m_inputSeenAt = now - double(duration);
-    const qint64 away = qint64(m_state.minutesUntilIdle()) * 60;
-    if (duration > away) {
+    const std::optional<double> before = std::exchange(m_lastLookAt, now);
+    if (!before || now - *before <= limitSeconds())
+        return;
+    if (m_away)
+        m_away->foundAt = now;
+    else
+        beginAway(lastInputKnown(), now);
+}
+
+double IdleDetector::lastInputKnown() const
+{
+    return std::max({m_inputSeenAt.value_or(-std::numeric_limits<double>::infinity()), m_lastKeyboardUse,
+                     m_lastMouseLocationChange});
+}
+
+void IdleDetector::beginAway(double since, double now)
+{
+    m_away = Away{since, now};
+    m_lastIdleDuration = qint64(now - since);
+}
+
+void IdleDetector::endAway(double inputAt)
+{
+    // The time away runs from the input before it to the one that ended it.
+    m_lastIdleDuration = std::max(m_lastIdleDuration, qint64(inputAt - m_away->since));
+    m_lastTimeAway = MonotonicSpan{qint64(std::llround(m_away->since * 1000)), qint64(std::llround(inputAt * 1000))};
+    m_away.reset();
+}
+
+double IdleDetector::measure(double now)
+{
+    const double seconds =
+        m_state.mouseKeyboardMode() ? mouseKeyboardSecondsWithoutInput(now) : m_input.secondsSinceLastInput();
+    noteSecondsWithoutInput(now, seconds);
+    return seconds;
+}
+
+void IdleDetector::noteSecondsWithoutInput(double now, double seconds)
+{
+    const double inputAt = now - seconds;
+    m_inputSeenAt = inputAt;
+    const qint64 duration = qint64(seconds);
+    if (m_away) {
+        if (inputAt > m_away->foundAt) {
+            endAway(inputAt);
+            return;
+        }
         // While the user counts as away the store's check and the passes measure every few seconds:
         // input in between would have shown. A desktop idle time that grew less than the monotonic
         // clock did not count a suspend.
-        if (!m_awaySince)
-            m_awaySince = m_inputSeenAt;
-        m_lastIdleDuration = std::max(duration, qint64(now - *m_awaySince));
+        m_lastIdleDuration = std::max(duration, qint64(now - m_away->since));
         return;
     }
-    if (m_awaySince) {
-        // Back: the time away runs from the input before it to the one that ended it.
-        m_lastIdleDuration = std::max(m_lastIdleDuration, qint64(*m_inputSeenAt - *m_awaySince));
-        m_awaySince.reset();
+    if (duration > qint64(limitSeconds())) {
+        beginAway(inputAt, now);
         return;
     }
     if (duration > 1)
@@ -116,7 +160,11 @@ qint64 IdleDetector::systemIdleTime() const
 
 qint64 IdleDetector::mouseKeyboardIdleTime()
 {
-    const double now = monotonicNow();
+    return qint64(mouseKeyboardSecondsWithoutInput(monotonicNow()));
+}
+
+double IdleDetector::mouseKeyboardSecondsWithoutInput(double now)
+{
     if (const auto location = m_input.pointerLocation()) {
         const QPointF point(*location);
         if (Tools::distanceBetween(m_lastMouseLocation, point) > pointerJitter) {
@@ -130,15 +178,25 @@ qint64 IdleDetector::mouseKeyboardIdleTime()
         }
         m_lastPointerLook = now;
     }
-    return std::min(qint64(now - m_lastKeyboardUse), qint64(now - m_lastMouseLocationChange));
+    return std::min(now - m_lastKeyboardUse, now - m_lastMouseLocationChange);
 }
 
 void IdleDetector::resetKeyboardLastUse()
 {
-    m_lastKeyboardUse = monotonicNow();
+    const double now = monotonicNow();
+    look(now);
+    m_lastKeyboardUse = now;
+    // A key release is dated as it comes, also right after a suspend.
+    if (m_away)
+        endAway(now);
 }
 
 double IdleDetector::monotonicNow() const
 {
     return double(m_clock.monotonicMs()) / 1000.0;
+}
+
+double IdleDetector::limitSeconds() const
+{
+    return double(m_state.minutesUntilIdle()) * 60;
 }

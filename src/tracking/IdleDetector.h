@@ -41,16 +41,18 @@ public:
     static const QStringList& idleApps();
 
     // True without a current record, with the screen locked, the screen saver running or a locker in
-    // front, and when the current activity's category can be idle and there was no input for longer
-    // than the store's minutesUntilIdle. Until that long has passed since the input last measured, it
-    // answers without asking the desktop.
+    // front, and when the current activity's category can be idle and the user is away: there was no
+    // input for longer than the store's minutesUntilIdle, or the computer slept since the last input
+    // (see look()). Until that long has passed since the input last measured, it answers without asking
+    // the desktop.
     bool idle() override;
-    // Seconds without input by the mode's measure; remembers it as the last idle duration when above 1.
-    // While the user stays away longer than the store's minutesUntilIdle, the last idle duration counts
-    // from the input before they left, so time the desktop's idle time leaves out (a suspend) still
-    // counts; the measure that finds them back makes it the whole time from that input to theirs.
+    // Seconds without input by the mode's measure; while the user is away, from the input before they
+    // left, so time the desktop's idle time leaves out (a suspend) still counts. Remembered as the last
+    // idle duration when above 1; the input that ends a time away makes that the whole time from the
+    // input before it to that one.
     qint64 idleDuration() override;
     qint64 lastIdleDuration() const override { return m_lastIdleDuration; }
+    std::optional<MonotonicSpan> lastTimeAway() const override { return m_lastTimeAway; }
     // From the last answer: the input last measured plus the limit; without end when the category
     // in front cannot be idle. A new window in front or a locker is seen by the next question.
     qint64 secondsBeforeIdleCanBegin() const override;
@@ -64,10 +66,31 @@ public:
     void resetKeyboardLastUse();
 
 private:
+    // The user is away from the input before they left; input seen later than the moment that was
+    // found ends it.
+    struct Away {
+        double since;
+        double foundAt;
+    };
+
     // Seconds on the monotonic clock: every moment below is one of them.
     double monotonicNow() const;
-    // Notes a measure of the time without input for the last idle duration.
-    void noteIdleDuration(double now, qint64 duration);
+    double limitSeconds() const;
+    // Every question and every key release shows the program running; the tracker asks every few
+    // seconds. Nothing seen for longer than the limit on the monotonic clock, which counts a suspend,
+    // means the computer slept (or the program was held): the user counts as away from the last input
+    // before it. The desktop's idle time leaves a suspend out and cannot date input against it, so
+    // only input later than this look ends the time away.
+    void look(double now);
+    // The latest input known: the last measure's, the last key release, the last pointer move seen.
+    double lastInputKnown() const;
+    void beginAway(double since, double now);
+    void endAway(double inputAt);
+    // Measures the seconds without input by the mode (with their fraction) and notes them: the user
+    // goes away, comes back, or the last idle duration.
+    double measure(double now);
+    void noteSecondsWithoutInput(double now, double seconds);
+    double mouseKeyboardSecondsWithoutInput(double now);
 
     State& m_state;
     InputSource& m_input;
@@ -81,9 +104,11 @@ private:
     double m_lastPointerLook;
     // When the user last gave input as last measured; none before the first measure.
     std::optional<double> m_inputSeenAt;
-    // The last input before the user went away, while every measure since found them away longer than
-    // minutesUntilIdle; none while they are at the computer.
-    std::optional<double> m_awaySince;
+    // None while the user is at the computer.
+    std::optional<Away> m_away;
+    // The last question or key release; none before the first.
+    std::optional<double> m_lastLookAt;
+    std::optional<MonotonicSpan> m_lastTimeAway;
     // When idle time could begin at the earliest, as the last answer of not idle found it.
     std::optional<double> m_idleCanBeginAt;
     double m_lastKeyboardUse;

@@ -256,6 +256,11 @@ std::optional<qint64> Model::nextCreditStart() const
     return m_observer ? m_observer->nextCreditStart() : std::nullopt;
 }
 
+std::optional<MonotonicSpan> Model::lastStretchLeftOut() const
+{
+    return m_observer ? m_observer->lastStretchLeftOut() : std::nullopt;
+}
+
 bool Model::stopTracking()
 {
     if (m_observer)

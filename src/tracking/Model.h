@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "core/LoginItem.h"
 #include "core/NexadorRequests.h"
 #include "core/TimeRange.h"
@@ -189,6 +190,9 @@ public:
     // Where the tracker's next pass begins to credit time (Observer::nextCreditStart); none while it
     // does not track.
     std::optional<qint64> nextCreditStart() const;
+    // The last stretch the tracker credited to no record, on the monotonic clock
+    // (Observer::lastStretchLeftOut); none while it does not track.
+    std::optional<MonotonicSpan> lastStretchLeftOut() const;
     // The program stops: the tracker books the seconds since its last pass (Observer::stop) and
     // passes no more, and the buffered history is written. True when nothing is left unwritten.
     bool stopTracking();

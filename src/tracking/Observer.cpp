@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -74,7 +75,8 @@ std::array<Offer, 5> offersFor(int ruleSourceType, const CapturedTexts& texts, i
 Observer::Observer(State& state, TrackingCache& cache, const ObserverServices& services, QObject* parent)
     : QObject(parent), m_state(state), m_cache(cache), m_workspace(*services.workspace), m_titles(*services.titles),
       m_processInfo(*services.processInfo), m_propertyLists(*services.propertyLists),
-      m_clock(services.clock ? *services.clock : Clock::system()), m_prevRecordTimestamp(m_clock.nowSeconds())
+      m_clock(services.clock ? *services.clock : Clock::system()), m_prevRecordTimestamp(m_clock.nowSeconds()),
+      m_prevPassMonotonicMs(m_clock.monotonicMs())
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -108,6 +110,7 @@ void Observer::resetTimer()
 
 void Observer::recordTime(double now)
 {
+    const qint64 passMs = m_clock.monotonicMs();
     const double gap = now - m_prevRecordTimestamp;
     const bool idle = m_state.idle();
     const std::optional<SingleHistoryRecord>& current = m_state.currentRecord();
@@ -122,6 +125,9 @@ void Observer::recordTime(double now)
                 current->time() ? wholeSecondOf(now) - current->time()->start() : static_cast<qint64>(gap);
             const SingleHistoryRecord credited = *current;
             m_cache.addToHistory(credited, seconds);
+            noteCredit(current->time() ? monotonicMsOfSecondNearPreviousPass(current->time()->start())
+                                       : m_prevPassMonotonicMs,
+                       passMs - std::llround((now - std::floor(now)) * 1000));
             logHistory(credited, seconds);
         }
     } else if (current) {
@@ -137,6 +143,19 @@ void Observer::recordTime(double now)
         }
     }
     m_prevRecordTimestamp = now;
+    m_prevPassMonotonicMs = passMs;
+}
+
+qint64 Observer::monotonicMsOfSecondNearPreviousPass(qint64 second) const
+{
+    return m_prevPassMonotonicMs + std::llround((double(second) - m_prevRecordTimestamp) * 1000);
+}
+
+void Observer::noteCredit(qint64 fromMs, qint64 toMs)
+{
+    if (!m_creditedUntilMs || fromMs > *m_creditedUntilMs)
+        m_lastStretchLeftOut = MonotonicSpan{m_creditedUntilMs.value_or(std::numeric_limits<qint64>::min()), fromMs};
+    m_creditedUntilMs = toMs;
 }
 
 void Observer::stop()
@@ -159,6 +178,15 @@ std::optional<qint64> Observer::nextCreditStart() const
     if (m_stopped || !current || !current->time() || m_clock.nowSeconds() - m_prevRecordTimestamp >= longestCreditedGap)
         return std::nullopt;
     return current->time()->start();
+}
+
+std::optional<MonotonicSpan> Observer::lastStretchLeftOut() const
+{
+    const std::optional<qint64> nextStart = nextCreditStart();
+    const qint64 resumesMs = nextStart ? monotonicMsOfSecondNearPreviousPass(*nextStart) : m_clock.monotonicMs();
+    if (!m_creditedUntilMs || resumesMs > *m_creditedUntilMs)
+        return MonotonicSpan{m_creditedUntilMs.value_or(std::numeric_limits<qint64>::min()), resumesMs};
+    return m_lastStretchLeftOut;
 }
 
 void Observer::harvestAppInfo(double moment)

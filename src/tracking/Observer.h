@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "core/records/RuleRecord.h"
 #include "core/records/SingleHistoryRecord.h"
 #include "platform/ApplicationIdentity.h"
@@ -88,6 +89,11 @@ public:
     // pass it credits unless the user is idle then. None when it credits nothing begun before it: no
     // record in hand, tracking stopped, or the previous pass 30 s ago or longer.
     std::optional<qint64> nextCreditStart() const;
+    // On the monotonic clock, the last stretch the tracker credited to no record: from the end of a
+    // credit (the beginning of time before the first) to the start of the next one, or of the record
+    // in hand when its next pass credits it (to now when not). None while every credit so far
+    // continued the one before.
+    std::optional<MonotonicSpan> lastStretchLeftOut() const;
 
     // The first rule of the target type (project or container) that one of this pass's captured texts
     // satisfies, in the rules' order.
@@ -121,6 +127,10 @@ private:
     // description when the Java launcher runs it. None ends the pass.
     std::optional<Identity> identify(const RunningApplication& application);
     void applyJavaBundle(const RunningApplication& application, Identity& identity);
+    // A whole Unix second near the previous pass on the monotonic clock, in its milliseconds.
+    qint64 monotonicMsOfSecondNearPreviousPass(qint64 second) const;
+    // Notes a credit on the monotonic clock, and the stretch left out before it.
+    void noteCredit(qint64 fromMs, qint64 toMs);
 
     State& m_state;
     TrackingCache& m_cache;
@@ -131,6 +141,12 @@ private:
     const Clock& m_clock;
     QTimer m_timer;
     double m_prevRecordTimestamp;
+    // The previous pass on the monotonic clock, where the last credit ended, and the last stretch
+    // credited to no record: a time away and what the tracker left out of it are compared there, where
+    // a step of the wall clock does not move them.
+    qint64 m_prevPassMonotonicMs;
+    std::optional<qint64> m_creditedUntilMs;
+    std::optional<MonotonicSpan> m_lastStretchLeftOut;
     QHash<QString, QString> m_javaAppsBundleCache;
     QHash<QString, QString> m_javaAppsNameCache;
     // The last process whose path could not be read; its reason is logged once, not on every pass.

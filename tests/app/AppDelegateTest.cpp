@@ -174,6 +174,20 @@ protected:
         ADD_FAILURE() << "the two windows were never listed in that order";
         return nullptr;
     }
+    // The spans stored in the range, tracked or booked, in their order; the buffered history is written
+    // first.
+    static QList<SingleTimeRecord> storedSpans(Model& model, const TimeRange& range)
+    {
+        EXPECT_TRUE(model.saveCache());
+        QList<SingleTimeRecord> spans;
+        for (const SingleHistoryRecord& span : model.calcIndividualTotalsSnapshot(range, 3600).history()) {
+            if (span.time())
+                spans.append(*span.time());
+        }
+        std::sort(spans.begin(), spans.end(),
+                  [](const SingleTimeRecord& a, const SingleTimeRecord& b) { return a.start() < b.start(); });
+        return spans;
+    }
     // The seconds of manual time stored this month; none before the month's table is made.
     qint64 manualSeconds()
     {
@@ -857,15 +871,7 @@ protected:
     // the seconds from the first to the last.
     static void expectEverySecondCountedOnce(Model& model, qint64 from, qint64 to)
     {
-        ASSERT_TRUE(model.saveCache());
-        QList<SingleTimeRecord> spans;
-        for (const SingleHistoryRecord& span :
-             model.calcIndividualTotalsSnapshot(TimeRange::withBounds(from - 3600, to + 3600), 3600).history()) {
-            if (span.time())
-                spans.append(*span.time());
-        }
-        std::sort(spans.begin(), spans.end(),
-                  [](const SingleTimeRecord& a, const SingleTimeRecord& b) { return a.start() < b.start(); });
+        const QList<SingleTimeRecord> spans = storedSpans(model, TimeRange::withBounds(from - 3600, to + 3600));
         ASSERT_FALSE(spans.isEmpty());
         EXPECT_EQ(spans.first().start(), from);
         EXPECT_EQ(spans.last().end(), to);
@@ -951,27 +957,18 @@ INSTANTIATE_TEST_SUITE_P(OfferAfterEqualToIdleAfter, ManualTimeOfferAfterTheThre
                                            ReturnCase{"BackBeforeAPassFoundTheUserIdlePassFirst", 62, 3, true, false}),
                          TestNames::ByName());
 
-// The wall clock is set four hours ahead across the month's start (30 November 22:00 to 1 December
-// 02:00 in Berlin) and back again, as a time service or a resumed virtual machine does, while the
-// tracker and the idle check run on a real Model, in either idle mode. The user is taken as idle after
-// a minute without input and offered manual time after a minute away.
-struct IdleModeCase {
-    const char* name;
-    bool mouseKeyboardMode;
-    friend void PrintTo(const IdleModeCase& mode, std::ostream* out) { *out << mode.name; }
-};
-
-class ManualTimeOfferClockStep : public AppDelegateFixture, public ::testing::WithParamInterface<IdleModeCase> {
+// The tracker and the idle check run on a real Model, in either idle mode, from 30 November 21:59 in
+// Berlin, where a step of four hours ahead crosses the month's start. Manual time is offered after a
+// minute away.
+class TimeAwayOnARealModel : public AppDelegateFixture {
 protected:
-    static constexpr qint64 fourHours = 4 * 3600;
-
-    void SetUp() override
+    void start(bool mouseKeyboardMode, int minutesUntilIdle)
     {
         fixture.clock.setNow(QDateTime(QDate(2026, 11, 30), QTime(21, 59)).toSecsSinceEpoch());
         delegate = launch(2, 30, true);
         State& state = *delegate->model()->state();
-        state.setMouseKeyboardMode(GetParam().mouseKeyboardMode);
-        state.setMinutesUntilIdle(1);
+        state.setMouseKeyboardMode(mouseKeyboardMode);
+        state.setMinutesUntilIdle(minutesUntilIdle);
         state.setIdleMinutesBeforeManualTimeWindow(1);
         state.setShowManualTimeWindowAfterNight(true);
         pass();
@@ -995,6 +992,18 @@ protected:
                 input.releaseKey();
         }
     }
+    // The computer sleeps: the clocks count the time, the desktop's idle time does not, and nothing runs.
+    void sleep(qint64 seconds) { fixture.clock.advance(seconds); }
+    // A second later the user is back with a key, before the tracker or the idle check runs, and goes
+    // on typing.
+    void comeBack()
+    {
+        fixture.clock.advance(1);
+        secondsSinceKey = 0;
+        fixture.desktop.input->setSecondsSinceLastInput(0);
+        fixture.desktop.input->releaseKey();
+        seconds(3, true);
+    }
 
     bool offered() const
     {
@@ -1012,6 +1021,21 @@ protected:
     qint64 secondsSinceKey = 0;
 };
 
+// The wall clock is set four hours ahead across the month's start and back again, as a time service
+// or a resumed virtual machine does, while the user types.
+struct IdleModeCase {
+    const char* name;
+    bool mouseKeyboardMode;
+    friend void PrintTo(const IdleModeCase& mode, std::ostream* out) { *out << mode.name; }
+};
+
+class ManualTimeOfferClockStep : public TimeAwayOnARealModel, public ::testing::WithParamInterface<IdleModeCase> {
+protected:
+    static constexpr qint64 fourHours = 4 * 3600;
+
+    void SetUp() override { start(GetParam().mouseKeyboardMode, 1); }
+};
+
 TEST_P(ManualTimeOfferClockStep, AStepWhileTheUserTypesOffersNothing)
 {
     LogCapture log;
@@ -1024,7 +1048,7 @@ TEST_P(ManualTimeOfferClockStep, AStepWhileTheUserTypesOffersNothing)
     EXPECT_FALSE(log.contains("Offering manual time")) << log.text();
 }
 
-TEST_P(ManualTimeOfferClockStep, TimeAwayAcrossAStepIsOfferedNoLongerThanItLasted)
+TEST_P(ManualTimeOfferClockStep, AfterAStepBackTheNextTimeAwayIsOfferedAsBefore)
 {
     LogCapture log;
     seconds(30, true);
@@ -1034,8 +1058,6 @@ TEST_P(ManualTimeOfferClockStep, TimeAwayAcrossAStepIsOfferedNoLongerThanItLaste
     ASSERT_TRUE(offered()) << log.text();
     ManualTimeWindowController* window = delegate->manualTimeWindowController();
     ASSERT_TRUE(window->isVisible());
-    EXPECT_GT(offeredSeconds(), 120);
-    EXPECT_LE(offeredSeconds(), 181);
     window->close();
 
     // The clock is set right again more than a minute after that offer: the next time away is offered
@@ -1046,13 +1068,113 @@ TEST_P(ManualTimeOfferClockStep, TimeAwayAcrossAStepIsOfferedNoLongerThanItLaste
     ASSERT_TRUE(offered()) << log.text();
     EXPECT_TRUE(window->isVisible());
     EXPECT_GT(offeredSeconds(), 0);
-    EXPECT_LE(offeredSeconds(), 181);
+    EXPECT_LE(offeredSeconds(), 120);
 }
 
 INSTANTIATE_TEST_SUITE_P(IdleModes, ManualTimeOfferClockStep,
                          ::testing::Values(IdleModeCase{"MouseAndKeyboard", true},
                                            IdleModeCase{"SystemIdleTime", false}),
                          TestNames::ByName());
+
+// The user types for half a minute, is away, and comes back with a key. The tracker credits the time
+// away until a pass finds the user idle, and again from the pass before the return: the offer is what it
+// left out of the time away, however the wall clock was set in between and when the computer slept.
+struct TimeAwayCase {
+    const char* name;
+    bool mouseKeyboardMode;
+    int minutesUntilIdle;
+    // Seconds of time away, from the last key, before the computer sleeps for an hour (none at 0) or
+    // before the key that brings the user back.
+    int secondsAway;
+    // A step of the wall clock this many seconds into the time away (none at 0).
+    int stepAt;
+    qint64 step;
+    bool sleeps;
+    // After waking, the tracker and the idle check run before the user is back.
+    bool checkFirst;
+    // The seconds offered, and of the time since the first pass those in no span once they are booked
+    // (a step ahead leaves its seconds out of the wall clock's day as well).
+    qint64 offeredSeconds;
+    qint64 secondsInNoSpan;
+    friend void PrintTo(const TimeAwayCase& away, std::ostream* out) { *out << away.name; }
+};
+
+class ManualTimeOfferAfterTimeAway : public TimeAwayOnARealModel, public ::testing::WithParamInterface<TimeAwayCase> {
+protected:
+    void SetUp() override { start(GetParam().mouseKeyboardMode, GetParam().minutesUntilIdle); }
+};
+
+TEST_P(ManualTimeOfferAfterTimeAway, TheOfferIsWhatTheTrackerLeftOutOfTheTimeAway)
+{
+    const TimeAwayCase& away = GetParam();
+    LogCapture log;
+    const qint64 firstPass = fixture.clock.now();
+    seconds(30, true);
+    if (away.sleeps) {
+        seconds(away.secondsAway, false);
+        sleep(3600);
+        if (away.checkFirst) {
+            seconds(5, false);
+            ASSERT_EQ(delegate->lastManualTimeDecision().value_or(-1),
+                      static_cast<int>(ManualTimeOffer::Decision::stillIdle))
+                << "the check after waking finds the user away";
+        }
+    } else {
+        seconds(away.secondsAway - 1, false, away.stepAt, away.step);
+    }
+    comeBack();
+    ASSERT_TRUE(offered()) << log.text();
+    ManualTimeWindowController* window = delegate->manualTimeWindowController();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(offeredSeconds(), away.offeredSeconds);
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("Offering manual time for ") +
+                                     TimeTools::localizedDurationStringFor(away.offeredSeconds, 4)))
+        << log.text();
+
+    // Booked whole, with the tracker's passes after the return: no second is counted twice.
+    ManualTimeController& entry = *window->manualTimeController();
+    entry.tableView()->selectRow(0);
+    entry.onAddBtn();
+    ASSERT_FALSE(window->isVisible());
+    seconds(3, true);
+    // Time tracked after a step back lies before the latest stored start, and the history holds it back.
+    if (away.step < 0)
+        return;
+    const QList<SingleTimeRecord> spans =
+        storedSpans(*delegate->model(), TimeRange::withBounds(firstPass - 3600, firstPass + 86400));
+    ASSERT_FALSE(spans.isEmpty());
+    EXPECT_EQ(spans.first().start(), firstPass);
+    qint64 inNoSpan = 0;
+    for (qsizetype index = 1; index < spans.size(); ++index) {
+        EXPECT_GE(spans[index].start(), spans[index - 1].end()) << "span " << index << " counts seconds twice";
+        inNoSpan += std::max<qint64>(0, spans[index].start() - spans[index - 1].end());
+    }
+    EXPECT_EQ(inNoSpan, away.secondsInNoSpan);
+}
+
+// Away 150 s with the idle limit at a minute: the tracker credits the first minute and the seconds since
+// the pass before the return, so 87 s are left out, with a step of the clock or without. An hour asleep
+// that begins two minutes after the last key (before the five-minute limit) or after the limit is time
+// away, from the last credit before it (at 150 s or at 330 s) to the pass before the return. Without a
+// check before the returning key, the tracker's first pass after waking credits nothing before it (the
+// gap since the pass before is too long): the offer holds what it left out up to the key, and a few
+// seconds around the key are in no span.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ManualTimeOfferAfterTimeAway,
+    ::testing::Values(
+        TimeAwayCase{"NoStepMouseKeyboard", true, 1, 150, 0, 0, false, false, 87, 0},
+        TimeAwayCase{"NoStepSystem", false, 1, 150, 0, 0, false, false, 87, 0},
+        TimeAwayCase{"TwoHoursAheadMouseKeyboard", true, 1, 150, 75, 7200, false, false, 87, 7200},
+        TimeAwayCase{"TwoHoursAheadSystem", false, 1, 150, 75, 7200, false, false, 87, 7200},
+        TimeAwayCase{"HalfAnHourBackMouseKeyboard", true, 1, 150, 75, -1800, false, false, 87, 0},
+        TimeAwayCase{"HalfAnHourBackSystem", false, 1, 150, 75, -1800, false, false, 87, 0},
+        TimeAwayCase{"AsleepBeforeTheLimitKeyFirstMouseKeyboard", true, 5, 120, 0, 0, true, false, 3601, 3},
+        TimeAwayCase{"AsleepBeforeTheLimitKeyFirstSystem", false, 5, 120, 0, 0, true, false, 3601, 3},
+        TimeAwayCase{"AsleepBeforeTheLimitCheckFirstMouseKeyboard", true, 5, 120, 0, 0, true, true, 3603, 0},
+        TimeAwayCase{"AsleepBeforeTheLimitCheckFirstSystem", false, 5, 120, 0, 0, true, true, 3603, 0},
+        TimeAwayCase{"AsleepAfterTheLimitKeyFirstSystem", false, 5, 400, 0, 0, true, false, 3701, 2},
+        TimeAwayCase{"AsleepAfterTheLimitCheckFirstMouseKeyboard", true, 5, 400, 0, 0, true, true, 3705, 0}),
+    TestNames::ByName());
 
 TEST_F(AppDelegateFixture, StorageFailureIsToldInADialogAndTheTrayMenu)
 {

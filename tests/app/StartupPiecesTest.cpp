@@ -91,15 +91,42 @@ TEST(ManualTimeOffer, DecisionTable)
     }
 }
 
+// On the monotonic clock: the part of the time away in the stretch the tracker credited to no record.
+TEST(ManualTimeOffer, WhatTheTrackerLeftOutOfTheTimeAway)
+{
+    const qint64 origin = 5'000'000;
+    const auto span = [origin](qint64 fromMs, qint64 toMs) {
+        return std::optional<MonotonicSpan>(MonotonicSpan{origin + fromMs, origin + toMs});
+    };
+    struct Case {
+        const char* name;
+        std::optional<MonotonicSpan> timeAway;
+        std::optional<MonotonicSpan> leftOut;
+        qint64 seconds;
+    };
+    const Case cases[] = {
+        {"credited the first minute and from the pass before the return", span(0, 150'000), span(60'000, 147'000), 87},
+        {"nothing credited before the user left", span(600'000, 1'800'000), span(0, 1'797'000), 1197},
+        {"nothing credited since the start", span(600'000, 1'800'000),
+         MonotonicSpan{std::numeric_limits<qint64>::min(), origin + 1'801'000}, 1200},
+        {"to the nearest second", span(0, 150'000), span(60'400, 147'000), 87},
+        {"left out before the time away", span(600'000, 1'800'000), span(100'000, 590'000), 0},
+        {"no time away", std::nullopt, span(60'000, 147'000), 0},
+        {"nothing left out", span(0, 150'000), std::nullopt, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ManualTimeOffer::secondsLeftOutOfTimeAway(c.timeAway, c.leftOut), c.seconds) << c.name;
+}
+
 // The stretch the tracker left out has wall-clock ends: a clock set ahead while the user was away
-// stretches it by the step, and what is offered is cut to the time away.
-TEST(ManualTimeOffer, TheStretchOfferedIsNoLongerThanTheTimeAway)
+// stretches it by the step, and what is offered is cut to what the tracker left out of the time away.
+TEST(ManualTimeOffer, TheStretchOfferedIsNoLongerThanWhatTheTrackerLeftOut)
 {
     const qint64 back = 1796158800;
     struct Case {
         const char* name;
         TimeRange stretch;
-        qint64 secondsAway;
+        qint64 secondsLeftOut;
         TimeRange offered;
     };
     const Case cases[] = {
@@ -112,10 +139,11 @@ TEST(ManualTimeOffer, TheStretchOfferedIsNoLongerThanTheTimeAway)
         {"a whole day stretched by a step", TimeRange::withBounds(back - 86400 - 600, back), 86400,
          TimeRange::withBounds(back - 86400, back)},
         {"nothing left out", TimeRange::withBounds(back, back), 20 * 60, TimeRange::withBounds(back, back)},
-        {"no time away", TimeRange::withBounds(back - 600, back), 0, TimeRange::withBounds(back, back)},
+        {"nothing of the time away left out", TimeRange::withBounds(back - 600, back), 0,
+         TimeRange::withBounds(back, back)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ManualTimeOffer::withinTimeAway(c.stretch, c.secondsAway), c.offered) << c.name;
+        EXPECT_EQ(ManualTimeOffer::withinTimeAway(c.stretch, c.secondsLeftOut), c.offered) << c.name;
 }
 
 TEST(StartupPresence, IconModesUptimeAndTrayHost)

@@ -25,9 +25,21 @@ protected:
     }
 
     void useSystemIdleTime() { rig.state->setMouseKeyboardMode(false); }
+    // At work in the idle mode, taken as idle after five minutes without input; every change the
+    // store's check relays is noted with the idle state it then finds.
+    void workWatchingChanges(bool mouseKeyboardMode)
+    {
+        rig.state->setMouseKeyboardMode(mouseKeyboardMode);
+        rig.state->setMinutesUntilIdle(5);
+        rig.trackActivity(workCategory);
+        rig.center.observe(Notifications::idleStateChanged, &changeObserver,
+                           [this](const Notification&) { changes.append(rig.state->idle()); });
+    }
 
     FakeInputSource input;
     IdleRig rig{input};
+    QObject changeObserver;
+    QList<bool> changes;
 };
 
 } // namespace
@@ -74,11 +86,15 @@ TEST_F(IdleDetectorTest, IdleOnlyAfterMoreThanTheIdleMinutesInACategoryThatCanBe
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(QStringLiteral("category %1, %2 s").arg(row.category).arg(row.secondsWithoutInput).toStdString());
-        // Each row a day after the one before, so the input an earlier row measured says nothing.
-        rig.clock.advance(86400);
-        rig.trackActivity(row.category);
+        // Each row on a detector of its own, so the input an earlier row measured says nothing.
+        IdleRig fresh{input};
+        fresh.categories.add(workCategory, true);
+        fresh.categories.add(meetingCategory, false);
+        fresh.state->setMouseKeyboardMode(false);
+        fresh.state->setMinutesUntilIdle(5);
+        fresh.trackActivity(row.category);
         input.setSecondsSinceLastInput(row.secondsWithoutInput);
-        EXPECT_EQ(rig.detector->idle(), row.idle);
+        EXPECT_EQ(fresh.detector->idle(), row.idle);
     }
 }
 
@@ -240,6 +256,8 @@ TEST_F(IdleDetectorTest, MouseAndKeyboardModeIgnoresTheDesktopIdleTime)
 TEST_F(IdleDetectorTest, LastIdleDurationKeepsTheLastValueAboveOneSecond)
 {
     useSystemIdleTime();
+    // Short of the time after which the user counts as away.
+    rig.state->setMinutesUntilIdle(10);
     EXPECT_EQ(rig.detector->lastIdleDuration(), 0);
     input.setSecondsSinceLastInput(1.9);
     rig.detector->idleDuration();
@@ -288,13 +306,7 @@ protected:
 TEST_P(IdleDetectorClockStep, AStepIsNeitherTimeAwayNorInput)
 {
     const ClockStepCase& step = GetParam();
-    rig.state->setMouseKeyboardMode(step.mouseKeyboardMode);
-    rig.state->setMinutesUntilIdle(5);
-    rig.trackActivity(workCategory);
-    QObject observer;
-    QList<bool> changes;
-    rig.center.observe(Notifications::idleStateChanged, &observer,
-                       [&](const Notification&) { changes.append(rig.state->idle()); });
+    workWatchingChanges(step.mouseKeyboardMode);
 
     for (int typed = 0; typed < 20; ++typed) {
         if (typed == 10 && !step.whileAway)
@@ -331,33 +343,82 @@ INSTANTIATE_TEST_SUITE_P(FourHours, IdleDetectorClockStep,
                                            ClockStepCase{"BackWhileAwaySystem", false, -4 * 3600, true}),
                          TestNames::ByName());
 
-// The desktop's idle time does not count a suspend (the X server counts on a clock that stops with the
-// computer), the monotonic clock does: the time away still holds it, in both modes.
-TEST_F(IdleDetectorTest, ASuspendWhileAwayCountsInTheTimeAway)
+namespace {
+
+// The lid is closed some time after the last key and opened an hour later. The monotonic clock counts
+// the hour, the desktop's idle time does not (the X server counts on a clock that stops with the
+// computer), and nothing runs while the computer sleeps. The user comes back with a key or the pointer,
+// after the first check since waking or before it. The user is taken as idle after five minutes.
+struct SuspendCase {
+    const char* name;
+    bool mouseKeyboardMode;
+    // Seconds from the last key to the suspend.
+    int closedAfter;
+    // The store's check runs once after waking before the user is back.
+    bool checkFirst;
+    bool backWithAKey;
+    friend void PrintTo(const SuspendCase& suspend, std::ostream* out) { *out << suspend.name; }
+};
+
+class IdleDetectorSuspend : public IdleDetectorTest, public ::testing::WithParamInterface<SuspendCase> {};
+
+} // namespace
+
+TEST_P(IdleDetectorSuspend, TheTimeAwayRunsFromTheLastKeyToTheReturnAndTheCheckTellsOfTheReturn)
 {
-    for (const bool systemMode : {true, false}) {
-        SCOPED_TRACE(systemMode ? "system idle time" : "mouse and keyboard");
-        rig.state->setMouseKeyboardMode(!systemMode);
-        rig.state->setMinutesUntilIdle(5);
-        rig.trackActivity(workCategory);
-        input.setSecondsSinceLastInput(0);
-        input.releaseKey();
-        EXPECT_FALSE(rig.detector->idle());
-        for (int away = 1; away <= 400; ++away) {
-            rig.clock.advance(1);
-            input.setSecondsSinceLastInput(away);
-            rig.state->checkPrivateModeAndIdle();
-        }
-        ASSERT_TRUE(rig.detector->idle());
-        // An hour asleep; the desktop's idle time goes on from where it stopped.
-        rig.clock.advance(3600);
-        input.setSecondsSinceLastInput(401);
-        EXPECT_TRUE(rig.detector->idle());
+    const SuspendCase& suspend = GetParam();
+    workWatchingChanges(suspend.mouseKeyboardMode);
+    input.setPointerLocation(QPoint(200, 200));
+    input.setSecondsSinceLastInput(0);
+    input.releaseKey();
+    const qint64 lastKeyMs = rig.clock.monotonicMs();
+    rig.state->checkPrivateModeAndIdle();
+    for (int second = 1; second <= suspend.closedAfter; ++second) {
         rig.clock.advance(1);
-        input.setSecondsSinceLastInput(0);
-        input.releaseKey();
-        EXPECT_FALSE(rig.detector->idle());
-        EXPECT_EQ(rig.state->lastIdleDuration(), 4001);
-        rig.clock.advance(86400);
+        input.setSecondsSinceLastInput(second);
+        rig.state->checkPrivateModeAndIdle();
     }
+    // An hour asleep; the desktop's idle time goes on from where it stopped.
+    rig.clock.advance(3600);
+    if (suspend.checkFirst) {
+        rig.clock.advance(1);
+        input.setSecondsSinceLastInput(suspend.closedAfter + 1);
+        rig.state->checkPrivateModeAndIdle();
+        EXPECT_EQ(changes, QList<bool>{true}) << "the check after waking finds the user away";
+    }
+    rig.clock.advance(1);
+    input.setSecondsSinceLastInput(0);
+    if (suspend.backWithAKey)
+        input.releaseKey();
+    else
+        input.setPointerLocation(QPoint(300, 200));
+    const qint64 backMs = rig.clock.monotonicMs();
+    rig.state->checkPrivateModeAndIdle();
+
+    ASSERT_FALSE(changes.isEmpty()) << "the return was never told";
+    EXPECT_FALSE(changes.last());
+    EXPECT_FALSE(rig.state->idle());
+    EXPECT_EQ(rig.state->lastTimeAway(), std::optional<MonotonicSpan>(MonotonicSpan{lastKeyMs, backMs}));
+    EXPECT_EQ(rig.state->lastIdleDuration(), (backMs - lastKeyMs) / 1000);
+    // Told once: the next checks find nothing new.
+    const qsizetype told = changes.size();
+    for (int second = 0; second < 3; ++second) {
+        rig.clock.advance(1);
+        input.releaseKey();
+        rig.state->checkPrivateModeAndIdle();
+    }
+    EXPECT_EQ(changes.size(), told);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AnHourAsleep, IdleDetectorSuspend,
+    ::testing::Values(SuspendCase{"BeforeTheLimitKeyFirstMouseKeyboard", true, 120, false, true},
+                      SuspendCase{"BeforeTheLimitKeyFirstSystem", false, 120, false, true},
+                      SuspendCase{"BeforeTheLimitCheckFirstMouseKeyboard", true, 120, true, true},
+                      SuspendCase{"BeforeTheLimitCheckFirstSystem", false, 120, true, true},
+                      SuspendCase{"BeforeTheLimitCheckFirstPointerMouseKeyboard", true, 120, true, false},
+                      SuspendCase{"BeforeTheLimitCheckFirstPointerSystem", false, 120, true, false},
+                      SuspendCase{"AfterTheLimitKeyFirstMouseKeyboard", true, 400, false, true},
+                      SuspendCase{"AfterTheLimitKeyFirstSystem", false, 400, false, true},
+                      SuspendCase{"AfterTheLimitCheckFirstPointerSystem", false, 400, true, false}),
+    TestNames::ByName());

@@ -60,10 +60,10 @@ TEST_F(IdleDetectorX11Test, APointerMoveOfSixPixelsResetsTheIdleTimeWhereFiveDoN
 {
     harness->movePointerTo(200, 200);
     rig->detector->idleDuration(); // the pointer's starting place
-    rig->clock.advance(600);
+    rig->clock.advance(200);
 
     harness->movePointerTo(205, 200);
-    EXPECT_EQ(rig->detector->idleDuration(), 600);
+    EXPECT_EQ(rig->detector->idleDuration(), 200);
     harness->movePointerTo(206, 200);
     EXPECT_EQ(rig->detector->idleDuration(), 0);
 }

@@ -248,6 +248,41 @@ TEST_F(ObserverTest, TheNextPassCreditsFromTheStartOfTheRecordInHand)
     EXPECT_FALSE(rig.observer->nextCreditStart());
 }
 
+// The stretch credited to no record is measured on the monotonic clock: a step of the wall clock while
+// the user is idle neither stretches nor shortens it.
+TEST_F(ObserverTest, TheStretchLeftOutIsMeasuredOnTheMonotonicClock)
+{
+    for (const qint64 step : {qint64(0), qint64(7200), qint64(-1800)}) {
+        SCOPED_TRACE(step);
+        ObserverRig stepped;
+        stepped.workspace.front = runningApp(editorId, editorName);
+        stepped.titles.title = Title::titleWithText(QStringLiteral("notes.txt"), TitleSource::windowTitle);
+        const auto pass = [&stepped](qint64 ms) {
+            stepped.clock.advanceMs(ms);
+            stepped.observer->refreshCurrentApp();
+        };
+        pass(100);
+        pass(3000);
+        ASSERT_EQ(stepped.cache.credits.size(), 1);
+        const qint64 creditedUntilMs = stepped.clock.monotonicMs() - 100;
+        // Idle for 30 passes; the wall clock is set in the middle.
+        stepped.idleSource->userIdle = true;
+        for (int idlePass = 1; idlePass <= 30; ++idlePass) {
+            if (idlePass == 15)
+                stepped.clock.stepWall(step);
+            pass(3000);
+        }
+        stepped.idleSource->userIdle = false;
+        ASSERT_EQ(stepped.cache.credits.size(), 1);
+        // The record in hand began on the last idle pass's whole second; its next pass credits it.
+        const std::optional<MonotonicSpan> open = stepped.observer->lastStretchLeftOut();
+        EXPECT_EQ(open, std::optional<MonotonicSpan>(MonotonicSpan{creditedUntilMs, creditedUntilMs + 90'000}));
+        pass(3000);
+        ASSERT_EQ(stepped.cache.credits.size(), 2);
+        EXPECT_EQ(stepped.observer->lastStretchLeftOut(), open);
+    }
+}
+
 TEST_F(ObserverTest, APauseStopsTrackingAndEveryPassSaysPausedAndNothingElse)
 {
     putEditorInFront();
