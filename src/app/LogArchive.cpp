@@ -26,10 +26,11 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<void, ZipCloser>;
 
-// The user's plain files of one name in the folder and below. A link, whatever its name, is left out and
-// not followed: any program of the user can put one into the folder, and the archive goes to someone
-// else, so it holds the log folder's own files and never what a link leads to elsewhere. Another user's
-// file (left by a run under sudo) is not the user's to send.
+// The user's plain files in the folder and below, also those a backup tool gave a second name elsewhere (a
+// hard link), as the log counts its own. A symbolic link, whatever its name, is left out and not followed:
+// any program of the user can put one into the folder, and the archive goes to someone else, so it holds
+// the log folder's own files and never what a link leads to elsewhere. Another user's file (left by a run
+// under sudo) is not the user's to send.
 QStringList filesBelow(const QString& folder)
 {
     QStringList relative;
@@ -38,7 +39,7 @@ QStringList filesBelow(const QString& folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (LogFileWriter::plainFileBytes(path))
+        if (LogFileWriter::ownFileBytes(path))
             relative.append(root.relativeFilePath(path));
     }
     relative.sort();

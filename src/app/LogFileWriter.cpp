@@ -87,14 +87,6 @@ std::optional<qint64> LogFileWriter::ownFileBytes(const QString& path)
     return info->st_size;
 }
 
-std::optional<qint64> LogFileWriter::plainFileBytes(const QString& path)
-{
-    const std::optional<struct stat> info = statOf(path);
-    if (!info || !isOwnFileOfOneName(*info))
-        return std::nullopt;
-    return info->st_size;
-}
-
 bool LogFileWriter::write(const char* bytes, size_t count)
 {
     if (!m_stream)
@@ -115,19 +107,28 @@ bool LogFileWriter::beginAgain()
     if (!m_stream)
         return false;
     struct stat info {};
-    if (::fstat(::fileno(m_stream.get()), &info) != 0)
-        return false;
-    if (info.st_nlink <= 1) {
-        if (::ftruncate(::fileno(m_stream.get()), 0) != 0)
-            return false;
-        m_size = 0;
-        return true;
-    }
-    // Emptied, the file would be emptied under its other names too. Its name in the folder goes, while it
-    // still names this file, and a new file takes the name.
-    const std::optional<struct stat> named = statOf(m_path);
-    if (named && named->st_dev == info.st_dev && named->st_ino == info.st_ino &&
-        ::unlink(QFile::encodeName(m_path).constData()) != 0)
-        return false;
-    return open(m_path) == Opening::Opened;
+    const bool known = ::fstat(::fileno(m_stream.get()), &info) == 0;
+    // Emptied in place, the file would be emptied under its other names too, also one that comes between
+    // a check and the emptying; and once its name here is gone, a line written into it would go to the
+    // other name alone.
+    m_stream.reset();
+    return known && openInPlaceOf(m_path, info) == Opening::Opened;
+}
+
+LogFileWriter::Opening LogFileWriter::openInPlaceOfLinked(const QString& path)
+{
+    const std::optional<struct stat> named = statOf(path);
+    if (!named || !isOwnPlainFile(*named) || named->st_nlink <= 1)
+        return Opening::NameTaken;
+    return openInPlaceOf(path, *named);
+}
+
+LogFileWriter::Opening LogFileWriter::openInPlaceOf(const QString& path, const struct stat& file)
+{
+    // Only while the name still leads to that file: another one put there since is not the log's to remove.
+    const std::optional<struct stat> named = statOf(path);
+    if (named && named->st_dev == file.st_dev && named->st_ino == file.st_ino &&
+        ::unlink(QFile::encodeName(path).constData()) != 0)
+        return Opening::Failed;
+    return open(path);
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+struct stat;
+
 // One file of the log, opened for appending. The log names the user's windows and sites: the file is
 // private to the user from its first byte (made with mode 0600), and one made earlier with wider access
 // is narrowed. It is opened only as a plain file of the user's with one name: any program of the user can
@@ -26,15 +28,19 @@ public:
 
     // Opens (or makes) the file at the path in place of the one open, which stays open unless Opened.
     Opening open(const QString& path);
+    // Opens a new file under the path where the user's own file there has other names (a backup tool's hard
+    // links): that file leaves the folder and keeps its bytes under its other names. NameTaken when anything
+    // else has the name.
+    Opening openInPlaceOfLinked(const QString& path);
 
     // The bytes of the plain file of the user's at the path, whatever other names it has (hard links a
     // backup tool made); none for a symbolic link, another user's file, anything else or nothing: the files
-    // the log counts and removes by their names in its folder, never following a link.
+    // the log counts and removes by their names in its folder, and the console's zip takes, never following
+    // a link.
     static std::optional<qint64> ownFileBytes(const QString& path);
 
-    // The bytes of such a file when it has no other name; none otherwise: the files the log would open,
-    // and nothing else.
-    static std::optional<qint64> plainFileBytes(const QString& path);
+    bool isOpen() const { return m_stream != nullptr; }
+    void close() { m_stream.reset(); }
 
     // The file's bytes: those it held when opened and those written since.
     qint64 size() const { return m_size; }
@@ -45,11 +51,15 @@ public:
 
     // False when the bytes could not all be written.
     bool write(const char* bytes, size_t count);
-    // Begins the file again, empty. A file with another name is left with its bytes: its name in the
-    // folder goes, and a new file takes it.
+    // Begins the file again, empty: its name in the folder goes and a new file takes it, so a second name
+    // the file has, however late it came, keeps its bytes. The file is closed first: on failure (the new file
+    // cannot be made: too many open files, a full disk) none is open, and nothing is written anywhere.
     bool beginAgain();
 
 private:
+    // Opens a new file under the path, taking the name from the file given while it still has it.
+    Opening openInPlaceOf(const QString& path, const struct stat& file);
+
     struct Closer {
         void operator()(std::FILE* stream) const { std::fclose(stream); }
     };

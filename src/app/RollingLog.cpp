@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace {
@@ -62,39 +64,49 @@ struct OldFilesRemoval {
     int removed = 0;
     // The paths of the files that could not be removed.
     QStringList failed;
+    // How large the file in use may grow before the folder passes its bytes, with the other files left.
+    qint64 roomForInUse = 0;
 };
 
-// Removes the oldest log files beyond the limits; the file in use, when named, stays whatever its age.
-// Tells what it could not remove instead of logging it: the log's own file sink calls it while it writes.
-OldFilesRemoval removeOldFiles(const QString& folder, int keep, qint64 maxBytes, const QString& inUse)
+// Removes the oldest log files beyond the limits: the files of the newest days, as many days as kept, while
+// together they stay within the bytes; the file in use, when named, stays whatever its age, and counts as
+// at least inUseAtLeast bytes. A day's parts count as one day, however many there are: a backup tool that
+// links the folder often makes many small ones. Tells what it could not remove instead of logging it: the
+// log's own file sink calls it while it writes.
+OldFilesRemoval removeOldFiles(const QString& folder, int keepDays, qint64 maxBytes, const QString& inUse,
+                               qint64 inUseAtLeast = 0)
 {
     QDir dir(folder);
     // The day is part of the name, so the name tells the age; it does not depend on modification times
     // a copy or a backup tool may have changed. The newest are kept, as many as the limits allow.
     const QList<OwnLogFile> files = ownLogFilesOldestFirst(folder);
-    int kept = 0;
+    std::set<QDate> keptDays;
     qint64 keptBytes = 0;
     const auto inUseFile =
         std::find_if(files.cbegin(), files.cend(), [&](const OwnLogFile& file) { return file.name == inUse; });
     if (inUseFile != files.cend()) {
-        ++kept;
-        keptBytes = inUseFile->bytes;
+        keptDays.insert(inUseFile->place.day);
+        keptBytes = std::max(inUseFile->bytes, inUseAtLeast);
     }
     bool full = false;
     OldFilesRemoval removal;
+    removal.roomForInUse = maxBytes;
     for (auto file = files.crbegin(); file != files.crend(); ++file) {
         if (file->name == inUse)
             continue;
         // Against the bytes left, so that no sum of sizes overflows, however large the files.
-        full = full || kept >= keep || file->bytes > maxBytes - keptBytes;
+        full = full || (!keptDays.contains(file->place.day) && std::ssize(keptDays) >= keepDays) ||
+               file->bytes > maxBytes - keptBytes;
         if (!full) {
-            ++kept;
+            keptDays.insert(file->place.day);
             keptBytes += file->bytes;
         } else if (dir.remove(file->name)) {
             ++removal.removed;
+            continue;
         } else {
             removal.failed.append(dir.filePath(file->name));
         }
+        removal.roomForInUse -= std::min(file->bytes, removal.roomForInUse);
     }
     return removal;
 }
@@ -112,10 +124,11 @@ QDate dayOf(spdlog::log_clock::time_point time)
 }
 
 // Writes each day's lines into the day's file, and begins the next part of the day when a line would
-// take the file past its share of the bytes; each file begun sweeps the folder within its limits. A name
-// the log cannot write as its own (a link, a file with a second name, another user's file, a pipe) is
-// passed over for the next part, and so is the file in use once it gets a second name; once the day's last
-// part is full it begins again: the folder keeps its bound whatever names it holds.
+// take the file past its share of the bytes; each file begun sweeps the folder within its limits, and so
+// does a file that grows past the room the others leave it. A name the log cannot write as its own (a
+// link, a file with a second name, another user's file, a pipe) is passed over for the next part, and so
+// is the file in use once it gets a second name; once the day's last part is full, or has a second name, it
+// begins again: the folder keeps its bound whatever names it holds.
 class BoundedDailyFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
     BoundedDailyFileSink(const QString& folder, const RollingLog::Limits& limits) : m_folder(folder), m_limits(limits)
@@ -131,11 +144,7 @@ public:
             if (file.place.day == day)
                 part = std::max(part, file.place.part);
         }
-        if (!openFrom(day, part))
-            throw spdlog::spdlog_ex("Every name of the log's files of " + day.toString(Qt::ISODate).toStdString() +
-                                    " is taken in " + m_folder.toStdString());
-        if (m_file.size() >= m_limits.fileBytes)
-            beginNextPart();
+        openDayFrom(day, part);
     }
 
 protected:
@@ -144,17 +153,21 @@ protected:
         spdlog::memory_buf_t line;
         formatter_->format(message, line);
         fitIntoAFile(line);
-        const QDate day = dayOf(message.time);
-        if (day != m_day)
-            openDay(day);
-        // A backup tool gave the file in use another name (a hard link): what that name holds stays as it
-        // is, and the log goes on in the day's next part.
-        else if (m_file.hasAnotherName())
-            beginNextPart();
-        // Also the first line into a day's file opened again (the clock went back a day) must fit.
-        if (m_file.size() > 0 && !hasRoomFor(line.size()))
-            beginNextPart();
-        write(line);
+        try {
+            placeLine(dayOf(message.time), line.size());
+            write(line);
+        } catch (const spdlog::spdlog_ex&) {
+            // No line goes into a file the log could not keep as its own alone (one a backup tool linked
+            // that could not be begun again): it is closed, and each next line tries to open the file again.
+            // The failure is told once, through the logger's error handler on the terminal (the file log is
+            // what fails), and not again for each line lost until one is written.
+            m_file.close();
+            if (m_failureTold)
+                return;
+            m_failureTold = true;
+            throw;
+        }
+        m_failureTold = false;
     }
 
     // Each line is in the file once written.
@@ -169,13 +182,46 @@ private:
     // Against the bytes left, so that no sum of sizes overflows, however large the file.
     bool hasRoomFor(size_t bytes) const { return static_cast<qint64>(bytes) <= m_limits.fileBytes - m_file.size(); }
 
+    // Makes the file in use the one the line of the day goes into.
+    void placeLine(const QDate& day, size_t bytes)
+    {
+        if (day != m_day)
+            openDay(day);
+        // After a failure the log goes on where it was.
+        else if (!m_file.isOpen())
+            openDayFrom(day, m_part);
+        // A backup tool gave the file in use another name (a hard link): what that name holds stays as it
+        // is, and the log goes on in the day's next part.
+        else if (m_file.hasAnotherName())
+            beginNextPart();
+        // Also the first line into a day's file opened again (the clock went back a day) must fit.
+        if (m_file.size() > 0 && !hasRoomFor(bytes))
+            beginNextPart();
+        if (static_cast<qint64>(bytes) > m_roomToGrow - m_file.size())
+            sweepForGrowth(m_file.size() + static_cast<qint64>(bytes));
+    }
+
+    void openDayFrom(const QDate& day, int part)
+    {
+        if (!openFrom(day, part))
+            throw spdlog::spdlog_ex("Every name of the log's files of " + day.toString(Qt::ISODate).toStdString() +
+                                    " is taken in " + m_folder.toStdString());
+        if (m_file.size() >= m_limits.fileBytes)
+            beginNextPart();
+    }
+
     // Opens the day's part, or the first later one whose name nothing else has taken; false when every name
     // up to the day's last part is taken. Throws spdlog_ex when a file cannot be opened.
     bool openFrom(const QDate& day, int firstPart)
     {
         for (int part = firstPart; part <= LogFilePlace::lastPart; ++part) {
             const QString path = pathOf(day, part);
-            switch (m_file.open(path)) {
+            LogFileWriter::Opening opening = m_file.open(path);
+            // The day's last part has no next one: with a second name (a backup tool's hard link) it keeps its
+            // bytes there, and a new file takes its name here.
+            if (opening == LogFileWriter::Opening::NameTaken && part == LogFilePlace::lastPart)
+                opening = m_file.openInPlaceOfLinked(path);
+            switch (opening) {
             case LogFileWriter::Opening::Opened:
                 m_day = day;
                 m_part = part;
@@ -204,10 +250,28 @@ private:
                           .arg(m_day.toString(Qt::ISODate), QDir::toNativeSeparators(m_path)));
     }
 
+    // A file begun leaves the older files as long as they are within the limits with it as it is now.
     void sweep()
     {
         const OldFilesRemoval removal =
-            removeOldFiles(m_folder, m_limits.files, m_limits.folderBytes(), QFileInfo(m_path).fileName());
+            removeOldFiles(m_folder, m_limits.days, m_limits.folderBytes(), QFileInfo(m_path).fileName());
+        tellFailedRemovals(removal);
+        m_roomToGrow = removal.roomForInUse;
+    }
+
+    // The file in use would grow past the room the others leave it: the oldest go, as many as its growth
+    // needs. Each goes once, so this costs no more than the files begun, however small they are.
+    void sweepForGrowth(qint64 grownBytes)
+    {
+        const OldFilesRemoval removal =
+            removeOldFiles(m_folder, m_limits.days, m_limits.folderBytes(), QFileInfo(m_path).fileName(), grownBytes);
+        tellFailedRemovals(removal);
+        // A file that could not be removed is told once for the file in use, not at each of its lines.
+        m_roomToGrow = removal.failed.isEmpty() ? removal.roomForInUse : std::numeric_limits<qint64>::max();
+    }
+
+    void tellFailedRemovals(const OldFilesRemoval& removal)
+    {
         for (const QString& path : removal.failed)
             writeOwnError(cantRemoveLine(path));
     }
@@ -249,6 +313,9 @@ private:
     QString m_path;
     QDate m_day;
     int m_part = 0;
+    // How large the file in use may grow before the folder passes its bytes.
+    qint64 m_roomToGrow = 0;
+    bool m_failureTold = false;
 };
 
 } // namespace
@@ -263,9 +330,9 @@ QString RollingLog::fileName(const QDate& day, int part)
     return LogFilePlace{day, part}.fileName();
 }
 
-int RollingLog::sweep(const QString& folder, int keep, qint64 maxBytes, const QString& inUse)
+int RollingLog::sweep(const QString& folder, int keepDays, qint64 maxBytes, const QString& inUse)
 {
-    const OldFilesRemoval removal = removeOldFiles(folder, keep, maxBytes, inUse);
+    const OldFilesRemoval removal = removeOldFiles(folder, keepDays, maxBytes, inUse);
     for (const QString& path : removal.failed)
         Log::error(cantRemoveLine(path));
     return removal.removed;

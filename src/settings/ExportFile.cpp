@@ -1,5 +1,6 @@
 #include "settings/ExportFile.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 std::optional<QString> ExportFile::writeAtomically(const QString& path, const QByteArray& bytes)
@@ -29,5 +30,18 @@ std::optional<QString> ExportFile::writeAtomically(const QString& path, const Co
         return cancel(QStringLiteral("Only %1 of %2 bytes could be written.").arg(file.size()).arg(*written));
     if (!file.commit())
         return file.errorString();
+    return std::nullopt;
+}
+
+std::optional<QString> ExportFile::folderRefusal(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return QStringLiteral("The folder does not exist. Choose a folder that does.");
+    if (!info.isDir())
+        return QStringLiteral("This is not a folder. Choose a folder.");
+    // A file is made in a folder the user may write into and enter.
+    if (!info.isWritable() || !info.isExecutable())
+        return QStringLiteral("Zentalo may not make files in this folder. Choose another folder.");
     return std::nullopt;
 }

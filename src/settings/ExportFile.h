@@ -20,4 +20,8 @@ public:
     static std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes);
     // The same for content written bit by bit as it is made.
     static std::optional<QString> writeAtomically(const QString& path, const ContentWriter& write);
+
+    // None when files can be made in the folder; otherwise why not: it does not exist, it is no folder, or
+    // the user may not write into it (or its disk is mounted read-only).
+    static std::optional<QString> folderRefusal(const QString& folder);
 };

@@ -173,6 +173,11 @@ ExportResult ExportManager::exportConfig(const ExportConfiguration& config)
 {
     if (!config.isScheduled())
         return selectAndSaveToFile(config);
+    // Started into a folder that takes no files, a job would fail only when its first file is due.
+    if (const std::optional<QString> refusal = ExportFile::folderRefusal(config.path())) {
+        Log::error(QStringLiteral("The scheduled export to %1 was not started: %2").arg(config.path(), *refusal));
+        return ExportResult::failed(*refusal);
+    }
     m_notice.forget();
     // The files begin with the span being tracked now, whole, however the clock is set later: the spans
     // stored before it are older than the job and in none of them, and the tracker stores every later

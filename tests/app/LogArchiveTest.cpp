@@ -87,7 +87,7 @@ TEST(LogArchive, RoundTripKeepsNamesContentsAndMode)
     EXPECT_EQ(QFileInfo(zip).permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther), 0);
 }
 
-TEST(LogArchive, ALinkInTheFolderIsNeitherWrittenNorFollowed)
+TEST(LogArchive, ASymbolicLinkInTheFolderIsNeitherWrittenNorFollowed)
 {
     QTemporaryDir home;
     const QString logs = home.filePath(QStringLiteral("Logs"));
@@ -99,9 +99,6 @@ TEST(LogArchive, ALinkInTheFolderIsNeitherWrittenNorFollowed)
               0);
     ASSERT_EQ(::symlink(QFile::encodeName(home.filePath(QStringLiteral("private"))).constData(),
                         QFile::encodeName(QDir(logs).filePath(QStringLiteral("older"))).constData()),
-              0);
-    ASSERT_EQ(::link(QFile::encodeName(secret).constData(),
-                     QFile::encodeName(QDir(logs).filePath(QStringLiteral("Zentalo_2026-03-03.log"))).constData()),
               0);
 
     const QString zip = home.filePath(QStringLiteral("Zentalo-logs.zip"));
@@ -115,6 +112,34 @@ TEST(LogArchive, ALinkInTheFolderIsNeitherWrittenNorFollowed)
     // A folder of links alone has nothing to export.
     QDir(logs).remove(QStringLiteral("Zentalo_2026-03-01.log"));
     EXPECT_FALSE(LogArchive::folderHasFiles(logs));
+}
+
+// A backup tool linked the log's files into its snapshot (cp -al): they are the log's files all the same,
+// and all of them are in the archive, the snapshot's names left as they are.
+TEST(LogArchive, TheLogsFilesWithASecondNameElsewhereAreWritten)
+{
+    QTemporaryDir home;
+    const QString logs = home.filePath(QStringLiteral("Logs"));
+    const QString snapshot = home.filePath(QStringLiteral("snapshot"));
+    ASSERT_TRUE(QDir().mkpath(snapshot));
+    const std::map<QString, QByteArray> files{{QStringLiteral("Zentalo_2026-03-01.log"), "the first day\n"},
+                                              {QStringLiteral("Zentalo_2026-03-02.log"), "the second day\n"},
+                                              {QStringLiteral("Zentalo_2026-03-02.1.log"), "after the backup\n"}};
+    for (const auto& [name, content] : files) {
+        writeFile(QDir(logs).filePath(name), content);
+        ASSERT_EQ(::link(QFile::encodeName(QDir(logs).filePath(name)).constData(),
+                         QFile::encodeName(QDir(snapshot).filePath(name)).constData()),
+                  0);
+    }
+
+    const QString zip = home.filePath(QStringLiteral("Zentalo-logs.zip"));
+    ASSERT_TRUE(LogArchive::write(logs, zip));
+    std::map<QString, QByteArray> written;
+    for (const auto& [name, entry] : readArchive(zip))
+        written[name] = entry.content;
+    EXPECT_EQ(written, files);
+    for (const auto& [name, content] : files)
+        EXPECT_EQ(QFileInfo(QDir(snapshot).filePath(name)).size(), content.size()) << name.toStdString();
 }
 
 // A file another user left under a log file's name (a run under sudo) is not the user's to send: the

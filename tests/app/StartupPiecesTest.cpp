@@ -24,9 +24,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <limits>
 #include <map>
+#include <random>
+#include <string>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -278,6 +282,27 @@ TEST(RollingLog, SweepKeepsTheNewestFilesWithinTheCountAndTheBytes)
 
 namespace {
 
+qint64 bytesOf(const QString& folder, const QStringList& names)
+{
+    qint64 bytes = 0;
+    for (const QString& name : names)
+        bytes += QFileInfo(QDir(folder).filePath(name)).size();
+    return bytes;
+}
+
+// The days the log files of these names hold, oldest first.
+QStringList daysOf(const QStringList& names)
+{
+    QStringList days;
+    for (const QString& name : names) {
+        if (const std::optional<LogFilePlace> place = LogFilePlace::fromFileName(name))
+            days.append(place->day.toString(Qt::ISODate));
+    }
+    days.sort();
+    days.removeDuplicates();
+    return days;
+}
+
 qint64 folderBytes(const QString& folder)
 {
     qint64 bytes = 0;
@@ -303,7 +328,7 @@ void logAt(spdlog::logger& logger, const QDateTime& moment, const std::string& t
 
 // A log that grows fast (a program changing its long window title at every pass) rolls over to the next
 // part of the day each time a file would pass its share, and the folder keeps the newest files within its
-// bytes; a line longer than a whole file is cut to fit one, and says so.
+// bytes at every line, as many as fit; a line longer than a whole file is cut to fit one, and says so.
 TEST(RollingLog, AFileGrowingPastItsShareRollsOverAndTheFolderStaysWithinItsBytes)
 {
     QTemporaryDir dir;
@@ -312,9 +337,8 @@ TEST(RollingLog, AFileGrowingPastItsShareRollsOverAndTheFolderStaysWithinItsByte
     ASSERT_TRUE(logger);
     for (int line = 0; line < 400; ++line) {
         logger->info("line {} {}", line, std::string(100, 'x'));
-        const QFileInfoList files = QDir(dir.path()).entryInfoList(QDir::Files);
-        ASSERT_LE(files.size(), limits.files) << line;
-        for (const QFileInfo& file : files)
+        ASSERT_LE(folderBytes(dir.path()), limits.folderBytes()) << line;
+        for (const QFileInfo& file : QDir(dir.path()).entryInfoList(QDir::Files))
             ASSERT_LE(file.size(), limits.fileBytes) << file.fileName().toStdString();
     }
     logger->info("{}", std::string(10000, 'y'));
@@ -323,8 +347,9 @@ TEST(RollingLog, AFileGrowingPastItsShareRollsOverAndTheFolderStaysWithinItsByte
 
     const QDate today = QDate::currentDate();
     const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(files.size(), limits.files) << files.join(' ').toStdString();
     EXPECT_LE(folderBytes(dir.path()), limits.folderBytes());
+    // A file goes only when it does not fit beside the newer ones.
+    EXPECT_GT(folderBytes(dir.path()), limits.folderBytes() - limits.fileBytes) << files.join(' ').toStdString();
     EXPECT_FALSE(files.contains(RollingLog::fileName(today)));
     int lastPart = 0;
     while (lastPart < 1000 && !files.contains(RollingLog::fileName(today, lastPart)))
@@ -448,16 +473,16 @@ TEST(RollingLog, SweepCountsAndRemovesOnlyTheFilesItNames)
     writeSparse(dir.filePath(RollingLog::fileName(QDate(2026, 3, 9), 1)), 100);
     writeOthersFiles(dir.path());
 
-    EXPECT_EQ(RollingLog::sweep(dir.path()), 3);
+    EXPECT_EQ(RollingLog::sweep(dir.path()), 2);
     expectOthersFilesUntouched(dir.path());
     EXPECT_EQ(ownLogFiles(dir.path()),
-              (QStringList{QStringLiteral("Zentalo_2026-03-04.log"), QStringLiteral("Zentalo_2026-03-05.log"),
-                           QStringLiteral("Zentalo_2026-03-06.log"), QStringLiteral("Zentalo_2026-03-07.log"),
-                           QStringLiteral("Zentalo_2026-03-08.log"), QStringLiteral("Zentalo_2026-03-09.1.log"),
-                           QStringLiteral("Zentalo_2026-03-09.log")}));
+              (QStringList{QStringLiteral("Zentalo_2026-03-03.log"), QStringLiteral("Zentalo_2026-03-04.log"),
+                           QStringLiteral("Zentalo_2026-03-05.log"), QStringLiteral("Zentalo_2026-03-06.log"),
+                           QStringLiteral("Zentalo_2026-03-07.log"), QStringLiteral("Zentalo_2026-03-08.log"),
+                           QStringLiteral("Zentalo_2026-03-09.1.log"), QStringLiteral("Zentalo_2026-03-09.log")}));
 
     // Within bytes too: the log's own files alone count.
-    EXPECT_EQ(RollingLog::sweep(dir.path(), 7, 400), 3);
+    EXPECT_EQ(RollingLog::sweep(dir.path(), 7, 400), 4);
     expectOthersFilesUntouched(dir.path());
     EXPECT_EQ(ownLogFiles(dir.path()),
               (QStringList{QStringLiteral("Zentalo_2026-03-07.log"), QStringLiteral("Zentalo_2026-03-08.log"),
@@ -476,12 +501,13 @@ TEST(RollingLog, TheLogKeepsItsBoundBesideOtherFiles)
     for (int line = 0; line < 400; ++line) {
         logger->info("line {} {}", line, std::string(100, 'x'));
         const QStringList own = ownLogFiles(dir.path());
-        ASSERT_LE(own.size(), limits.files) << line;
+        ASSERT_LE(bytesOf(dir.path(), own), limits.folderBytes()) << line;
         for (const QString& name : own)
             ASSERT_LE(QFileInfo(dir.filePath(name)).size(), limits.fileBytes) << name.toStdString();
     }
     logger->flush();
-    EXPECT_EQ(ownLogFiles(dir.path()).size(), limits.files) << ownLogFiles(dir.path()).join(' ').toStdString();
+    EXPECT_GT(bytesOf(dir.path(), ownLogFiles(dir.path())), limits.folderBytes() - limits.fileBytes)
+        << ownLogFiles(dir.path()).join(' ').toStdString();
     expectOthersFilesUntouched(dir.path());
 }
 
@@ -553,14 +579,6 @@ std::map<QString, std::string> statesOf(const QStringList& paths)
     return states;
 }
 
-qint64 bytesOf(const QString& folder, const QStringList& names)
-{
-    qint64 bytes = 0;
-    for (const QString& name : names)
-        bytes += QFileInfo(QDir(folder).filePath(name)).size();
-    return bytes;
-}
-
 } // namespace
 
 // Names someone else put into the log's folder are never the log's, nor what they lead to: parts of today
@@ -606,7 +624,7 @@ TEST(RollingLog, TheLogKeepsItsBoundWhateverNamesAndLinksTheFolderHolds)
         logger.reset();
 
         const QStringList own = filesBesides(dir.path(), others);
-        EXPECT_LE(own.size(), limits.files) << run << ": " << own.join(' ').toStdString();
+        EXPECT_LE(daysOf(own).size(), limits.days) << run << ": " << own.join(' ').toStdString();
         EXPECT_LE(bytesOf(dir.path(), own), limits.folderBytes()) << run;
         for (const QString& name : own) {
             EXPECT_TRUE(LogFilePlace::fromFileName(name).has_value()) << name.toStdString();
@@ -800,7 +818,7 @@ TEST(RollingLog, FilesWithASecondNameElsewhereKeepTheBoundAndTheirOtherNames)
         logger.reset();
 
         const QStringList own = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
-        EXPECT_LE(own.size(), limits.files) << run << ": " << own.join(' ').toStdString();
+        EXPECT_LE(daysOf(own).size(), limits.days) << run << ": " << own.join(' ').toStdString();
         EXPECT_LE(folderBytes(dir.path()), limits.folderBytes()) << run;
         EXPECT_EQ(textsOf(snapshotBefore), snapshotBefore) << run;
         const auto newest = std::max_element(own.cbegin(), own.cend(), [](const QString& a, const QString& b) {
@@ -824,7 +842,33 @@ struct PartInUseCase {
     friend void PrintTo(const PartInUseCase& inUse, std::ostream* out) { *out << inUse.name; }
 };
 
-class LinkedWhileInUseTest : public ::testing::TestWithParam<PartInUseCase> {};
+// The log writing today's part, which holds the morning's lines.
+class LinkedWhileInUseTest : public ::testing::TestWithParam<PartInUseCase> {
+protected:
+    void SetUp() override
+    {
+        writeFile(m_inUse, "the morning's lines\n");
+        m_logger = RollingLog::create(m_dir.path(), RollingLog::Limits{3, 4096});
+        ASSERT_TRUE(m_logger);
+        m_logger->info("before the backup");
+    }
+
+    bool isTheDaysLastPart() const { return GetParam().part == LogFilePlace::lastPart; }
+
+    // What the file the log goes on in once the part in use is linked holds: the day's next part, or for
+    // the day's last part a new file under its name.
+    QByteArray goneOnIn() const
+    {
+        const int part = GetParam().part;
+        return fileText(m_dir.filePath(RollingLog::fileName(m_today, isTheDaysLastPart() ? part : part + 1)));
+    }
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_snapshot;
+    const QDate m_today = QDate::currentDate();
+    const QString m_inUse = m_dir.filePath(RollingLog::fileName(m_today, GetParam().part));
+    std::shared_ptr<spdlog::logger> m_logger;
+};
 
 } // namespace
 
@@ -834,33 +878,23 @@ class LinkedWhileInUseTest : public ::testing::TestWithParam<PartInUseCase> {};
 // again with a new file.
 TEST_P(LinkedWhileInUseTest, TheLinesAfterTheLinkGoOnInTheNextPart)
 {
-    QTemporaryDir dir;
-    QTemporaryDir snapshot;
-    const QDate today = QDate::currentDate();
-    const int part = GetParam().part;
-    const QString inUse = dir.filePath(RollingLog::fileName(today, part));
-    writeFile(inUse, "the morning's lines\n");
-    std::shared_ptr<spdlog::logger> logger = RollingLog::create(dir.path(), RollingLog::Limits{3, 4096});
-    ASSERT_TRUE(logger);
-    logger->info("before the backup");
-    const std::map<QString, QByteArray> snapshotBefore = linkIntoSnapshot(dir.path(), snapshot.path());
+    const std::map<QString, QByteArray> snapshotBefore = linkIntoSnapshot(m_dir.path(), m_snapshot.path());
     ASSERT_EQ(snapshotBefore.size(), 1u);
     EXPECT_TRUE(snapshotBefore.cbegin()->second.endsWith("before the backup\n"));
 
     for (int line = 0; line < 3; ++line)
-        logger->info("after the backup {}", line);
-    logger->flush();
-    logger.reset();
+        m_logger->info("after the backup {}", line);
+    m_logger->flush();
+    m_logger.reset();
 
     EXPECT_EQ(textsOf(snapshotBefore), snapshotBefore);
-    const bool lastPart = part == LogFilePlace::lastPart;
-    const QByteArray goneOnIn = fileText(dir.filePath(RollingLog::fileName(today, lastPart ? part : part + 1)));
-    EXPECT_TRUE(goneOnIn.contains("after the backup 0")) << goneOnIn.toStdString();
-    EXPECT_TRUE(goneOnIn.endsWith("after the backup 2\n")) << goneOnIn.toStdString();
-    if (lastPart)
-        EXPECT_FALSE(goneOnIn.contains("the morning's lines")) << goneOnIn.toStdString();
+    const QByteArray goneOn = goneOnIn();
+    EXPECT_TRUE(goneOn.contains("after the backup 0")) << goneOn.toStdString();
+    EXPECT_TRUE(goneOn.endsWith("after the backup 2\n")) << goneOn.toStdString();
+    if (isTheDaysLastPart())
+        EXPECT_FALSE(goneOn.contains("the morning's lines")) << goneOn.toStdString();
     else
-        EXPECT_EQ(fileText(inUse), snapshotBefore.cbegin()->second);
+        EXPECT_EQ(fileText(m_inUse), snapshotBefore.cbegin()->second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, LinkedWhileInUseTest,
@@ -960,4 +994,247 @@ TEST_P(UnopenableLogNameTest, TheSweepTakesTheUsersOwnFilesOnly)
 INSTANTIATE_TEST_SUITE_P(Files, UnopenableLogNameTest,
                          ::testing::Values(ForeignNameCase{"AnotherUsersFile", true},
                                            ForeignNameCase{"OwnFileWithoutPermission", false}),
+                         TestNames::ByName());
+
+// All parts of a day count as that one day among the days kept: a backup tool that links the folder often
+// makes many small ones, and the days before stay.
+TEST(RollingLog, TheDaysPartsCountAsOneDay)
+{
+    QTemporaryDir dir;
+    const QDate today(2026, 3, 20);
+    for (int day = 1; day <= 8; ++day)
+        writeSparse(dir.filePath(RollingLog::fileName(today.addDays(-day))), 100);
+    for (int part = 0; part < 20; ++part)
+        writeSparse(dir.filePath(RollingLog::fileName(today, part)), 100);
+
+    EXPECT_EQ(RollingLog::sweep(dir.path(), 7, 10000), 2);
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_EQ(left.size(), 26) << left.join(' ').toStdString();
+    EXPECT_EQ(daysOf(left).constFirst(), today.addDays(-6).toString(Qt::ISODate));
+    // The bytes still count file by file: the oldest go first, the parts of a day too.
+    EXPECT_EQ(RollingLog::sweep(dir.path(), 7, 1500), 11);
+    EXPECT_EQ(daysOf(QDir(dir.path()).entryList(QDir::Files)), QStringList{today.toString(Qt::ISODate)});
+    EXPECT_FALSE(QFile::exists(dir.filePath(RollingLog::fileName(today, 4))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(RollingLog::fileName(today, 5))));
+}
+
+namespace {
+
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+FileIdentity identityOf(const QString& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return {info.st_dev, info.st_ino};
+}
+
+QByteArray sha1Of(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (file.open(QIODevice::ReadOnly))
+        hash.addData(&file);
+    return hash.result().toHex();
+}
+
+// The snapshots a backup tool makes of the log's folder (cp -al, say every ten seconds): each a folder of
+// second names of the folder's files. Remembers the bytes (their sha1) each file held when first linked;
+// a file linked again is the same file, hashed once.
+class Snapshots {
+public:
+    void take(const QString& folder)
+    {
+        const QString snapshot = m_root.filePath(QString::number(m_taken++));
+        ASSERT_TRUE(QDir().mkpath(snapshot));
+        for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+            const QString copy = QDir(snapshot).filePath(name);
+            ASSERT_EQ(
+                ::link(QFile::encodeName(QDir(folder).filePath(name)).constData(), QFile::encodeName(copy).constData()),
+                0);
+            const FileIdentity file = identityOf(copy);
+            m_names[copy] = file;
+            if (!m_held.contains(file))
+                m_held[file] = sha1Of(copy);
+        }
+    }
+
+    // The snapshots' names whose file changed since linked: another file, or other bytes.
+    QStringList changed() const
+    {
+        std::map<FileIdentity, QByteArray> now;
+        QStringList changed;
+        for (const auto& [copy, file] : m_names) {
+            if (!now.contains(file))
+                now[file] = sha1Of(copy);
+            if (identityOf(copy) != file || now[file] != m_held.at(file))
+                changed.append(copy);
+        }
+        return changed;
+    }
+
+private:
+    QTemporaryDir m_root;
+    int m_taken = 0;
+    std::map<QString, FileIdentity> m_names;
+    std::map<FileIdentity, QByteArray> m_held;
+};
+
+// How often each line's mark ("<pass>.<line>;") is in the files of the folder named.
+std::map<QByteArray, int> marksIn(const QString& folder, const QStringList& names)
+{
+    std::map<QByteArray, int> marks;
+    for (const QString& name : names) {
+        for (const QByteArray& line : fileText(QDir(folder).filePath(name)).split('\n')) {
+            const qsizetype at = line.indexOf("mark ");
+            const qsizetype end = line.indexOf(';', at);
+            if (at >= 0 && end > at)
+                ++marks[line.mid(at + 5, end - at - 5)];
+        }
+    }
+    return marks;
+}
+
+} // namespace
+
+// A backup tool links the log's folder (cp -al) again and again while the log writes, each link beginning
+// a part of the day; the folder holds several earlier days of a whole share each and a nearly full file of
+// today. The log keeps the same days as a twin folder nobody links, written the same lines, and stays within
+// its bytes at every pass; the snapshots keep the bytes they linked, and every line is in exactly one of the
+// folder's files. Randomized (seeded): the sizes of the files, the lines of each pass and the passes that link.
+TEST(RollingLog, ABackupToolLinkingTheFolderOftenCostsNoDays)
+{
+    // Six earlier days and today's file leave less than a file's share: the bytes take the oldest day.
+    for (const auto& [seed, earlierDays] : {std::pair{20260318u, 5}, {7u, 6}, {4242u, 3}}) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(earlierDays) + " earlier days");
+        std::mt19937 random(seed);
+        const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+        const RollingLog::Limits limits;
+        const QDate today = QDate::currentDate();
+        const QDateTime noon(today, QTime(12, 0));
+        QTemporaryDir linked;
+        QTemporaryDir twin;
+        std::map<QString, qint64> files{{RollingLog::fileName(today), limits.fileBytes - 1000 - below(2000)}};
+        for (int day = 1; day <= earlierDays; ++day)
+            files[RollingLog::fileName(today.addDays(-day))] = limits.fileBytes - below(50);
+        for (const auto& [name, bytes] : files) {
+            writeSparse(linked.filePath(name), bytes);
+            writeSparse(twin.filePath(name), bytes);
+        }
+        std::shared_ptr<spdlog::logger> logger = RollingLog::create(linked.path(), limits);
+        std::shared_ptr<spdlog::logger> twinLogger = RollingLog::create(twin.path(), limits);
+        ASSERT_TRUE(logger && twinLogger);
+
+        Snapshots snapshots;
+        int lines = 0;
+        for (int pass = 0; pass < 40; ++pass) {
+            if (below(4) > 0) {
+                ASSERT_NO_FATAL_FAILURE(snapshots.take(linked.path()));
+            }
+            for (int line = below(5); line > 0; --line, ++lines) {
+                const std::string text =
+                    "mark " + std::to_string(pass) + "." + std::to_string(line) + "; " + std::string(below(400), 'x');
+                logAt(*logger, noon.addSecs(pass), text);
+                logAt(*twinLogger, noon.addSecs(pass), text);
+            }
+            const QStringList own = QDir(linked.path()).entryList(QDir::Files);
+            ASSERT_LE(folderBytes(linked.path()), limits.folderBytes()) << pass;
+            ASSERT_EQ(daysOf(own), daysOf(QDir(twin.path()).entryList(QDir::Files))) << pass;
+            if (earlierDays < 6) {
+                ASSERT_EQ(daysOf(own).size(), earlierDays + 1) << pass;
+            }
+        }
+        EXPECT_EQ(snapshots.changed(), QStringList());
+        const QStringList own = QDir(linked.path()).entryList(QDir::Files);
+        const std::map<QByteArray, int> marks =
+            marksIn(linked.path(),
+                    QDir(linked.path())
+                        .entryList({QStringLiteral("Zentalo_%1*").arg(today.toString(Qt::ISODate))}, QDir::Files));
+        EXPECT_EQ(std::ssize(marks), lines);
+        for (const auto& [mark, count] : marks)
+            EXPECT_EQ(count, 1) << mark.toStdString();
+        EXPECT_EQ(bytesOf(linked.path(), own), folderBytes(twin.path()));
+        EXPECT_EQ(daysOf(own).size(), std::min(earlierDays + 1, 6));
+    }
+}
+
+// The day's last part has a second name in a snapshot when the program starts: it has no next part, so a
+// new file takes its name in the folder and the log writes the day, the snapshot keeping its bytes.
+TEST(RollingLog, TheDaysLastPartLinkedBeforeAStartIsBegunAgain)
+{
+    QTemporaryDir dir;
+    QTemporaryDir snapshot;
+    const QDate today = QDate::currentDate();
+    const QString last = dir.filePath(RollingLog::fileName(today, LogFilePlace::lastPart));
+    writeFile(last, "the lines before the backup\n");
+    const std::map<QString, QByteArray> snapshotBefore = linkIntoSnapshot(dir.path(), snapshot.path());
+
+    std::shared_ptr<spdlog::logger> logger = RollingLog::create(dir.path(), RollingLog::Limits{3, 4096});
+    ASSERT_TRUE(logger);
+    logger->info("after the start");
+    logger->flush();
+
+    EXPECT_EQ(textsOf(snapshotBefore), snapshotBefore);
+    EXPECT_TRUE(fileText(last).endsWith("after the start\n")) << fileText(last).toStdString();
+    EXPECT_FALSE(fileText(last).contains("before the backup"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(last).fileName()});
+}
+
+namespace {
+
+// No file can be opened while it lives, also in place of one closed meanwhile: no descriptor is within
+// the limit of open files.
+class NoFileOpens {
+public:
+    NoFileOpens()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_before);
+        rlimit lowered = m_before;
+        lowered.rlim_cur = 0;
+        m_lowered = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~NoFileOpens() { ::setrlimit(RLIMIT_NOFILE, &m_before); }
+    NoFileOpens(const NoFileOpens&) = delete;
+    NoFileOpens& operator=(const NoFileOpens&) = delete;
+
+    bool lowered() const { return m_lowered; }
+
+private:
+    rlimit m_before{};
+    bool m_lowered = false;
+};
+
+class RefusedFileTest : public LinkedWhileInUseTest {};
+
+} // namespace
+
+// A backup tool links the part in use, and the file the log goes on in cannot be opened (too many open
+// files): the day's next part, or for the day's last part a new file under its name. The snapshot keeps its
+// bytes, no line goes into it, the failure is told once however many lines are lost, and once a file opens
+// again the log goes on where it was.
+TEST_P(RefusedFileTest, NoLineGoesIntoTheLinkedFileAndTheFailureIsToldOnce)
+{
+    QStringList told;
+    m_logger->set_error_handler([&told](const std::string& failure) { told.append(QString::fromStdString(failure)); });
+    const std::map<QString, QByteArray> snapshotBefore = linkIntoSnapshot(m_dir.path(), m_snapshot.path());
+    {
+        const NoFileOpens refused;
+        ASSERT_TRUE(refused.lowered());
+        for (int line = 0; line < 5; ++line)
+            m_logger->info("while no file opens {}", line);
+    }
+    m_logger->info("once files open again");
+    m_logger->flush();
+
+    EXPECT_EQ(textsOf(snapshotBefore), snapshotBefore);
+    ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(told.front().contains(QString::fromLocal8Bit(std::strerror(EMFILE)))) << told.front().toStdString();
+    EXPECT_TRUE(goneOnIn().endsWith("once files open again\n")) << goneOnIn().toStdString();
+    for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
+        EXPECT_FALSE(fileText(m_dir.filePath(name)).contains("while no file opens")) << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, RefusedFileTest,
+                         ::testing::Values(PartInUseCase{"TheDaysFirstPart", 0},
+                                           PartInUseCase{"TheDaysLastPart", LogFilePlace::lastPart}),
                          TestNames::ByName());

@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "RefusedRead.h"
 #include "ScopedLocale.h"
+#include "TestNames.h"
 
 #include "core/Localizer.h"
 #include "core/SavedUIState.h"
@@ -26,6 +27,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -293,9 +296,8 @@ TEST_P(ExportRunningJobTest, ARunningJobIsShownWithItsOwnSettings)
 {
     const TimeRange hours{0, 0, DisplayPeriod::customRange, 32400, 61200};
     ASSERT_TRUE(pane->viewModel()
-                    ->exportConfig(*ExportConfiguration::create(QStringLiteral("/srv/exports"), 2, false,
-                                                                QStringLiteral("Laptop"), 2, hours,
-                                                                GetParam().repeatInterval, -1))
+                    ->exportConfig(*ExportConfiguration::create(exportFolder.path(), 2, false, QStringLiteral("Laptop"),
+                                                                2, hours, GetParam().repeatInterval, -1))
                     .done);
     // A new pane, as the next start of the program shows it.
     makePane();
@@ -305,7 +307,7 @@ TEST_P(ExportRunningJobTest, ARunningJobIsShownWithItsOwnSettings)
     EXPECT_EQ(pane->schFormatPopup()->selectedTag(), 2);
     EXPECT_EQ(pane->schModePopup()->selectedTag(), 2);
     EXPECT_FALSE(pane->schReadableFileName()->isChecked());
-    EXPECT_EQ(pane->schPathText()->toolTip(), QStringLiteral("/srv/exports"));
+    EXPECT_EQ(pane->schPathText()->toolTip(), exportFolder.path());
     EXPECT_TRUE(pane->schHoursPartIntervalBtn()->isVisible());
     EXPECT_FALSE(pane->schHoursIntervalBtn()->isVisible());
     EXPECT_EQ(pane->schHoursIntervalText()->text(), HoursRangePopoverController::tooltipForHoursRange(hours));
@@ -332,6 +334,71 @@ TEST_F(ExportControllerTest, TheChosenFolderIsShownAndUsedForTheNextJob)
     pane->schStartStopBtn()->click();
     EXPECT_EQ(pane->viewModel()->scheduledConfig()->path(), other.path());
 }
+
+enum class UnusableFolder { missing, aFile, readOnly };
+
+struct UnusableFolderCase {
+    const char* name;
+    UnusableFolder folder;
+    const char* told;
+
+    friend void PrintTo(const UnusableFolderCase& unusable, std::ostream* out) { *out << unusable.name; }
+};
+
+class ExportUnusableFolderTest : public ExportControllerTest,
+                                 public ::testing::WithParamInterface<UnusableFolderCase> {};
+
+// Start into a folder that takes no files (the Desktop folder a fresh home does not have, one whose disk is
+// read-only) says so at once, where a job would fail only when its first file is due, an interval later;
+// nothing is stored, and a folder chosen then starts the job.
+TEST_P(ExportUnusableFolderTest, StartSaysSoAtOnceAndStoresNothing)
+{
+    const QString folder = exportPath(QStringLiteral("Desktop"));
+    switch (GetParam().folder) {
+    case UnusableFolder::missing:
+        break;
+    case UnusableFolder::aFile:
+        ASSERT_TRUE(QFile(folder).open(QIODevice::WriteOnly));
+        break;
+    case UnusableFolder::readOnly:
+        if (::geteuid() == 0)
+            GTEST_SKIP() << "root writes into every folder";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        break;
+    }
+    model->state()->uiState().setScheduledExportPath(folder);
+    pane->updateScheduledState();
+    LogCapture log;
+    pane->schStartStopBtn()->click();
+
+    ASSERT_EQ(dialogs.shownAlerts().size(), 1);
+    const Alert& alert = dialogs.shownAlerts().first();
+    EXPECT_EQ(alert.message, Localizer::text(QStringLiteral("advanced.export.failed.message")));
+    EXPECT_TRUE(alert.informativeText.contains(folder)) << alert.informativeText.toStdString();
+    EXPECT_TRUE(alert.informativeText.contains(QString::fromLatin1(GetParam().told)))
+        << alert.informativeText.toStdString();
+    EXPECT_TRUE(log.contains("was not started")) << log.lines().join('\n').toStdString();
+    EXPECT_FALSE(pane->viewModel()->scheduledConfig().has_value());
+    EXPECT_EQ(pane->schStartStopBtn()->title(), QStringLiteral("Start"));
+    EXPECT_EQ(firstUnexportedSecond(), 0);
+    EXPECT_FALSE(QFileInfo(folder).isDir() && !QDir(folder).isEmpty());
+
+    dialogs.queuePath(exportFolder.path());
+    pane->schPathBtn()->click();
+    pane->schStartStopBtn()->click();
+    EXPECT_EQ(dialogs.shownAlerts().size(), 1);
+    ASSERT_TRUE(pane->viewModel()->scheduledConfig().has_value());
+    EXPECT_EQ(pane->viewModel()->scheduledConfig()->path(), exportFolder.path());
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ExportUnusableFolderTest,
+                         ::testing::Values(UnusableFolderCase{"Missing", UnusableFolder::missing, "does not exist"},
+                                           UnusableFolderCase{"AFile", UnusableFolder::aFile, "not a folder"},
+                                           UnusableFolderCase{"ReadOnly", UnusableFolder::readOnly,
+                                                              "may not make files"}),
+                         TestNames::ByName());
 
 TEST_F(ExportControllerTest, WithoutAFolderNoJobCanStart)
 {

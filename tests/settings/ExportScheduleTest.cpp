@@ -853,10 +853,12 @@ INSTANTIATE_TEST_SUITE_P(Folders, ExportScheduleFailureTest,
 TEST_F(ExportScheduleTest, AStoppedJobsFailureIsForgotten)
 {
     const QString gone = exportPath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkpath(gone));
     ASSERT_TRUE(
         engine()
             .exportConfig(job(600, ExportConfiguration::jsonFormat, ExportConfiguration::totalsAndHistoryMode, gone))
             .done);
+    ASSERT_TRUE(QDir(gone).removeRecursively());
     clock.advance(600);
     minuteCheck();
     ASSERT_EQ(notifier->messages.size(), 1u);
