@@ -87,6 +87,8 @@ void ExportManager::checkScheduledExport()
         m_notice.failed(config->path());
         return;
     }
+    // The file holds its rows as they are now: a second tracked later never lengthens one of them.
+    m_trackedHistory.finishRowsStartedBefore(end);
     // Not stored, the next check writes the file of the same start again, grown, in its place.
     m_database.saveScheduledExportMark(end, covered.value);
     m_notice.written(config->path());
@@ -162,11 +164,14 @@ void ExportManager::historyFromFutureRemoved()
                              "%1 on, not from %2")
                   .arg(from)
                   .arg(first));
-    // Tracked time stored after the clock went back and not yet in a file stays told apart.
-    std::optional<qint64> covered = mark->coverageKnown ? mark->latestCoveredStart : latestKept.value;
-    if (covered)
-        covered = std::min(*covered, from - 1);
-    m_database.saveScheduledExportMark(from, covered);
+    // The files hold the kept spans up to the latest covered start that is left: every tracked span
+    // stored later starts after it, also when the clock goes back again before `from`.
+    HistoryLookup covered{true, mark->coverageKnown ? mark->latestCoveredStart : latestKept.value};
+    if (covered.value)
+        covered = history->latestStartBefore(*covered.value + 1);
+    if (!covered.read)
+        return logUnreadHistory();
+    m_database.saveScheduledExportMark(from, covered.value);
 }
 
 ExportResult ExportManager::exportConfig(const ExportConfiguration& config)
@@ -191,6 +196,7 @@ ExportResult ExportManager::exportConfig(const ExportConfiguration& config)
         Log::error(QStringLiteral("The scheduled export was not started: %1").arg(*failure));
         return ExportResult::failed(*failure);
     }
+    m_trackedHistory.finishRowsStartedBefore(first);
     config.saveToSettings(m_settings);
     return ExportResult::success();
 }

@@ -19,7 +19,10 @@ class QSettings;
 // still be stored or grow, so a span still growing goes whole into the next file, and only a written
 // file moves the time on, to its end: files follow one another without a gap however long writing took
 // or the program was not running, a failed file (or a failed read of the history) is tried again at
-// the next check, and every stored span is in one file. Files replace what was there all at once or
+// the next check, and every stored span is in one file. The rows a file (or the job's start) takes are
+// final: the tracker lengthens none of them afterwards, and seconds it tracks later, also where a row
+// taken whole would have gone on (its window back after a moment with nothing in front), go to rows of
+// their own that start after every stored start. Files replace what was there all at once or
 // not at all, and only a file of the same start (written again when its end could not be stored). The
 // user is told when scheduled files stop being written and when they are written again
 // (ScheduledExportNotice).
@@ -28,8 +31,9 @@ class QSettings;
 // interval. Tracked time stored meanwhile before it moves it back to where that time starts, never
 // before a span already in a file or older than the job: the latest of those is stored with the time
 // (ScheduledExportMark), so this holds after a crash too. Removing the history that lay in the future
-// moves the time back to where time is tracked again. Manual time added later for time a file covers
-// stays out of the files.
+// moves the time back to where time is tracked again, and the latest covered start to the latest kept
+// one, so time tracked after the clock goes back once more is told apart too. Manual time added later
+// for time a file covers stays out of the files.
 class ExportManager final : public ExportEngine {
 public:
     // All four must outlive the engine. Without a notifier failures go to the log only.

@@ -17,20 +17,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Leaves out the record's seconds before the time (none when it starts then or later).
-void dropSecondsBefore(SingleHistoryRecord& record, qint64 start)
-{
-    if (!record.time() || start <= record.time()->start())
-        return;
-    SingleTimeRecord time(start);
-    time.addDuration(record.time()->end() - start);
-    record.setTime(time);
-}
-
-} // namespace
-
 // What one batch write carries from span to span.
 struct DatabaseHistory::BatchState {
     // The month tables asked for so far, with the earliest start asked for each.
@@ -139,7 +125,7 @@ bool DatabaseHistory::writeBatch(const QList<SingleHistoryRecord>& records, bool
                 }
                 if (!from.value)
                     continue;
-                dropSecondsBefore(*unwritten, *from.value);
+                unwritten->dropSecondsBefore(*from.value);
             }
             if (!writeSpan(*unwritten, batch)) {
                 if (storageFailed("span"))
@@ -184,7 +170,7 @@ bool DatabaseHistory::followWrittenSpan(const SingleHistoryRecord& record, const
             if (found.failed() || m_database.lastErrorCode() != SQLITE_OK)
                 return false;
             unwritten = record;
-            dropSecondsBefore(*unwritten, row.start);
+            unwritten->dropSecondsBefore(row.start);
             return true;
         }
         row.rowId = found.int64Value(0);
@@ -222,7 +208,7 @@ bool DatabaseHistory::followWrittenSpan(const SingleHistoryRecord& record, const
                       .arg(row.rowId));
         batch.lastRow.reset();
         unwritten = record;
-        dropSecondsBefore(*unwritten, written.end());
+        unwritten->dropSecondsBefore(written.end());
         return true;
     }
     row.duration = duration;
