@@ -129,7 +129,8 @@ std::optional<qint64> ExportManager::firstUnexportedSecond()
         m_database.saveScheduledExportMark(first, covered);
     }
     // A tracked span stored between the latest span the files cover and their end was booked after the
-    // clock went back; manual time added for a past moment stays out of the files.
+    // clock went back, or went on from a row the file took whole; manual time added for a past moment
+    // stays out of the files.
     const HistoryLookup storedSince = history->firstTrackedStartBetween(covered.value_or(0), first);
     if (!storedSince.read)
         return std::nullopt;
@@ -137,7 +138,8 @@ std::optional<qint64> ExportManager::firstUnexportedSecond()
         return first;
     Log::warn(
         QStringLiteral("Tracked time was stored from %1 on, before the end of the last scheduled export file at %2 "
-                       "(the clock was set back): the next file covers the time from %1 on")
+                       "(the clock was set back, or a window came back as the file ended): the next file covers "
+                       "the time from %1 on")
             .arg(*storedSince.value)
             .arg(first - 1));
     m_database.saveScheduledExportMark(*storedSince.value, covered);

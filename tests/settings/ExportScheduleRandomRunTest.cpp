@@ -9,7 +9,7 @@
 // each file's totals count the seconds of its history.
 //
 // A failing run prints its seed. ZENTALO_EXPORT_SEED and ZENTALO_EXPORT_RUNS play other runs (or one
-// again): ZENTALO_EXPORT_RUNS=5000 before a change to the export or the tracker's writing.
+// again): play some thousands after a change to the export or to how the tracker writes.
 #include "ExportFixture.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
@@ -23,6 +23,7 @@
 #include <array>
 #include <map>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -121,7 +122,6 @@ private:
         ASSERT_EQ(m_world.model->startupProblem(), Model::StartupProblem::none);
         m_world.cache->setWriteEveryCredit(m_writtenEveryPass);
         m_nextCheckMs = monotonicMs() + Model::refreshIntervalMs;
-        m_running = true;
         noteFiles();
     }
     QString writing() const { return m_writtenEveryPass ? QStringLiteral("every pass") : QStringLiteral("a minute"); }
@@ -130,7 +130,7 @@ private:
     void letTimePass(qint64 ms)
     {
         const qint64 until = monotonicMs() + ms;
-        while (m_running && m_nextCheckMs <= until) {
+        while (m_nextCheckMs <= until) {
             m_world.clock.advanceMs(m_nextCheckMs - monotonicMs());
             check(QStringLiteral("minute"));
         }
@@ -224,12 +224,12 @@ private:
         const QList<ExportFixture::Row> after = m_world.storedRows();
         for (const ExportFixture::Row& row : after) {
             if (removed && row.start > m_world.clock.now())
-                m_left.append(QStringLiteral("row at %1 from the future kept").arg(row.start));
+                m_foundOnTheWay.append(QStringLiteral("row at %1 from the future kept").arg(row.start));
         }
-        std::map<RowKey, int>& taken = m_removed.emplace_back();
+        std::set<RowKey>& taken = m_removed.emplace_back();
         for (const ExportFixture::Row& row : before) {
             if (!after.contains(row)) {
-                ++taken[{row.activityId, row.start}];
+                taken.insert({row.activityId, row.start});
                 m_olderThanTheJob.erase({row.activityId, row.start});
             }
         }
@@ -244,7 +244,6 @@ private:
         if (!crash)
             m_world.model->stopTracking();
         m_world.stop();
-        m_running = false;
         m_world.clock.advanceMs(between(0, 180000));
         if (chance(20))
             m_world.clock.setNowMs(m_world.clock.peekMs() + between(-900000, 900000));
@@ -352,7 +351,7 @@ private:
 
     QStringList problems()
     {
-        QStringList found = m_left;
+        QStringList found = m_foundOnTheWay;
         // The rows of the files, but those of rows removed with the history from the future after the
         // file was written.
         std::map<RowKey, QList<qint64>> exported;
@@ -365,7 +364,7 @@ private:
                 const RowKey key{row.activityId, row.start};
                 const bool removedSince =
                     std::any_of(m_removed.cbegin() + seen.removalsBefore, m_removed.cend(),
-                                [&key](const std::map<RowKey, int>& removed) { return removed.contains(key); });
+                                [&key](const std::set<RowKey>& removed) { return removed.contains(key); });
                 if (!removedSince)
                     exported[key].append(row.duration);
             }
@@ -427,7 +426,6 @@ private:
     std::mt19937 m_random;
     ExportFixture m_world;
     bool m_writtenEveryPass = true;
-    bool m_running = false;
     qint64 m_interval = 60;
     qint64 m_jobStartMs = 0;
     qint64 m_nextCheckMs = 0;
@@ -436,10 +434,10 @@ private:
     int m_front = 0;
     std::map<RowKey, QList<qint64>> m_olderThanTheJob;
     // The rows each removal of future history took, in order.
-    std::vector<std::map<RowKey, int>> m_removed;
+    std::vector<std::set<RowKey>> m_removed;
     std::map<QString, SeenFile> m_files;
-    // What was found wrong on the way.
-    QStringList m_left;
+    // What was found wrong before the end.
+    QStringList m_foundOnTheWay;
     QStringList m_happenings;
 };
 
@@ -459,7 +457,7 @@ std::string lastOf(const QStringList& lines, qsizetype count)
 TEST(ExportScheduleRandomRunTest, EveryStoredTrackedSecondSinceTheJobIsInExactlyOneFile)
 {
     const quint32 firstSeed = environmentNumber("ZENTALO_EXPORT_SEED", 1);
-    const quint32 runs = environmentNumber("ZENTALO_EXPORT_RUNS", 6);
+    const quint32 runs = environmentNumber("ZENTALO_EXPORT_RUNS", 8);
     for (quint32 seed = firstSeed; seed < firstSeed + runs; ++seed) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed << " (ZENTALO_EXPORT_SEED=" << seed
                                           << " ZENTALO_EXPORT_RUNS=1 plays it again)");

@@ -417,6 +417,46 @@ INSTANTIATE_TEST_SUITE_P(Moments, ExportScheduleReturnTest,
                                            ReturnCase{"BackInTheNextSecondWrittenOnceAMinute", false, 600, 1200, 1400}),
                          TestNames::ByName());
 
+// The same at a month's first second, with another window's first credit ending there: the row the
+// window goes on in is its own, later than every row the file took.
+TEST_F(ExportScheduleTest, AWindowBackAtAMonthsFirstSecondIsInTheNextFile)
+{
+    const qint64 april = TestSupport::utcTime(2026, 4, 1);
+    stop();
+    clock.setNow(april - 100);
+    startWithRealEngine();
+    cache->setWriteEveryCredit(true);
+    const auto at = [this, april](qint64 ms) { clock.advanceMs(april * 1000 + ms - clock.peekMs()); };
+    const auto pass = [this](const QString& className) {
+        desktop.activate(className, ++editorPid, className.toLower());
+    };
+    at(-99500);
+    pass(QStringLiteral("Editor"));
+    ASSERT_TRUE(engine().exportConfig(job(60)).done);
+    for (qint64 ms = -96500; ms < -3000; ms += 3000) {
+        at(ms);
+        pass(QStringLiteral("Editor"));
+    }
+    at(-2500);
+    pass(QStringLiteral("Terminal"));
+    at(300);
+    desktop.windows->activate(std::nullopt);
+    at(1200);
+    minuteCheck();
+    ASSERT_EQ(exportedFiles().size(), 1);
+    at(1250);
+    pass(QStringLiteral("Terminal"));
+    at(4250);
+    pass(QStringLiteral("Terminal"));
+    at(7500);
+    ASSERT_TRUE(model->stopTracking());
+    clock.advance(120);
+    minuteCheck();
+
+    const QList<Row> expected = expectEveryStoredSpanInOneFile({}, april - 100);
+    EXPECT_EQ(secondsOf(expected), 107);
+}
+
 // An earlier build, which keeps only the time of the files, wrote files in between: every span stored
 // before its time counts as in a file, as that build counts it, and what the files cover is stored
 // with the time again from then on.
@@ -626,13 +666,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScheduleRun{"SetBack300s", "Europe/Berlin", 60, 100, 0, 300},
         ScheduleRun{"SetBackAnHour", "Europe/Berlin", 60, 100, 0, 3600},
         ScheduleRun{"SetBackAnHourEveryTenMinutes", "UTC", 600, 700, 0, 3600},
-        ScheduleRun{"SetBack5sOnReturning", "Europe/Berlin", 60, 120, 180, 5, false, "(the clock was set back)"},
-        ScheduleRun{"SetBack300sOnReturning", "UTC", 60, 120, 180, 300, false, "(the clock was set back)"},
+        ScheduleRun{"SetBack5sOnReturning", "Europe/Berlin", 60, 120, 180, 5, false, "(the clock was set back"},
+        ScheduleRun{"SetBack300sOnReturning", "UTC", 60, 120, 180, 300, false, "(the clock was set back"},
         ScheduleRun{"EveryMinuteWrittenOnceAMinute", "Europe/Berlin", 60, 300, 0, 0, false, nullptr, false},
         ScheduleRun{"SetBack5sOnReturningWrittenOnceAMinute", "Europe/Berlin", 60, 120, 180, 5, false,
-                    "(the clock was set back)", false},
+                    "(the clock was set back", false},
         ScheduleRun{"SetBack30sOnReturningQuitBeforeTheNextCheck", "Europe/Berlin", 60, 120, 180, 30, false,
-                    "(the clock was set back)", true, true},
+                    "(the clock was set back", true, true},
         ScheduleRun{"AheadAcrossAMonthRemoved", "Europe/Berlin", 60, 300, 0, 0, true, "history after now was removed"},
         ScheduleRun{"AheadAcrossAMonthRemovedUtc", "UTC", 60, 300, 0, 0, true, "history after now was removed"},
         // Set back a little once more right after the removal: what is tracked then lies before where the
@@ -693,7 +733,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .zone = "Europe/Berlin",
                     .interval = 60,
                     .tracked = 7200,
-                    .logged = "(the clock was set back)",
+                    .logged = "(the clock was set back",
                     .setBackAtTheStart = 3600},
         ScheduleRun{.name = "SetBackAnHourAsTheJobBeginsWhileTracking",
                     .zone = "UTC",
@@ -708,7 +748,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .tracked = 120,
                     .away = 180,
                     .setBack = 30,
-                    .logged = "(the clock was set back)",
+                    .logged = "(the clock was set back",
                     .crashedBeforeTheNextCheck = true},
         ScheduleRun{.name = "SetBack90sOnReturningCrashedBeforeTheNextCheck",
                     .zone = "UTC",
@@ -716,7 +756,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .tracked = 120,
                     .away = 180,
                     .setBack = 90,
-                    .logged = "(the clock was set back)",
+                    .logged = "(the clock was set back",
                     .crashedBeforeTheNextCheck = true},
         // Readable names across the hour Berlin's clocks show twice as summer time ends (02:00 to 03:00
         // on Sunday 25 October 2026), from 01:40 summer time to 03:10 winter time.
