@@ -87,6 +87,8 @@ void ExportManager::checkScheduledExport()
         m_notice.failed(config->path());
         return;
     }
+    // The file holds its rows as they are now: a second tracked later never lengthens one of them.
+    m_trackedHistory.finishRowsStartedBefore(end);
     // Not stored, the next check writes the file of the same start again, grown, in its place.
     m_database.saveScheduledExportMark(end, covered.value);
     m_notice.written(config->path());
@@ -127,7 +129,8 @@ std::optional<qint64> ExportManager::firstUnexportedSecond()
         m_database.saveScheduledExportMark(first, covered);
     }
     // A tracked span stored between the latest span the files cover and their end was booked after the
-    // clock went back; manual time added for a past moment stays out of the files.
+    // clock went back, or went on from a row the file took whole; manual time added for a past moment
+    // stays out of the files.
     const HistoryLookup storedSince = history->firstTrackedStartBetween(covered.value_or(0), first);
     if (!storedSince.read)
         return std::nullopt;
@@ -135,7 +138,8 @@ std::optional<qint64> ExportManager::firstUnexportedSecond()
         return first;
     Log::warn(
         QStringLiteral("Tracked time was stored from %1 on, before the end of the last scheduled export file at %2 "
-                       "(the clock was set back): the next file covers the time from %1 on")
+                       "(the clock was set back, or a window came back as the file ended): the next file covers "
+                       "the time from %1 on")
             .arg(*storedSince.value)
             .arg(first - 1));
     m_database.saveScheduledExportMark(*storedSince.value, covered);
@@ -162,11 +166,14 @@ void ExportManager::historyFromFutureRemoved()
                              "%1 on, not from %2")
                   .arg(from)
                   .arg(first));
-    // Tracked time stored after the clock went back and not yet in a file stays told apart.
-    std::optional<qint64> covered = mark->coverageKnown ? mark->latestCoveredStart : latestKept.value;
-    if (covered)
-        covered = std::min(*covered, from - 1);
-    m_database.saveScheduledExportMark(from, covered);
+    // The files hold the kept spans up to the latest covered start that is left: every tracked span
+    // stored later starts after it, also when the clock goes back again before `from`.
+    HistoryLookup covered{true, mark->coverageKnown ? mark->latestCoveredStart : latestKept.value};
+    if (covered.value)
+        covered = history->latestStartBefore(*covered.value + 1);
+    if (!covered.read)
+        return logUnreadHistory();
+    m_database.saveScheduledExportMark(from, covered.value);
 }
 
 ExportResult ExportManager::exportConfig(const ExportConfiguration& config)
@@ -196,6 +203,7 @@ ExportResult ExportManager::exportConfig(const ExportConfiguration& config)
         Log::error(QStringLiteral("The scheduled export was not started: %1").arg(*failure));
         return ExportResult::failed(*failure);
     }
+    m_trackedHistory.finishRowsStartedBefore(first);
     config.saveToSettings(m_settings);
     return ExportResult::success();
 }

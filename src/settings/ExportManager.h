@@ -17,19 +17,23 @@ class QSettings;
 // first second no file holds yet; a new job's files begin with the span being tracked as it starts. A
 // file holds the history that starts from there up to the first second from which tracked history may
 // still be stored or grow, so a span still growing goes whole into the next file, and only a written
-// file moves the time on, to its end: files follow one another without a gap however long writing took
-// or the program was not running, a failed file (or a failed read of the history) is tried again at
-// the next check, and every stored span is in one file. Files replace what was there all at once or
-// not at all, and only a file of the same start (written again when its end could not be stored). The
-// user is told when scheduled files stop being written and when they are written again
-// (ScheduledExportNotice).
+// file moves the time on, to its end: files follow one another without a gap however long writing
+// took or the program was not running, a failed file (or a failed read of the history) is tried again
+// at the next check, and every stored span is in one file. The rows a file holds, and those older
+// than the job, are final: the tracker lengthens none of them afterwards, and seconds it tracks
+// later, also where such a row would have gone on (its window back right after a moment with nothing
+// in front), go to rows of their own that start after every stored start; one that starts before the
+// time moves it back to its start. Files replace what was there all at once or not at all, and only a
+// file of the same start (written again when its end could not be stored). The user is told when
+// scheduled files stop being written and when they are written again (ScheduledExportNotice).
 //
 // With the clock set back behind that time, no file is due until the clock has passed it by the
 // interval. Tracked time stored meanwhile before it moves it back to where that time starts, never
 // before a span already in a file or older than the job: the latest of those is stored with the time
 // (ScheduledExportMark), so this holds after a crash too. Removing the history that lay in the future
-// moves the time back to where time is tracked again. Manual time added later for time a file covers
-// stays out of the files.
+// moves the time back to where time is tracked again, and the latest covered start to the latest kept
+// one, so time tracked after the clock goes back once more is told apart too. Manual time added later
+// for time a file covers stays out of the files.
 class ExportManager final : public ExportEngine {
 public:
     // All four must outlive the engine. Without a notifier failures go to the log only.
@@ -54,8 +58,9 @@ public:
 
 private:
     // The first second no scheduled file holds yet, moved back (and stored) to where tracked time was
-    // stored before it since its file was written (the clock was set back); none when the time or the
-    // history could not be read.
+    // stored before it since its file was written (the clock was set back, or the window whose row the
+    // file took whole came back in its last second); none when the time or the history could not be
+    // read.
     std::optional<qint64> firstUnexportedSecond();
     void logUnreadHistory();
 

@@ -81,6 +81,9 @@ public:
     {
         return m_history.firstOpenStart(next);
     }
+    // The row written last, when it starts before the time, takes no more seconds
+    // (HistoryBuffer::finishRowStartedBefore).
+    void finishRowStartedBefore(qint64 time) { m_history.finishRowStartedBefore(time); }
 
     // The locator's category request: the category with the id, or none.
     std::optional<CategoryRecord> onCategoryRecordRequest(const ReqCategoryRecord& request);

@@ -71,6 +71,19 @@ void HistoryBuffer::keepLastAsWritten(const WrittenHistoryRow& row)
     m_firstWritten = row;
 }
 
+void HistoryBuffer::finishRowStartedBefore(qint64 time)
+{
+    if (m_spans.isEmpty() || !m_firstWritten || m_firstWritten->start >= time)
+        return;
+    const qint64 writtenEnd = m_firstWritten->end();
+    m_firstWritten.reset();
+    SingleHistoryRecord& first = m_spans.first();
+    if (!first.time() || first.time()->end() <= writtenEnd)
+        m_spans.removeFirst();
+    else
+        first.dropSecondsBefore(writtenEnd);
+}
+
 bool HistoryBuffer::hasUnwritten() const
 {
     if (m_spans.isEmpty())

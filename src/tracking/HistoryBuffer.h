@@ -33,6 +33,9 @@ public:
     // After a write: the spans before the last are in the database for good and go; the last one may
     // still grow and stays, with its row.
     void keepLastAsWritten(const WrittenHistoryRow& row);
+    // The written span's row, when it starts before the time, takes no more seconds: the seconds of the
+    // span not written yet, and later credits that would continue it, go to a row of their own.
+    void finishRowStartedBefore(qint64 time);
     // Spans (or seconds of the written span) not in the database yet.
     bool hasUnwritten() const;
     // The earliest start of buffered time that may still reach the database or change it there, given

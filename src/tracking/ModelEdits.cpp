@@ -603,6 +603,9 @@ bool Model::removeHistoryFromFuture()
     DatabaseManager* db = readyDatabase();
     if (!db)
         return false;
+    // Tracked seconds still held in memory are history too: written first, those from the future go
+    // with the rest, instead of being written after it and holding off every span tracked from now on.
+    saveCache();
     // Without a copy to go back to, nothing is deleted.
     if (!db->createTimestampBackup()) {
         Log::error(QStringLiteral("History from the future is kept: the backup before removing it failed"));

@@ -26,3 +26,9 @@ qint64 ModelTrackedHistory::firstOpenSecond()
         open = std::min(open, *buffered);
     return open;
 }
+
+void ModelTrackedHistory::finishRowsStartedBefore(qint64 time)
+{
+    // Only the row the buffer wrote last can still grow.
+    m_cache.finishRowStartedBefore(time);
+}

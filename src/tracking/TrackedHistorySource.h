@@ -17,6 +17,9 @@ public:
     // The earliest second from which tracked history may still be stored or grow; never after now.
     // While the clock runs on, every tracked span stored that starts before it is final.
     virtual qint64 firstOpenSecond() = 0;
+    // The stored rows that start before the time have been read as they are: none of them grows any
+    // more, and seconds tracked later go to rows of their own, which start after every stored start.
+    virtual void finishRowsStartedBefore(qint64 time) = 0;
 };
 
 // The tracked history of the Model's tracker: its history buffer and its current record. All three
@@ -30,6 +33,7 @@ public:
     // second, which may lie before now); it grows the buffer's written span when it continues it; a
     // span not written yet (writes held or failed) is stored from its start.
     qint64 firstOpenSecond() override;
+    void finishRowsStartedBefore(qint64 time) override;
 
     // The buffer read, for tests that choose how it writes.
     Cache& cache() const { return m_cache; }

@@ -3,14 +3,17 @@
 #include "ModelBuilder.h"
 #include "ModelFixture.h"
 #include "Rfc4180Reader.h"
+#include "StoredHistory.h"
 
 #include "core/TimeTools.h"
 #include "core/Title.h"
+#include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseManager.h"
 #include "settings/ExportManager.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -98,6 +101,46 @@ public:
         const QJsonDocument document = QJsonDocument::fromJson(contents(path), &error);
         EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
         return document.object();
+    }
+    // A span as stored and as the files hold it.
+    struct Row {
+        qint64 activityId = 0;
+        qint64 start = 0;
+        qint64 duration = 0;
+        qint64 projectId = -1;
+        friend bool operator==(const Row&, const Row&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const Row& row)
+        {
+            return out << "{activity " << row.activityId << ", start " << row.start << ", " << row.duration << " s}";
+        }
+    };
+    // Every span stored, all months together.
+    QList<Row> storedRows() const
+    {
+        DatabaseConnection connection(userDatabasePath(), DatabaseConnection::OpenMode::ReadOnly);
+        EXPECT_TRUE(connection.open());
+        QList<Row> rows;
+        StoredHistory::queryEveryMonth(
+            connection, QStringLiteral("SELECT activity_id, start_time, duration, project_id FROM \"%1\";"), {},
+            [&rows](const DatabaseCursor& row) {
+                rows.append(
+                    {row.int64Value(0), row.int64Value(1), row.int64Value(2), row.isNull(3) ? -1 : row.int64Value(3)});
+            });
+        return rows;
+    }
+    // The spans of a JSON file's history.
+    static QList<Row> historyRowsIn(const QJsonObject& file)
+    {
+        QList<Row> rows;
+        const QJsonObject history = file.value(QStringLiteral("history")).toObject();
+        for (const QJsonValue span : history.value(QStringLiteral("log")).toArray()) {
+            const QJsonObject row = span.toObject();
+            rows.append({row.value(QStringLiteral("activity_id")).toInteger(),
+                         row.value(QStringLiteral("start_time")).toInteger(),
+                         row.value(QStringLiteral("duration")).toInteger(),
+                         row.value(QStringLiteral("project_id")).toInteger()});
+        }
+        return rows;
     }
     static QList<QStringList> readCsv(const QString& path)
     {

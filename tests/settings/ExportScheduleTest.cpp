@@ -80,45 +80,12 @@ protected:
         return exported;
     }
 
-    // A span as stored and as the files hold it.
-    struct Row {
-        qint64 activityId = 0;
-        qint64 start = 0;
-        qint64 duration = 0;
-        qint64 projectId = -1;
-        friend bool operator==(const Row&, const Row&) = default;
-        friend std::ostream& operator<<(std::ostream& out, const Row& row)
-        {
-            return out << "{activity " << row.activityId << ", start " << row.start << ", " << row.duration << " s}";
-        }
-    };
-    QList<Row> storedRows()
-    {
-        DatabaseConnection connection(userDatabasePath(), DatabaseConnection::OpenMode::ReadOnly);
-        EXPECT_TRUE(connection.open());
-        QList<Row> rows;
-        StoredHistory::queryEveryMonth(
-            connection, QStringLiteral("SELECT activity_id, start_time, duration, project_id FROM \"%1\";"), {},
-            [&rows](const DatabaseCursor& row) {
-                rows.append(
-                    {row.int64Value(0), row.int64Value(1), row.int64Value(2), row.isNull(3) ? -1 : row.int64Value(3)});
-            });
-        return rows;
-    }
     // Every file's spans; a span in two files is there twice.
     QList<Row> exportedRows()
     {
         QList<Row> rows;
-        for (const QString& name : exportedFiles()) {
-            const QJsonObject history = readJson(exportPath(name)).value(QStringLiteral("history")).toObject();
-            for (const QJsonValue span : history.value(QStringLiteral("log")).toArray()) {
-                const QJsonObject row = span.toObject();
-                rows.append({row.value(QStringLiteral("activity_id")).toInteger(),
-                             row.value(QStringLiteral("start_time")).toInteger(),
-                             row.value(QStringLiteral("duration")).toInteger(),
-                             row.value(QStringLiteral("project_id")).toInteger()});
-            }
-        }
+        for (const QString& name : exportedFiles())
+            rows.append(historyRowsIn(readJson(exportPath(name))));
         return rows;
     }
     static qint64 secondsOf(const QList<Row>& rows)
@@ -389,6 +356,107 @@ TEST_F(ExportScheduleTest, AfterTheClockWentBackIntoUntrackedTimeEveryStoredSpan
     EXPECT_EQ(secondsOf(expected), 120 + 60 + 171);
 }
 
+// A check runs in a moment with nothing in front, as a window manager names none between two windows:
+// the file takes the window's row whole, and the window comes back within the second the moment
+// began, in the check's second or the next. The seconds tracked then are in the next file, whichever
+// way the tracker writes.
+struct ReturnCase {
+    const char* name;
+    bool writtenEveryPass;
+    // The moment with nothing in front, the check and the window's return, in ms after a whole second.
+    qint64 nothingMs;
+    qint64 checkMs;
+    qint64 backMs;
+
+    friend void PrintTo(const ReturnCase& back, std::ostream* out) { *out << back.name; }
+};
+
+class ExportScheduleReturnTest : public ExportScheduleTest, public ::testing::WithParamInterface<ReturnCase> {
+protected:
+    // A pass at the moment, in ms after the job started, with the editor in front.
+    void editorAt(qint64 ms)
+    {
+        clock.advanceMs(started * 1000 + ms - clock.peekMs());
+        desktop.activate(QStringLiteral("Editor"), ++editorPid, QStringLiteral("notes.txt"));
+    }
+
+    const qint64 started = clock.now();
+};
+
+TEST_P(ExportScheduleReturnTest, TheSecondsAfterTheFileAreInTheNextFile)
+{
+    const ReturnCase& back = GetParam();
+    cache->setWriteEveryCredit(back.writtenEveryPass);
+    ASSERT_TRUE(engine().exportConfig(job(60)).done);
+    // The editor in front for 64 s, a pass every 3 s; its last row began at +60.
+    for (qint64 ms = 500; ms < 64000; ms += 3000)
+        editorAt(ms);
+    clock.advanceMs(started * 1000 + 64000 + back.nothingMs - clock.peekMs());
+    desktop.windows->activate(std::nullopt);
+    clock.advanceMs(started * 1000 + 64000 + back.checkMs - clock.peekMs());
+    minuteCheck();
+    ASSERT_EQ(exportedFiles(), QStringList{plainName(started)});
+    ASSERT_EQ(readScheduledFiles({started}).starts.last(), started + 60);
+    editorAt(64000 + back.backMs);
+    for (qint64 ms = 67000 + back.backMs; ms < 98000; ms += 3000)
+        editorAt(ms);
+    clock.advanceMs(started * 1000 + 100500 - clock.peekMs());
+    ASSERT_TRUE(model->stopTracking());
+    clock.advance(120);
+    minuteCheck();
+
+    const QList<Row> expected = expectEveryStoredSpanInOneFile({}, started);
+    // Every second from the first pass to the stop is stored.
+    EXPECT_EQ(secondsOf(expected), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ExportScheduleReturnTest,
+                         ::testing::Values(ReturnCase{"BackInTheChecksSecondWrittenEveryPass", true, 300, 500, 800},
+                                           ReturnCase{"BackInTheNextSecondWrittenEveryPass", true, 600, 1200, 1400},
+                                           ReturnCase{"BackInTheChecksSecondWrittenOnceAMinute", false, 300, 500, 800},
+                                           ReturnCase{"BackInTheNextSecondWrittenOnceAMinute", false, 600, 1200, 1400}),
+                         TestNames::ByName());
+
+// The same at a month's first second, with another window's first credit ending there: the row the
+// window goes on in is its own, later than every row the file took.
+TEST_F(ExportScheduleTest, AWindowBackAtAMonthsFirstSecondIsInTheNextFile)
+{
+    const qint64 april = TestSupport::utcTime(2026, 4, 1);
+    stop();
+    clock.setNow(april - 100);
+    startWithRealEngine();
+    cache->setWriteEveryCredit(true);
+    const auto at = [this, april](qint64 ms) { clock.advanceMs(april * 1000 + ms - clock.peekMs()); };
+    const auto pass = [this](const QString& className) {
+        desktop.activate(className, ++editorPid, className.toLower());
+    };
+    at(-99500);
+    pass(QStringLiteral("Editor"));
+    ASSERT_TRUE(engine().exportConfig(job(60)).done);
+    for (qint64 ms = -96500; ms < -3000; ms += 3000) {
+        at(ms);
+        pass(QStringLiteral("Editor"));
+    }
+    at(-2500);
+    pass(QStringLiteral("Terminal"));
+    at(300);
+    desktop.windows->activate(std::nullopt);
+    at(1200);
+    minuteCheck();
+    ASSERT_EQ(exportedFiles().size(), 1);
+    at(1250);
+    pass(QStringLiteral("Terminal"));
+    at(4250);
+    pass(QStringLiteral("Terminal"));
+    at(7500);
+    ASSERT_TRUE(model->stopTracking());
+    clock.advance(120);
+    minuteCheck();
+
+    const QList<Row> expected = expectEveryStoredSpanInOneFile({}, april - 100);
+    EXPECT_EQ(secondsOf(expected), 107);
+}
+
 // An earlier build, which keeps only the time of the files, wrote files in between: every span stored
 // before its time counts as in a file, as that build counts it, and what the files cover is stored
 // with the time again from then on.
@@ -455,6 +523,8 @@ struct ScheduleRun {
     bool readableNames = false;
     // When the program starts (Unix seconds); the fixture's time when 0.
     qint64 startsAt = 0;
+    // The clock is set back this far right after the history from the future was removed.
+    qint64 setBackAfterTheRemoval = 0;
 
     friend void PrintTo(const ScheduleRun& run, std::ostream* out) { *out << run.name; }
 };
@@ -555,6 +625,7 @@ TEST_P(ExportScheduleRunTest, EveryStoredSpanIsInExactlyOneFile)
         this->run(60, true);
         removedAfter = clock.now();
         ASSERT_TRUE(model->removeHistoryFromFuture());
+        clock.stepWall(-run.setBackAfterTheRemoval);
         this->run(300, true);
     }
     // The user leaves: the last file holds the rest.
@@ -595,15 +666,56 @@ INSTANTIATE_TEST_SUITE_P(
         ScheduleRun{"SetBack300s", "Europe/Berlin", 60, 100, 0, 300},
         ScheduleRun{"SetBackAnHour", "Europe/Berlin", 60, 100, 0, 3600},
         ScheduleRun{"SetBackAnHourEveryTenMinutes", "UTC", 600, 700, 0, 3600},
-        ScheduleRun{"SetBack5sOnReturning", "Europe/Berlin", 60, 120, 180, 5, false, "(the clock was set back)"},
-        ScheduleRun{"SetBack300sOnReturning", "UTC", 60, 120, 180, 300, false, "(the clock was set back)"},
+        ScheduleRun{"SetBack5sOnReturning", "Europe/Berlin", 60, 120, 180, 5, false, "(the clock was set back"},
+        ScheduleRun{"SetBack300sOnReturning", "UTC", 60, 120, 180, 300, false, "(the clock was set back"},
         ScheduleRun{"EveryMinuteWrittenOnceAMinute", "Europe/Berlin", 60, 300, 0, 0, false, nullptr, false},
         ScheduleRun{"SetBack5sOnReturningWrittenOnceAMinute", "Europe/Berlin", 60, 120, 180, 5, false,
-                    "(the clock was set back)", false},
+                    "(the clock was set back", false},
         ScheduleRun{"SetBack30sOnReturningQuitBeforeTheNextCheck", "Europe/Berlin", 60, 120, 180, 30, false,
-                    "(the clock was set back)", true, true},
+                    "(the clock was set back", true, true},
         ScheduleRun{"AheadAcrossAMonthRemoved", "Europe/Berlin", 60, 300, 0, 0, true, "history after now was removed"},
         ScheduleRun{"AheadAcrossAMonthRemovedUtc", "UTC", 60, 300, 0, 0, true, "history after now was removed"},
+        // Set back a little once more right after the removal: what is tracked then lies before where the
+        // files were to go on.
+        ScheduleRun{.name = "AheadRemovedThenSetBack5s",
+                    .zone = "Europe/Berlin",
+                    .interval = 60,
+                    .tracked = 300,
+                    .aheadAcrossMonthThenRemoved = true,
+                    .setBackAfterTheRemoval = 5},
+        ScheduleRun{.name = "AheadRemovedThenSetBack30s",
+                    .zone = "Europe/Berlin",
+                    .interval = 60,
+                    .tracked = 300,
+                    .aheadAcrossMonthThenRemoved = true,
+                    .setBackAfterTheRemoval = 30},
+        ScheduleRun{.name = "AheadRemovedThenSetBack100s",
+                    .zone = "UTC",
+                    .interval = 60,
+                    .tracked = 300,
+                    .aheadAcrossMonthThenRemoved = true,
+                    .setBackAfterTheRemoval = 100},
+        ScheduleRun{.name = "AheadRemovedThenSetBack5sWrittenOnceAMinute",
+                    .zone = "Europe/Berlin",
+                    .interval = 60,
+                    .tracked = 300,
+                    .aheadAcrossMonthThenRemoved = true,
+                    .writtenEveryPass = false,
+                    .setBackAfterTheRemoval = 5},
+        ScheduleRun{.name = "AheadRemovedThenSetBack30sWrittenOnceAMinute",
+                    .zone = "Europe/Berlin",
+                    .interval = 60,
+                    .tracked = 300,
+                    .aheadAcrossMonthThenRemoved = true,
+                    .writtenEveryPass = false,
+                    .setBackAfterTheRemoval = 30},
+        ScheduleRun{.name = "AheadRemovedThenSetBack100sWrittenOnceAMinute",
+                    .zone = "UTC",
+                    .interval = 60,
+                    .tracked = 300,
+                    .aheadAcrossMonthThenRemoved = true,
+                    .writtenEveryPass = false,
+                    .setBackAfterTheRemoval = 100},
         // The job starts while a span is being tracked: that span goes whole into the first file.
         ScheduleRun{.name = "StartedWhileTracking",
                     .zone = "Europe/Berlin",
@@ -621,7 +733,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .zone = "Europe/Berlin",
                     .interval = 60,
                     .tracked = 7200,
-                    .logged = "(the clock was set back)",
+                    .logged = "(the clock was set back",
                     .setBackAtTheStart = 3600},
         ScheduleRun{.name = "SetBackAnHourAsTheJobBeginsWhileTracking",
                     .zone = "UTC",
@@ -636,7 +748,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .tracked = 120,
                     .away = 180,
                     .setBack = 30,
-                    .logged = "(the clock was set back)",
+                    .logged = "(the clock was set back",
                     .crashedBeforeTheNextCheck = true},
         ScheduleRun{.name = "SetBack90sOnReturningCrashedBeforeTheNextCheck",
                     .zone = "UTC",
@@ -644,7 +756,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .tracked = 120,
                     .away = 180,
                     .setBack = 90,
-                    .logged = "(the clock was set back)",
+                    .logged = "(the clock was set back",
                     .crashedBeforeTheNextCheck = true},
         // Readable names across the hour Berlin's clocks show twice as summer time ends (02:00 to 03:00
         // on Sunday 25 October 2026), from 01:40 summer time to 03:10 winter time.

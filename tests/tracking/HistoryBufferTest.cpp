@@ -153,3 +153,41 @@ TEST(HistoryBufferTest, TheFirstOpenStartIsWhereBufferedTimeMayStillChange)
         EXPECT_EQ(open ? std::optional<qint64>(*open - tenAm) : std::nullopt, test.open);
     }
 }
+
+// A reader took the rows that start before a time as they are: the row of the written span, when it
+// starts before that time, takes no more seconds, and the span's seconds not written yet stay buffered
+// on their own.
+TEST(HistoryBufferTest, AFinishedRowTakesNoMoreSeconds)
+{
+    struct Case {
+        const char* name;
+        // The written span's row (from +5 on): its length, and a credit of the span not written yet.
+        qint64 rowLength;
+        qint64 unwritten;
+        // Where the reader stopped.
+        qint64 finishedBefore;
+        std::vector<Span> spans;
+        // The last span once the credit that would continue the row came.
+        Span continued;
+    };
+    const Case cases[] = {
+        {"a row that starts before goes", 6, 0, 12, {}, {11, 3}},
+        {"a row that starts there stays", 6, 0, 5, {{5, 6}}, {5, 9}},
+        {"a row that starts later stays", 6, 0, 4, {{5, 6}}, {5, 9}},
+        {"seconds not written yet stay on their own", 6, 3, 12, {{11, 3}}, {11, 6}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        HistoryBuffer buffer;
+        buffer.add(record(tenAm + 5), test.rowLength);
+        buffer.keepLastAsWritten(
+            WrittenHistoryRow{QStringLiteral("z_HistoryLog_2026_6"), 1, tenAm + 5, test.rowLength});
+        buffer.add(record(tenAm + 5 + test.rowLength), test.unwritten);
+        buffer.finishRowStartedBefore(tenAm + test.finishedBefore);
+        EXPECT_EQ(spansOf(buffer), test.spans);
+        EXPECT_EQ(buffer.firstWritten().has_value(), test.finishedBefore <= 5);
+        EXPECT_EQ(buffer.hasUnwritten(), test.unwritten > 0);
+        buffer.add(record(tenAm + 5 + test.rowLength + test.unwritten), 3);
+        EXPECT_EQ(spansOf(buffer).back(), test.continued);
+    }
+}

@@ -190,6 +190,22 @@ TEST_P(ModelClockSetBackTest, EverySecondIsStoredOnceAndASpanStillGrowsInItsRow)
     EXPECT_TRUE(warnings.isEmpty());
 }
 
+// The clock ran ahead for a minute and is put right; the history from the future is removed, also the
+// seconds of it the tracker holds and has not written yet: none of them is stored later, ahead of
+// everything tracked from then on, and the time tracked after the removal is stored.
+TEST_P(ModelClockSetBackTest, RemovingTheFutureTakesItsUnwrittenSecondsAndTrackingGoesOn)
+{
+    trackEditor(60);
+    ASSERT_TRUE(model->saveCache());
+    clock.setNow(startTime + 4 * 3600);
+    trackEditor(60);
+    clock.setNow(startTime + 70);
+    ASSERT_TRUE(model->removeHistoryFromFuture());
+    trackEditor(120);
+    ASSERT_TRUE(model->saveCache());
+    EXPECT_EQ(storedSpans(), (QList<std::pair<qint64, qint64>>{{0, 60}, {70, 120}, {120, 180}, {180, 190}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Writes, ModelClockSetBackTest,
                          ::testing::Values(WriteMode{"AtEveryPass", true}, WriteMode{"OnceAMinute", false}),
                          TestNames::ByName());

@@ -17,20 +17,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Leaves out the record's seconds before the time (none when it starts then or later).
-void dropSecondsBefore(SingleHistoryRecord& record, qint64 start)
-{
-    if (!record.time() || start <= record.time()->start())
-        return;
-    SingleTimeRecord time(start);
-    time.addDuration(record.time()->end() - start);
-    record.setTime(time);
-}
-
-} // namespace
-
 // What one batch write carries from span to span.
 struct DatabaseHistory::BatchState {
     // The month tables asked for so far, with the earliest start asked for each.
@@ -139,7 +125,7 @@ bool DatabaseHistory::writeBatch(const QList<SingleHistoryRecord>& records, bool
                 }
                 if (!from.value)
                     continue;
-                dropSecondsBefore(*unwritten, *from.value);
+                unwritten->dropSecondsBefore(*from.value);
             }
             if (!writeSpan(*unwritten, batch)) {
                 if (storageFailed("span"))
@@ -184,7 +170,7 @@ bool DatabaseHistory::followWrittenSpan(const SingleHistoryRecord& record, const
             if (found.failed() || m_database.lastErrorCode() != SQLITE_OK)
                 return false;
             unwritten = record;
-            dropSecondsBefore(*unwritten, row.start);
+            unwritten->dropSecondsBefore(row.start);
             return true;
         }
         row.rowId = found.int64Value(0);
@@ -222,7 +208,7 @@ bool DatabaseHistory::followWrittenSpan(const SingleHistoryRecord& record, const
                       .arg(row.rowId));
         batch.lastRow.reset();
         unwritten = record;
-        dropSecondsBefore(*unwritten, written.end());
+        unwritten->dropSecondsBefore(written.end());
         return true;
     }
     row.duration = duration;
@@ -322,7 +308,10 @@ bool DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& b
     const std::optional<qint64> project =
         record.projectDatabaseId() < 1 ? std::nullopt : std::optional<qint64>(record.projectDatabaseId());
     const UtcMonth startMonth = UtcMonth::holding(start);
-    const UtcMonth endMonth = UtcMonth::holding(end);
+    // The month of the span's last second: a span that ends right at a month's first second has none
+    // in that month and is not split (a row of no length there would share its start with the next
+    // span tracked).
+    const UtcMonth endMonth = UtcMonth::holding(end - 1);
     if (startMonth.index() > endMonth.index()) {
         Log::error(QStringLiteral("HistoryRecord start date < end date!"));
         return true;
@@ -331,7 +320,7 @@ bool DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& b
     // the batch started in: a batch that begins with a span written before a month started goes on
     // into the new month's table.
     const std::optional<QString> table = monthTableFor(start, batch);
-    if (startMonth.index() == endMonth.index() || duration == 1) {
+    if (startMonth.index() == endMonth.index()) {
         if (const std::optional<qint64> row =
                 table ? insertSpan(activityId, start, duration, project, *table) : std::nullopt) {
             batch.lastRow = WrittenHistoryRow{*table, *row, start, duration};
@@ -341,8 +330,7 @@ bool DatabaseHistory::writeSpan(const SingleHistoryRecord& record, BatchState& b
         return false;
     }
     // The part before the new month's first second goes to the table of the month it starts in, the
-    // rest to the new month's table. A span ending exactly at the first second of a month leaves a row
-    // of length 0 there.
+    // rest to the new month's table.
     const qint64 splitTime = endMonth.first;
     const qint64 firstLength = splitTime - start;
     const qint64 secondLength = duration - firstLength;

@@ -17,6 +17,15 @@ public:
     void setTime(const SingleTimeRecord& time) { m_time = time; }
     // The span's time for growing it in place; nullptr while no time is set.
     SingleTimeRecord* mutableTime() { return m_time ? &*m_time : nullptr; }
+    // Leaves out the span's seconds before the time (none when it starts then or later).
+    void dropSecondsBefore(qint64 start)
+    {
+        if (!m_time || start <= m_time->start())
+            return;
+        SingleTimeRecord later(start);
+        later.addDuration(m_time->end() - start);
+        m_time = later;
+    }
 
     // -1 for no project.
     int projectDatabaseId() const { return m_projectDatabaseId; }

@@ -292,8 +292,8 @@ TEST_F(DatabaseHistoryTest, ASpanCrossingMidnightIntoANewMonthIsSplitIntoBothTab
         qint64 firstLength;
     };
     const QList<Case> cases = {
-        {"ends at a month's first second", utcTime(2026, 1, 31, 23, 59), 60, QStringLiteral("z_HistoryLog_2026_1"),
-         QStringLiteral("z_HistoryLog_2026_2"), 60},
+        {"ends a second into the month", utcTime(2026, 1, 31, 23, 59, 1), 60, QStringLiteral("z_HistoryLog_2026_1"),
+         QStringLiteral("z_HistoryLog_2026_2"), 59},
         {"crosses the year end", utcTime(2026, 12, 31, 23, 59, 30), 60, QStringLiteral("z_HistoryLog_2026_12"),
          QStringLiteral("z_HistoryLog_2027_1"), 30},
     };
@@ -309,13 +309,24 @@ TEST_F(DatabaseHistoryTest, ASpanCrossingMidnightIntoANewMonthIsSplitIntoBothTab
     }
 }
 
-TEST_F(DatabaseHistoryTest, AOneSecondSpanEndingAtAMonthsFirstSecondStaysWhole)
+// A span that ends right at a month's first second has no second in that month: it stays whole in
+// the month it lies in, and no row of no length stands at the new month's first second.
+TEST_F(DatabaseHistoryTest, ASpanEndingAtAMonthsFirstSecondStaysWhole)
 {
-    const qint64 start = utcTime(2026, 4, 30, 23, 59, 59);
-    ASSERT_TRUE(history->recordActivityHistory({span(*activity, start, 1)}, false));
-    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2026_4")),
-              (QList<StoredSpan>{{activity->databaseId(), start, 1, std::nullopt}}));
-    EXPECT_EQ(tables().allTableNames(), QStringList{QStringLiteral("z_HistoryLog_2026_4")});
+    struct Case {
+        qint64 seconds;
+        int month;
+    };
+    for (const Case ending : {Case{1, 5}, Case{60, 6}}) {
+        SCOPED_TRACE(ending.seconds);
+        const qint64 monthStart = utcTime(2026, ending.month, 1);
+        ASSERT_TRUE(
+            history->recordActivityHistory({span(*activity, monthStart - ending.seconds, ending.seconds)}, false));
+        const QString table = QStringLiteral("z_HistoryLog_2026_%1").arg(ending.month - 1);
+        EXPECT_EQ(rowsOf(table), (QList<StoredSpan>{{activity->databaseId(), monthStart - ending.seconds,
+                                                     ending.seconds, std::nullopt}}));
+        EXPECT_EQ(tables().allTableNames().last(), table);
+    }
 }
 
 TEST_F(DatabaseHistoryTest, AfterASplitTheBatchGoesOnInTheNewMonthsTable)
@@ -530,14 +541,17 @@ TEST_F(DatabaseHistoryTest, TheLatestStartComesFromTheNewestTableThatHoldsSpans)
     EXPECT_EQ(allRows(), (QList<StoredSpan>{{activity->databaseId(), evening, 60, std::nullopt}}));
 }
 
-TEST_F(DatabaseHistoryTest, ThePieceOfASpanSplitAtAMonthStartIsTheLatestStart)
+// Each tracked span starts after every stored start, across a month's first second too: the scheduled
+// export tells the spans it has not taken yet by that.
+TEST_F(DatabaseHistoryTest, ASpanTrackedFromAMonthsFirstSecondStartsAfterTheOneEndingThere)
 {
     const qint64 april = utcTime(2026, 4, 1);
     ASSERT_TRUE(history->recordActivityHistory({span(*activity, april - 30, 30)}, false));
-    // Ending at the month's first second, the span leaves a row of no length there.
+    EXPECT_EQ(history->lastRecordEndTime().value, april - 30);
+    ASSERT_TRUE(history->recordActivityHistory({span(*activity, april - 5, 25)}, false));
     EXPECT_EQ(history->lastRecordEndTime().value, april);
-    ASSERT_TRUE(history->recordActivityHistory({span(*activity, april, 20)}, false));
-    EXPECT_EQ(history->lastRecordEndTime().value, april);
+    EXPECT_EQ(allRows(), (QList<StoredSpan>{{activity->databaseId(), april - 30, 30, std::nullopt},
+                                            {activity->databaseId(), april, 20, std::nullopt}}));
     fixture.clock().setNow(april + 25);
     history->removeHistoryFromFuture();
     EXPECT_EQ(history->lastRecordEndTime().value, april);

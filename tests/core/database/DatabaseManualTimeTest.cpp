@@ -144,13 +144,15 @@ TEST_F(DatabaseManualTimeTest, ManualTimeMayLieLongBeforeTheLatestTrackedSpan)
     EXPECT_EQ(allRows().first(), (StoredSpan{meeting->databaseId(), morning, 60, std::nullopt}));
 }
 
-TEST_F(DatabaseManualTimeTest, AnEntryEndingAtAMonthsFirstSecondLeavesAZeroLengthRowInTheNewMonth)
+// The entry has no second in the new month: it stays whole in its own, with no row of no length at
+// the new month's first second.
+TEST_F(DatabaseManualTimeTest, AnEntryEndingAtAMonthsFirstSecondStaysInItsMonth)
 {
     fixture.clock().setNow(utcTime(2026, 4, 1, 12));
     const qint64 start = utcTime(2026, 3, 31, 23, 59);
     EXPECT_TRUE(record(start, 60));
     EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2026_3")), meetingRows(std::nullopt, {{start, 60}}));
-    EXPECT_EQ(rowsOf(QStringLiteral("z_HistoryLog_2026_4")), meetingRows(std::nullopt, {{start + 60, 0}}));
+    EXPECT_EQ(allRows().size(), 1);
 }
 
 } // namespace

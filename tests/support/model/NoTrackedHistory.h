@@ -10,6 +10,7 @@ public:
 
     bool writeHeldHistory() override { return true; }
     qint64 firstOpenSecond() override { return m_clock.now(); }
+    void finishRowsStartedBefore(qint64) override {}
 
 private:
     const Clock& m_clock;
