@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NoActiveWindowStretches.h"
+
 #include <QList>
 #include <QObject>
 #include <QRect>
@@ -40,10 +42,24 @@ public:
     // The viewable application windows, front to back; with an owner given, only that process's
     // windows (cheaper than filtering afterwards). None when the window system gives no list.
     virtual std::optional<QList<WindowInfo>> windowList(std::optional<qint64> ownerProcessId = std::nullopt) = 0;
+    // The stretches in which the window manager named no window active, timed on the window system's
+    // clock as far as the source's reports date them (not at all where they carry no time).
+    const NoActiveWindowStretches& noActiveWindowStretches() const { return m_noActiveWindow; }
 
 signals:
     // Another window became active (or none is). Emitted at once, in the event loop.
     void activeWindowChanged();
     // The window system went away; the source answers "not available" from now on.
     void connectionLost();
+
+protected:
+    // The window manager names a window (or none) active, as its report tells, dated on the window
+    // system's clock (ms); none: a report without a date.
+    void noteActiveWindow(bool windowActive, std::optional<quint32> reportedAtMs)
+    {
+        m_noActiveWindow.note(windowActive, reportedAtMs);
+    }
+
+private:
+    NoActiveWindowStretches m_noActiveWindow;
 };

@@ -15,10 +15,16 @@ Workspace::Workspace(WindowSource& windows, const ApplicationIdentity& identity,
     : QObject(parent), m_windows(windows), m_identity(identity)
 {
     connect(&m_windows, &WindowSource::activeWindowChanged, this, &Workspace::handleActiveWindowChanged);
-    m_lastActive = frontmostApplication();
+    m_lastNamed = applicationInFront();
 }
 
 std::optional<RunningApplication> Workspace::frontmostApplication()
+{
+    m_lastNamed = applicationInFront();
+    return m_lastNamed;
+}
+
+std::optional<RunningApplication> Workspace::applicationInFront()
 {
     const std::optional<WindowInfo> window = m_windows.activeWindow();
     if (!window)
@@ -28,9 +34,9 @@ std::optional<RunningApplication> Workspace::frontmostApplication()
 
 void Workspace::handleActiveWindowChanged()
 {
-    std::optional<RunningApplication> active = frontmostApplication();
-    const bool changed = !sameApplication(active, m_lastActive);
-    m_lastActive = std::move(active);
+    std::optional<RunningApplication> active = applicationInFront();
+    const bool changed = !sameApplication(active, m_lastNamed);
+    m_lastNamed = std::move(active);
     if (changed)
         emit applicationActivated();
 }

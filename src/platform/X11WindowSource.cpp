@@ -40,7 +40,7 @@ void X11WindowSource::handleEvent(const xcb_generic_event_t& event)
     case XCB_PROPERTY_NOTIFY: {
         const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
         if (notify.window == m_events.root()) {
-            handleRootProperty(notify.atom);
+            handleRootProperty(notify);
         } else if (notify.window == m_followed) {
             const X11Connection::Atoms& atoms = m_events.atoms();
             if (notify.atom == XCB_ATOM_WM_NAME || notify.atom == atoms.netWmName || notify.atom == XCB_ATOM_WM_CLASS ||
@@ -79,14 +79,15 @@ void X11WindowSource::handleEvent(const xcb_generic_event_t& event)
     }
 }
 
-void X11WindowSource::handleRootProperty(xcb_atom_t atom)
+void X11WindowSource::handleRootProperty(const xcb_property_notify_event_t& notify)
 {
-    if (atom == m_events.atoms().netClientListStacking) {
+    if (notify.atom == m_events.atoms().netClientListStacking) {
         m_stackingKnown = false;
         m_owners.clear();
         forgetVanishedWindow();
-    } else if (atom == m_events.atoms().netActiveWindow) {
+    } else if (notify.atom == m_events.atoms().netActiveWindow) {
         m_activeIdKnown = false;
+        m_activeReports.append({notify.time, notify.sequence});
         forgetVanishedWindow();
         // Queued: events are also read in the middle of a query, where listeners must not run.
         QMetaObject::invokeMethod(this, &WindowSource::activeWindowChanged, Qt::QueuedConnection);
@@ -106,6 +107,8 @@ void X11WindowSource::forgetActiveWindowFacts()
 {
     m_activeIdKnown = false;
     m_followedKnown = false;
+    m_activeReports.clear();
+    noteActiveWindow(false, std::nullopt);
 }
 
 std::optional<WindowInfo> X11WindowSource::activeWindow()
@@ -154,21 +157,46 @@ std::optional<xcb_window_t> X11WindowSource::activeWindowId()
 {
     if (m_activeIdKnown)
         return m_activeId;
-    xcb_connection_t* connection = m_queries.handle();
-    const auto reply =
-        X11Property::reply(connection, X11Property::request(connection, m_queries.root(),
-                                                            m_queries.atoms().netActiveWindow, XCB_ATOM_WINDOW));
+    // Read on the connection that receives the reports: the server sends the answer after every report
+    // of a change it made before, so the report of the change that set the window read is known, and
+    // with it when the change happened.
+    xcb_connection_t* connection = m_events.handle();
+    const xcb_get_property_cookie_t read =
+        X11Property::request(connection, m_events.root(), m_events.atoms().netActiveWindow, XCB_ATOM_WINDOW);
+    const auto reply = X11Property::reply(connection, read);
+    // The reports that came with the answer wait in xcb's queue.
+    m_watcher.drain();
     if (!reply)
         return std::nullopt;
+    const std::optional<quint32> changedAt = takeReportsAnsweredBy(read.sequence);
     if (reply->type == XCB_ATOM_NONE) {
         // No window manager publishes the active window: the window with the input focus stands in.
+        noteActiveWindow(false, std::nullopt);
         const xcb_window_t focused = focusedTopLevelWindow();
         return focused == XCB_WINDOW_NONE ? std::nullopt : std::optional(focused);
     }
     const std::optional<uint32_t> active = X11Property::firstValue(reply.get(), XCB_ATOM_WINDOW);
     m_activeId = !active || *active == XCB_WINDOW_NONE ? std::nullopt : std::optional<xcb_window_t>(*active);
-    m_activeIdKnown = true;
+    // A report of a later change: the window read may be gone from the front already.
+    m_activeIdKnown = m_activeReports.isEmpty();
+    noteActiveWindow(m_activeId.has_value(), changedAt);
     return m_activeId;
+}
+
+std::optional<quint32> X11WindowSource::takeReportsAnsweredBy(unsigned int readSequence)
+{
+    // Each report carries the number (its last 16 bits) of this connection's last request the server had
+    // taken when it sent the report: one sent before the read carries an earlier number than the read's.
+    const auto answered = [readSequence](const ActiveWindowReport& report) {
+        return static_cast<int16_t>(static_cast<uint16_t>(report.sequence - static_cast<uint16_t>(readSequence))) < 0;
+    };
+    std::optional<quint32> changedAt;
+    for (const ActiveWindowReport& report : std::as_const(m_activeReports)) {
+        if (answered(report))
+            changedAt = report.at;
+    }
+    m_activeReports.removeIf(answered);
+    return changedAt;
 }
 
 xcb_window_t X11WindowSource::focusedTopLevelWindow() const

@@ -16,6 +16,10 @@
 // window's id is kept until the window manager names another, and that window's facts (owner, class,
 // title, bounds) until the window reports a change of one of them, through the events the dedicated
 // connection receives.
+//
+// Each report of a change of the active window carries the server's time, so how long the window
+// manager named no window active is known by the server's clock, also when this process reads the
+// reports late.
 class X11WindowSource final : public WindowSource {
     Q_OBJECT
 public:
@@ -31,7 +35,7 @@ public:
 
 private:
     void handleEvent(const xcb_generic_event_t& event);
-    void handleRootProperty(xcb_atom_t atom);
+    void handleRootProperty(const xcb_property_notify_event_t& notify);
     // The server hands the ids of a program that quit to the next one that starts, and a window
     // manager may still name a window gone as the active one (openbox does, when no window is left to
     // take the focus): a window found gone is known to be gone only until the window manager changes
@@ -39,6 +43,9 @@ private:
     void forgetVanishedWindow();
     void forgetActiveWindowFacts();
     std::optional<xcb_window_t> activeWindowId();
+    // Takes the reports of a change of the active window that the server sent before it answered the
+    // read of that number; the time of the last of them, when it sent one.
+    std::optional<quint32> takeReportsAnsweredBy(unsigned int readSequence);
     xcb_window_t focusedTopLevelWindow() const;
     // Follows changes of the window's facts from now on (and no longer those of the one before).
     void follow(xcb_window_t window);
@@ -66,6 +73,13 @@ private:
     // manager publishes it: the input focus of a desktop without one changes without a word.
     bool m_activeIdKnown = false;
     std::optional<xcb_window_t> m_activeId;
+    // Reports of a change of the active window not yet matched with a read: when the server made the
+    // change (its clock, ms) and the number of this connection's last request it had taken then.
+    struct ActiveWindowReport {
+        xcb_timestamp_t at = 0;
+        uint16_t sequence = 0;
+    };
+    QVector<ActiveWindowReport> m_activeReports;
     // The window whose facts are followed, and those facts while none of them changed (none: the window
     // is gone).
     xcb_window_t m_followed = XCB_WINDOW_NONE;

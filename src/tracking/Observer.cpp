@@ -174,10 +174,36 @@ void Observer::stop()
 
 std::optional<qint64> Observer::nextCreditStart() const
 {
-    const std::optional<SingleHistoryRecord>& current = m_state.currentRecord();
-    if (m_stopped || !current || !current->time() || m_clock.nowSeconds() - m_prevRecordTimestamp >= longestCreditedGap)
+    if (m_stopped)
         return std::nullopt;
-    return current->time()->start();
+    const double now = m_clock.nowSeconds();
+    if (now - m_prevRecordTimestamp >= longestCreditedGap)
+        return std::nullopt;
+    const std::optional<SingleHistoryRecord>& current = m_state.currentRecord();
+    if (current && current->time())
+        return current->time()->start();
+    if (m_nothingInFront && nothingInFrontOnlyBriefly(*m_nothingInFront, now))
+        return wholeSecondOf(m_nothingInFront->since);
+    return std::nullopt;
+}
+
+bool Observer::nothingInFrontOnlyBriefly(const NothingInFront& nothing, double moment) const
+{
+    const double sinceFirst = moment - nothing.since;
+    // The clock was set back in between: the moments tell nothing.
+    if (sinceFirst < 0)
+        return false;
+    // A loaded machine runs the passes late, seconds apart around a far shorter moment: the window
+    // system's own times of its stretches without an active window tell, when it timed every one from
+    // the stretch the first pass saw. Not across a gap that is not credited either: the window system's
+    // clock may stand still while the computer sleeps.
+    if (nothing.stretch && sinceFirst < longestCreditedGap) {
+        if (const auto stretches = m_workspace.noActiveWindowStretches().since(*nothing.stretch)) {
+            // One that goes on may still end in time.
+            return stretches->longestEndedMs < momentBetweenWindows * 1000;
+        }
+    }
+    return sinceFirst < momentBetweenWindows;
 }
 
 std::optional<MonotonicSpan> Observer::lastStretchLeftOut() const
@@ -194,8 +220,8 @@ void Observer::harvestAppInfo(double moment)
     m_state.setCurrentRecord(std::nullopt);
     // A window manager names no window active for a moment while it moves the focus from one window
     // to the next. A pass in that moment would leave its second untracked between the two windows'
-    // records: the window that comes next within the second starts where the last credit ended.
-    const std::optional<double> nothingInFrontBefore = std::exchange(m_nothingInFrontAt, std::nullopt);
+    // records: the window that comes next within the moment starts where the last credit ended.
+    const std::optional<NothingInFront> nothingInFrontBefore = std::exchange(m_nothingInFront, std::nullopt);
     const qint64 now = wholeSecondOf(moment);
     if (now < m_state.privateModeEndTime()) {
         logMessage(QStringLiteral("Not tracking – paused"), ConsoleMessageType::notTracking);
@@ -206,12 +232,16 @@ void Observer::harvestAppInfo(double moment)
 
     const std::optional<RunningApplication> front = m_workspace.frontmostApplication();
     if (!front) {
-        m_nothingInFrontAt = moment;
+        // Further passes in the same moment keep the first one's: the last credit ended there.
+        if (nothingInFrontBefore && moment >= nothingInFrontBefore->since)
+            m_nothingInFront = nothingInFrontBefore;
+        else
+            m_nothingInFront = NothingInFront{moment, m_workspace.noActiveWindowStretches().current()};
         return;
     }
-    const bool nothingInFrontJustBefore =
-        nothingInFrontBefore && moment >= *nothingInFrontBefore && moment - *nothingInFrontBefore < 1.0;
-    const qint64 start = nothingInFrontJustBefore ? wholeSecondOf(*nothingInFrontBefore) : now;
+    const qint64 start = nothingInFrontBefore && nothingInFrontOnlyBriefly(*nothingInFrontBefore, moment)
+                             ? wholeSecondOf(nothingInFrontBefore->since)
+                             : now;
     const std::optional<Identity> identity = identify(*front);
     if (!identity)
         return;

@@ -57,6 +57,10 @@ public:
 
     // Gaps this long or longer (sleep, a blocked event loop) are not credited.
     static constexpr double longestCreditedGap = 30.0;
+    // Nothing in front for less than this (seconds) is a moment between two windows, as a window manager
+    // names while it moves the focus: the window that comes next is credited from where the last credit
+    // ended, so no second is left between the two.
+    static constexpr double momentBetweenWindows = 1.0;
     // The shared Java launcher's identifier; its applications are named from their bundle description.
     static constexpr const char* javaLauncherBundle = "net.java.openjdk.cmd";
 
@@ -77,17 +81,20 @@ public:
     // with their fraction), by the pass's rules: nothing while idle, across a gap of 30 s or more, or
     // after the clock was set back.
     void recordTime(double now);
-    // Makes the current record afresh, starting on the moment's whole second, or on the second in which
-    // the pass before found nothing in front when that was less than a second ago.
+    // Makes the current record afresh, starting on the moment's whole second, or, after nothing was in
+    // front only for a moment between windows, where the last credit ended: on the second in which the
+    // first of the passes before that found nothing in front ran.
     void harvestAppInfo(double moment);
     // The program stops: a last crediting up to this moment, by the pass's rules (nothing while idle,
     // nothing across a gap of 30 s or more) and nothing during a pause. Afterwards no pass runs and no
     // record is current, so a second call credits nothing.
     void stop();
     bool isStopped() const { return m_stopped; }
-    // Where the next pass begins to credit: the start of the record in hand, whose seconds up to that
-    // pass it credits unless the user is idle then. None when it credits nothing begun before it: no
-    // record in hand, tracking stopped, or the previous pass 30 s ago or longer.
+    // Where the tracker next credits from: the start of the record in hand, whose seconds up to the next
+    // pass that pass credits unless the user is idle then; while nothing is in front for what may still
+    // be a moment between windows, where the last credit ended, the start of the next window's record.
+    // None when it credits nothing begun before its next pass: no record in hand, tracking stopped, or
+    // the previous pass 30 s ago or longer.
     std::optional<qint64> nextCreditStart() const;
     // On the monotonic clock, the last stretch the tracker credited to no record: from the end of a
     // credit (the beginning of time before the first) to the start of the next one, or of the record
@@ -152,9 +159,19 @@ private:
     // The last process whose path could not be read; its reason is logged once, not on every pass.
     mutable qint64 m_unreadableProcess = 0;
     bool m_stopped = false;
-    // When the last pass found nothing in front (Unix seconds with their fraction); none when it found
-    // something or ended before looking.
-    std::optional<double> m_nothingInFrontAt;
+    // The first of the latest passes in a row that found nothing in front.
+    struct NothingInFront {
+        // When it ran (Unix seconds with their fraction): the last credit ended on that whole second.
+        double since = 0;
+        // The window system's stretch without an active window it saw, when the window system times it.
+        std::optional<quint64> stretch;
+    };
+    // Whether nothing has been in front only for a moment between windows from the first of those passes
+    // to the moment.
+    bool nothingInFrontOnlyBriefly(const NothingInFront& nothing, double moment) const;
+
+    // None when the last pass found something in front or ended before looking.
+    std::optional<NothingInFront> m_nothingInFront;
     CapturedTexts m_capturedTexts;
     LogCallback m_logCallback;
 };

@@ -47,6 +47,33 @@ TEST(Workspace, ActivationIsAnotherApplicationOrNone)
     EXPECT_EQ(front->windowId, 4u);
 }
 
+// A pass asks in a moment the window manager names no window, before the report of that moment came;
+// by the time the reports come the window is back. For the pass that found none, that is news.
+TEST(Workspace, AWindowBackAfterTheCallerFoundNoneIsAnActivation)
+{
+    FakeWindowSource windows;
+    const ApplicationIdentity identity({}, DesktopEntries(QStringList()));
+    const WindowInfo editor = window(1, QStringLiteral("Gedit"), 50);
+    windows.setActiveWindow(editor);
+    Workspace workspace(windows, identity);
+    QSignalSpy activations(&workspace, &Workspace::applicationActivated);
+
+    windows.setActiveWindow(std::nullopt);
+    EXPECT_FALSE(workspace.frontmostApplication());
+    windows.setActiveWindow(editor);
+    windows.reportActiveWindowChange();
+    windows.reportActiveWindowChange();
+    EXPECT_EQ(activations.count(), 1);
+
+    // Reports that find what the caller found are no news.
+    ASSERT_TRUE(workspace.frontmostApplication());
+    windows.setActiveWindow(std::nullopt);
+    windows.setActiveWindow(editor);
+    windows.reportActiveWindowChange();
+    windows.reportActiveWindowChange();
+    EXPECT_EQ(activations.count(), 1);
+}
+
 TEST(Workspace, LostWindowSystemMeansNoFrontmostApplication)
 {
     FakeWindowSource windows;

@@ -5,6 +5,7 @@
 #include "platform/Workspace.h"
 #include "platform/X11WindowSource.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
@@ -47,6 +48,46 @@ TEST_F(X11WindowSourceTest, ReportsActivationAtOnceWithPidClassAndUtf8Title)
     EXPECT_EQ(active->className, QStringLiteral("Gedit"));
     EXPECT_EQ(active->title, QStringLiteral("Grüße – 日本.txt"));
     EXPECT_EQ(active->bounds, QRect(10, 10, 200, 100));
+}
+
+// The window manager names no window for a moment; this process reads the change only a second later,
+// as a loaded machine keeps it waiting. The stretch still lasts what the server's clock dated.
+TEST_F(X11WindowSourceTest, TimesAMomentWithNoActiveWindowByTheServersClockHoweverLateItIsRead)
+{
+    const xcb_window_t editor = makeWindow(QStringLiteral("Gedit"), 4242, QStringLiteral("notes"));
+    const xcb_window_t browser = makeWindow(QStringLiteral("Firefox"), 4243, QStringLiteral("page"));
+    harness->setActiveWindow(editor);
+    X11WindowSource source(server.display());
+    ASSERT_TRUE(source.activeWindow());
+    EXPECT_FALSE(source.noActiveWindowStretches().current());
+    QSignalSpy changes(&source, &WindowSource::activeWindowChanged);
+
+    // The server takes each change somewhere between the start of its write and the end of its round trip.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    harness->setActiveWindow(XCB_WINDOW_NONE);
+    const qint64 noneWritten = elapsed.elapsed();
+    ASSERT_TRUE(changes.wait(5000));
+    ASSERT_FALSE(source.activeWindow());
+    const std::optional<quint64> stretch = source.noActiveWindowStretches().current();
+    ASSERT_TRUE(stretch);
+    QTest::qSleep(300);
+    const qint64 browserWriteBegins = elapsed.elapsed();
+    harness->setActiveWindow(browser);
+    const qint64 browserWritten = elapsed.elapsed();
+    QTest::qSleep(1000);
+    ASSERT_TRUE(changes.wait(5000));
+
+    const std::optional<WindowInfo> active = source.activeWindow();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->windowId, browser);
+    EXPECT_FALSE(source.noActiveWindowStretches().current());
+    const std::optional<NoActiveWindowStretches::Since> since = source.noActiveWindowStretches().since(*stretch);
+    ASSERT_TRUE(since);
+    EXPECT_FALSE(since->oneGoesOn);
+    // The server's clock counts whole milliseconds.
+    EXPECT_GE(since->longestEndedMs, browserWriteBegins - noneWritten - 1);
+    EXPECT_LE(since->longestEndedMs, browserWritten + 1);
 }
 
 TEST_F(X11WindowSourceTest, TakesTheLegacyTitleAndToleratesMissingProperties)

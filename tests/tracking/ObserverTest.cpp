@@ -24,6 +24,26 @@ SingleHistoryRecord recordStartingAt(qint64 start, const QString& title = QStrin
     return record;
 }
 
+// The editor in front, its window titled "notes.txt", and a pass: the second its record starts on.
+qint64 editorPassed(ObserverRig& rig)
+{
+    const qint64 start = rig.clock.now();
+    rig.workspace.front = runningApp(editorId, editorName);
+    rig.titles.title = Title::titleWithText(QStringLiteral("notes.txt"), TitleSource::windowTitle);
+    rig.observer->refreshCurrentApp();
+    return start;
+}
+
+// The browser comes to the front at the moment, showing example.org: the second its record starts on.
+std::optional<qint64> browserActivatedAt(ObserverRig& rig, qint64 ms)
+{
+    rig.clock.setNowMs(ms);
+    rig.titles.title = Title::titleWithText(QStringLiteral("example.org"), TitleSource::webDomain);
+    rig.workspace.activate(runningApp(QStringLiteral("org.example.browser"), QStringLiteral("Browser")));
+    const std::optional<SingleHistoryRecord>& record = rig.state->currentRecord();
+    return record && record->time() ? std::optional(record->time()->start()) : std::nullopt;
+}
+
 class ObserverTest : public ::testing::Test {
 protected:
     // The editor in front, its window titled "notes.txt".
@@ -336,12 +356,14 @@ TEST_F(ObserverTest, NoApplicationInFrontMeansNoRecord)
 
 // A window manager names no window active for a moment while it moves the focus from the editor to the
 // browser (openbox does at every switch). A moment shorter than a second leaves no second between the two
-// records, wherever a second begins; nothing in front for longer stays untracked.
+// records, wherever a second begins; nothing in front for longer stays untracked. Several passes can fall
+// into one such moment (a switch reported, a timed pass): the first one's second is where the last credit
+// ended.
 struct NothingInFrontCase {
     const char* name;
-    // After the editor's record began on a whole second: when nothing was in front, and when the browser
-    // came to the front.
-    qint64 nothingMs;
+    // After the editor's record began on a whole second: the passes that found nothing in front, and when
+    // the browser came to the front.
+    std::vector<qint64> nothingMs;
     qint64 browserMs;
     // Where the browser's record starts, after the editor's.
     qint64 browserStart;
@@ -354,37 +376,116 @@ TEST_P(ObserverNothingInFront, AMomentWithoutAWindowLeavesNoSecondBetweenTwoReco
 {
     const NothingInFrontCase& sample = GetParam();
     ObserverRig rig;
-    const qint64 editorStart = rig.clock.now();
-    rig.workspace.front = runningApp(editorId, editorName);
-    rig.titles.title = Title::titleWithText(QStringLiteral("notes.txt"), TitleSource::windowTitle);
-    rig.observer->refreshCurrentApp();
+    const qint64 editorStart = editorPassed(rig);
 
-    rig.clock.setNowMs(editorStart * 1000 + sample.nothingMs);
-    rig.workspace.activate(std::nullopt);
-    ASSERT_FALSE(rig.state->currentRecord());
-    rig.clock.setNowMs(editorStart * 1000 + sample.browserMs);
-    rig.titles.title = Title::titleWithText(QStringLiteral("example.org"), TitleSource::webDomain);
-    rig.workspace.activate(runningApp(QStringLiteral("org.example.browser"), QStringLiteral("Browser")));
-    ASSERT_TRUE(rig.state->currentRecord());
-    const qint64 browserStart = rig.state->currentRecord()->time()->start();
-    EXPECT_EQ(browserStart, editorStart + sample.browserStart);
+    for (const qint64 nothingMs : sample.nothingMs) {
+        rig.clock.setNowMs(editorStart * 1000 + nothingMs);
+        rig.workspace.activate(std::nullopt);
+        ASSERT_FALSE(rig.state->currentRecord());
+    }
+    const std::optional<qint64> browserStart = browserActivatedAt(rig, editorStart * 1000 + sample.browserMs);
+    ASSERT_TRUE(browserStart);
+    EXPECT_EQ(*browserStart, editorStart + sample.browserStart);
 
     rig.clock.setNowMs(editorStart * 1000 + sample.browserMs + 3050);
     rig.observer->refreshCurrentApp();
     ASSERT_EQ(rig.cache.credits.size(), 2);
     EXPECT_EQ(rig.cache.credits[0].record.time()->start(), editorStart);
-    EXPECT_EQ(rig.cache.credits[0].seconds, sample.nothingMs / 1000);
-    EXPECT_EQ(rig.cache.credits[1].record.time()->start(), browserStart);
-    EXPECT_EQ(browserStart + rig.cache.credits[1].seconds, rig.clock.now());
+    EXPECT_EQ(rig.cache.credits[0].seconds, sample.nothingMs.front() / 1000);
+    EXPECT_EQ(rig.cache.credits[1].record.time()->start(), *browserStart);
+    EXPECT_EQ(*browserStart + rig.cache.credits[1].seconds, rig.clock.now());
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, ObserverNothingInFront,
-                         ::testing::Values(NothingInFrontCase{"WithinASecond", 2400, 2450, 2},
-                                           NothingInFrontCase{"AcrossTheStartOfASecond", 2990, 3010, 2},
-                                           NothingInFrontCase{"ForNearlyASecond", 2100, 3050, 2},
-                                           NothingInFrontCase{"ForASecondAndMore", 2990, 4010, 4},
-                                           NothingInFrontCase{"ForSeconds", 2500, 9500, 9}),
+                         ::testing::Values(NothingInFrontCase{"WithinASecond", {2400}, 2450, 2},
+                                           NothingInFrontCase{"AcrossTheStartOfASecond", {2990}, 3010, 2},
+                                           NothingInFrontCase{"ForNearlyASecond", {2100}, 3050, 2},
+                                           NothingInFrontCase{"ForASecondAndMore", {2990}, 4010, 4},
+                                           NothingInFrontCase{"ForSeconds", {2500}, 9500, 9},
+                                           NothingInFrontCase{
+                                               "TwoPassesAcrossTheStartOfASecond", {2700, 3200}, 3500, 2},
+                                           NothingInFrontCase{"ThreePassesWithinASecond", {2100, 2500, 3050}, 3090, 2},
+                                           NothingInFrontCase{"PassesForASecondAndMore", {2500, 3200, 3900}, 4100, 4}),
                          TestNames::ByName());
+
+// The window system dates its reports: how long nothing was in front is known by its clock, however
+// late the passes run on a loaded machine. The browser is credited from where the editor's credit ended
+// when nothing was in front for less than a second, also when the pass that finds it comes seconds later.
+struct DatedNothingInFrontCase {
+    const char* name;
+    // After the editor's record began on a whole second: the pass that found nothing in front.
+    qint64 nothingPassMs;
+    // The window manager's reports on the window system's clock (ms): nothing active from the first on,
+    // then a window and nothing in turn, the browser last.
+    std::vector<quint32> reportsMs;
+    // The pass that finds the browser, and where the browser's record starts.
+    qint64 browserPassMs;
+    qint64 browserStart;
+    friend void PrintTo(const DatedNothingInFrontCase& sample, std::ostream* out) { *out << sample.name; }
+};
+
+class ObserverDatedNothingInFront : public ::testing::TestWithParam<DatedNothingInFrontCase> {};
+
+TEST_P(ObserverDatedNothingInFront, TheWindowSystemsClockTellsHowLongNothingWasInFront)
+{
+    const DatedNothingInFrontCase& sample = GetParam();
+    ObserverRig rig;
+    const qint64 editorStart = editorPassed(rig);
+
+    WindowInfo someWindow;
+    someWindow.windowId = 9;
+    rig.clock.setNowMs(editorStart * 1000 + sample.nothingPassMs);
+    rig.windows.setActiveWindowAt(std::nullopt, sample.reportsMs.front());
+    rig.workspace.activate(std::nullopt);
+    for (size_t report = 1; report < sample.reportsMs.size(); ++report) {
+        const bool windowActive = report % 2 == 1;
+        rig.windows.setActiveWindowAt(windowActive ? std::optional(someWindow) : std::nullopt,
+                                      sample.reportsMs[report]);
+    }
+    EXPECT_EQ(browserActivatedAt(rig, editorStart * 1000 + sample.browserPassMs),
+              std::optional<qint64>(editorStart + sample.browserStart));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ObserverDatedNothingInFront,
+    ::testing::Values(
+        DatedNothingInFrontCase{"AShortMomentFoundLate", 2400, {10000, 10300}, 4800, 2},
+        DatedNothingInFrontCase{"AShortMomentFoundLateAcrossTheClockCountingRound", 2400, {4294967200u, 100}, 5600, 2},
+        DatedNothingInFrontCase{"AWindowForAnInstantBetweenShortMoments", 2400, {10000, 10400, 10600, 10900}, 4500, 2},
+        DatedNothingInFrontCase{"AMomentOfASecondOrMoreFoundWithinASecond", 2700, {10000, 11500}, 3300, 3},
+        DatedNothingInFrontCase{
+            "AMomentOfASecondOrMoreAfterAnInstantOfAWindow", 2400, {10000, 10300, 10500, 12000}, 5000, 5},
+        // The computer slept between the passes; the window system's clock may stand still meanwhile.
+        DatedNothingInFrontCase{"AShortMomentAcrossAGapThatIsNotCredited", 2400, {10000, 10300}, 42400, 42}),
+    TestNames::ByName());
+
+// While nothing is in front for what may still be a moment between windows, the tracker may still credit
+// the next window from where the last credit ended: manual time offered now must end there.
+TEST_F(ObserverTest, WhileNothingIsInFrontForAMomentTheNextCreditMayStartWhereTheLastEnded)
+{
+    const qint64 editorStart = editorPassed(rig);
+
+    rig.clock.setNowMs(editorStart * 1000 + 2400);
+    rig.workspace.activate(std::nullopt);
+    EXPECT_EQ(rig.observer->nextCreditStart(), std::optional<qint64>(editorStart + 2));
+    rig.clock.setNowMs(editorStart * 1000 + 3300);
+    EXPECT_EQ(rig.observer->nextCreditStart(), std::optional<qint64>(editorStart + 2));
+    rig.clock.setNowMs(editorStart * 1000 + 3500);
+    EXPECT_FALSE(rig.observer->nextCreditStart());
+
+    // Timed by the window system: while its stretch goes on, the moment may still end in time.
+    putEditorInFront();
+    rig.workspace.activate(rig.workspace.front);
+    rig.clock.setNowMs(editorStart * 1000 + 6400);
+    rig.windows.setActiveWindowAt(std::nullopt, 20000);
+    rig.workspace.activate(std::nullopt);
+    rig.clock.setNowMs(editorStart * 1000 + 9000);
+    EXPECT_EQ(rig.observer->nextCreditStart(), std::optional<qint64>(editorStart + 6));
+    WindowInfo someWindow;
+    someWindow.windowId = 9;
+    rig.windows.setActiveWindowAt(someWindow, 21200);
+    EXPECT_FALSE(rig.observer->nextCreditStart());
+}
 
 TEST_F(ObserverTest, IgnoredOrMissingApplicationsAreNotTracked)
 {

@@ -216,11 +216,12 @@ public:
         state = makeStateWithFakeIdle(settings, center, &clock, idleSource);
     }
 
-    void makeObserver()
+    // On the rig's workspace unless another one is given (a real one over the rig's windows, say).
+    void makeObserver(Workspace* on = nullptr)
     {
         observer.reset();
         ObserverServices services;
-        services.workspace = &workspace;
+        services.workspace = on ? on : &workspace;
         services.titles = &titles;
         services.processInfo = &processInfo;
         services.propertyLists = &propertyLists;

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,47 @@ TEST_F(ObserverX11Test, TheCurrentRecordFollowsTheActiveWindowAndTheCreditsMatch
     EXPECT_FALSE(consoleLines(ConsoleMessageType::timeCredited).isEmpty());
     EXPECT_TRUE(
         consoleLines(ConsoleMessageType::capturedText).contains(QStringLiteral("[Activity] Window: ") + betaTitle));
+}
+
+// A timed pass falls into a moment the window manager names no window, before the tracker heard of the
+// moment; the same window is back when the reports come. Its return brings a pass at once, and the
+// window goes on where its last credit ended.
+TEST_F(ObserverX11Test, AWindowBackAfterAPassFoundNothingInFrontBringsAPassAtOnce)
+{
+    ASSERT_TRUE(switchTo(alpha));
+    clock.advance(2);
+    harness->setActiveWindow(XCB_WINDOW_NONE);
+    // The window layer has the report once it answers none; the workspace has not heard of it.
+    for (int attempt = 0; attempt < 500 && windows->activeWindow(); ++attempt)
+        QThread::msleep(10);
+    observer->refreshCurrentApp();
+    ASSERT_FALSE(state->currentRecord());
+    ASSERT_FALSE(cache.credits.isEmpty());
+    const qint64 creditEnd = cache.credits.last().record.time()->start() + cache.credits.last().seconds;
+
+    const qsizetype before = activations->count();
+    harness->setActiveWindow(alpha);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activations->count() > before; }, 5000)) << "no pass for the return";
+    EXPECT_EQ(currentTitle(), alphaTitle);
+    EXPECT_EQ(state->currentRecord()->time()->start(), creditEnd);
+}
+
+// On a loaded machine the tracker hears of the next window seconds after a short moment with nothing in
+// front (the test keeps its event loop waiting): the window is credited from where the last credit ended.
+TEST_F(ObserverX11Test, OnALoadedMachineTheNextWindowGoesOnWhereTheLastCreditEnded)
+{
+    ASSERT_TRUE(switchTo(alpha));
+    clock.advance(2);
+    ASSERT_TRUE(switchTo(XCB_WINDOW_NONE));
+    ASSERT_FALSE(state->currentRecord());
+    ASSERT_FALSE(cache.credits.isEmpty());
+    const qint64 creditEnd = cache.credits.last().record.time()->start() + cache.credits.last().seconds;
+
+    QTest::qSleep(200);
+    harness->setActiveWindow(beta);
+    QTest::qSleep(1500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentTitle() == betaTitle; }, 5000)) << "no pass for the switch";
+    EXPECT_EQ(state->currentRecord()->time()->start(), creditEnd);
 }
 
 // A window that stays on top (the program's own console, say) comes first in the stacking order; the
