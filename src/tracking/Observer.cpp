@@ -117,18 +117,22 @@ void Observer::recordTime(double now)
     if (current && !idle) {
         if (gap >= longestCreditedGap) {
             Log::error(QString::asprintf("Too much time since the last record: %f", gap));
-        } else if (gap > 0) {
+        } else if (gap >= 0) {
             // From the record's start, the previous pass's whole second (a fraction carried over from
             // there would otherwise be lost at every pass), or the second a moment with nothing in front
             // began, to this moment's whole second, where the pass starts the next record.
             const qint64 seconds =
                 current->time() ? wholeSecondOf(now) - current->time()->start() : static_cast<qint64>(gap);
-            const SingleHistoryRecord credited = *current;
-            m_cache.addToHistory(credited, seconds);
-            noteCredit(current->time() ? monotonicMsOfSecondNearPreviousPass(current->time()->start())
-                                       : m_prevPassMonotonicMs,
-                       passMs - std::llround((now - std::floor(now)) * 1000));
-            logHistory(credited, seconds);
+            // A pass in the same millisecond as the previous one (the clock reads whole ones) has nothing
+            // to credit, unless the record began on the earlier second a moment with nothing in front began.
+            if (gap > 0 || seconds > 0) {
+                const SingleHistoryRecord credited = *current;
+                m_cache.addToHistory(credited, seconds);
+                noteCredit(current->time() ? monotonicMsOfSecondNearPreviousPass(current->time()->start())
+                                           : m_prevPassMonotonicMs,
+                           passMs - std::llround((now - std::floor(now)) * 1000));
+                logHistory(credited, seconds);
+            }
         }
     } else if (current) {
         // Idle with a record in hand is the user's own: no input for longer than the limit, or a

@@ -80,7 +80,9 @@ std::vector<Change> desktopChanges(Random& random)
         } else {
             nothing(random.between(5, 600));
             toWindow();
-            at += random.between(10, 400);
+            // Openbox passes a window on its way, often within a millisecond: the tracker can see it,
+            // and nothing again, at one reading of its clock.
+            at += random.between(0, 1) ? 0 : random.between(10, 400);
             nothing(random.between(5, 600));
         }
         toWindow();
@@ -159,7 +161,9 @@ TEST_P(ObserverBusyDesktopTest, EverySecondIsInOneCreditExceptAroundNothingInFro
         if (nowMs >= runMs)
             break;
         rig.clock.setNowMs(runStartMs + nowMs);
-        if (nowMs == changeAt) {
+        // Within one millisecond the tracker may hear of a change before the next one is made.
+        const bool heardFirst = reportAt == changeAt && random.between(0, 1);
+        if (nowMs == changeAt && !heardFirst) {
             rig.windows.setActiveWindowAt(windowOf(changes[next]), serverMs(nowMs));
             lastReport = std::max(lastReport, nowMs + random.between(0, longestDelayMs));
             reportsDue.push_back(lastReport);

@@ -487,6 +487,28 @@ TEST_F(ObserverTest, WhileNothingIsInFrontForAMomentTheNextCreditMayStartWhereTh
     EXPECT_FALSE(rig.observer->nextCreditStart());
 }
 
+// Openbox can name a window active and none again within a millisecond, as the passes read the clock:
+// a record that started on the second its moment without a window began is still credited up to the pass.
+TEST_F(ObserverTest, APassInTheSameMillisecondAsTheLastCreditsTheSecondsSinceTheRecordsStart)
+{
+    const qint64 editorStart = editorPassed(rig);
+    rig.clock.setNowMs(editorStart * 1000 + 2700);
+    rig.workspace.activate(std::nullopt);
+    rig.clock.setNowMs(editorStart * 1000 + 3266);
+    putEditorInFront();
+    rig.workspace.activate(rig.workspace.front);
+    ASSERT_TRUE(rig.state->currentRecord());
+    ASSERT_EQ(rig.state->currentRecord()->time()->start(), editorStart + 2);
+    rig.workspace.activate(std::nullopt);
+
+    EXPECT_EQ(browserActivatedAt(rig, editorStart * 1000 + 3269), std::optional<qint64>(editorStart + 3));
+    ASSERT_EQ(rig.cache.credits.size(), 2);
+    EXPECT_EQ(rig.cache.credits[0].record.time()->start(), editorStart);
+    EXPECT_EQ(rig.cache.credits[0].seconds, 2);
+    EXPECT_EQ(rig.cache.credits[1].record.time()->start(), editorStart + 2);
+    EXPECT_EQ(rig.cache.credits[1].seconds, 1);
+}
+
 TEST_F(ObserverTest, IgnoredOrMissingApplicationsAreNotTracked)
 {
     putEditorInFront();
