@@ -9,6 +9,7 @@
 #include "platform/X11AxBackend.h"
 #include "platform/X11WindowSource.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -180,9 +181,12 @@ TEST_F(ObserverX11Test, AWindowBackAfterAPassFoundNothingInFrontBringsAPassAtOnc
     ASSERT_TRUE(switchTo(alpha));
     clock.advance(2);
     harness->setActiveWindow(XCB_WINDOW_NONE);
-    // The window layer has the report once it answers none; the workspace has not heard of it.
-    for (int attempt = 0; attempt < 500 && windows->activeWindow(); ++attempt)
-        QThread::msleep(10);
+    // The window layer has the report once it answers none; the workspace has not heard of it, as long
+    // as the event loop does not run.
+    const QDeadlineTimer deadline(5000);
+    while (windows->activeWindow() && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    ASSERT_FALSE(windows->activeWindow()) << "the window layer never read that no window is active";
     observer->refreshCurrentApp();
     ASSERT_FALSE(state->currentRecord());
     ASSERT_FALSE(cache.credits.isEmpty());
