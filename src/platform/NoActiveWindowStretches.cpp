@@ -41,8 +41,6 @@ std::optional<NoActiveWindowStretches::Since> NoActiveWindowStretches::since(qui
     for (auto it = first; it != m_recent.cend(); ++it) {
         if (it->lengthMs)
             known.longestEndedMs = std::max(known.longestEndedMs, *it->lengthMs);
-        else
-            known.oneGoesOn = true;
     }
     return known;
 }

@@ -12,10 +12,8 @@ class NoActiveWindowStretches {
 public:
     // What is known of the stretches from one of them on.
     struct Since {
-        // The longest of those that ended (ms); 0 when none has.
+        // The longest of those that ended (ms); 0 when none has: one that goes on may still end in time.
         qint64 longestEndedMs = 0;
-        // The last one still goes on.
-        bool oneGoesOn = false;
     };
 
     // As many of the latest stretches as a busy desktop has between two tracking passes, and more.

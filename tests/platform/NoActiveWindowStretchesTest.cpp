@@ -18,13 +18,12 @@ TEST(NoActiveWindowStretches, TimesEachStretchOnTheWindowSystemsClock)
     stretches.note(false, 2500);
     EXPECT_EQ(stretches.current(), first);
     ASSERT_TRUE(stretches.since(*first));
-    EXPECT_TRUE(stretches.since(*first)->oneGoesOn);
+    EXPECT_EQ(stretches.since(*first)->longestEndedMs, 0);
 
     stretches.note(true, 2300 + 400);
     EXPECT_FALSE(stretches.current());
     ASSERT_TRUE(stretches.since(*first));
     EXPECT_EQ(stretches.since(*first)->longestEndedMs, 700);
-    EXPECT_FALSE(stretches.since(*first)->oneGoesOn);
 
     // A switch from window to window begins none; the next stretch is told apart and counts from the first.
     stretches.note(true, 3000);

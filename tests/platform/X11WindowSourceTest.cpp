@@ -84,7 +84,6 @@ TEST_F(X11WindowSourceTest, TimesAMomentWithNoActiveWindowByTheServersClockHowev
     EXPECT_FALSE(source.noActiveWindowStretches().current());
     const std::optional<NoActiveWindowStretches::Since> since = source.noActiveWindowStretches().since(*stretch);
     ASSERT_TRUE(since);
-    EXPECT_FALSE(since->oneGoesOn);
     // The server's clock counts whole milliseconds.
     EXPECT_GE(since->longestEndedMs, browserWriteBegins - noneWritten - 1);
     EXPECT_LE(since->longestEndedMs, browserWritten + 1);
